@@ -1,0 +1,265 @@
+#include "platform/db/database.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace tavlen::db {
+namespace {
+
+std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "no database"; }
+
+}  // namespace
+
+// ---- Row
+
+const Value& Row::operator[](size_t i) const {
+    static const Value null;
+    return i < values_.size() ? values_[i] : null;
+}
+
+const Value& Row::operator[](std::string_view name) const {
+    static const Value null;
+    for (size_t i = 0; i < names_->size(); ++i) {
+        if ((*names_)[i] == name) return values_[i];
+    }
+    return null;
+}
+
+bool Row::has(std::string_view name) const {
+    for (const auto& n : *names_) {
+        if (n == name) return true;
+    }
+    return false;
+}
+
+// ---- Statement
+
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+
+Statement::Statement(Statement&& o) noexcept
+    : db_(o.db_), stmt_(o.stmt_), error_(std::move(o.error_)), names_(std::move(o.names_)) {
+    o.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        db_ = o.db_;
+        stmt_ = o.stmt_;
+        error_ = std::move(o.error_);
+        names_ = std::move(o.names_);
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+void Statement::Bind(int index, const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Null: sqlite3_bind_null(stmt_, index); break;
+        case Value::Type::Integer: sqlite3_bind_int64(stmt_, index, v.asInt()); break;
+        case Value::Type::Real: sqlite3_bind_double(stmt_, index, v.asReal()); break;
+        case Value::Type::Text:
+            sqlite3_bind_text(stmt_, index, v.bytes().data(), static_cast<int>(v.bytes().size()),
+                              SQLITE_TRANSIENT);
+            break;
+        case Value::Type::Blob:
+            // A null pointer would bind NULL: an empty blob needs a zero-length blob.
+            if (v.bytes().empty()) {
+                sqlite3_bind_zeroblob(stmt_, index, 0);
+            } else {
+                sqlite3_bind_blob(stmt_, index, v.bytes().data(),
+                                  static_cast<int>(v.bytes().size()), SQLITE_TRANSIENT);
+            }
+            break;
+    }
+}
+
+void Statement::BindAll(const Params& params) {
+    for (size_t i = 0; i < params.size(); ++i) Bind(static_cast<int>(i + 1), params[i]);
+}
+
+bool Statement::Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) error_ = ErrorOf(db_);
+    return false;
+}
+
+Value Statement::Column(int index) const {
+    switch (sqlite3_column_type(stmt_, index)) {
+        case SQLITE_NULL: return Value::Null();
+        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, index));
+        case SQLITE_TEXT: {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+            int n = sqlite3_column_bytes(stmt_, index);
+            return Value(std::string(p ? p : "", n));
+        }
+        default: {
+            auto p = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
+            int n = sqlite3_column_bytes(stmt_, index);
+            return Value::Blob(std::string(p ? p : "", n));
+        }
+    }
+}
+
+int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string Statement::ColumnName(int index) const {
+    const char* n = sqlite3_column_name(stmt_, index);
+    return n ? n : "";
+}
+
+Row Statement::CurrentRow() const {
+    int n = ColumnCount();
+    if (!names_) {
+        auto names = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < n; ++i) names->push_back(ColumnName(i));
+        names_ = std::move(names);
+    }
+    std::vector<Value> values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) values.push_back(Column(i));
+    return Row(names_, std::move(values));
+}
+
+void Statement::Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    error_.clear();
+}
+
+// ---- Database
+
+Result<Database> Database::Open(const std::string& path, const std::string& key,
+                                Options options) {
+    std::error_code ec;
+    if (!options.create && !std::filesystem::exists(path, ec)) {
+        return Error{"file not found: " + path};
+    }
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create && !options.readOnly) flags |= SQLITE_OPEN_CREATE;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    Database db(raw, path);
+    if (rc != SQLITE_OK) return Error{"cannot open " + path + ": " + ErrorOf(raw)};
+    if (!key.empty()) {
+        if (sqlite3_key(raw, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+            return Error{"cannot key " + path + ": " + ErrorOf(raw)};
+        }
+    }
+    sqlite3_busy_timeout(raw, 2000);
+    // SQLCipher reports a wrong key only at the first read: read now.
+    if (sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        return Error{"cannot read " + path + ": " + ErrorOf(raw)};
+    }
+    return db;
+}
+
+Database::Database(Database&& o) noexcept : db_(o.db_), path_(std::move(o.path_)) {
+    o.db_ = nullptr;
+}
+
+Database& Database::operator=(Database&& o) noexcept {
+    if (this != &o) {
+        Close();
+        db_ = o.db_;
+        path_ = std::move(o.path_);
+        o.db_ = nullptr;
+    }
+    return *this;
+}
+
+Database::~Database() { Close(); }
+
+void Database::Close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Status Database::Exec(const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : ErrorOf(db_);
+        sqlite3_free(err);
+        return Error{msg};
+    }
+    return {};
+}
+
+Result<Statement> Database::Prepare(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK) {
+        return Error{ErrorOf(db_) + " in: " + sql};
+    }
+    return Statement(db_, stmt);
+}
+
+Result<std::int64_t> Database::Execute(const std::string& sql, const Params& params) {
+    auto st = Prepare(sql);
+    if (!st) return Error{st.error()};
+    st->BindAll(params);
+    while (st->Step()) {
+    }
+    if (!st->error().empty()) return Error{st->error()};
+    return static_cast<std::int64_t>(sqlite3_changes(db_));
+}
+
+Result<std::vector<Row>> Database::Query(const std::string& sql, const Params& params) {
+    auto st = Prepare(sql);
+    if (!st) return Error{st.error()};
+    st->BindAll(params);
+    std::vector<Row> rows;
+    while (st->Step()) rows.push_back(st->CurrentRow());
+    if (!st->error().empty()) return Error{st->error()};
+    return rows;
+}
+
+std::optional<Value> Database::QueryValue(const std::string& sql, const Params& params) {
+    auto st = Prepare(sql);
+    if (!st) return std::nullopt;
+    st->BindAll(params);
+    if (!st->Step()) return std::nullopt;
+    return st->Column(0);
+}
+
+bool Database::TableExists(const std::string& name) {
+    if (name.rfind("sqlite_", 0) == 0) return false;
+    auto v = QueryValue("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
+                        {Value(name)});
+    return v && v->asInt() > 0;
+}
+
+std::int64_t Database::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+// ---- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+    static std::atomic<unsigned> counter{0};
+    name_ = "tx" + std::to_string(++counter);
+    active_ = db_.Exec("SAVEPOINT " + name_).ok();
+}
+
+Transaction::~Transaction() {
+    if (active_) {
+        (void)db_.Exec("ROLLBACK TO " + name_);
+        (void)db_.Exec("RELEASE " + name_);
+    }
+}
+
+Status Transaction::Commit() {
+    if (!active_) return Error{"no transaction"};
+    auto s = db_.Exec("RELEASE " + name_);
+    if (s) active_ = false;
+    return s;
+}
+
+}  // namespace tavlen::db

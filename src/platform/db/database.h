@@ -1,0 +1,123 @@
+#pragma once
+// A SQLCipher database file: open with a key, prepared statements, typed values, transactions.
+// Every value reaches SQL as a bound parameter.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/value.h"
+#include "platform/result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tavlen::db {
+
+using Params = std::vector<Value>;
+
+// One result row; columns by position or by exact name.
+class Row {
+public:
+    Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<Value> values)
+        : names_(std::move(names)), values_(std::move(values)) {}
+    const Value& operator[](size_t i) const;
+    // The column of that name; a NULL value when there is none.
+    const Value& operator[](std::string_view name) const;
+    bool has(std::string_view name) const;
+    size_t size() const { return values_.size(); }
+    const std::vector<std::string>& names() const { return *names_; }
+    const std::vector<Value>& values() const { return values_; }
+
+private:
+    std::shared_ptr<const std::vector<std::string>> names_;
+    std::vector<Value> values_;
+};
+
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    ~Statement();
+
+    // Parameters are numbered from 1.
+    void Bind(int index, const Value& v);
+    void BindAll(const Params& params);
+    // Advances; true while a row is available. Errors end the stepping (see error()).
+    bool Step();
+    Value Column(int index) const;
+    int ColumnCount() const;
+    std::string ColumnName(int index) const;
+    Row CurrentRow() const;
+    void Reset();
+    // The error of the last Step, empty when none.
+    const std::string& error() const { return error_; }
+
+private:
+    friend class Database;
+    Statement(sqlite3* db, sqlite3_stmt* stmt);
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string error_;
+    mutable std::shared_ptr<const std::vector<std::string>> names_;
+};
+
+class Database {
+public:
+    struct Options {
+        bool create = false;    // create the file when it does not exist
+        bool readOnly = false;
+    };
+
+    // Opens the file with the key ("" = plain SQLite) and probes it, so that a wrong key
+    // or a damaged file is reported here, not at the first use.
+    static Result<Database> Open(const std::string& path, const std::string& key, Options options);
+    static Result<Database> Open(const std::string& path, const std::string& key) {
+        return Open(path, key, Options{});
+    }
+
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    ~Database();
+
+    // Runs one or more statements without parameters (DDL, pragmas).
+    Status Exec(const std::string& sql);
+    Result<Statement> Prepare(const std::string& sql);
+    // Runs a statement; returns the number of changed rows.
+    Result<std::int64_t> Execute(const std::string& sql, const Params& params = {});
+    Result<std::vector<Row>> Query(const std::string& sql, const Params& params = {});
+    // The first column of the first row; nullopt when there is no row or on error.
+    std::optional<Value> QueryValue(const std::string& sql, const Params& params = {});
+
+    // A user table of exactly that name (case-sensitive); never an internal sqlite_ table.
+    bool TableExists(const std::string& name);
+    std::int64_t LastInsertRowId() const;
+    const std::string& path() const { return path_; }
+
+private:
+    Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    void Close();
+    sqlite3* db_ = nullptr;
+    std::string path_;
+};
+
+// All-or-nothing work: rolled back unless Commit() is called. Nests (savepoints).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    Status Commit();
+    bool active() const { return active_; }
+
+private:
+    Database& db_;
+    std::string name_;
+    bool active_ = false;
+};
+
+}  // namespace tavlen::db

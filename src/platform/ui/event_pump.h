@@ -1,0 +1,12 @@
+#pragma once
+// The wait that keeps processing window events.
+namespace tavlen::ui {
+
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    // Processes pending events, then returns; may block for up to maxMs for new ones.
+    virtual void ProcessEvents(int maxMs) = 0;
+};
+
+}  // namespace tavlen::ui

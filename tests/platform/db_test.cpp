@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/database.h"
+#include "support/temp_dir.h"
+
+namespace tavlen::db {
+namespace {
+
+using testing::TempDir;
+
+TEST(DatabaseTest, WrongKeyIsCaughtAtOpenAndRightKeyReads) {
+    TempDir dir;
+    const auto path = dir.file("a.dat");
+    {
+        auto db = Database::Open(path, "secret", {.create = true});
+        ASSERT_TRUE(db) << db.error();
+        ASSERT_TRUE(db->Exec("CREATE TABLE t (x INTEGER)"));
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (?)", {Value(7)}));
+    }
+    auto wrong = Database::Open(path, "other");
+    EXPECT_FALSE(wrong);
+    auto plain = Database::Open(path, "");
+    EXPECT_FALSE(plain);
+    auto right = Database::Open(path, "secret");
+    ASSERT_TRUE(right) << right.error();
+    EXPECT_EQ(right->QueryValue("SELECT x FROM t")->asInt(), 7);
+    EXPECT_FALSE(Database::Open(dir.file("missing.dat"), "secret"));
+}
+
+TEST(DatabaseTest, ValuesKeepTheirTypesAndBlobsStayByteExact) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("v.dat"), "k", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (id INTEGER, b BLOB, s)"));
+    const std::string cipher("\x00\xd8\x41\x00\xff", 5);  // NUL and an unpaired UTF-16 half
+    struct Case {
+        int id;
+        Value b;
+        Value s;
+    } cases[] = {
+        {1, Value::Null(), Value::Null()},
+        {2, Value::Blob(""), Value("")},
+        {3, Value::Blob("x"), Value("中文")},
+        {4, Value::Blob(cipher), Value(3.5)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (?,?,?)", {Value(c.id), c.b, c.s}));
+    }
+    for (const auto& c : cases) {
+        auto rows = db->Query("SELECT b, s FROM t WHERE id = ?", {Value(c.id)});
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 1u);
+        EXPECT_EQ((*rows)[0]["b"], c.b) << c.id;
+        EXPECT_EQ((*rows)[0]["s"], c.s) << c.id;
+    }
+}
+
+TEST(DatabaseTest, TransactionRollsBackUnlessCommittedAndNests) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("t.dat"), "", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (x INTEGER)"));
+    {
+        Transaction outer(*db);
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (1)"));
+        {
+            Transaction inner(*db);
+            ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (2)"));
+        }  // inner rolled back
+        ASSERT_TRUE(outer.Commit());
+    }
+    {
+        Transaction dropped(*db);
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (3)"));
+    }
+    auto rows = db->Query("SELECT x FROM t");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0][0].asInt(), 1);
+}
+
+TEST(DatabaseTest, TableExistsIsExactAndHidesInternalTables) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("e.dat"), "", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE txsetb (id int); CREATE TABLE t2 (a INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    EXPECT_TRUE(db->TableExists("txsetb"));
+    EXPECT_FALSE(db->TableExists("TXSETB"));
+    EXPECT_FALSE(db->TableExists("sqlite_master"));
+    EXPECT_FALSE(db->TableExists("sqlite_sequence"));
+    EXPECT_FALSE(db->Execute("SELECT * FROM nowhere"));
+}
+
+}  // namespace
+}  // namespace tavlen::db
