@@ -18,21 +18,27 @@ function(tavlen_library name dir)
 endfunction()
 
 # tavlen_test_suite(sub LIBS libs... [QT])
-# One GoogleTest executable test_<sub> of every .cpp below tests/<sub>, registered with CTest.
+# One GoogleTest executable per .cpp below tests/<sub>, named test_<sub>_<file stem>, so that
+# each suite builds on its own; all are registered with CTest.
 function(tavlen_test_suite sub)
   cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${sub}/*.cpp)
-  if(NOT srcs)
-    return()
-  endif()
-  add_executable(test_${sub} ${srcs})
-  target_link_libraries(test_${sub} PRIVATE ${ARG_LIBS} tavlen_testsupport GTest::gtest GTest::gmock)
-  target_compile_definitions(test_${sub} PRIVATE
-    TAVLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TAVLEN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  if(NOT ARG_QT)
-    target_link_libraries(test_${sub} PRIVATE GTest::gtest_main)
-  endif()
-  set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox")
-  gtest_discover_tests(test_${sub} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${sub}/*_test.cpp)
+  foreach(src ${srcs})
+    get_filename_component(stem ${src} NAME_WE)
+    string(REGEX REPLACE "_test$" "" stem ${stem})
+    set(target test_${sub}_${stem})
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} tavlen_testsupport GTest::gtest GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+      TAVLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      TAVLEN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(ARG_QT)
+      # Qt suites bring their own main (they need a QApplication).
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/app/support/qt_test_main.cpp)
+    else()
+      target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox")
+  endforeach()
 endfunction()
