@@ -1,0 +1,75 @@
+#pragma once
+// The calls that the papers code makes "up" into the pages and windows. The app sets them at
+// start; tests use fakes. An unset view is skipped.
+#include <string>
+
+namespace tavlen::papers {
+
+class TestSession;
+
+// The main test page.
+class QuestionView {
+  public:
+    virtual ~QuestionView() = default;
+    // Renders question n of the answer sheet into the main test page (infoToWeb_zwb5(n, 1));
+    // the caller has set TestSession::mainQuestionNumber to n.
+    virtual void ShowQuestion(int n) = 0;
+};
+
+// The main window's hand-in (jiaojuan).
+class HandInService {
+  public:
+    virtual ~HandInService() = default;
+    // skipQuestion 0 asks for confirmation unless TestSession::timeLimitReached is set.
+    virtual void HandIn(int skipQuestion) = 0;
+};
+
+// The windows that the exam clock drives.
+class ExamWindows {
+  public:
+    virtual ~ExamWindows() = default;
+    // After every tick: the clock labels of the loaded exam windows and question choosers
+    // (elapsed time and remaining time, see exam_clock.h).
+    virtual void ClockTicked(const TestSession& session) = 0;
+    // At the time limit, before the hand-in: unloads, when loaded, Frmksxx, frmjsq, frmbj,
+    // frmbj2, Frmfz, FrmfzA3, frmxjrd, frmdajs, frmMailFK and Frmts, in this order.
+    virtual void CloseExamDialogs() = 0;
+};
+
+// The paper tree of the main window.
+class PaperTreeView {
+  public:
+    virtual ~PaperTreeView() = default;
+    // Reloads the tree (LoadTreeview2).
+    virtual void ReloadPaperTree() = 0;
+};
+
+// The answer track on the page of the active window, and the page font.
+class TrackView {
+  public:
+    virtual ~TrackView() = default;
+    // Refreshes the track of question (km, bs) on the active page (ShowQuestionTrack).
+    virtual void ShowQuestionTrack(const std::string& km, const std::string& bs) = 0;
+    // Wraps a text in the display font of the pages (BuildSegmentsFont).
+    virtual std::string BuildSegmentsFont(const std::string& text) = 0;
+};
+
+// The record uploader (RecordUploader).
+class RecordUploaderSwitch {
+  public:
+    virtual ~RecordUploaderSwitch() = default;
+    // Switches the uploader on; it stops by itself when nothing waits for upload.
+    virtual void SwitchOn() = 0;
+};
+
+// The views, set by the app at start. Any of them may be null.
+struct TestViews {
+    QuestionView* question = nullptr;
+    HandInService* handIn = nullptr;
+    ExamWindows* examWindows = nullptr;
+    PaperTreeView* paperTree = nullptr;
+    TrackView* track = nullptr;
+    RecordUploaderSwitch* uploader = nullptr;
+};
+
+}  // namespace tavlen::papers
