@@ -1,0 +1,88 @@
+#pragma once
+// The stand-in server for tests: starts the built standin-server on a free loopback port with
+// a fresh database seeded from data/standin (or a given seed folder), and stops it at the end.
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/result.h"
+#include "support/temp_dir.h"
+
+namespace tavlen::testing {
+
+class StandinServer {
+  public:
+    struct Options {
+        std::string executable;   // the standin-server binary
+        std::string seedDir;      // seed folder (data/standin by default)
+        std::string editionFile;  // edition settings the server reads (data/edition.ini)
+    };
+
+    // What a script answers while a failure is set for it.
+    enum class Failure {
+        None,       // answers normally
+        Refuse,     // closes the connection without a reply
+        Stall,      // waits (stallSeconds) before answering normally
+        Error,      // answers "error" (gateways: "error:..." status)
+        Malformed,  // answers a reply of the wrong shape
+        HttpStatus  // answers the given HTTP status with an empty body
+    };
+
+#if defined(TAVLEN_BINARY_DIR) && defined(TAVLEN_SOURCE_DIR)
+    static Options DefaultOptions() {
+        return {TAVLEN_BINARY_DIR "/tools/standin-server/standin-server",
+                TAVLEN_SOURCE_DIR "/data/standin", TAVLEN_SOURCE_DIR "/data/edition.ini"};
+    }
+    StandinServer() : StandinServer(DefaultOptions()) {}
+#endif
+    // Starts the server and waits until it listens; throws std::runtime_error when it cannot.
+    explicit StandinServer(Options options);
+    ~StandinServer();
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    int port() const {
+        return port_;
+    }
+    // "http://127.0.0.1:<port>": the MainServerUrl form (no trailing "/").
+    std::string baseUrl() const;
+    // baseUrl() + "/": the ServerBaseUrl form.
+    std::string scriptBaseUrl() const {
+        return baseUrl() + "/";
+    }
+
+    // Sets what a script answers from now on. script: the path under the server root, e.g.
+    // "lmnet/login.asp" or "lmnet/tvsoftmdb/remotesql1.asp"; "*" for every script.
+    Status SetFailure(const std::string& script, Failure failure, int value = 0);
+    Status ClearFailures();
+    // The server clock: a fixed "YYYY-MM-DD HH:MM:SS", or the local clock moved by seconds.
+    Status SetClock(const std::string& fixedTime);
+    Status SetClockOffset(long long seconds);
+
+    // The server's own database file (plain SQLite), for assertions and set-up.
+    db::Database& database();
+    // Every row of a table in insertion order.
+    std::vector<db::Row> Rows(const std::string& table);
+    // Inserts one row; columns and values in order.
+    Status Insert(const std::string& table,
+                  const std::vector<std::pair<std::string, db::Value>>& values);
+    const std::string& databasePath() const {
+        return dbPath_;
+    }
+
+  private:
+    Status Control(const std::string& pathAndQuery);
+
+    TempDir dir_;
+    std::string dbPath_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::optional<db::Database> db_;
+};
+
+}  // namespace tavlen::testing
