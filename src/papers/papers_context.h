@@ -1,0 +1,31 @@
+#pragma once
+// The run-wide services that the papers code works with, passed by reference.
+#include <string>
+
+#include "common/database/databases.h"
+#include "common/remote_sql/class_sql.h"
+#include "papers/random_source.h"
+#include "papers/test_session.h"
+#include "papers/test_views.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/prompt.h"
+
+namespace tavlen::papers {
+
+struct PapersContext {
+    Databases& dbs;          // the local database files
+    TestSession& session;    // the current paper and the running test
+    classSql& serverSql;     // ServerSql: the server database and its clock
+    const ui::Clock& clock;  // the local clock
+    ui::Prompt& prompt;      // message boxes
+    RandomSource& random;    // the run's random source
+    std::string appPath;     // the program folder (xhqset.ini, skin/, help/)
+    TestViews views{};       // the calls up into pages and windows
+
+    db::Database& work() { return dbs.work; }
+    db::Database& bank() { return dbs.bank; }
+    // <program folder>/xhqset.ini
+    std::string IniPath() const { return appPath + "/xhqset.ini"; }
+};
+
+}  // namespace tavlen::papers

@@ -1,0 +1,71 @@
+#pragma once
+// What the system remembers about each question the signed-in card has met: the study fields
+// (xjjhb), the answer track of timed attempts (stgjb) with its upload flags, the mastery class
+// derived from the track, and the study-time record that closes a study period on the server.
+// The card is always TestSession::cardNumber; the installation serial TestSession::InstallSerial().
+#include <string>
+#include <string_view>
+
+#include "papers/papers_context.h"
+
+namespace tavlen::papers {
+
+// The study fields that can be written; each names one fixed xjjhb column.
+enum class StudyField { xj, jh, cc, dc, biaoji, fl, bj, ksda };
+// The column of a field ("xj", "jh", ...).
+const char* StudyFieldColumn(StudyField field);
+
+// The mastery classes written to fl.
+inline constexpr std::string_view kClassDone = "已经做过";
+inline constexpr std::string_view kClassNotMastered = "尚未掌握";
+inline constexpr std::string_view kClassFocus = "重点掌握";
+inline constexpr std::string_view kClassMastered = "已经掌握";
+inline constexpr std::string_view kClassNeverDone = "从未做过";
+
+// The hint that ends a full track.
+inline constexpr std::string_view kTrackHint = "(提示：做题记录的记录周期为2小时内只记录最后一次)";
+
+}  // namespace tavlen::papers
+
+namespace tavlen::modpublic {
+
+// The text of the field in the card's xjjhb row of (km, bs); "" when there is no row or the
+// value is NULL.
+std::string GetQuestionStudyField(papers::PapersContext& ctx, const std::string& km,
+                                  const std::string& bs, papers::StudyField field);
+
+// Writes one field. Nothing happens for bs "0" or "". xj and jh are stored as numbers; bj keeps
+// its first 200 characters. Writing xj, jh, biaoji, bj or ksda, or creating the row, flags the
+// question for upload; cc, dc and fl on an existing row flag nothing.
+void SetQuestionStudyField(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
+                           papers::StudyField field, const std::string& value);
+
+// Flags the question's records for upload (its stgjb rows and its own pending mark in xjjhb,
+// so that a question without track rows is uploaded too) and switches the uploader on.
+void MarkQuestionForUpload(papers::PapersContext& ctx, const std::string& bs,
+                           const std::string& km);
+
+// Records one attempt in stgjb at the server clock, keeping no two rows of the question less
+// than 120 minutes apart, then refreshes the track on the page. Without a server time nothing
+// is recorded or deleted.
+void RecordAnswer(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
+                  const std::string& answer);
+
+// Number of the card's stgjb rows of (km, bs).
+int CountAnswerRecords(papers::PapersContext& ctx, const std::string& km, const std::string& bs);
+
+// The track HTML of the question; also writes cc, dc and fl. full = 1 lists every attempt; any
+// other value folds away the attempts after the third. Answers are HTML-escaped.
+std::string BuildAnswerHistoryHtml(papers::PapersContext& ctx, const std::string& km,
+                                   const std::string& bs, int full);
+
+// "A" for "T", "B" for "F", any other text unchanged.
+std::string NormalizeJudgeAnswer(std::string_view text);
+
+// Closes the open study period with a StudyTimeRecord (serial: "D" + InstallCode; subject: the
+// subject shown). A period under 10 seconds closes without a record. Errors are shown followed
+// by " [Usersjadd]".
+void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
+                         const std::string& subject);
+
+}  // namespace tavlen::modpublic

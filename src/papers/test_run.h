@@ -1,0 +1,59 @@
+#pragma once
+// The test run of the main window: starting a test on the paper in TestSession::paperKey, the
+// answer sheet 输入表, the recent-paper registry 最近试卷表, moving on, and storing typed
+// answers, marks and notes of the running test.
+#include <string>
+
+#include "papers/papers_context.h"
+
+namespace tavlen::frmMain {
+
+// "开始": with a paper chosen, switches the keypad polling on and starts the test; without one
+// shows "请选择一个试卷！".
+void buttks_Click(papers::PapersContext& ctx);
+
+// Starts a test on the current paper: the answer sheet seeded with the saved answers, the
+// per-question arrays, the recent-paper row, question 1 shown, the exam clock started and the
+// study period opened (an open one is kept). Does nothing without a paper, while
+// PaperViewCurrent is set, or for a paper without questions (the running sheet stays).
+void Ksksaa(papers::PapersContext& ctx);
+
+// Registers key as the current recent paper (RecentPaperKey): creates its 最近试卷表 row
+// (resume point "1", question count) or stamps the existing row's start time.
+void Zjsjadd(papers::PapersContext& ctx, const std::string& key);
+
+// Stores n as the resume point of the recent paper.
+void Zjsjupdate(papers::PapersContext& ctx, int n, const std::string& answer = "");
+
+// "下一题": shows the next question, or "这是最后一道题!" on the last one.
+void xytcs(papers::PapersContext& ctx);
+
+// Stores a typed answer of question n of the running paper.
+void dacp(papers::PapersContext& ctx, int n, const std::string& text);
+
+// Toggles the mark of question n; gives the new mark "1" or "0".
+std::string ZjsjUpdateBj(papers::PapersContext& ctx, int n);
+
+// Stores the note of question n (at most 200 characters are kept).
+void ZjsjUpdatePz(papers::PapersContext& ctx, int n, const std::string& text);
+
+// "交卷": the hand-in, asking for confirmation unless the time limit was reached.
+void buttjj_Click(papers::PapersContext& ctx);
+
+// Ends a running test without hand-in: "已放弃！". The answers given so far stay stored.
+void AbandonTest(papers::PapersContext& ctx);
+
+// What every render of a question in a test window does after writing the page: opens a
+// study period when none is open, starts the idle count for question n and switches the exam
+// clock on while a test runs.
+void QuestionShown(papers::PapersContext& ctx, int n);
+
+}  // namespace tavlen::frmMain
+
+namespace tavlen::papers {
+
+// Opens a study period at the server clock when none is open. A server that cannot be read
+// leaves it closed.
+void OpenStudyPeriodIfClosed(PapersContext& ctx);
+
+}  // namespace tavlen::papers
