@@ -1,0 +1,143 @@
+#include "common/database/databases.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "common/database/schema.h"
+#include "common/util/text_chars.h"
+
+namespace tavlen {
+
+Databases::Databases(db::Database work, db::Database bank, db::Database info,
+                     std::optional<db::Database> legacy)
+    : work(std::move(work)),
+      bank(std::move(bank)),
+      info(std::move(info)),
+      legacy(std::move(legacy)) {}
+
+Databases::~Databases() {
+    // Work file first, then the bank file; a moved-from handle closes nothing.
+    { db::Database closing = std::move(work); }
+    { db::Database closing = std::move(bank); }
+}
+
+namespace modDB {
+namespace {
+
+// The tables the work file must hold for papers, answer sheets and results to be written.
+constexpr const char* kRequiredWorkTables[] = {"测试表", "输入表", "zwb"};
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Shows the message and ends the program; the opening then gives nullopt.
+std::nullopt_t Stop(ui::Prompt& prompt, ui::AppControl& appControl, const std::string& message) {
+    prompt.Message(message);
+    appControl.EndProgram();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string UnusableFileMessage(const std::string& relativeFile) {
+    return "数据检查错误！无法打开数据文件" + relativeFile +
+           "，请检查是否重复打开考试软件或重装考试软件！";
+}
+
+std::optional<Databases> OpenDatabases(const std::string& appPath, const EditionProfile& edition,
+                                       ui::Prompt& prompt, ui::AppControl& appControl) {
+    const auto full = [&](const char* relative) { return appPath + "/" + relative; };
+
+    if (!FileExists(full(kWorkFile))) return Stop(prompt, appControl, kMissingWorkMessage);
+    auto work = db::Database::Open(full(kWorkFile), edition.WorkDatabasePassword);
+    bool workUsable = work.ok();
+    for (const char* table : kRequiredWorkTables) {
+        workUsable = workUsable && TableExists(*work, table);
+    }
+    if (!workUsable) return Stop(prompt, appControl, UnusableFileMessage(kWorkFile));
+
+    if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
+    auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
+    if (!bank) return Stop(prompt, appControl, UnusableFileMessage(kBankFile));
+
+    if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
+    auto info = db::Database::Open(full(kInfoFile), "");
+    if (!info) return Stop(prompt, appControl, UnusableFileMessage(kInfoFile));
+
+    std::optional<db::Database> legacy;
+    if (FileExists(full(kLegacyFile))) {
+        auto opened = db::Database::Open(full(kLegacyFile), edition.BankDatabasePassword);
+        if (opened) legacy.emplace(std::move(opened).value());
+    }
+
+    Status seeded = EnsureKindSettingsTable(*work);
+    if (seeded) seeded = SeedKindSettings(*work, *bank);
+    if (!seeded) return Stop(prompt, appControl, UnusableFileMessage(kWorkFile));
+
+    return Databases(std::move(work).value(), std::move(bank).value(), std::move(info).value(),
+                     std::move(legacy));
+}
+
+bool TableExists(db::Database& work, const std::string& name) {
+    if (name.rfind("MSys", 0) == 0) return false;
+    return work.TableExists(name);
+}
+
+Status EnsureKindSettingsTable(db::Database& work) {
+    if (TableExists(work, "txsetb")) return {};
+    return work.Exec(schema::KindSettingsDdl());
+}
+
+Status SeedKindSettings(db::Database& work, db::Database& bank) {
+    auto kinds = bank.Query("SELECT ID, 题型 FROM tklrtxb ORDER BY ID, rowid");
+    if (!kinds) return Error{kinds.error()};
+    db::Transaction tx(work);
+    for (const db::Row& kind : *kinds) {
+        const db::Value& id = kind["ID"];
+        const db::Value& name = kind["题型"];
+        auto existing = work.QueryValue("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
+        if (!existing) return Error{"cannot read txsetb"};
+        if (existing->asInt() > 0) continue;
+        auto questions = bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 单多判 = ?", {name});
+        if (!questions) return Error{"cannot count the questions of a kind"};
+        if (questions->asInt() <= 0) continue;
+        auto added = work.Execute(
+            "INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, '50', '1', '1')", {id, name});
+        if (!added) return Error{added.error()};
+    }
+    return tx.Commit();
+}
+
+}  // namespace modDB
+
+namespace modpublic {
+
+std::string GetKindClass(db::Database& bank, const std::string& kind) {
+    auto v = bank.QueryValue(
+        "SELECT 题大类 FROM tklrtxb WHERE 题型 = ? ORDER BY rowid DESC LIMIT 1", {kind});
+    return v ? v->asText() : "";
+}
+
+std::optional<int> GetKindOrder(db::Database& bank, const std::string& kind) {
+    if (textchars::TrimBlanks(kind).empty()) return std::nullopt;
+    auto v = bank.QueryValue("SELECT 序列 FROM tklrtxb WHERE 题型 = ? ORDER BY rowid DESC LIMIT 1",
+                             {kind});
+    return v ? static_cast<int>(v->asInt()) : 0;
+}
+
+std::int64_t CountSubQuestions(db::Database& bank, std::int64_t questionId) {
+    auto v = bank.QueryValue("SELECT count(*) FROM tklrzb WHERE 父标识 = ?", {questionId});
+    return v ? v->asInt() : 0;
+}
+
+std::optional<std::string> GetFirstSubQuestionClass(db::Database& bank, std::int64_t questionId) {
+    auto rows = bank.Query("SELECT 单多判 FROM tklrzb WHERE 父标识 = ? ORDER BY 标识 LIMIT 1",
+                           {questionId});
+    if (!rows || rows->empty()) return std::nullopt;
+    return GetKindClass(bank, (*rows)[0]["单多判"].asText());
+}
+
+}  // namespace modpublic
+}  // namespace tavlen

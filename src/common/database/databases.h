@@ -1,0 +1,82 @@
+#pragma once
+// The local database files of the program folder's dll/ folder, their opening, the paper-structure
+// table txsetb and the small lookups on the question bank.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/settings/edition_profile.h"
+#include "platform/db/database.h"
+#include "platform/result.h"
+#include "platform/ui/app_control.h"
+#include "platform/ui/prompt.h"
+
+namespace tavlen {
+
+// The open handles. Destroying (or replacing) them closes the work file first, then the bank file.
+struct Databases {
+    Databases(db::Database work, db::Database bank, db::Database info,
+              std::optional<db::Database> legacy);
+    Databases(Databases&&) = default;
+    Databases& operator=(Databases&&) = default;
+    ~Databases();
+
+    db::Database work;                   // dll/win32xxb.dat: papers, answers, records, options
+    db::Database bank;                   // dll/win32tk.dat: the question bank
+    db::Database info;                   // dll/win32xg.dat: information pages (no password)
+    std::optional<db::Database> legacy;  // dll/win32xx.dat: older history, when present
+};
+
+namespace modDB {
+
+inline constexpr const char* kWorkFile = "dll/win32xxb.dat";
+inline constexpr const char* kBankFile = "dll/win32tk.dat";
+inline constexpr const char* kInfoFile = "dll/win32xg.dat";
+inline constexpr const char* kLegacyFile = "dll/win32xx.dat";
+
+inline constexpr const char* kMissingWorkMessage =
+    "数据检查错误！请检查是否重复打开考试软件或重装考试软件！";
+inline constexpr const char* kMissingBankMessage =
+    "数据检查错误！请检查是否重复打开考试软件或重装考试软件即可恢复！";
+// Shown for a file that exists but cannot be opened (wrong password, damaged, locked).
+std::string UnusableFileMessage(const std::string& relativeFile);
+
+// Opens the work, bank and information files (and the legacy file when present), creates and
+// seeds txsetb. A required file that is missing or cannot be opened shows its message, ends the
+// program through appControl and gives nullopt. A legacy file that cannot be opened is skipped.
+std::optional<Databases> OpenDatabases(const std::string& appPath, const EditionProfile& edition,
+                                       ui::Prompt& prompt, ui::AppControl& appControl);
+
+// True when the work file holds a table of exactly that name (case-sensitive); the engine's own
+// tables (and names beginning with "MSys") are never reported.
+bool TableExists(db::Database& work, const std::string& name);
+
+// Creates txsetb when the work file lacks it.
+Status EnsureKindSettingsTable(db::Database& work);
+
+// Adds a txsetb row (ts "50", tf "1", txfz "1") for every kind of tklrtxb that has questions in
+// 题库表 and no row yet. Existing rows are never changed.
+Status SeedKindSettings(db::Database& work, db::Database& bank);
+
+}  // namespace modDB
+
+// Lookups on the bank. A query that fails gives the same answer as an empty result.
+namespace modpublic {
+
+// 题大类 of the kind ("客观题"/"主观题"); "" when tklrtxb does not list it. With several rows of
+// that kind the last one (in table order) counts.
+std::string GetKindClass(db::Database& bank, const std::string& kind);
+
+// 序列 of the kind; 0 when tklrtxb does not list it; nullopt, without a query, when the kind is
+// blank.
+std::optional<int> GetKindOrder(db::Database& bank, const std::string& kind);
+
+// Number of sub-questions (tklrzb rows) of the question.
+std::int64_t CountSubQuestions(db::Database& bank, std::int64_t questionId);
+
+// GetKindClass of the kind of the question's first sub-question (smallest 标识); nullopt when the
+// question has no sub-questions.
+std::optional<std::string> GetFirstSubQuestionClass(db::Database& bank, std::int64_t questionId);
+
+}  // namespace modpublic
+}  // namespace tavlen

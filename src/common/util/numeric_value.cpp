@@ -1,0 +1,61 @@
+#include "common/util/numeric_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tavlen {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+double NumericValue(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    std::string number;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        if (text[pos] == '-') number += '-';
+        ++pos;
+    }
+    bool digits = false;
+    bool point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (IsDigit(c)) {
+            digits = true;
+            number += c;
+        } else if (c == '.' && !point) {
+            point = true;
+            number += c;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    // An exponent counts only when digits follow it.
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        std::size_t e = pos + 1;
+        std::string exponent = "e";
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) exponent += text[e++];
+        if (e < text.size() && IsDigit(text[e])) {
+            while (e < text.size() && IsDigit(text[e])) exponent += text[e++];
+            number += exponent;
+        }
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (number.find("e-") != std::string::npos) return 0;  // too small to hold
+        return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    return ec == std::errc() ? value : 0;
+}
+
+}  // namespace tavlen

@@ -1,0 +1,273 @@
+#include "common/database/databases.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/database/schema.h"
+#include "support/fake_ui.h"
+#include "support/program_folder.h"
+
+namespace tavlen {
+namespace {
+
+using testing::FakeAppControl;
+using testing::FakePrompt;
+using testing::ProgramFolder;
+namespace fs = std::filesystem;
+
+struct Opening {
+    FakePrompt prompt;
+    FakeAppControl app;
+    std::optional<Databases> dbs;
+
+    Opening(const ProgramFolder& folder, const EditionProfile& edition) {
+        dbs = modDB::OpenDatabases(folder.appPath(), edition, prompt, app);
+    }
+    explicit Opening(const ProgramFolder& folder) : Opening(folder, folder.edition()) {}
+};
+
+void Garble(const std::string& path) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+}
+
+TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
+    ProgramFolder folder;
+    Opening o(folder);
+    ASSERT_TRUE(o.dbs.has_value()) << (o.prompt.messages.empty() ? "" : o.prompt.messages[0]);
+    EXPECT_TRUE(o.prompt.messages.empty());
+    EXPECT_EQ(o.app.endCalls, 0);
+    EXPECT_FALSE(o.dbs->legacy.has_value());
+    EXPECT_TRUE(modDB::TableExists(o.dbs->work, "txsetb"));
+    EXPECT_EQ(o.dbs->bank.QueryValue("SELECT count(*) FROM tklrtxb")->asInt(), 15);
+    EXPECT_TRUE(o.dbs->info.TableExists("考试信息表"));
+}
+
+TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
+    const std::string workMissing = modDB::kMissingWorkMessage;
+    const std::string bankMissing = modDB::kMissingBankMessage;
+    struct Case {
+        const char* name;
+        void (*spoil)(const ProgramFolder&, EditionProfile&);
+        std::string message;
+    } cases[] = {
+        {"no work file",
+         [](const ProgramFolder& f, EditionProfile&) { fs::remove(f.path(modDB::kWorkFile)); },
+         workMissing},
+        // The bank file is never looked at when the work file is missing.
+        {"no work file, damaged bank",
+         [](const ProgramFolder& f, EditionProfile&) {
+             fs::remove(f.path(modDB::kWorkFile));
+             Garble(f.path(modDB::kBankFile));
+         },
+         workMissing},
+        {"no bank file",
+         [](const ProgramFolder& f, EditionProfile&) { fs::remove(f.path(modDB::kBankFile)); },
+         bankMissing},
+        {"no information file",
+         [](const ProgramFolder& f, EditionProfile&) { fs::remove(f.path(modDB::kInfoFile)); },
+         bankMissing},
+        {"wrong work password",
+         [](const ProgramFolder&, EditionProfile& e) { e.WorkDatabasePassword = "wrongpw"; },
+         modDB::UnusableFileMessage("dll/win32xxb.dat")},
+        {"damaged work file",
+         [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kWorkFile)); },
+         modDB::UnusableFileMessage("dll/win32xxb.dat")},
+        {"work file without its paper table",
+         [](const ProgramFolder& f, EditionProfile&) {
+             ASSERT_TRUE(f.OpenWork().Exec("DROP TABLE 测试表"));
+         },
+         modDB::UnusableFileMessage("dll/win32xxb.dat")},
+        {"wrong bank password",
+         [](const ProgramFolder&, EditionProfile& e) { e.BankDatabasePassword = "错误"; },
+         modDB::UnusableFileMessage("dll/win32tk.dat")},
+        {"damaged information file",
+         [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kInfoFile)); },
+         modDB::UnusableFileMessage("dll/win32xg.dat")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        EditionProfile edition = folder.edition();
+        c.spoil(folder, edition);
+        Opening o(folder, edition);
+        EXPECT_FALSE(o.dbs.has_value());
+        ASSERT_EQ(o.prompt.messages.size(), 1u);
+        EXPECT_EQ(o.prompt.messages[0], c.message);
+        EXPECT_EQ(o.app.endCalls, 1);
+    }
+}
+
+TEST(OpenDatabasesTest, UnusableFileMessageNamesTheFile) {
+    EXPECT_EQ(modDB::UnusableFileMessage("dll/win32tk.dat"),
+              "数据检查错误！无法打开数据文件dll/win32tk.dat，"
+              "请检查是否重复打开考试软件或重装考试软件！");
+}
+
+TEST(OpenDatabasesTest, LegacyFileIsOpenedWhenUsableAndSkippedOtherwise) {
+    {
+        ProgramFolder folder;
+        folder.CreateLegacy();
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value());
+        ASSERT_TRUE(o.dbs->legacy.has_value());
+        EXPECT_TRUE(o.dbs->legacy->TableExists("星级精华表"));
+    }
+    {
+        ProgramFolder folder;
+        Garble(folder.path(modDB::kLegacyFile));
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value());
+        EXPECT_FALSE(o.dbs->legacy.has_value());
+        EXPECT_TRUE(o.prompt.messages.empty());
+        EXPECT_EQ(o.app.endCalls, 0);
+    }
+}
+
+TEST(OpenDatabasesTest, ASecondOpeningReplacesTheHandles) {
+    ProgramFolder folder;
+    Databases first = folder.OpenDatabases();
+    ASSERT_TRUE(first.work.Execute("INSERT INTO 试卷表 VALUES ('a', 'b')"));
+    first = folder.OpenDatabases();
+    EXPECT_EQ(first.work.QueryValue("SELECT count(*) FROM 试卷表")->asInt(), 1);
+}
+
+TEST(TableExistsTest, ExactNamesOnlyAndNeverEngineTables) {
+    ProgramFolder folder;
+    db::Database work = folder.OpenWork();
+    ASSERT_TRUE(work.Exec("CREATE TABLE MSysObjects (x)"));
+    EXPECT_TRUE(modDB::TableExists(work, "system"));
+    EXPECT_TRUE(modDB::TableExists(work, "测试表"));
+    EXPECT_FALSE(modDB::TableExists(work, "System"));
+    EXPECT_FALSE(modDB::TableExists(work, "txsetb"));
+    EXPECT_FALSE(modDB::TableExists(work, "sqlite_master"));
+    EXPECT_FALSE(modDB::TableExists(work, "MSysObjects"));
+}
+
+TEST(KindSettingsTest, CreationLeavesAnExistingTableAlone) {
+    ProgramFolder folder;
+    db::Database work = folder.OpenWork();
+    ASSERT_TRUE(
+        work.Exec("CREATE TABLE txsetb (id int, tx Text(30), ts Text(5), tf Text(1), "
+                  "txfz Text(5), extra TEXT)"));
+    ASSERT_TRUE(work.Execute("INSERT INTO txsetb VALUES (2, '单项选择题', '7', '0', '1', 'x')"));
+    ASSERT_TRUE(modDB::EnsureKindSettingsTable(work));
+    auto rows = work.Query("SELECT * FROM txsetb");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0]["extra"].asText(), "x");
+
+    ProgramFolder other;
+    db::Database fresh = other.OpenWork();
+    ASSERT_TRUE(modDB::EnsureKindSettingsTable(fresh));
+    EXPECT_TRUE(modDB::TableExists(fresh, "txsetb"));
+    EXPECT_TRUE(modDB::EnsureKindSettingsTable(fresh));  // a second call is harmless
+}
+
+class SeedingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(modDB::EnsureKindSettingsTable(work));
+        int id = 1;
+        for (const char* kind : {"单项选择题", "单项选择题", "判断题", "A1型题"})
+            AddQuestion(id++, kind);
+    }
+    void AddQuestion(int id, const std::string& kind) {
+        ASSERT_TRUE(bank.Execute("INSERT INTO 题库表 (标识, 题号, 单多判) VALUES (?, ?, ?)",
+                                 {id, id, kind}));
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        auto rows = work.Query("SELECT id, tx, ts, tf, txfz FROM txsetb ORDER BY id");
+        EXPECT_TRUE(rows);
+        for (const auto& r : *rows) {
+            out.push_back(r["id"].asText() + "|" + r["tx"].asText() + "|" + r["ts"].asText() + "|" +
+                          r["tf"].asText() + "|" + r["txfz"].asText());
+        }
+        return out;
+    }
+
+    ProgramFolder folder;
+    db::Database work = folder.OpenWork();
+    db::Database bank = folder.OpenBank();
+};
+
+TEST_F(SeedingTest, AddsRowsOnlyForKindsWithQuestionsAndKeepsExistingRows) {
+    // 判断题 already has a row with its own settings.
+    ASSERT_TRUE(work.Execute("INSERT INTO txsetb VALUES (4, '判断题', '20', '0', '1')"));
+    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    const std::vector<std::string> expected = {"2|单项选择题|50|1|1", "4|判断题|20|0|1",
+                                               "5|A1型题|50|1|1"};
+    EXPECT_EQ(Rows(), expected);
+
+    // A second run changes nothing.
+    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    EXPECT_EQ(Rows(), expected);
+}
+
+TEST_F(SeedingTest, KindNewToTheBankGetsARowAndVanishedKindsKeepTheirs) {
+    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    ASSERT_TRUE(bank.Execute("DELETE FROM 题库表 WHERE 单多判 = 'A1型题'"));
+    AddQuestion(10, "简答题");
+    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"2|单项选择题|50|1|1", "4|判断题|50|1|1",
+                                                "5|A1型题|50|1|1", "15|简答题|50|1|1"}));
+}
+
+TEST_F(SeedingTest, AFailedSeedLeavesNoPartialRows) {
+    ASSERT_TRUE(
+        work.Exec("CREATE TRIGGER stop BEFORE INSERT ON txsetb WHEN NEW.id = 4 "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_FALSE(modDB::SeedKindSettings(work, bank));
+    EXPECT_TRUE(Rows().empty());
+}
+
+class LookupTest : public ::testing::Test {
+  protected:
+    ProgramFolder folder;
+    db::Database bank = folder.OpenBank();
+};
+
+TEST_F(LookupTest, KindClassAndOrder) {
+    EXPECT_EQ(modpublic::GetKindClass(bank, "单项选择题"), "客观题");
+    EXPECT_EQ(modpublic::GetKindClass(bank, "论述题"), "主观题");
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "单项选择题"), 1);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "论述题"), 15);
+    // Unlisted kinds, and exact comparison.
+    EXPECT_EQ(modpublic::GetKindClass(bank, "不存在的题型"), "");
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "不存在的题型"), 0);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "a1型题"), 0);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, ""), std::nullopt);
+}
+
+TEST_F(LookupTest, BlankKindRunsNoQuery) {
+    // A row whose kind is blank would answer 9 if a query ran.
+    ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (40, '  ', '客观题', 9)"));
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "  "), std::nullopt);
+    EXPECT_EQ(modpublic::GetKindClass(bank, "  "), "客观题");
+}
+
+TEST_F(LookupTest, DuplicateKindRowsGiveTheLastRowInTableOrder) {
+    ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (30, '重复题', '主观题', 5)"));
+    ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (20, '重复题', '客观题', 9)"));
+    EXPECT_EQ(modpublic::GetKindClass(bank, "重复题"), "主观题");
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "重复题"), 5);
+}
+
+TEST_F(LookupTest, SubQuestionCountAndFirstClass) {
+    for (auto [parent, id, kind] : {std::tuple{7, 702, "单项选择题"}, std::tuple{7, 701, "简答题"},
+                                    std::tuple{8, 801, "未列出题型"}}) {
+        ASSERT_TRUE(bank.Execute("INSERT INTO tklrzb (父标识, 标识, 单多判) VALUES (?, ?, ?)",
+                                 {parent, id, kind}));
+    }
+    EXPECT_EQ(modpublic::CountSubQuestions(bank, 7), 2);
+    EXPECT_EQ(modpublic::CountSubQuestions(bank, 8), 1);
+    EXPECT_EQ(modpublic::CountSubQuestions(bank, 9), 0);
+    EXPECT_EQ(modpublic::GetFirstSubQuestionClass(bank, 7), "主观题");  // smallest 标识: 701
+    EXPECT_EQ(modpublic::GetFirstSubQuestionClass(bank, 8), "");
+    EXPECT_EQ(modpublic::GetFirstSubQuestionClass(bank, 9), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavlen

@@ -1,0 +1,99 @@
+#include "common/util/date_time_text.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_ui.h"
+
+namespace tavlen {
+namespace {
+
+using namespace DateTimeText;
+
+LocalTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return Make(y, mo, d, h, mi, s).value();
+}
+
+TEST(DateTimeTextTest, FormatsIso) {
+    EXPECT_EQ(Format(At(2012, 3, 5, 7, 8, 9)), "2012-03-05 07:08:09");
+    EXPECT_EQ(Format(At(1999, 12, 31, 23, 59, 59)), "1999-12-31 23:59:59");
+}
+
+TEST(DateTimeTextTest, ParsesTheFormsTextsComeIn) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> iso;
+    } cases[] = {
+        {"2012-3-5 14:03:22", "2012-03-05 14:03:22"},
+        {"2012-03-05 14:03:22", "2012-03-05 14:03:22"},
+        {"2012/3/5 4:03:22", "2012-03-05 04:03:22"},
+        {"2012.3.5", "2012-03-05 00:00:00"},
+        {"2011-8-10", "2011-08-10 00:00:00"},
+        {"  2012-3-5 9:05  ", "2012-03-05 09:05:00"},
+        {"2012-03-05T14:03:22", "2012-03-05 14:03:22"},
+        {"2012-03-05 14:03:22.873", "2012-03-05 14:03:22"},
+        {"2012-2-29", "2012-02-29 00:00:00"},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"2011-2-29", std::nullopt},
+        {"2012-13-1", std::nullopt},
+        {"2012-0-1", std::nullopt},
+        {"2012-3-5 24:00:00", std::nullopt},
+        {"2012-3-5 10:60", std::nullopt},
+        {"2012-3/5", std::nullopt},
+        {"12-3-5", std::nullopt},
+        {"2012-3-5 10", std::nullopt},
+        {"2012-3-5 10:00:00 x", std::nullopt},
+        {"2012-3-5x", std::nullopt},
+        {"2012-003-5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto t = Parse(c.text);
+        if (!c.iso) {
+            EXPECT_FALSE(t.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(t.has_value()) << c.text;
+            EXPECT_EQ(Format(*t), *c.iso) << c.text;
+        }
+    }
+}
+
+TEST(DateTimeTextTest, DifferencesCountBoundariesCrossed) {
+    struct Case {
+        LocalTime from, to;
+        std::int64_t seconds, minutes;
+    } cases[] = {
+        {At(2012, 3, 5, 10, 0, 59), At(2012, 3, 5, 10, 1, 0), 1, 1},
+        {At(2012, 3, 5, 10, 0, 0), At(2012, 3, 5, 10, 0, 59), 59, 0},
+        {At(2012, 3, 5, 10, 0, 30), At(2012, 3, 5, 12, 0, 29), 7199, 120},
+        {At(2012, 3, 5, 10, 0, 30), At(2012, 3, 5, 11, 59, 59), 7169, 119},
+        {At(2012, 3, 5, 23, 59, 59), At(2012, 3, 6, 0, 0, 0), 1, 1},
+        {At(2012, 3, 5, 10, 1, 0), At(2012, 3, 5, 10, 0, 59), -1, -1},
+        {At(1969, 12, 31, 23, 59, 30), At(1970, 1, 1, 0, 0, 10), 40, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SecondsBetween(c.from, c.to), c.seconds) << Format(c.from) << " " << Format(c.to);
+        EXPECT_EQ(MinutesBetween(c.from, c.to), c.minutes) << Format(c.from) << " " << Format(c.to);
+    }
+}
+
+TEST(DateTimeTextTest, LocalTimeOfTheClockFollowsTheTimeZone) {
+    testing::FakeClock clock;
+    const char* old = getenv("TZ");
+    std::string saved = old ? old : "";
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
+    clock.now = std::chrono::sys_days{std::chrono::year{2012} / 3 / 5} + std::chrono::hours{20} +
+                std::chrono::milliseconds{1500};
+    EXPECT_EQ(Format(Now(clock)), "2012-03-06 04:00:01");
+    EXPECT_EQ(Format(clock.now), "2012-03-06 04:00:01");
+    if (old) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+}  // namespace
+}  // namespace tavlen
