@@ -26,6 +26,12 @@ class BankTextCodec {
     db::Value EncodeValue(std::string_view utf8) const;
     // The plain UTF-8 text of stored bytes; "" for "". LF and NUL characters are dropped.
     std::string Decode(std::string_view storedBytes) const;
+    std::string Decode(const std::string& storedBytes) const {
+        return Decode(std::string_view(storedBytes));
+    }
+    std::string Decode(const char* storedBytes) const {
+        return Decode(std::string_view(storedBytes));
+    }
     // NULL (and a number) gives "".
     std::string Decode(const db::Value& stored) const;
 
