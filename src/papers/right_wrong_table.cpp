@@ -1,0 +1,66 @@
+#include "papers/right_wrong_table.h"
+
+#include "common/util/numeric_value.h"
+#include "papers/judge_answer.h"
+
+namespace tavlen::papers {
+namespace {
+
+// One row's lookup: the first row of the statement for the bound values, or nullopt.
+std::optional<db::Row> FirstRow(db::Statement& st, const db::Params& params) {
+    st.Reset();
+    st.BindAll(params);
+    if (!st.Step()) return std::nullopt;
+    return st.CurrentRow();
+}
+
+}  // namespace
+
+Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std::string& cardNumber,
+                              const std::string& paperKey) {
+    auto sheet = work.Query(
+        "SELECT 题号, 题型, 正确项, 单多判, 标识 FROM 输入表 WHERE 卷号 = ? "
+        "ORDER BY 题号, rowid",
+        {paperKey});
+    if (!sheet) return Error{sheet.error()};
+    auto bankKey = bank.Prepare("SELECT 正确项 FROM 题库表 WHERE 标识 = ?");
+    if (!bankKey) return Error{bankKey.error()};
+    auto study = work.Prepare(
+        "SELECT ksda, biaoji FROM xjjhb WHERE kh = ? AND km = ? AND bs = ? ORDER BY rowid "
+        "LIMIT 1");
+    if (!study) return Error{study.error()};
+    auto insert = work.Prepare(
+        "INSERT INTO zwb (题号, 类别, 正确项, 选择项, 正误情况, 标记, 试卷, 单多判, 输入答案, "
+        "标识) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!insert) return Error{insert.error()};
+
+    db::Transaction tx(work);
+    if (auto del = work.Execute("DELETE FROM zwb"); !del) return Error{del.error()};
+    for (const auto& q : *sheet) {
+        const std::string subject = q["题型"].asText();
+        const std::string kind = q["单多判"].asText();
+        const std::string id = q["标识"].asText();
+
+        // 题库表.标识 is a number; an id that is none has no bank row.
+        db::Value key;
+        if (auto r = FirstRow(*bankKey, {static_cast<std::int64_t>(NumericValue(id))});
+            r && !id.empty()) {
+            key = (*r)[0];
+        }
+        std::string saved, mark;
+        if (auto r = FirstRow(*study, {cardNumber, subject, id})) {
+            saved = (*r)[0].asText();
+            mark = (*r)[1].asText();
+        }
+        const std::string verdict = modpublic::JudgeAnswer(key.asText(), saved, kind);
+
+        insert->Reset();
+        insert->BindAll({q["题号"], subject, key, q["正确项"], verdict,
+                         NumericValue(mark) != 0 ? 1 : 0, paperKey, kind, saved, id});
+        insert->Step();
+        if (!insert->error().empty()) return Error{insert->error()};
+    }
+    return tx.Commit();
+}
+
+}  // namespace tavlen::papers
