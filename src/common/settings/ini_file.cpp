@@ -1,0 +1,103 @@
+#include "common/settings/ini_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "common/settings/ini_lines.h"
+#include "common/util/file_text.h"
+#include "platform/text/gbk.h"
+
+namespace tavlen::modini {
+namespace {
+
+bool IsEntryOf(std::string_view line, std::string_view key) {
+    const auto name = inilines::EntryName(line);
+    return name && *name == key;
+}
+
+// Writes all of data to fd.
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Replaces the file at path by content: a new file beside it, flushed, then renamed over it.
+Status ReplaceFile(const std::string& path, std::string_view content) {
+    struct stat original {};
+    if (::stat(path.c_str(), &original) != 0) return Error{"cannot read " + path};
+    const std::filesystem::path target(path);
+    std::string temp =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return Error{"cannot write beside " + path + ": " + std::strerror(errno)};
+    bool ok =
+        ::fchmod(fd, original.st_mode & 07777) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return {};
+    const std::string why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return Error{"cannot rewrite " + path + ": " + why};
+}
+
+}  // namespace
+
+std::string IniRead(const std::string& path, const std::string& section, const std::string& key) {
+    auto content = modpublic::ReadFileBytes(path);
+    if (!content) return "";
+    const std::string gbkSection = text::Utf8ToGbk(section);
+    const std::string gbkKey = text::Utf8ToGbk(key);
+    bool inSection = false;
+    for (std::string_view line : inilines::SplitLines(*content)) {
+        if (!inSection) {
+            inSection = inilines::IsSectionHeader(line, gbkSection);
+        } else if (IsEntryOf(line, gbkKey)) {
+            return text::GbkToUtf8(inilines::EntryValue(line));
+        }
+    }
+    return "";
+}
+
+Status IniWrite(const std::string& path, const std::string& section, const std::string& key,
+                const std::string& value) {
+    if (value.find_first_of("\r\n") != std::string::npos) {
+        return Error{"a settings value cannot hold a line break: " + key};
+    }
+    auto content = modpublic::ReadFileBytes(path);
+    if (!content) return Error{content.error()};
+    const std::string gbkSection = text::Utf8ToGbk(section);
+    const std::string gbkKey = text::Utf8ToGbk(key);
+    const std::string entry = gbkKey + "=" + text::Utf8ToGbk(value);
+
+    std::string out;
+    out.reserve(content->size() + entry.size() + 4);
+    bool pending = false;  // after a header, until the key's entry has been written
+    for (std::string_view line : inilines::SplitLines(*content)) {
+        if (inilines::IsSectionHeader(line, gbkSection)) {
+            pending = true;
+            out.append(line);
+        } else if (pending && IsEntryOf(line, gbkKey)) {
+            pending = false;
+            out.append(entry);
+        } else {
+            out.append(line);
+        }
+        out.append("\r\n");
+    }
+    if (pending) out.append(entry).append("\r\n");
+    return ReplaceFile(path, out);
+}
+
+}  // namespace tavlen::modini

@@ -1,0 +1,45 @@
+#include "common/settings/system_settings.h"
+
+#include "common/util/numeric_value.h"
+
+namespace tavlen::modpublic {
+
+Status LoadSystemSettings(db::Database& work, SystemSettings& settings) {
+    auto rows = work.Query(
+        "SELECT login, zdtt, ttsj, zdda, sdda, qpcs, cssj, zkz, kskm FROM system "
+        "ORDER BY rowid DESC LIMIT 1");
+    if (!rows) return Error{rows.error()};
+    if (rows->empty()) return {};
+    const db::Row& r = rows->front();
+    settings.login = r["login"];
+    settings.zdtt = r["zdtt"];
+    settings.ttsj = r["ttsj"];
+    settings.zdda = r["zdda"];
+    settings.sdda = r["sdda"];
+    settings.qpcs = r["qpcs"];
+    settings.cssj = r["cssj"];
+    settings.zkz = r["zkz"];
+    settings.kskm = r["kskm"].asText();
+    return {};
+}
+
+Status SaveSystemSettings(db::Database& work, const SystemControls& controls,
+                          SystemSettings& settings) {
+    const db::Params values = {controls.login, controls.zdda, controls.sdda,
+                               NumericValue(controls.cssjText), controls.zkz};
+    {
+        db::Transaction tx(work);
+        auto updated = work.Execute(
+            "UPDATE system SET login = ?, zdda = ?, sdda = ?, cssj = ?, zkz = ?", values);
+        if (!updated) return Error{updated.error()};
+        if (*updated == 0) {
+            auto added = work.Execute(
+                "INSERT INTO system (login, zdda, sdda, cssj, zkz) VALUES (?, ?, ?, ?, ?)", values);
+            if (!added) return Error{added.error()};
+        }
+        if (Status s = tx.Commit(); !s) return s;
+    }
+    return LoadSystemSettings(work, settings);
+}
+
+}  // namespace tavlen::modpublic
