@@ -1,0 +1,128 @@
+#include "app/check/folder_check.h"
+
+#include <map>
+
+#include "common/codec/bank_text.h"
+#include "common/database/databases.h"
+#include "common/remote_sql/class_sql.h"
+#include "common/remote_sql/server_date.h"
+#include "common/remote_sql/server_sql_setup.h"
+#include "common/settings/edition_profile.h"
+#include "common/settings/ini_file.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/app_control.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/prompt.h"
+
+namespace tavlen::app {
+namespace {
+
+// Messages go to the report; questions are answered "no".
+class ReportPrompt : public ui::Prompt {
+public:
+    explicit ReportPrompt(std::ostream& out) : out_(out) {}
+    void Message(const std::string& text, const std::string&) override {
+        out_ << "message: " << text << "\n";
+    }
+    bool YesNo(const std::string& text, const std::string&) override {
+        out_ << "question: " << text << "\n";
+        return false;
+    }
+    std::optional<std::string> Input(const std::string& text, const std::string&,
+                                     const std::string&) override {
+        out_ << "input: " << text << "\n";
+        return std::nullopt;
+    }
+
+private:
+    std::ostream& out_;
+};
+
+class RecordingAppControl : public ui::AppControl {
+public:
+    void EndProgram() override { ending_ = true; }
+    bool Ending() const override { return ending_; }
+
+private:
+    bool ending_ = false;
+};
+
+// Deciphers every stored text of one bank table and checks every tag; returns the faults.
+int CheckBankTable(db::Database& bank, const BankTextCodec& codec, const std::string& table,
+                   int& rows, std::ostream& out) {
+    auto result = bank.Query("SELECT 标识, 题型, 章节, 类别, 标签, 题目, 选项A, 选项B, 选项C, "
+                             "选项D, 选项E FROM " + table + " ORDER BY 标识");
+    if (!result) {
+        out << "  " << table << ": " << result.error() << "\n";
+        return 1;
+    }
+    int faults = 0;
+    for (const auto& row : *result) {
+        ++rows;
+        const auto id = row["标识"].asInt();
+        if (!codec.CheckTag(row["标签"].bytes(), row["题型"].asText(), row["章节"].asText(),
+                            row["类别"].asText(), id)) {
+            if (++faults <= 5) out << "  " << table << " " << id << ": integrity tag differs\n";
+        }
+        if (codec.Decode(row["题目"]).empty()) {
+            if (++faults <= 5) out << "  " << table << " " << id << ": empty stem\n";
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
+    out << "program folder: " << appPath << "\n";
+    auto edition = Modty::InitEditionConstants(appPath);
+    if (!edition) {
+        out << "edition settings: " << edition.error() << "\n";
+        return 1;
+    }
+    out << "edition: " << edition->CaptionPrefix << edition->CaptionSuffix << "\n";
+
+    ReportPrompt prompt(out);
+    RecordingAppControl control;
+    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, control);
+    if (!dbs) {
+        out << "databases: not opened\n";
+        return 1;
+    }
+    out << "databases: work, bank and information files open\n";
+
+    BankTextCodec codec(*edition);
+    int faults = 0;
+    int questions = 0;
+    int subQuestions = 0;
+    faults += CheckBankTable(dbs->bank, codec, "题库表", questions, out);
+    faults += CheckBankTable(dbs->bank, codec, "tklrzb", subQuestions, out);
+    out << "bank: " << questions << " questions, " << subQuestions << " sub-questions, "
+        << faults << " faults\n";
+    if (auto kinds = dbs->bank.Query(
+            "SELECT 题型, 单多判, count(*) AS n FROM 题库表 GROUP BY 题型, 单多判 ORDER BY 题型, "
+            "单多判")) {
+        for (const auto& row : *kinds) {
+            out << "  " << row["题型"].asText() << " / " << row["单多判"].asText() << ": "
+                << row["n"].asInt() << "\n";
+        }
+    }
+
+    const std::string ini = appPath + "/xhqset.ini";
+    out << "settings: skin " << modini::IniRead(ini, "xhqset", "skinz") << ", subject "
+        << modini::IniRead(ini, "xhqset", "mrkm") << "\n";
+
+    net::HttpClient http;
+    ui::SystemClock clock;
+    classSql serverSql(http, clock);
+    remote::ConfigureServerSql(serverSql, *edition);
+    const std::string serverTime = modpublic::GetServerDate(serverSql);
+    out << "server " << edition->MainServerUrl << ": "
+        << (serverTime.empty() ? "no answer" : "clock " + serverTime) << "\n";
+
+    const bool sound = faults == 0 && questions > 0 && !serverTime.empty();
+    out << (sound ? "the program folder is ready" : "the program folder has faults") << "\n";
+    return sound ? 0 : 1;
+}
+
+}  // namespace tavlen::app
