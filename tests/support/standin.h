@@ -30,7 +30,7 @@ class StandinServer {
         Stall,      // waits (stallSeconds) before answering normally
         Error,      // answers "error" (gateways: "error:..." status)
         Malformed,  // answers a reply of the wrong shape
-        HttpStatus  // answers the given HTTP status with an empty body
+        HttpStatus  // answers its usual body with the given HTTP status
     };
 
 #if defined(TAVLEN_BINARY_DIR) && defined(TAVLEN_SOURCE_DIR)

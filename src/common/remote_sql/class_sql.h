@@ -20,7 +20,8 @@ class classSql {
     // request, an HTTP 401/403/404/408, an empty body, an "error" reply or a malformed one.
     Status ExecuteQuery(const std::string& sql);
 
-    // The description of the last failure ("" after a success).
+    // The description of the last HTTP failure ("" after a success and for failures that
+    // are not the transport's: an empty body, an "error" reply, a malformed one).
     const std::string& GetHttpError() const { return lastError_; }
     // Element 3 of the last successful reply: a count statement's value, else the first row.
     const std::string& GetCount() const { return countText_; }
@@ -46,7 +47,8 @@ class classSql {
     std::string BuildRequestUrl(const std::string& sql) const;
 
   private:
-    Status Fail(std::string description);
+    // Keeps description as GetHttpError's text; the Status also names the detail.
+    Status Fail(std::string description, const std::string& detail = "");
 
     const net::HttpClient& http_;
     const ui::Clock& clock_;

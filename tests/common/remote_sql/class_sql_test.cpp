@@ -1,0 +1,176 @@
+#include "common/remote_sql/class_sql.h"
+
+#include <gtest/gtest.h>
+
+#include "common/remote_sql/server_date.h"
+#include "common/remote_sql/server_sql_setup.h"
+#include "common/util/date_time_text.h"
+#include "support/fake_ui.h"
+#include "support/standin.h"
+
+namespace tavlen {
+namespace {
+
+using testing::FakeClock;
+using testing::StandinServer;
+using Failure = StandinServer::Failure;
+
+constexpr const char* kDatabaseGateway = "lmnet/tvsoftmdb/remotesql1.asp";
+
+EditionProfile EditionFor(const StandinServer& server) {
+    EditionProfile e;
+    e.MainServerUrl = server.baseUrl();
+    e.WorkServerPassword = "qzmvtrk";
+    return e;
+}
+
+TEST(ClassSql, TheClockRequestIsTheExactWireForm) {
+    net::HttpClient http;
+    FakeClock clock;
+    clock.now = std::chrono::system_clock::from_time_t(0);
+    classSql sql(http, clock);
+    EditionProfile e;
+    e.MainServerUrl = "http://main.example";
+    remote::ConfigureServerSql(sql, e);
+    const std::string time = DateTimeText::Format(clock.now);
+    std::string encodedTime = time;
+    encodedTime.replace(10, 1, "%20");
+    for (size_t at; (at = encodedTime.find(':')) != std::string::npos;) {
+        encodedTime.replace(at, 1, "%3A");
+    }
+    EXPECT_EQ(sql.BuildRequestUrl("select getdate()"),
+              "http://main.example/lmnet/tvsoftmdb/remotesql1.asp?,|$|Query|$|"
+              "select%20getdate%28%29|$|0|$|0|$|" +
+                  encodedTime);
+}
+
+TEST(ClassSql, GatewaySetupPointsBothClientsAtTheMainServer) {
+    net::HttpClient http;
+    FakeClock clock;
+    classSql serverSql(http, clock), workSql(http, clock);
+    EditionProfile e;
+    e.MainServerUrl = "http://main.example";
+    e.BackupServerUrl = "http://backup.example/";
+    e.WorkDatabasePassword = "localkey";
+    e.WorkServerPassword = "serverpw";
+    remote::ConfigureServerSql(serverSql, e);
+    remote::ConfigureServerWorkSql(workSql, e);
+    EXPECT_EQ(serverSql.ScriptUrl(), "http://main.example/lmnet/tvsoftmdb/remotesql1.asp");
+    EXPECT_EQ(serverSql.MdbFile(), "");
+    EXPECT_EQ(serverSql.DbPassWord(), "");
+    EXPECT_EQ(workSql.ScriptUrl(), "http://main.example/lmnet/tvsoftmdb/remotemdb1.asp");
+    EXPECT_EQ(workSql.MdbFile(), "win32xxb.asp");
+    EXPECT_EQ(workSql.DbPassWord(), "serverpw");  // its own setting, not the local key
+    EXPECT_EQ(workSql.RecordsTofetch(), 0);
+}
+
+class ClassSqlServerTest : public ::testing::Test {
+  protected:
+    ClassSqlServerTest() : sql(http, clock) {
+        http.SetTotalTimeout(std::chrono::milliseconds(1000));
+        remote::ConfigureServerSql(sql, EditionFor(server));
+    }
+
+    // A successful query, so that every failure test also proves nothing stale is kept.
+    void QuerySomething() {
+        ASSERT_TRUE(
+            sql.ExecuteQuery("select 账号,注册日期,登录次数 from userb where 账号='demo02'"));
+        ASSERT_EQ(sql.RecordCount(), 1);
+    }
+
+    void ExpectEmpty() {
+        EXPECT_EQ(sql.RecordCount(), 0);
+        EXPECT_EQ(sql.GetCount(), "");
+        EXPECT_EQ(sql.Getrow(1), "");
+        EXPECT_TRUE(sql.FieldNames().empty());
+    }
+
+    StandinServer server;
+    net::HttpClient http;
+    FakeClock clock;
+    classSql sql;
+};
+
+TEST_F(ClassSqlServerTest, ReadsFieldsRowsAndCount) {
+    ASSERT_TRUE(sql.ExecuteQuery("select 账号,注册日期,登录次数 from userb where 账号='demo02'"));
+    EXPECT_EQ(sql.FieldNames(), (std::vector<std::string>{"账号", "注册日期", "登录次数"}));
+    EXPECT_EQ(sql.RecordCount(), 1);
+    EXPECT_EQ(sql.Getrow(1), "demo02|$|2012-02-11 08:00:00|$|37");
+    EXPECT_EQ(sql.GetCount(), sql.Getrow(1));
+    EXPECT_EQ(sql.GetrowFields(1),
+              (std::vector<std::string>{"demo02", "2012-02-11 08:00:00", "37"}));
+    EXPECT_EQ(sql.Getrow(0), "");
+    EXPECT_EQ(sql.Getrow(2), "");
+    EXPECT_TRUE(sql.GetrowFields(2).empty());
+    EXPECT_EQ(sql.GetHttpError(), "");
+}
+
+TEST_F(ClassSqlServerTest, ACountComesBackAsTheCountText) {
+    ASSERT_TRUE(sql.ExecuteQuery("select count(*) from regusertime where xxkh='demo02'"));
+    EXPECT_EQ(sql.GetCount(), "2");
+}
+
+TEST_F(ClassSqlServerTest, NoRowGivesFieldsButNoCount) {
+    ASSERT_TRUE(sql.ExecuteQuery("select 账号,注册日期,登录次数 from userb where 账号='nobody'"));
+    EXPECT_EQ(sql.FieldNames().size(), 3u);
+    EXPECT_EQ(sql.RecordCount(), 0);
+    EXPECT_EQ(sql.GetCount(), "");
+}
+
+TEST_F(ClassSqlServerTest, ServerDateReadsTheServerClock) {
+    ASSERT_TRUE(server.SetClock("2024-05-01 10:00:00").ok());
+    EXPECT_EQ(modpublic::GetServerDate(sql), "2024-05-01 10:00:00");
+    EXPECT_TRUE(sql.FieldNames().empty());  // the clock column has no name
+    ASSERT_TRUE(server.SetFailure(kDatabaseGateway, Failure::Error).ok());
+    EXPECT_EQ(modpublic::GetServerDate(sql), "");
+}
+
+TEST_F(ClassSqlServerTest, EveryFailureLeavesTheClientEmptyWithAReadableStatus) {
+    struct Case {
+        const char* name;
+        Failure failure;
+        int value;
+        const char* httpError;  // GetHttpError afterwards ("" = none expected, "*" = any)
+    } cases[] = {
+        {"connection closed", Failure::Refuse, 0, "*"},
+        {"stalled past the timeout", Failure::Stall, 30, "*"},
+        {"error status", Failure::Error, 0, ""},
+        {"malformed reply", Failure::Malformed, 0, ""},
+        {"HTTP 404", Failure::HttpStatus, 404, "服务器 : 没有在服务器上找到脚本文件."},
+        {"HTTP 403", Failure::HttpStatus, 403, "服务器 : 不能打开脚本文件访问失败."},
+        {"HTTP 401", Failure::HttpStatus, 401, "服务器 :无法打开脚本文件获得授权访问."},
+        {"HTTP 408", Failure::HttpStatus, 408, "服务器 :请求超时."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.ClearFailures().ok());
+        QuerySomething();
+        ASSERT_TRUE(server.SetFailure(kDatabaseGateway, c.failure, c.value).ok());
+        Status s = sql.ExecuteQuery("select 账号,注册日期,登录次数 from userb where 账号='demo02'");
+        EXPECT_FALSE(s.ok());
+        EXPECT_FALSE(s.error().empty());
+        ExpectEmpty();
+        if (std::string(c.httpError) == "*") {
+            EXPECT_EQ(sql.GetHttpError().rfind("服务器出错或连接失败.", 0), 0u)
+                << sql.GetHttpError();
+        } else {
+            EXPECT_EQ(sql.GetHttpError(), c.httpError);
+        }
+    }
+}
+
+TEST_F(ClassSqlServerTest, AnotherHttpStatusIsParsedLikeAnyReply) {
+    ASSERT_TRUE(server.SetFailure(kDatabaseGateway, Failure::HttpStatus, 500).ok());
+    ASSERT_TRUE(sql.ExecuteQuery("select count(*) from regusertime where xxkh='demo02'"));
+    EXPECT_EQ(sql.GetCount(), "2");
+}
+
+TEST_F(ClassSqlServerTest, TheServerMessageOfAnErrorReplyReachesTheStatus) {
+    Status s = sql.ExecuteQuery("drop table userb");
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), "statement not allowed");
+    ExpectEmpty();
+}
+
+}  // namespace
+}  // namespace tavlen

@@ -1,0 +1,108 @@
+// standin-server: plays the maker's server on loopback for the tests and the demo.
+//   standin-server --port N --db FILE [--seed DIR] [--edition FILE]
+//                  [--fail SCRIPT=MODE[:VALUE]]...
+// MODE: refuse, stall (VALUE seconds), error, malformed, status (VALUE = the HTTP status).
+// Prints "listening on <port>" when ready (port 0 picks a free port).
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/settings/edition_profile.h"
+#include "http_listener.h"
+#include "scripts.h"
+#include "standin_state.h"
+#include "standin_store.h"
+
+namespace {
+
+using namespace tavlen;
+
+struct Arguments {
+    int port = 18080;
+    std::string db;
+    std::string seed;
+    std::string edition;
+    std::vector<std::string> failures;
+};
+
+int Usage(const std::string& why) {
+    std::cerr << "standin-server: " << why << "\n"
+              << "usage: standin-server --port N --db FILE [--seed DIR] [--edition FILE]\n"
+                 "                      [--fail SCRIPT=MODE[:VALUE]]...\n";
+    return 2;
+}
+
+// "lmnet/login.asp=stall:5" into the state.
+bool ApplyFailureOption(const std::string& option, standin::StandinState& state) {
+    const size_t eq = option.rfind('=');
+    if (eq == std::string::npos) return false;
+    std::string mode = option.substr(eq + 1);
+    int value = 0;
+    if (const size_t colon = mode.find(':'); colon != std::string::npos) {
+        value = std::atoi(mode.c_str() + colon + 1);
+        mode.resize(colon);
+    }
+    auto parsed = standin::ParseFailureMode(mode);
+    if (!parsed) return false;
+    state.SetFailure(option.substr(0, eq), standin::Failure{*parsed, value});
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--port" && (v = next())) {
+            args.port = std::atoi(v);
+        } else if (a == "--db" && (v = next())) {
+            args.db = v;
+        } else if (a == "--seed" && (v = next())) {
+            args.seed = v;
+        } else if (a == "--edition" && (v = next())) {
+            args.edition = v;
+        } else if (a == "--fail" && (v = next())) {
+            args.failures.push_back(v);
+        } else {
+            return Usage("unknown or incomplete option " + a);
+        }
+    }
+    if (args.db.empty()) return Usage("--db is required");
+    if (args.edition.empty()) {
+        args.edition = (std::filesystem::path(argv[0]).parent_path() / "edition.ini").string();
+    }
+    // The edition settings are read from a folder's edition.ini.
+    const std::filesystem::path editionFile(args.edition);
+    if (editionFile.filename() != "edition.ini") {
+        return Usage("the edition file must be named edition.ini");
+    }
+    auto edition = Modty::InitEditionConstants(editionFile.parent_path().string());
+    if (!edition) return Usage(edition.error());
+
+    standin::StandinState state;
+    for (const std::string& f : args.failures) {
+        if (!ApplyFailureOption(f, state)) return Usage("bad --fail " + f);
+    }
+    auto store = standin::StandinStore::Open(args.db, args.seed, *edition);
+    if (!store) {
+        std::cerr << "standin-server: " << store.error() << "\n";
+        return 1;
+    }
+
+    standin::HttpListener listener;
+    auto port = listener.Bind("127.0.0.1", args.port);
+    if (!port) {
+        std::cerr << "standin-server: " << port.error() << "\n";
+        return 1;
+    }
+    standin::ScriptContext context{*store, state, *edition};
+    std::cout << "listening on " << *port << std::endl;
+    listener.Run(
+        [&context](const standin::HttpRequest& r) { return standin::HandleRequest(context, r); });
+    return 0;
+}

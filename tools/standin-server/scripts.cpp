@@ -1,0 +1,340 @@
+#include "scripts.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "common/util/date_time_text.h"
+#include "gateway.h"
+#include "platform/net/url_encoding.h"
+#include "platform/text/gbk.h"
+
+namespace tavlen::standin {
+namespace {
+
+constexpr std::string_view kControlPrefix = "__standin/";
+
+bool SameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Page(const std::string& title, const std::string& body) {
+    return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
+           "<title>" +
+           Escape(title) + "</title></head><body>" + body + "</body></html>";
+}
+
+HttpReply HtmlReply(const std::string& title, const std::string& body) {
+    return GbkReply(Page(title, body), "text/html");
+}
+
+// ---- the readiness scripts
+
+HttpReply Reachability(ScriptContext& c, const HttpRequest&) {
+    return GbkReply(c.edition.ReachabilityAnswer);
+}
+
+HttpReply LoginProbe(ScriptContext& c, const HttpRequest& r) {
+    ScriptQuery q(r.query());
+    if (!q.ok() || q.Get("ID") != c.edition.ProbeAccountName) return GbkReply("error");
+    return GbkReply("ok*#" + c.edition.ProbeAnswer);
+}
+
+// ---- the gateways
+
+HttpReply RunGatewayScript(ScriptContext& c, const HttpRequest& r, Gateway gateway) {
+    auto request = ParseGatewayQuery(r.query());
+    if (!request) return GbkReply("error:" + request.error());
+    return GbkReply(RunGateway(gateway, *request, c.store, c.state, c.edition));
+}
+
+HttpReply DatabaseGateway(ScriptContext& c, const HttpRequest& r) {
+    return RunGatewayScript(c, r, Gateway::Database);
+}
+
+HttpReply WorkCopyGateway(ScriptContext& c, const HttpRequest& r) {
+    return RunGatewayScript(c, r, Gateway::WorkCopy);
+}
+
+// ---- notices
+
+HttpReply LatestNotice(ScriptContext& c, const HttpRequest& r) {
+    ScriptQuery q(r.query());
+    if (!q.ok()) return GbkReply("error");
+    auto db = c.store.Locked();
+    auto rows =
+        db->Query("SELECT rq, title FROM notices WHERE ksmc=? ORDER BY rq DESC, rowid DESC LIMIT 1",
+                  {q.Get("ksmc")});
+    if (!rows || rows->empty()) return GbkReply("error");
+    return GbkReply((*rows)[0][0].asText() + "*#" + (*rows)[0][1].asText());
+}
+
+HttpReply NoticePage(ScriptContext& c, const HttpRequest& r) {
+    ScriptQuery q(r.query());
+    auto db = c.store.Locked();
+    auto rows = db->Query(
+        "SELECT rq, title, body FROM notices WHERE ksmc=? "
+        "ORDER BY rq DESC, rowid DESC",
+        {q.Get("ksmc")});
+    std::string body = "<h3>" + Escape(q.Get("ksmc")) + " 在线公告</h3>";
+    if (!rows || rows->empty()) body += "<p>暂无公告</p>";
+    if (rows) {
+        for (const db::Row& row : *rows) {
+            body += "<div class=notice><h4>" + Escape(row[1].asText()) + "</h4><p class=date>" +
+                    Escape(row[0].asText()) + "</p><p>" + Escape(row[2].asText()) + "</p></div>";
+        }
+    }
+    return HtmlReply("在线公告", body);
+}
+
+// ---- study-time pages
+
+HttpReply StudyTimeList(ScriptContext& c, const HttpRequest& r) {
+    ScriptQuery q(r.query());
+    auto db = c.store.Locked();
+    auto rows = db->Query(
+        "SELECT kssj, jssj, bcys, km, xxnr FROM regusertime WHERE xxkh=? "
+        "ORDER BY rowid",
+        {q.Get("xxkh")});
+    std::string body =
+        "<table border=1 id=list><tr><th>开始时间</th><th>结束时间</th>"
+        "<th>学习时长(秒)</th><th>科目</th><th>学习内容</th></tr>";
+    if (rows) {
+        for (const db::Row& row : *rows) {
+            body += "<tr>";
+            for (size_t i = 0; i < row.size(); ++i)
+                body += "<td>" + Escape(row[i].asText()) + "</td>";
+            body += "</tr>";
+        }
+    }
+    body += "</table>";
+    return HtmlReply("学习时间明细", body);
+}
+
+HttpReply StudyTimeTotals(ScriptContext& c, const HttpRequest& r) {
+    ScriptQuery q(r.query());
+    auto db = c.store.Locked();
+    auto rows = db->Query(
+        "SELECT km, count(*), sum(bcys) FROM regusertime WHERE xxkh=? "
+        "GROUP BY km ORDER BY km",
+        {q.Get("zcxlh")});
+    std::string body =
+        "<table border=1 id=totals><tr><th>科目</th><th>学习次数</th>"
+        "<th>学习时长(秒)</th></tr>";
+    if (rows) {
+        for (const db::Row& row : *rows) {
+            body += "<tr><td>" + Escape(row[0].asText()) + "</td><td>" + Escape(row[1].asText()) +
+                    "</td><td>" + Escape(row[2].asText()) + "</td></tr>";
+        }
+    }
+    body += "</table>";
+    return HtmlReply("学习时间统计", body);
+}
+
+// ---- question feedback
+
+HttpReply FeedbackCount(ScriptContext& c, const HttpRequest& r) {
+    ScriptQuery q(r.query());
+    auto db = c.store.Locked();
+    auto n = db->QueryValue(
+        "SELECT count(*) FROM feedback WHERE bs=? AND ssks=? AND tx=? "
+        "AND zcxlh=?",
+        {q.Get("bsz"), q.Get("ksmcz"), q.Get("kskmz"), q.Get("zcxlh")});
+    return GbkReply(n ? n->asText() : "0");
+}
+
+HttpReply FeedbackStore(ScriptContext& c, const HttpRequest& r) {
+    static const char* const kKeys[] = {"th",  "tx",   "tm",   "xxa",  "xxb",   "xxc",  "xxd",
+                                        "xxe", "zqx",  "zj",   "dajs", "ddp",   "bs",   "ym",
+                                        "yx",  "ksxm", "fknr", "fkrq", "zcxlh", "ksda", "ssks"};
+    ScriptQuery q(r.query());
+    if (!q.ok()) return GbkReply("error");
+    db::Params params;
+    std::string columns, marks;
+    for (const char* key : kKeys) {
+        params.emplace_back(q.Get(key));
+        columns += (columns.empty() ? "" : ",") + std::string(key);
+        marks += marks.empty() ? "?" : ",?";
+    }
+    auto db = c.store.Locked();
+    auto done =
+        db->Execute("INSERT INTO feedback (" + columns + ") VALUES (" + marks + ")", params);
+    return GbkReply(done ? "ok" : "error");
+}
+
+// A local wall-clock time back to a system time point.
+std::chrono::system_clock::time_point LocalToSystem(DateTimeText::LocalTime t) {
+    const auto days = std::chrono::floor<std::chrono::days>(t);
+    const std::chrono::year_month_day ymd{days};
+    const std::chrono::hh_mm_ss hms{t - days};
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(ymd.year()) - 1900;
+    tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+    tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    tm.tm_hour = static_cast<int>(hms.hours().count());
+    tm.tm_min = static_cast<int>(hms.minutes().count());
+    tm.tm_sec = static_cast<int>(hms.seconds().count());
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+// ---- control endpoint (loopback only, like the whole server)
+
+HttpReply Control(ScriptContext& c, const std::string& command, const HttpRequest& r) {
+    ScriptQuery q(r.query());
+    auto bad = [](const std::string& why) { return HttpReply{400, "text/plain", why, false}; };
+    if (!q.ok()) return bad("bad query");
+    if (command == "failure") {
+        auto mode = ParseFailureMode(q.Get("mode"));
+        if (!mode || q.Get("script").empty()) return bad("script and mode wanted");
+        c.state.SetFailure(q.Get("script"), Failure{*mode, std::atoi(q.Get("value").c_str())});
+        return HttpReply{200, "text/plain", "ok", false};
+    }
+    if (command == "clear") {
+        c.state.ClearFailures();
+        return HttpReply{200, "text/plain", "ok", false};
+    }
+    if (command == "clock") {
+        if (q.Has("time")) {
+            auto t = DateTimeText::Parse(q.Get("time"));
+            if (!t) return bad("time wanted as YYYY-MM-DD HH:MM:SS");
+            c.state.SetFixedClock(LocalToSystem(*t));
+        } else {
+            c.state.SetClockOffset(std::chrono::seconds(std::atoll(q.Get("offset").c_str())));
+        }
+        return HttpReply{200, "text/plain", "ok", false};
+    }
+    return bad("unknown command");
+}
+
+HttpReply ApplyFailure(const Failure& failure, const Script& script) {
+    switch (failure.mode) {
+        case FailureMode::Refuse:
+            return HttpReply{200, "", "", true};
+        case FailureMode::Error:
+            return GbkReply(script.errorBody);
+        case FailureMode::Malformed:
+            return GbkReply(script.malformedBody);
+        default:
+            return HttpReply{};
+    }
+}
+
+}  // namespace
+
+ScriptQuery::ScriptQuery(std::string_view raw) {
+    size_t from = 0;
+    while (from <= raw.size() && !raw.empty()) {
+        size_t amp = raw.find('&', from);
+        if (amp == std::string_view::npos) amp = raw.size();
+        std::string pair(raw.substr(from, amp - from));
+        for (char& ch : pair) {
+            if (ch == '+') ch = ' ';
+        }
+        const size_t eq = pair.find('=');
+        auto key = net::PercentDecode(pair.substr(0, eq));
+        auto value = net::PercentDecode(eq == std::string::npos ? "" : pair.substr(eq + 1));
+        if (!key || !value) {
+            ok_ = false;
+            return;
+        }
+        if (!pair.empty()) pairs_.emplace_back(text::GbkToUtf8(*key), text::GbkToUtf8(*value));
+        from = amp + 1;
+    }
+}
+
+std::string ScriptQuery::Get(std::string_view key) const {
+    for (const auto& [k, v] : pairs_) {
+        if (SameKey(k, key)) return v;
+    }
+    return "";
+}
+
+bool ScriptQuery::Has(std::string_view key) const {
+    for (const auto& [k, v] : pairs_) {
+        if (SameKey(k, key)) return true;
+    }
+    return false;
+}
+
+HttpReply GbkReply(const std::string& utf8, const std::string& contentType) {
+    return HttpReply{200, contentType + "; charset=gbk", text::Utf8ToGbk(utf8), false};
+}
+
+const std::vector<Script>& Scripts() {
+    static const std::vector<Script> scripts = {
+        {"lmnet/netyz.asp", Reachability, "error", "<html>server busy</html>"},
+        {"lmnet/login.asp", LoginProbe, "error", "garbled reply"},
+        {"lmnet/tvsoftmdb/remotesql1.asp", DatabaseGateway, "error:stand-in failure",
+         "success|vbcrlf|garbled"},
+        {"lmnet/tvsoftmdb/remotemdb1.asp", WorkCopyGateway, "error:stand-in failure",
+         "success|vbcrlf|garbled"},
+        {"lmnet/infotoweb_ksxxa.asp", LatestNotice, "error", "garbled reply"},
+        {"lmnet/ksxx.asp", NoticePage, "error", "<html><body>garbled"},
+        {"lmnet/usersjlist2.asp", StudyTimeList, "error", "<html><body>garbled"},
+        {"lmnet/usersjtj2.asp", StudyTimeTotals, "error", "<html><body>garbled"},
+        {"lmnet/stfkcount.asp", FeedbackCount, "error", "garbled"},
+        {"lmnet/stfk.asp", FeedbackStore, "error", "garbled"},
+    };
+    return scripts;
+}
+
+HttpReply HandleRequest(ScriptContext& context, const HttpRequest& request) {
+    const std::string path = NormalizeScriptPath(request.path());
+    if (path.compare(0, kControlPrefix.size(), kControlPrefix) == 0) {
+        return Control(context, path.substr(kControlPrefix.size()), request);
+    }
+    for (const Script& script : Scripts()) {
+        if (script.path != path) continue;
+        const Failure failure = context.state.FailureFor(path);
+        if (failure.mode == FailureMode::Stall) {
+            std::this_thread::sleep_for(
+                std::chrono::seconds(failure.value > 0 ? failure.value : 30));
+        } else if (failure.mode == FailureMode::HttpStatus) {
+            HttpReply reply = script.handle(context, request);
+            reply.status = failure.value;
+            return reply;
+        } else if (failure.mode != FailureMode::None) {
+            return ApplyFailure(failure, script);
+        }
+        return script.handle(context, request);
+    }
+    return HttpReply{404, "text/plain", "not found", false};
+}
+
+}  // namespace tavlen::standin
