@@ -1,0 +1,30 @@
+#pragma once
+// HAFormHandler: the window's command object registered as "txta" (typed-answer forms). It
+// reads form fields of the page of the host it was given.
+#include <optional>
+#include <string>
+
+#include "pages/host/page_command_object.h"
+
+namespace tavlen::pages {
+
+class HyperApp;
+
+class HAFormHandler : public PageCommandObject {
+  public:
+    HAFormHandler() : PageCommandObject(CommandObjectKind::kHAFormHandler) {}
+
+    // Keeps the host whose page the handler reads; the host must outlive the handler's use.
+    void Init(HyperApp& host) { host_ = &host; }
+    HyperApp* host() const { return host_; }
+    // The host's HyperApp::GetTextValue; empty without a host.
+    std::string GetTextValue(int formIndex, const std::string& name) const;
+
+    // The group item the form's submit button (ztxh) leaves for the form's own command.
+    std::optional<int> PendingGroupItem;
+
+  private:
+    HyperApp* host_ = nullptr;
+};
+
+}  // namespace tavlen::pages
