@@ -19,6 +19,9 @@ inline constexpr std::string_view kUndoneWord = "未做试题";
 // 试卷名称 of the listed classified paper (name and category trade places).
 inline constexpr std::string_view kClassifiedListName = "分类试卷";
 
+// Part n (from 0) of a "_"-separated key; "" when the key has fewer parts.
+std::string KeyPart(std::string_view key, size_t n);
+
 // Category + "_" + name.
 std::string PaperKeyOf(std::string_view category, std::string_view name);
 // The text after the first "_" (the 试卷名称 of a listed paper's key); "" without "_".
@@ -38,9 +41,9 @@ std::string ChapterPaperName(std::string_view subject, std::string_view chapter,
 
 // What the finishing stage needs to name the paper of a rule word.
 struct RuleNames {
-    std::string subject;        // subject of the composition
-    std::string chapter;        // the chapter of a chapter paper (first chosen chapter)
-    std::string practiceClass;  // the practice state of a "分类" paper
+    std::string subject{};        // subject of the composition
+    std::string chapter{};        // the chapter of a chapter paper (first chosen chapter)
+    std::string practiceClass{};  // the practice state of a "分类" paper
 };
 
 // The key of the final rows for a rule word ("星级", "精华", "关键字", "错次", "分类",

@@ -1,0 +1,39 @@
+#pragma once
+// Classified papers: the paper of a chapter node of a paper tree, composed anew from the bank
+// whenever the node is chosen or the paper is about to start. The node key is
+// "K_<subject>_<category>_<chapter>_<k>"; the paper holds every bank question of that subject,
+// category and chapter whose kind tklrtxb lists, kinds in 序列 order and questions in 题号
+// order, numbered 1..N. Only the classified paper composed last is listed in 试卷表.
+#include <string>
+#include <string_view>
+
+#include "papers/papers_context.h"
+
+namespace tavlen::papers {
+
+// Where the node key came from; the columns written differ slightly by place.
+enum class ClassifiedSource {
+    MainTree,      // the main window's tree: no texts, joined compound keys, kind order
+    CurrentPaper,  // the current paper's key, before it starts: texts, bank keys
+    PracticeTree,  // the practice window's tree: as CurrentPaper
+    ChooserTree,   // the paper chooser's tree: texts, bank keys, kind order
+};
+
+// Composes the classified paper of the node key in one transaction; returns its paper key
+// ("" when the composition failed and was rolled back).
+std::string ComposeClassifiedPaper(PapersContext& ctx, std::string_view nodeKey,
+                                   ClassifiedSource source);
+
+}  // namespace tavlen::papers
+
+namespace tavlen::frmMain {
+
+// The composers of each place; each returns the paper key, which the caller puts into
+// TestSession::paperKey before starting the paper.
+std::string Zjsj2(papers::PapersContext& ctx, const std::string& nodeKey);
+// From the current paper's key (TestSession::paperKey, a classified paper key).
+std::string ZjsjZj(papers::PapersContext& ctx);
+std::string Zjsjlx(papers::PapersContext& ctx, const std::string& nodeKey);
+std::string Zjsjts(papers::PapersContext& ctx, const std::string& nodeKey);
+
+}  // namespace tavlen::frmMain

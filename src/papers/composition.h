@@ -1,0 +1,69 @@
+#pragma once
+// The composition pipeline. A collector copies candidate questions into the scratch paper (the
+// 测试表 rows of "临时试卷"); the finishing stage copies at most the configured number of each
+// kind (txsetb) into the final paper, numbered on across the kinds, and deletes the scratch
+// paper. A composition runs in one transaction (Composition), so one that fails part-way
+// leaves nothing behind.
+#include <string>
+
+#include "papers/paper_key.h"
+#include "papers/paper_panel.h"
+#include "papers/papers_context.h"
+#include "platform/db/database.h"
+#include "platform/result.h"
+
+namespace tavlen::papers {
+
+// One composition on the work file: opens a transaction and clears leftover scratch rows.
+// Destroyed without Commit(), everything it wrote is rolled back.
+class Composition {
+  public:
+    explicit Composition(db::Database& work);
+    Composition(const Composition&) = delete;
+    Composition& operator=(const Composition&) = delete;
+    Status Commit() { return tx_.Commit(); }
+
+  private:
+    db::Transaction tx_;
+};
+
+// The names the finishing stage puts into the key: the panel's subject, its first chosen
+// chapter and its practice state.
+RuleNames RuleNamesOf(const PaperPanel& panel);
+
+}  // namespace tavlen::papers
+
+namespace tavlen::frmMain {
+
+// Finishing: copies the scratch rows of every included kind (txsetb tf 1, by id) into the
+// final paper of the rule (key: FinalPaperKey(rule, extra, serial, names)), deletes the scratch
+// paper, and for "星级", "精华", "关键字", "错次", "分类" with rows, and always for "错题试卷"
+// and "错题重做", shows "<key>已生成!共 <n> 题!" and sets ComposedPaperKey. Returns n.
+int SJZL2(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
+          const std::string& extra, int serial, const std::string& rule,
+          const papers::RuleNames& names);
+
+// The same over every kind of txsetb (at most 20), for the wrong-question redo dialog; reports
+// for "星级", "精华", "关键字", "错次", "错题试卷" and "错题重做" also with no row.
+int SJZL2_ctcz(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
+               const std::string& extra, int serial, const std::string& rule,
+               const papers::RuleNames& names);
+
+// Copies the scratch rows of one kind into the paper `key`: the first `count` of them, or all
+// for the rule "章节". number is the running question number; returns it advanced.
+int Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int count,
+           const std::string& kind, int number, const std::string& source, const std::string& key,
+           const std::string& rule);
+
+// Fills KindOrder with the kinds of tklrtxb in 序列 order; returns their number.
+int TxFzA(papers::PapersContext& ctx);
+
+}  // namespace tavlen::frmMain
+
+namespace tavlen::modpublic {
+
+// The keys of the sub-questions of question id joined by "," (by sub-question id), also
+// written to the question's 正确项 in the bank; "" when it has none.
+std::string JoinSubQuestionAnswers(db::Database& bank, const std::string& id);
+
+}  // namespace tavlen::modpublic

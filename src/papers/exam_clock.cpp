@@ -1,0 +1,66 @@
+#include "papers/exam_clock.h"
+
+#include <cmath>
+
+#include "common/util/date_time_text.h"
+#include "common/util/numeric_value.h"
+#include "papers/elapsed_time.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+
+namespace tavlen::papers {
+
+int TimeLimitSeconds(const TestSession& s) {
+    const double seconds = std::round(NumericValue(s.timeLimitText) * 60.0);
+    return seconds > 0 ? static_cast<int>(seconds) : 0;
+}
+
+void ExamClock::tick() {
+    auto& s = ctx_.session;
+    if (!s.examClockOn) return;
+    // Without a running test the clock neither counts nor hands in.
+    if (!s.TestRunning()) {
+        StopExamClock(s);
+        return;
+    }
+    // The question number on screen, as a whole number.
+    const double shown = NumericValue(s.questionNumberText);
+    s.mainQuestionNumber = shown > 0 ? static_cast<int>(std::trunc(shown)) : 0;
+    s.questionNumberText = std::to_string(s.mainQuestionNumber);
+
+    const int limit = TimeLimitSeconds(s);
+    s.strip.progressMax = limit;
+    if (s.strip.progressValue < s.strip.progressMax) ++s.strip.progressValue;
+
+    StepElapsed(s.elapsedDigits);
+    s.strip.elapsedText = ElapsedHms(s.elapsedDigits);
+    s.elapsedTimeText = ElapsedChinese(s.elapsedDigits);
+
+    // IdleCut: too long on one question ends the study period and pauses the clock until a
+    // question is shown again.
+    if (s.questionStintStart) {
+        s.idleLimitSeconds = 300;
+        const auto since = DateTimeText::SecondsBetween(
+            DateTimeText::ToLocal(*s.questionStintStart), DateTimeText::Now(ctx_.clock));
+        if (since >= s.idleLimitSeconds && s.questionNumberText == s.questionStintNumber) {
+            modpublic::SendStudyTimeRecord(ctx_, s.InstallSerial(), s.questionSubject);
+            s.questionStintStart.reset();
+            StopExamClock(s);
+            s.questionStintNumber = s.questionNumberText;
+        }
+    }
+
+    if (ctx_.views.examWindows) ctx_.views.examWindows->ClockTicked(s);
+
+    // The time limit: reached when the counted seconds reach a positive limit.
+    s.timeLimitReached = false;
+    if (limit > 0 && s.strip.progressValue >= limit && s.studyMode != StudyMode::BankPractice) {
+        StopExamClock(s);
+        s.timeLimitReached = true;
+        if (ctx_.views.examWindows) ctx_.views.examWindows->CloseExamDialogs();
+        frmMain::buttjj_Click(ctx_);
+        s.timeLimitReached = false;
+    }
+}
+
+}  // namespace tavlen::papers

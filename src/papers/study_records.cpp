@@ -1,0 +1,267 @@
+#include "papers/study_records.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "common/remote_sql/server_date.h"
+#include "common/util/date_time_text.h"
+#include "common/util/numeric_value.h"
+#include "common/util/text_chars.h"
+#include "papers/question_id.h"
+#include "papers/result_html.h"
+
+namespace tavlen::papers {
+
+const char* StudyFieldColumn(StudyField field) {
+    switch (field) {
+        case StudyField::xj:
+            return "xj";
+        case StudyField::jh:
+            return "jh";
+        case StudyField::cc:
+            return "cc";
+        case StudyField::dc:
+            return "dc";
+        case StudyField::biaoji:
+            return "biaoji";
+        case StudyField::fl:
+            return "fl";
+        case StudyField::bj:
+            return "bj";
+        case StudyField::ksda:
+            return "ksda";
+    }
+    return "ksda";
+}
+
+}  // namespace tavlen::papers
+
+namespace tavlen::modpublic {
+
+using papers::PapersContext;
+using papers::StudyField;
+
+namespace {
+
+constexpr size_t kNoteChars = 200;
+constexpr int kTrackHeadLines = 3;
+
+// The value a field is stored with: star level and essential flag as numbers, the note cut to
+// its first 200 characters, the rest as given.
+db::Value StoredValue(StudyField field, const std::string& value) {
+    switch (field) {
+        case StudyField::xj:
+        case StudyField::jh: {
+            const double v = NumericValue(value);
+            if (v == std::floor(v)) return static_cast<std::int64_t>(v);
+            return v;
+        }
+        case StudyField::bj:
+            return textchars::LeftChars(value, kNoteChars);
+        default:
+            return value;
+    }
+}
+
+bool FlagsUpload(StudyField field) {
+    return field != StudyField::cc && field != StudyField::dc && field != StudyField::fl;
+}
+
+std::string Escape(std::string_view text) {
+    return papers::ResultHtmlEscape(text);
+}
+
+// A rate in percent to two decimals, written without trailing zeros ("66.67", "50").
+std::string RateText(double rate) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", std::round(rate * 100.0) / 100.0);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+struct TrackRow {
+    std::int64_t rowid = 0;
+    std::string rq;
+    std::string da;
+};
+
+std::vector<TrackRow> ReadTrack(PapersContext& ctx, const std::string& km, const std::string& bs) {
+    std::vector<TrackRow> rows;
+    auto q = ctx.work().Query(
+        "SELECT rowid, rq, da FROM stgjb WHERE kh = ? AND km = ? AND bs = ? ORDER BY rq, rowid",
+        {ctx.session.cardNumber, km, bs});
+    if (!q.ok()) return rows;
+    for (const auto& r : *q) rows.push_back({r[0].asInt(), r[1].asText(), r[2].asText()});
+    return rows;
+}
+
+}  // namespace
+
+std::string GetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
+                                  StudyField field) {
+    const std::string sql = std::string("SELECT ") + papers::StudyFieldColumn(field) +
+                            " FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid";
+    auto v = ctx.work().QueryValue(sql, {km, bs, ctx.session.cardNumber});
+    return v ? v->asText() : std::string();
+}
+
+void SetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
+                           StudyField field, const std::string& value) {
+    if (bs.empty() || bs == "0") return;
+    auto& work = ctx.work();
+    const std::string& card = ctx.session.cardNumber;
+    const std::string serial = ctx.session.InstallSerial();
+    const std::string column = papers::StudyFieldColumn(field);
+    const db::Value stored = StoredValue(field, value);
+
+    auto rowid =
+        work.QueryValue("SELECT rowid FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid",
+                        {km, bs, card});
+    if (rowid) {
+        work.Execute("UPDATE xjjhb SET bs = ?, km = ?, xlh = ?, " + column + " = ? WHERE rowid = ?",
+                     {bs, km, serial, stored, rowid->asInt()});
+        if (FlagsUpload(field)) MarkQuestionForUpload(ctx, bs, km);
+        return;
+    }
+    // A new row: the defaults, then the field.
+    {
+        db::Transaction tx(work);
+        work.Execute(
+            "INSERT INTO xjjhb (bs, km, xj, jh, biaoji, bj, ksda, xlh, kh) "
+            "VALUES (?, ?, 1, 0, '0', '', '', ?, ?)",
+            {bs, km, serial, card});
+        work.Execute("UPDATE xjjhb SET " + column + " = ? WHERE rowid = ?",
+                     {stored, work.LastInsertRowId()});
+        tx.Commit();
+    }
+    MarkQuestionForUpload(ctx, bs, km);
+}
+
+void MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std::string& km) {
+    if (ctx.views.uploader) ctx.views.uploader->SwitchOn();
+    const db::Params key{ctx.session.cardNumber, bs, km};
+    ctx.work().Execute("UPDATE stgjb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key);
+    // The question's own pending mark: reaches the uploader also without track rows.
+    ctx.work().Execute("UPDATE xjjhb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key);
+}
+
+void RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& bs,
+                  const std::string& answer) {
+    // Without a server time nothing can be measured against it: record nothing, delete nothing.
+    const auto t = DateTimeText::Parse(GetServerDate(ctx.serverSql));
+    if (!t) return;
+    auto& work = ctx.work();
+    {
+        db::Transaction tx(work);
+        const std::vector<TrackRow> rows = ReadTrack(ctx, km, bs);
+        std::vector<std::optional<DateTimeText::LocalTime>> times;
+        for (const auto& r : rows) times.push_back(DateTimeText::Parse(r.rq));
+        auto remove = [&](std::int64_t rowid) {
+            work.Execute("DELETE FROM stgjb WHERE rowid = ?", {rowid});
+        };
+        // Rows less than 120 minutes before the new attempt (or after it) give way to it.
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (times[i] && DateTimeText::MinutesBetween(*times[i], *t) < 120)
+                remove(rows[i].rowid);
+        // Of two neighbours less than 120 minutes apart the earlier goes.
+        for (size_t j = 0; j + 1 < rows.size(); ++j)
+            if (times[j] && times[j + 1] &&
+                DateTimeText::MinutesBetween(*times[j], *times[j + 1]) < 120)
+                remove(rows[j].rowid);
+        work.Execute(
+            "INSERT INTO stgjb (bs, km, zw, rq, da, kh, xlh) VALUES (?, ?, '1', ?, ?, ?, ?)",
+            {bs, km, DateTimeText::Format(*t), answer, ctx.session.cardNumber,
+             ctx.session.InstallSerial()});
+        tx.Commit();
+    }
+    if (ctx.views.track) ctx.views.track->ShowQuestionTrack(km, bs);
+}
+
+int CountAnswerRecords(PapersContext& ctx, const std::string& km, const std::string& bs) {
+    auto v = ctx.work().QueryValue("SELECT count(*) FROM stgjb WHERE kh = ? AND km = ? AND bs = ?",
+                                   {ctx.session.cardNumber, km, bs});
+    return v ? static_cast<int>(v->asInt()) : 0;
+}
+
+std::string NormalizeJudgeAnswer(std::string_view text) {
+    if (text == "T") return "A";
+    if (text == "F") return "B";
+    return std::string(text);
+}
+
+std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, const std::string& bs,
+                                   int full) {
+    // The key of the question; a missing bank row judges every attempt against "".
+    std::string key;
+    if (const auto id = papers::BankQuestionId(bs)) {
+        auto v = ctx.bank().QueryValue("SELECT 正确项 FROM 题库表 WHERE 题型 = ? AND 标识 = ?",
+                                       {km, *id});
+        if (v) key = v->asText();
+    }
+    const std::string app = ctx.appPath;
+    const std::string normKey = NormalizeJudgeAnswer(key);
+
+    int right = 0, wrong = 0;
+    std::string head, tail;
+    const std::vector<TrackRow> rows = ReadTrack(ctx, km, bs);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int i = static_cast<int>(k) + 1;
+        const bool ok = NormalizeJudgeAnswer(rows[k].da) == normKey;
+        ok ? ++right : ++wrong;
+        const auto t = DateTimeText::Parse(rows[k].rq);
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", i);
+        std::string line = std::string("第") + number + "次 时间 " +
+                           Escape(t ? DateTimeText::Format(*t) : rows[k].rq) + " 您的答案 " +
+                           Escape(rows[k].da) + "  <img src='" + app +
+                           (ok ? "/skin/public/tick.gif' border=0 alt='做对了　' id=img"
+                               : "/skin/public/cross.gif' border=0 alt='做错了　' id=img") +
+                           std::to_string(i) + "><br>";
+        (i <= kTrackHeadLines ? head : tail) += line;
+    }
+
+    const int attempts = right + wrong;
+    double rate = 0;
+    std::string html;
+    if (attempts > 0) {
+        rate = std::round(static_cast<double>(right) / attempts * 100.0 * 100.0) / 100.0;
+        html = "<br><img src='" + app + "/help/tkcsimg/dengpao.gif'  border='0'> 做题记录：(做对" +
+               std::to_string(right) + "次，做错" + std::to_string(wrong) + "次，做对率" +
+               RateText(rate) + "%)<br>" + head;
+        if (full == 1) {
+            html += tail;
+            html += papers::kTrackHint;
+        } else if (!tail.empty()) {
+            const std::string id = Escape(bs);
+            const std::string link = "<a href='javascript:;' onclick=\"expandIt('T" + id +
+                                     "');expandIt('Y" + id + "');return false;\"><img src='" + app +
+                                     "/help/tkcsimg/";
+            const bool wrapTail = !ctx.session.practiceWindowOpen && ctx.views.track;
+            html += "<div class='showchild' id='T" + id + "Child'><table><tr><td>" + link +
+                    "更多记录.gif' border='0'></a></td></tr></table></div>" +
+                    "<div class='child' id='Y" + id + "Child'><table><tr><td>" + link +
+                    "隐藏记录.gif' border='0'></a></td></tr><tr><td>" +
+                    (wrapTail ? ctx.views.track->BuildSegmentsFont(tail) : tail) +
+                    "</td></tr></table></div>";
+        } else {
+            html += papers::kTrackHint;
+        }
+    }
+
+    // The mastery class: of the rules below, the last that holds.
+    std::string_view cls;
+    if (rate == 100 && attempts == 1) cls = papers::kClassDone;
+    if (rate >= 50 && rate < 60) cls = papers::kClassNotMastered;
+    if (rate < 50) cls = papers::kClassFocus;
+    if (rate >= 60 && attempts > 1) cls = papers::kClassMastered;
+    if (attempts == 0) cls = papers::kClassNeverDone;
+    SetQuestionStudyField(ctx, km, bs, StudyField::fl, std::string(cls));
+    SetQuestionStudyField(ctx, km, bs, StudyField::cc, std::to_string(wrong));
+    SetQuestionStudyField(ctx, km, bs, StudyField::dc, std::to_string(right));
+    return html;
+}
+
+}  // namespace tavlen::modpublic

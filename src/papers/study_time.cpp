@@ -1,0 +1,98 @@
+// Study periods: opened at the server clock, closed with a study-time record on the server.
+#include <algorithm>
+
+#include "common/remote_sql/remote_statements.h"
+#include "common/remote_sql/server_date.h"
+#include "common/util/date_time_text.h"
+#include "papers/paper_key.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+
+namespace tavlen::papers {
+
+void OpenStudyPeriodIfClosed(PapersContext& ctx) {
+    if (!ctx.session.studyPeriod.open())
+        ctx.session.studyPeriod.start = modpublic::GetServerDate(ctx.serverSql);
+}
+
+}  // namespace tavlen::papers
+
+namespace tavlen::modpublic {
+
+namespace {
+
+constexpr std::string_view kListedCategories[] = {"综合试卷",   "星级试卷", "精华试卷", "错次试卷",
+                                                  "知识点试卷", "错题试卷", "细分试卷"};
+
+void RemoveAll(std::string& text, const std::string& part) {
+    if (part.empty()) return;
+    for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos))
+        text.erase(pos, part.size());
+}
+
+}  // namespace
+
+void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
+                         const std::string& subjectShown) {
+    auto& period = ctx.session.studyPeriod;
+    if (!period.open()) return;
+    auto report = [&](const std::string& error) { ctx.prompt.Message(error + " [Usersjadd]"); };
+
+    const auto start = DateTimeText::Parse(period.start);
+    if (!start) {  // a start that can never be measured: drop the period
+        report("学习开始时间无效：" + period.start);
+        period = {};
+        return;
+    }
+    // Without the server's end time the period stays open for the next close.
+    auto endText = remote::ReadServerDate(ctx.serverSql);
+    const auto end = endText.ok() ? DateTimeText::Parse(*endText) : std::nullopt;
+    if (!end) {
+        report(endText.ok() ? "服务器时间无效：" + *endText : endText.error());
+        return;
+    }
+    period.end = *endText;
+    const std::int64_t seconds = DateTimeText::SecondsBetween(*start, *end);
+    if (seconds < 10) {
+        period.start.clear();
+        return;
+    }
+
+    // The content: the chapter of a classified paper, else the paper's category and name.
+    const std::string& key = ctx.session.paperKey;
+    const std::string part0 = papers::KeyPart(key, 0);
+    const std::string part1 = papers::KeyPart(key, 1);
+    std::string subject = subjectShown;
+    std::string content;
+    if (std::find(std::begin(kListedCategories), std::end(kListedCategories), part0) ==
+        std::end(kListedCategories)) {
+        content = papers::KeyPart(key, 2);
+    } else {
+        content = part0 + part1;
+        for (const auto& s : ctx.session.subjects) {
+            if (!s.empty() && content.find(s) != std::string::npos) {
+                subject = s;
+                break;
+            }
+        }
+    }
+    if (content.empty()) {
+        content = part0 + part1;
+        RemoveAll(content, subject);
+    }
+
+    const Status sent = remote::InsertStudyTime(ctx.serverSql, {.serial = serial,
+                                                                .start = period.start,
+                                                                .end = period.end,
+                                                                .seconds = seconds,
+                                                                .subject = subject,
+                                                                .content = content,
+                                                                .card = ctx.session.cardNumber});
+    if (!sent.ok()) {
+        report(sent.error());
+        return;
+    }
+    period = {};
+}
+
+}  // namespace tavlen::modpublic

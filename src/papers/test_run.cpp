@@ -1,0 +1,178 @@
+#include "papers/test_run.h"
+
+#include <cmath>
+
+#include "common/util/date_time_text.h"
+#include "common/util/numeric_value.h"
+#include "papers/exam_clock.h"
+#include "papers/study_records.h"
+
+namespace tavlen::frmMain {
+
+using papers::PapersContext;
+
+void buttks_Click(PapersContext& ctx) {
+    if (ctx.session.paperKey.empty()) {
+        ctx.prompt.Message("请选择一个试卷！");
+        return;
+    }
+    ctx.session.keypadPollingOn = true;
+    Ksksaa(ctx);
+}
+
+void Ksksaa(PapersContext& ctx) {
+    auto& s = ctx.session;
+    if (s.paperKey.empty() || s.paperViewCurrent) return;
+    const std::string key = s.paperKey;
+    auto& work = ctx.work();
+    // An empty paper starts nothing and leaves a running test's answer sheet as it is.
+    const auto counted = work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
+    const int count = counted ? static_cast<int>(counted->asInt()) : 0;
+    if (count == 0) return;
+
+    s.strip.chooseEnabled = s.strip.nextEnabled = s.strip.previousEnabled = true;
+    s.elapsedDigits = {};
+    {
+        db::Transaction tx(work);
+        work.Execute("DELETE FROM 输入表");
+        s.testQuestionCountText = std::to_string(count);
+        s.testQuestionCount = count;
+        s.SizeQuestionArrays(count);
+        auto rows = work.Query(
+            "SELECT 题型, 卷号, 单多判, 批注, 标记, 标签, 标识 FROM 测试表 WHERE 卷号 = ? "
+            "ORDER BY 题号, rowid",
+            {key});
+        if (rows.ok()) {
+            int i = 0;
+            for (const auto& r : *rows) {
+                ++i;
+                const std::string subject = r[0].asText();
+                const std::string kind = r[2].asText();
+                const std::string id = r[6].asText();
+                const auto order = modpublic::GetKindOrder(ctx.bank(), kind);
+                work.Execute(
+                    "INSERT INTO 输入表 (题号, 题型, 卷号, 单多判, 批注, 标记, 标签, 标识, 正确项, "
+                    "题型排序) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {i, r[0], r[1], r[2], r[3], r[4], r[5], r[6],
+                     modpublic::GetQuestionStudyField(ctx, subject, id, papers::StudyField::ksda),
+                     order ? db::Value(*order) : db::Value::Null()});
+                s.SetQuestionKind(i, kind);
+            }
+        }
+        tx.Commit();
+    }
+    Zjsjadd(ctx, key);
+
+    s.mainQuestionNumber = 1;
+    if (ctx.views.question) ctx.views.question->ShowQuestion(1);
+
+    s.strip.startEnabled = false;
+    s.strip.paperChoiceEnabled = false;
+    s.strip.handInEnabled = true;
+    s.strip.chooseEnabled = true;
+    papers::StartExamClock(s);
+    s.strip.progressValue = 0;
+    s.strip.nextEnabled = true;
+    s.strip.status = "请答题......";
+
+    // An open study period (a restart of the same paper) is kept, not dropped.
+    papers::OpenStudyPeriodIfClosed(ctx);
+    s.questionStintStart = ctx.clock.Now();
+    s.questionStintNumber = "1";
+}
+
+void Zjsjadd(PapersContext& ctx, const std::string& key) {
+    auto& s = ctx.session;
+    auto& work = ctx.work();
+    const auto counted = work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
+    s.recentPaperKey = key;
+    const std::int64_t count = counted ? counted->asInt() : 0;
+    if (count == 0) return;
+    s.paperQuestionCount = static_cast<int>(count);
+    const std::string now = DateTimeText::Format(ctx.clock.Now());
+    const auto existing =
+        work.QueryValue("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key});
+    if (!existing || existing->asInt() == 0) {
+        work.Execute(
+            "INSERT INTO 最近试卷表 (首次做卷日期, 试卷名称, 正确答案, 标识, 考生答案, 标记, 批注, "
+            "正确率, 成绩) VALUES (?, ?, '', '', '', '', '', '1', ?)",
+            {now, key, std::to_string(count)});
+    } else {
+        work.Execute("UPDATE 最近试卷表 SET 首次做卷日期 = ? WHERE 试卷名称 = ?", {now, key});
+    }
+}
+
+void Zjsjupdate(PapersContext& ctx, int n, const std::string&) {
+    ctx.work().Execute("UPDATE 最近试卷表 SET 正确率 = ? WHERE 试卷名称 = ?",
+                       {std::to_string(n), ctx.session.recentPaperKey});
+}
+
+void xytcs(PapersContext& ctx) {
+    auto& s = ctx.session;
+    if (s.paperKey.empty() || !s.TestRunning()) return;
+    s.strip.previousEnabled = true;
+    if (NumericValue(s.testQuestionCountText) <= NumericValue(s.questionNumberText)) {
+        ctx.prompt.Message("这是最后一道题!");
+        s.strip.nextEnabled = false;
+        return;
+    }
+    s.strip.status.clear();
+    s.strip.nextEnabled = true;
+    s.mainQuestionNumber += 1;
+    if (ctx.views.question) ctx.views.question->ShowQuestion(s.mainQuestionNumber);
+    s.strip.nextEnabled = s.TestRunning();
+    s.strip.status = s.TestRunning() ? "请答题..." : "未打开...";
+}
+
+void dacp(PapersContext& ctx, int n, const std::string& text) {
+    auto& s = ctx.session;
+    if (s.paperKey.empty() || n == 0) return;
+    ctx.work().Execute("UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
+                       {text, s.paperKey, n});
+    s.currentAnswer = text;
+    Zjsjupdate(ctx, n, text);
+}
+
+std::string ZjsjUpdateBj(PapersContext& ctx, int n) {
+    auto& s = ctx.session;
+    Zjsjupdate(ctx, n);
+    const std::string id = s.QuestionId(n);
+    const double mark = NumericValue(modpublic::GetQuestionStudyField(
+        ctx, s.currentQuestionSubject, id, papers::StudyField::biaoji));
+    const std::string value = mark == 1 ? "0" : "1";
+    modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, id, papers::StudyField::biaoji,
+                                     value);
+    return value;
+}
+
+void ZjsjUpdatePz(PapersContext& ctx, int n, const std::string& text) {
+    auto& s = ctx.session;
+    Zjsjupdate(ctx, n);
+    modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, s.QuestionId(n),
+                                     papers::StudyField::bj, text);
+}
+
+void buttjj_Click(PapersContext& ctx) {
+    if (ctx.views.handIn) ctx.views.handIn->HandIn(0);
+}
+
+void AbandonTest(PapersContext& ctx) {
+    auto& s = ctx.session;
+    if (!s.TestRunning()) return;
+    s.strip.handInEnabled = false;
+    s.strip.startEnabled = true;
+    s.strip.paperChoiceEnabled = true;
+    papers::StopExamClock(s);
+    s.strip.status = "已放弃！";
+}
+
+void QuestionShown(PapersContext& ctx, int n) {
+    auto& s = ctx.session;
+    papers::OpenStudyPeriodIfClosed(ctx);
+    s.questionStintStart = ctx.clock.Now();
+    s.questionStintNumber = std::to_string(n);
+    // The clock counts only while a test runs.
+    if (s.TestRunning()) papers::StartExamClock(s);
+}
+
+}  // namespace tavlen::frmMain

@@ -1,0 +1,130 @@
+#pragma once
+// A papers context over a temporary program folder, with recording fakes of the views. The
+// server is not reachable unless a test starts the stand-in (StartServer()).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/remote_sql/server_sql_setup.h"
+#include "papers/papers_context.h"
+#include "papers/test_run.h"
+#include "platform/net/http_client.h"
+#include "support/bank_builder.h"
+#include "support/fake_ui.h"
+#include "support/program_folder.h"
+#include "support/scripted_random.h"
+#include "support/standin.h"
+
+namespace tavlen::testing {
+
+// Records every call up into the pages and windows. ShowQuestion behaves like the main test
+// page: it sets the boxes of the question on screen and runs the render's study-period step.
+class FakeViews : public papers::QuestionView,
+                  public papers::HandInService,
+                  public papers::ExamWindows,
+                  public papers::PaperTreeView,
+                  public papers::TrackView,
+                  public papers::RecordUploaderSwitch {
+  public:
+    papers::PapersContext* ctx = nullptr;
+    std::vector<int> shown;
+    std::vector<int> handIns;         // the argument of each hand-in
+    std::vector<bool> limitAtHandIn;  // timeLimitReached during each hand-in
+    int dialogCloses = 0;
+    int clockTicks = 0;
+    int treeReloads = 0;
+    std::vector<std::pair<std::string, std::string>> tracksShown;
+    int uploaderSwitches = 0;
+
+    void ShowQuestion(int n) override {
+        shown.push_back(n);
+        auto& s = ctx->session;
+        s.questionNumberText = std::to_string(n);
+        s.currentQuestionId = s.QuestionId(n);
+        frmMain::QuestionShown(*ctx, n);
+    }
+    void HandIn(int skip) override {
+        handIns.push_back(skip);
+        limitAtHandIn.push_back(ctx->session.timeLimitReached);
+    }
+    void ClockTicked(const papers::TestSession&) override { ++clockTicks; }
+    void CloseExamDialogs() override { ++dialogCloses; }
+    void ReloadPaperTree() override { ++treeReloads; }
+    void ShowQuestionTrack(const std::string& km, const std::string& bs) override {
+        tracksShown.emplace_back(km, bs);
+    }
+    std::string BuildSegmentsFont(const std::string& text) override {
+        return "<font>" + text + "</font>";
+    }
+    void SwitchOn() override { ++uploaderSwitches; }
+
+    papers::TestViews All() { return {this, this, this, this, this, this}; }
+};
+
+class PapersTest : public ::testing::Test {
+  protected:
+    PapersTest() {
+        views.ctx = &ctx;
+        session.cardNumber = "card01";
+        session.installCode = "INST";
+    }
+
+    // Starts the stand-in server with its clock fixed at `serverTime` and points ServerSql at it.
+    void StartServer(const std::string& serverTime) {
+        server = std::make_unique<StandinServer>();
+        EditionProfile e = folder.edition();
+        e.MainServerUrl = server->baseUrl();
+        remote::ConfigureServerSql(serverSql, e);
+        SetServerTime(serverTime);
+    }
+    void SetServerTime(const std::string& t) { ASSERT_TRUE(server->SetClock(t).ok()); }
+
+    // A question of the subject, category, chapter and kind (other fields at their defaults).
+    static TestQuestion Question(std::string subject, std::string category, std::string chapter,
+                                 std::string kind = "单项选择题", std::int64_t zjid = 1) {
+        TestQuestion q;
+        q.subject = std::move(subject);
+        q.category = std::move(category);
+        q.chapter = std::move(chapter);
+        q.kind = std::move(kind);
+        q.zjid = zjid;
+        return q;
+    }
+
+    // Adds a bank question; the kind settings are seeded for its kind.
+    std::int64_t AddQuestion(TestQuestion q) {
+        const auto id = bank.Add(q);
+        modDB::SeedKindSettings(dbs.work, dbs.bank);
+        return id;
+    }
+
+    std::int64_t Count(const std::string& sql, const db::Params& params = {}) {
+        auto v = dbs.work.QueryValue(sql, params);
+        return v ? v->asInt() : -1;
+    }
+    std::vector<db::Row> Rows(const std::string& sql, const db::Params& params = {}) {
+        auto r = dbs.work.Query(sql, params);
+        EXPECT_TRUE(r.ok()) << r.error();
+        return r.ok() ? *r : std::vector<db::Row>{};
+    }
+
+    ProgramFolder folder;
+    Databases dbs = folder.OpenDatabases();
+    BankBuilder bank{dbs.bank, folder.edition()};
+    FakeClock clock;
+    FakePrompt prompt;
+    ScriptedRandomSource random;
+    papers::TestSession session;
+    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                          .totalTimeout = std::chrono::milliseconds(5000)}};
+    classSql serverSql{http, clock};
+    FakeViews views;
+    papers::PapersContext ctx{dbs,    session, serverSql,        clock,
+                              prompt, random,  folder.appPath(), views.All()};
+    std::unique_ptr<StandinServer> server;
+};
+
+}  // namespace tavlen::testing
