@@ -4,6 +4,7 @@
 
 #include "common/util/text_chars.h"
 #include "papers/scoring_kinds.h"
+#include "papers/study_records.h"
 
 namespace tavlen::papers {
 namespace {
@@ -29,13 +30,6 @@ std::vector<std::string_view> SplitElements(std::string_view list) {
 // Element i of a list; an element beyond its end is empty.
 std::string_view ElementAt(const std::vector<std::string_view>& elements, size_t i) {
     return i < elements.size() ? elements[i] : std::string_view{};
-}
-
-// A true/false key or answer in letters: "T" is "A", "F" is "B".
-std::string_view TrueFalseLetter(std::string_view text) {
-    if (text == "T") return "A";
-    if (text == "F") return "B";
-    return text;
 }
 
 enum class Group { None, Single, Multi };
@@ -99,12 +93,12 @@ std::string JudgeAnswer(std::string_view key, std::string_view answer, std::stri
 
     int right = 0, wrong = 0, empty = 0;
     for (size_t l = 0; l < keys.size(); ++l) {
-        std::string_view k = keys[l];
-        if (k.empty()) break;
-        std::string_view a = ElementAt(answers, l);
+        if (keys[l].empty()) break;
+        // True/false keys are "T"/"F", answers "A"/"B": compare them as letters.
+        std::string k(keys[l]), a(ElementAt(answers, l));
         if (trueFalse) {
-            k = TrueFalseLetter(k);
-            a = TrueFalseLetter(a);
+            k = NormalizeJudgeAnswer(k);
+            a = NormalizeJudgeAnswer(a);
         }
         if (a.empty()) {
             ++empty;
@@ -131,7 +125,7 @@ int CountCorrectByKind(std::string_view key, std::string_view answer, std::strin
         int n = 0;
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] != "T" && keys[i] != "F") continue;
-            if (TrueFalseLetter(ElementAt(answers, i)) == TrueFalseLetter(keys[i])) ++n;
+            if (NormalizeJudgeAnswer(ElementAt(answers, i)) == NormalizeJudgeAnswer(keys[i])) ++n;
         }
         return n;
     }

@@ -2,18 +2,9 @@
 
 #include "papers/judge_answer.h"
 #include "papers/scoring_kinds.h"
+#include "papers/study_records.h"
 
 namespace tavlen::papers {
-namespace {
-
-std::string_view TrueFalseLetter(std::string_view text) {
-    if (text == "T") return "A";
-    if (text == "F") return "B";
-    return text;
-}
-
-}  // namespace
-
 double ScoreTally::PointsOfClass(int c) const {
     switch (c) {
         case 2:
@@ -46,13 +37,11 @@ void ScoreTally::Add(std::string_view kind, std::string_view key, std::string_vi
         k.unansM += e.emptyM;
         return;
     }
-    if (c == 3) {
-        key = TrueFalseLetter(key);
-        answer = TrueFalseLetter(answer);
-    }
     if (answer.empty()) {
         ++k.unanswered;
-    } else if (answer == key) {
+    } else if (c == 3
+                   ? modpublic::NormalizeJudgeAnswer(answer) == modpublic::NormalizeJudgeAnswer(key)
+                   : answer == key) {
         ++k.right;
         k.score += PointsOfClass(c);
     } else {

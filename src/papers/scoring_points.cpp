@@ -1,0 +1,33 @@
+#include "papers/scoring_points.h"
+
+#include "common/settings/ini_file.h"
+#include "common/util/numeric_value.h"
+
+namespace tavlen::papers {
+namespace {
+
+// A points value that is not a positive number gives the default.
+double PointsOr(std::string_view text, double fallback) {
+    const double v = NumericValue(text);
+    return v > 0 ? v : fallback;
+}
+
+}  // namespace
+
+KindPoints KindPointsFromTexts(std::string_view dxtfz, std::string_view duoxtfz,
+                               std::string_view pdtfz) {
+    const KindPoints defaults;
+    return KindPoints{
+        .SingleChoicePoints = PointsOr(dxtfz, defaults.SingleChoicePoints),
+        .MultiChoicePoints = PointsOr(duoxtfz, defaults.MultiChoicePoints),
+        .TrueFalsePoints = PointsOr(pdtfz, defaults.TrueFalsePoints),
+    };
+}
+
+KindPoints txfzRead(const std::string& iniPath) {
+    return KindPointsFromTexts(modini::IniRead(iniPath, "xhqset", "dxtfz"),
+                               modini::IniRead(iniPath, "xhqset", "duoxtfz"),
+                               modini::IniRead(iniPath, "xhqset", "pdtfz"));
+}
+
+}  // namespace tavlen::papers
