@@ -1,0 +1,177 @@
+#include "papers/composition.h"
+
+#include "papers_fixture.h"
+
+namespace tavlen::testing {
+namespace {
+
+using papers::PaperPanel;
+
+class CompositionTest : public PapersTest {
+  protected:
+    void SetKinds(
+        const std::vector<std::tuple<int, std::string, std::string, std::string>>& kinds) {
+        dbs.work.Execute("DELETE FROM txsetb");
+        for (const auto& [id, tx, ts, tf] : kinds)
+            dbs.work.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
+                             {id, tx, ts, tf});
+    }
+    // Scratch rows of one kind, numbered on from `first` (the collector's order).
+    void AddScratch(const std::string& kind, int count, int first, const std::string& idPrefix) {
+        for (int i = 0; i < count; ++i)
+            dbs.work.Execute(
+                "INSERT INTO 测试表 (题号, 题型, 正确项, 卷号, 标识, 单多判, 标签) "
+                "VALUES (?, '法规', 'A', '临时试卷', ?, ?, ?)",
+                {first + i, idPrefix + std::to_string(i + 1), kind,
+                 db::Value::Blob(std::string("t\0g", 3))});
+    }
+    std::vector<std::string> PaperIds(const std::string& key) {
+        std::vector<std::string> ids;
+        for (const auto& r :
+             Rows("SELECT 题号, 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key})) {
+            EXPECT_EQ(r[0].asInt(), static_cast<std::int64_t>(ids.size()) + 1);
+            ids.push_back(r[1].asText());
+        }
+        return ids;
+    }
+    PaperPanel panel;
+    papers::RuleNames names{.subject = "法规", .chapter = "第一章", .practiceClass = "尚未掌握"};
+};
+
+TEST_F(CompositionTest, QuotasOfTheIncludedKindsNumberThePaperOnAcrossTheKinds) {
+    SetKinds({{4, "判断题", "2", "1"}, {2, "单项选择题", "2", "1"}, {3, "多项选择题", "2", "1"}});
+    AddScratch("单项选择题", 3, 1, "s");
+    AddScratch("判断题", 2, 10, "j");
+    const int n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 7, "星级", names);
+    EXPECT_EQ(n, 4);
+    const std::string key = "星级试卷_(3星)法规7";
+    // txsetb id order: 单项选择题 (2), 多项选择题 (3, no rows), 判断题 (4).
+    EXPECT_EQ(PaperIds(key), (std::vector<std::string>{"s1", "s2", "j1", "j2"}));
+    EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
+    EXPECT_EQ(panel.status, key + "已生成!共 4 题!");
+    EXPECT_EQ(session.composedPaperKey, key);
+    // No texts and no page reach the final rows; tag and kind order do.
+    const auto r =
+        Rows("SELECT 题目, 页码, 标签, 题型排序, 题型 FROM 测试表 WHERE 卷号 = ? AND 标识 = 'j1'",
+             {key});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0][0].isNull());
+    EXPECT_TRUE(r[0][1].isNull());
+    EXPECT_EQ(r[0][2], db::Value::Blob(std::string("t\0g", 3)));
+    EXPECT_EQ(r[0][3].asInt(), 3);  // 判断题 is third in 序列
+    EXPECT_EQ(r[0][4].asText(), "法规");
+}
+
+TEST_F(CompositionTest, KindSettingsDecideWhatEachKindContributes) {
+    SetKinds({{2, "单项选择题", "0", "1"}, {3, "多项选择题", "2", "0"}, {4, "判断题", "2.5", "1"}});
+    auto scratch = [&] {
+        AddScratch("单项选择题", 2, 1, "s");
+        AddScratch("多项选择题", 3, 5, "m");
+        AddScratch("判断题", 4, 10, "j");
+    };
+    scratch();
+    // ts "0": none; tf "0": none; ts "2.5" rounds to 2 (halves to even).
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "精华", names), 2);
+    EXPECT_EQ(PaperIds("精华试卷_(精华)法规1"), (std::vector<std::string>{"j1", "j2"}));
+
+    // The redo dialog walks every kind, tf or not.
+    scratch();
+    EXPECT_EQ(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names), 4);
+    EXPECT_EQ(PaperIds("错题试卷_(错题试卷)法规0"),
+              (std::vector<std::string>{"m1", "m2", "j1", "j2"}));
+}
+
+TEST_F(CompositionTest, AChapterPaperTakesEveryScratchQuestionOfTheIncludedKinds) {
+    SetKinds({{2, "单项选择题", "1", "1"}, {4, "判断题", "0", "1"}, {3, "多项选择题", "5", "0"}});
+    // The collector's order (a permutation) is the 题号 of the scratch rows.
+    dbs.work.Execute(
+        "INSERT INTO 测试表 (题号, 卷号, 标识, 单多判) VALUES (3, '临时试卷', 'a', '单项选择题'), "
+        "(1, '临时试卷', 'b', '单项选择题'), (2, '临时试卷', 'c', '单项选择题'), "
+        "(4, '临时试卷', 'd', '判断题'), (5, '临时试卷', 'e', '多项选择题')");
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 9, "章节", names), 4);
+    EXPECT_EQ(PaperIds("综合试卷_法规第一章9"), (std::vector<std::string>{"b", "c", "a", "d"}));
+    EXPECT_EQ(panel.status, "");  // the chapter composer reports itself
+    EXPECT_EQ(session.composedPaperKey, "");
+}
+
+TEST_F(CompositionTest, ACompoundQuestionsKeyIsItsSubQuestionKeysJoined) {
+    SetKinds({{7, "A3型题", "5", "1"}});
+    TestQuestion parent = Question("法规", "类", "第一章", "A3型题");
+    parent.key = "X";
+    const auto id = AddQuestion(parent);
+    for (const char* k : {"A", "C", "B"}) {
+        TestQuestion sub = Question("法规", "类", "第一章", "单项选择题");
+        sub.key = k;
+        bank.AddSub(id, sub);
+    }
+    dbs.work.Execute(
+        "INSERT INTO 测试表 (题号, 卷号, 标识, 单多判, 正确项) VALUES (1, '临时试卷', ?, 'A3型题', "
+        "'X')",
+        {std::to_string(id)});
+    frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names);
+    EXPECT_EQ(
+        Rows("SELECT 正确项 FROM 测试表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'")[0][0].asText(),
+        "A,C,B");
+    EXPECT_EQ(dbs.bank.QueryValue("SELECT 正确项 FROM 题库表 WHERE 标识 = ?", {id})->asText(),
+              "A,C,B");
+    // A question without sub-questions keeps its key.
+    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "999"), "");
+    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "abc"), "");
+}
+
+TEST_F(CompositionTest, ReportsAndComposedKeyByRule) {
+    SetKinds({{2, "单项选择题", "2", "0"}});
+    AddScratch("单项选择题", 2, 1, "s");
+    session.composedPaperKey = "earlier";
+    // No included kind: nothing written, scratch gone, no report for a criteria paper...
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 0);
+    EXPECT_EQ(panel.status, "");
+    EXPECT_EQ(session.composedPaperKey, "earlier");
+    // ...but always for the all-wrong paper.
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "错题试卷", names), 0);
+    EXPECT_EQ(panel.status, "错次试卷_(错题试卷)法规2已生成!共 0 题!");
+    EXPECT_EQ(session.composedPaperKey, "错次试卷_(错题试卷)法规2");
+    // The redo finishing never reports a practice-state paper, and reports criteria papers
+    // also with no row.
+    panel.status.clear();
+    frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 3, "分类", names);
+    EXPECT_EQ(panel.status, "");
+    SetKinds({{2, "单项选择题", "0", "1"}});
+    frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 4, "精华", names);
+    EXPECT_EQ(panel.status, "精华试卷_(精华)法规4已生成!共 0 题!");
+}
+
+TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) {
+    SetKinds({{2, "单项选择题", "5", "1"}});
+    AddScratch("单项选择题", 2, 1, "left");  // left behind by a failed collector
+    {
+        papers::Composition composition(dbs.work);
+        EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
+        AddScratch("单项选择题", 3, 1, "s");
+        frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names);
+        EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 3);
+        // No Commit: the composition failed part-way.
+    }
+    // Nothing of the failed composition stays (the older leftovers are as they were).
+    EXPECT_EQ(
+        Count("SELECT count(*) FROM 测试表 WHERE 卷号 <> '临时试卷' OR 标识 NOT LIKE 'left%'"), 0);
+    {
+        papers::Composition composition(dbs.work);
+        AddScratch("单项选择题", 1, 1, "s");
+        frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "自定", names);
+        ASSERT_TRUE(composition.Commit().ok());
+    }
+    EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规2"), (std::vector<std::string>{"s1"}));
+}
+
+TEST_F(CompositionTest, KindOrderFollowsTheDisplayOrder) {
+    dbs.bank.Execute("UPDATE tklrtxb SET 序列 = 0 WHERE 题型 = '判断题'");
+    const int n = frmMain::TxFzA(ctx);
+    ASSERT_EQ(n, 15);
+    EXPECT_EQ(session.kindOrder[0], "判断题");
+    EXPECT_EQ(session.kindOrder[1], "单项选择题");
+}
+
+}  // namespace
+}  // namespace tavlen::testing
