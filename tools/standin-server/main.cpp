@@ -1,13 +1,11 @@
 // standin-server: plays the maker's server on loopback for the tests and the demo.
 //   standin-server --port N --db FILE [--seed DIR] [--edition FILE]
-//                  [--fail SCRIPT=MODE[:VALUE]]...
-// MODE: refuse, stall (VALUE seconds), error, malformed, status (VALUE = the HTTP status).
+// Tests steer it through its control requests under /__standin/ (failures per script, clock).
 // Prints "listening on <port>" when ready (port 0 picks a free port).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "common/settings/edition_profile.h"
 #include "http_listener.h"
@@ -24,30 +22,12 @@ struct Arguments {
     std::string db;
     std::string seed;
     std::string edition;
-    std::vector<std::string> failures;
 };
 
 int Usage(const std::string& why) {
     std::cerr << "standin-server: " << why << "\n"
-              << "usage: standin-server --port N --db FILE [--seed DIR] [--edition FILE]\n"
-                 "                      [--fail SCRIPT=MODE[:VALUE]]...\n";
+              << "usage: standin-server --port N --db FILE [--seed DIR] [--edition FILE]\n";
     return 2;
-}
-
-// "lmnet/login.asp=stall:5" into the state.
-bool ApplyFailureOption(const std::string& option, standin::StandinState& state) {
-    const size_t eq = option.rfind('=');
-    if (eq == std::string::npos) return false;
-    std::string mode = option.substr(eq + 1);
-    int value = 0;
-    if (const size_t colon = mode.find(':'); colon != std::string::npos) {
-        value = std::atoi(mode.c_str() + colon + 1);
-        mode.resize(colon);
-    }
-    auto parsed = standin::ParseFailureMode(mode);
-    if (!parsed) return false;
-    state.SetFailure(option.substr(0, eq), standin::Failure{*parsed, value});
-    return true;
 }
 
 }  // namespace
@@ -66,8 +46,6 @@ int main(int argc, char** argv) {
             args.seed = v;
         } else if (a == "--edition" && (v = next())) {
             args.edition = v;
-        } else if (a == "--fail" && (v = next())) {
-            args.failures.push_back(v);
         } else {
             return Usage("unknown or incomplete option " + a);
         }
@@ -85,9 +63,6 @@ int main(int argc, char** argv) {
     if (!edition) return Usage(edition.error());
 
     standin::StandinState state;
-    for (const std::string& f : args.failures) {
-        if (!ApplyFailureOption(f, state)) return Usage("bad --fail " + f);
-    }
     auto store = standin::StandinStore::Open(args.db, args.seed, *edition);
     if (!store) {
         std::cerr << "standin-server: " << store.error() << "\n";

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <thread>
 
+#include "bank_scripts.h"
 #include "common/util/date_time_text.h"
 #include "gateway.h"
 #include "platform/net/url_encoding.h"
@@ -15,6 +16,8 @@ namespace tavlen::standin {
 namespace {
 
 constexpr std::string_view kControlPrefix = "__standin/";
+// What a failing server sends instead of a stamp: a page of more than 30 characters.
+constexpr const char* kOverlongStamp = "<html><body>Server Error in '/' Application.</body></html>";
 
 bool SameKey(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -310,6 +313,15 @@ const std::vector<Script>& Scripts() {
         {"lmnet/usersjtj2.asp", StudyTimeTotals, "error", "<html><body>garbled"},
         {"lmnet/stfkcount.asp", FeedbackCount, "error", "garbled"},
         {"lmnet/stfk.asp", FeedbackStore, "error", "garbled"},
+        {"lmnet/infotoweb_zwb8rq.asp", QuestionStamp, "error", kOverlongStamp},
+        {"lmnet/infotoweb_zwb8c.asp", QuestionContent, "error", "1*#2*#3"},
+        {"lmnet/infotoweb_zwb8ztrq.asp", SubQuestionStamp, "error", kOverlongStamp},
+        {"lmnet/infotoweb_zwb8zt.asp", SubQuestionContent, "error", "1*#2*#3"},
+        {"lmnet/ytupdate2rq.asp", PredictedStamp, "error", kOverlongStamp},
+        {"lmnet/ytupdate2.asp", PredictedContent, "error", "1*#2*#3"},
+        {"lmnet/ytsjlist.asp", PredictedChapters, "error", "<html><body>garbled"},
+        {"lmnet/yths.asp", PredictedCount, "error", "garbled"},
+        {"lmnet/ytxml.asp", PredictedPaper, "error", "<DataPool><Total>2</Total><_1>"},
     };
     return scripts;
 }

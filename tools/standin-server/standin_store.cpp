@@ -23,6 +23,18 @@ CREATE TABLE IF NOT EXISTS xjjhb (
   bs TEXT, xj TEXT, jh TEXT, cc INTEGER, dc INTEGER, km TEXT, biaoji TEXT, fl TEXT, bj TEXT,
   ksda TEXT, xlh TEXT, kh TEXT);
 CREATE TABLE IF NOT EXISTS notices (ksmc TEXT, rq TEXT, title TEXT, body TEXT);
+CREATE TABLE IF NOT EXISTS tkb7 (
+  标识 INTEGER PRIMARY KEY, ksmc TEXT, 题号 INTEGER, 题型 TEXT, 题目 TEXT, 选项A TEXT,
+  选项B TEXT, 选项C TEXT, 选项D TEXT, 选项E TEXT, 正确项 TEXT, 答案解释 TEXT, 单多判 TEXT,
+  页码 TEXT, 章节 TEXT, 输入日期 TEXT, zjid TEXT, 类别 TEXT, 子类 TEXT, 题型2 TEXT);
+CREATE TABLE IF NOT EXISTS tklrzb (
+  标识 INTEGER PRIMARY KEY, 父标识 INTEGER, ksmc TEXT, 题号 INTEGER, 题型 TEXT, 题目 TEXT, 选项A TEXT,
+  选项B TEXT, 选项C TEXT, 选项D TEXT, 选项E TEXT, 正确项 TEXT, 答案解释 TEXT, 单多判 TEXT,
+  页码 TEXT, 章节 TEXT, 输入日期 TEXT, zjid TEXT, 类别 TEXT, 子类 TEXT, 题型2 TEXT);
+CREATE TABLE IF NOT EXISTS ytb (
+  标识 INTEGER PRIMARY KEY, ksmc TEXT, 题号 INTEGER, 题型 TEXT, 题目 TEXT, 选项A TEXT,
+  选项B TEXT, 选项C TEXT, 选项D TEXT, 选项E TEXT, 正确项 TEXT, 答案解释 TEXT, 单多判 TEXT,
+  页码 TEXT, 章节 TEXT, 输入日期 TEXT, zjid TEXT, 类别 TEXT, 子类 TEXT, 题型2 TEXT);
 CREATE TABLE IF NOT EXISTS feedback (
   th TEXT, tx TEXT, tm TEXT, xxa TEXT, xxb TEXT, xxc TEXT, xxd TEXT, xxe TEXT, zqx TEXT,
   zj TEXT, dajs TEXT, ddp TEXT, bs TEXT, ym TEXT, yx TEXT, ksxm TEXT, fknr TEXT, fkrq TEXT,
@@ -121,7 +133,7 @@ Result<StandinStore> StandinStore::Open(const std::string& path, const std::stri
     if (!seedDir.empty() && accounts && accounts->asInt() == 0) {
         db::Transaction tx(*db);
         const std::filesystem::path dir(seedDir);
-        for (const char* table : {"userb", "regusertime", "notices"}) {
+        for (const char* table : {"userb", "regusertime", "notices", "tkb7", "tklrzb", "ytb"}) {
             Status s = LoadSeedTable(*db, dir / (std::string(table) + ".tsv"), table, edition);
             if (!s) return Error{s.error()};
         }
