@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "papers/result_cells.h"
 #include "platform/browser/html_document.h"
 
 namespace tavlen::papers {
@@ -14,18 +15,7 @@ using browser::HtmlDocument;
 using browser::HtmlNode;
 using Table = std::vector<std::vector<std::string>>;
 
-// The shown text of every cell, row by row.
-Table Cells(HtmlDocument& doc) {
-    Table rows;
-    for (HtmlNode* tr : doc.Elements()) {
-        if (!tr->IsElement("tr")) continue;
-        rows.emplace_back();
-        for (const auto& td : tr->children) {
-            if (td->IsElement("td")) rows.back().push_back(HtmlDocument::Text(*td));
-        }
-    }
-    return rows;
-}
+using testing::TableCells;
 
 std::vector<std::string> Links(HtmlDocument& doc) {
     std::vector<std::string> out;
@@ -51,7 +41,7 @@ const ResultPageFacts kFacts{"法规(智能组卷)3", "综合试卷_(智能组�
 
 TEST(ResultPage, ShowsScoresRatesAndCounts) {
     HtmlDocument doc(BuildResultPage(ThreeSingles(), kFacts));
-    const Table t = Cells(doc);
+    const Table t = TableCells(doc);
     ASSERT_EQ(t.size(), 13u);  // header, rows 1-9, 11, 12, hint
     EXPECT_EQ(t[0], (std::vector<std::string>{"列表名称", "得分情况", "正 确 率"}));
     EXPECT_EQ(t[1],
@@ -79,7 +69,7 @@ TEST(ResultPage, SubjectiveRowOnlyWithSubjectiveQuestions) {
     s.subjectiveCount = 3;
     s.subjectiveEmpty = 2;
     HtmlDocument doc(BuildResultPage(s, kFacts));
-    const Table t = Cells(doc);
+    const Table t = TableCells(doc);
     ASSERT_EQ(t.size(), 14u);
     EXPECT_EQ(t[10], (std::vector<std::string>{"未做的题数(主观题)：2", "主观题题数:3", ""}));
     EXPECT_EQ(t[11], (std::vector<std::string>{"(6)试卷重做", "(6)查看正误", "(1)错题重做"}));
@@ -96,7 +86,7 @@ TEST(ResultPage, DatabaseTextsAreEscaped) {
         EXPECT_FALSE(e->IsElement("img"));
         EXPECT_FALSE(e->IsElement("b") && HtmlDocument::Text(*e) == "综合");
     }
-    const Table t = Cells(doc);
+    const Table t = TableCells(doc);
     EXPECT_EQ(t[1][1], "<img src=x onerror=alert(1)>卷");
     EXPECT_EQ(t[1][2], "<b>综合</b>");
 }

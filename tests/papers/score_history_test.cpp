@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "papers/result_cells.h"
 #include "papers/scoring_fixture.h"
 #include "platform/browser/html_document.h"
 
@@ -19,15 +20,7 @@ class ScoreHistoryTest : public testing::ScoringDbTest {
   protected:
     // The shown texts of the score rows (every row but the header), in page order.
     std::vector<std::vector<std::string>> ScoreRows(HtmlDocument& doc) {
-        std::vector<std::vector<std::string>> rows;
-        for (HtmlNode* tr : doc.Elements()) {
-            if (!tr->IsElement("tr")) continue;
-            std::vector<std::string> cells;
-            for (const auto& td : tr->children) {
-                if (td->IsElement("td")) cells.push_back(HtmlDocument::Text(*td));
-            }
-            rows.push_back(cells);
-        }
+        auto rows = testing::TableCells(doc);
         EXPECT_FALSE(rows.empty());
         if (!rows.empty()) {
             EXPECT_EQ(rows[0],

@@ -1,0 +1,141 @@
+#include "papers/hand_in.h"
+
+#include "common/util/date_time_text.h"
+#include "papers/exam_clock.h"
+#include "papers/paper_key.h"
+#include "papers/result_page.h"
+#include "papers/right_wrong_rebuild.h"
+#include "papers/right_wrong_table.h"
+#include "papers/score_history.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+
+namespace tavlen::papers {
+namespace {
+
+// Clears a flag for the lifetime of the guard.
+class FlagGuard {
+  public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void MainHandIn::HandIn(int skipQuestion) {
+    TestSession& s = ctx_.session;
+    if (s.paperKey.empty() || busy_ || !s.TestRunning()) return;
+
+    if (!s.timeLimitReached) {
+        if (skipQuestion == 0 && !ctx_.prompt.YesNo(kHandInQuestion, "提示")) return;
+        // The clock keeps ticking under the question: the time limit may have handed the
+        // test in meanwhile.
+        if (busy_ || !s.TestRunning() || s.paperKey.empty()) return;
+        CloseStudyPeriod();
+    }
+    FlagGuard busy(busy_);
+
+    if (PaperKeyEndsWith(s.paperKey, kWrongWord) || PaperKeyEndsWith(s.paperKey, kUndoneWord)) {
+        RestartBasePaper();
+    }
+
+    Result<ScoreSummary> score = Error{""};
+    {
+        db::Transaction tx(ctx_.work());
+        score = PaperScoring(ctx_.work(), s.paperKey, points_);
+        Status done = score ? Zwmx() : Status(Error{score.error()});
+        if (done) done = AddScoreRow(*score);
+        if (done) done = tx.Commit();
+        if (!done) {
+            ctx_.prompt.Message(std::string(kResultErrorMessage) + " " + done.error());
+            return;
+        }
+    }
+
+    StopExamClock(s);
+    Gridaa();
+    TkcsCjdisp(*score);
+
+    s.strip.startEnabled = true;
+    s.strip.handInEnabled = false;
+    Gridaa_cjb();
+    s.strip.status = "已交卷!";
+    s.strip.chooseEnabled = false;
+    s.strip.nextEnabled = false;
+    s.strip.previousEnabled = false;
+}
+
+void MainHandIn::RestartBasePaper() {
+    TestSession& s = ctx_.session;
+    (void)ctx_.work().Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {s.paperKey});
+    s.paperKey = DropLastChars(s.paperKey, 5);
+    // The restart must happen whatever window asked for the hand-in: an exam window may still
+    // hold PaperViewCurrent, which would make the start a no-op and leave the sheet empty.
+    const bool viewCurrent = s.paperViewCurrent;
+    s.paperViewCurrent = false;
+    frmMain::Ksksaa(ctx_);
+    s.paperViewCurrent = viewCurrent;
+}
+
+void MainHandIn::CloseStudyPeriod() {
+    modpublic::SendStudyTimeRecord(ctx_, ctx_.session.InstallSerial(),
+                                   ctx_.session.questionSubject);
+}
+
+Status MainHandIn::Zwmx() {
+    if (views_.rightWrongList) views_.rightWrongList->ShowStatus(kRightWrongBusyStatus);
+    return RebuildRightWrongTable(ctx_.work(), ctx_.bank(), ctx_.session.cardNumber,
+                                  ctx_.session.paperKey);
+}
+
+void MainHandIn::Gridaa() {
+    ctx_.session.mainQuestionNumber = 1;
+    if (views_.rightWrongList) {
+        views_.rightWrongList->ShowRightWrongList(kAllTestedFilter, 1, kRightWrongPageSize);
+    }
+}
+
+Status MainHandIn::AddScoreRow(const ScoreSummary& s) {
+    return papers::AddScoreRow(ctx_.work(), ctx_.session.questionSubject,
+                               DateTimeText::Format(ctx_.clock.Now()), s);
+}
+
+void MainHandIn::TkcsCjdisp(const ScoreSummary& s) {
+    const std::string now = DateTimeText::Format(ctx_.clock.Now());
+    const ResultPageFacts facts{ctx_.session.paperName, ctx_.session.paperKey, now.substr(0, 10),
+                                now.substr(11), ctx_.appPath};
+    if (views_.resultPage) views_.resultPage->WritePage(BuildResultPage(s, facts));
+    CloseStudyPeriod();
+}
+
+void MainHandIn::Gridaa_cjb() {
+    Xxjl();
+}
+
+void MainHandIn::Xxjl() {
+    if (!views_.scoreHistory) return;
+    views_.scoreHistory->Navigate("about:blank");
+    views_.scoreHistory->WritePage(BuildScoreHistoryPage(ctx_.work()));
+}
+
+int MainHandIn::Ctcz() {
+    auto r = papers::Ctcz(ctx_.work(), ctx_.session.paperKey);
+    return r ? *r : 0;
+}
+
+int MainHandIn::Wzst() {
+    auto r = papers::Wzst(ctx_.work(), ctx_.session.paperKey);
+    return r ? *r : 0;
+}
+
+void MainHandIn::XPButton10_Click() {
+    (void)ClearScoreHistory(ctx_.work());
+    Gridaa_cjb();
+}
+
+}  // namespace tavlen::papers
