@@ -1,0 +1,209 @@
+#include "papers/study_records.h"
+
+#include "papers_fixture.h"
+
+namespace tavlen::testing {
+namespace {
+
+using papers::StudyField;
+
+class StudyRecordsTest : public PapersTest {
+  protected:
+    void AddTrack(const std::string& rq, const std::string& da, const std::string& bs = "7",
+                  const std::string& card = "card01", const std::string& zw = "0") {
+        dbs.work.Execute(
+            "INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) VALUES (?, ?, ?, '法规', ?, 'D1', ?)",
+            {rq, da, bs, card, zw});
+    }
+    db::Row StudyRow(const std::string& bs = "7") {
+        auto r = Rows(
+            "SELECT xj, jh, cc, dc, biaoji, fl, bj, ksda, xlh, kh, zw FROM xjjhb "
+            "WHERE km = '法规' AND bs = ?",
+            {bs});
+        EXPECT_EQ(r.size(), 1u);
+        return r.empty() ? db::Row(nullptr, {}) : r[0];
+    }
+    std::string Field(StudyField f, const std::string& bs = "7") {
+        return modpublic::GetQuestionStudyField(ctx, "法规", bs, f);
+    }
+    void ClearFlags() {
+        dbs.work.Execute("UPDATE xjjhb SET zw = '0'");
+        dbs.work.Execute("UPDATE stgjb SET zw = '0'");
+        views.uploaderSwitches = 0;
+    }
+};
+
+TEST_F(StudyRecordsTest, WritingAFieldOfANewQuestionCreatesItsRowWithDefaultsAndFlagsIt) {
+    EXPECT_EQ(Field(StudyField::ksda), "");
+    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::cc, "2");
+    const auto r = StudyRow();
+    EXPECT_EQ(r[0].asText(), "1");  // xj
+    EXPECT_EQ(r[1].asText(), "0");  // jh
+    EXPECT_EQ(r[2].asText(), "2");  // cc
+    EXPECT_TRUE(r[3].isNull());     // dc stays empty until the track builder writes it
+    EXPECT_EQ(r[4].asText(), "0");  // biaoji
+    EXPECT_TRUE(r[5].isNull());     // fl
+    EXPECT_EQ(r[6].asText(), "");   // bj
+    EXPECT_EQ(r[7].asText(), "");   // ksda
+    EXPECT_EQ(r[8].asText(), "DINST");
+    EXPECT_EQ(r[9].asText(), "card01");
+    EXPECT_EQ(r[10].asText(), "1");  // pending upload, though no track row exists
+    EXPECT_EQ(views.uploaderSwitches, 1);
+    EXPECT_EQ(Field(StudyField::cc), "2");
+    EXPECT_EQ(Field(StudyField::fl), "");
+}
+
+TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
+    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::ksda, "A");
+    AddTrack("2024-05-01 10:00:00", "A");
+    struct Case {
+        StudyField field;
+        const char* value;
+        bool flags;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {StudyField::cc, "3", false, "3"},
+        {StudyField::dc, "4", false, "4"},
+        {StudyField::fl, "已经掌握", false, "已经掌握"},
+        {StudyField::xj, " 4", true, "4"},
+        {StudyField::jh, "1", true, "1"},
+        {StudyField::biaoji, "1", true, "1"},
+        {StudyField::bj, "注", true, "注"},
+        {StudyField::ksda, "B", true, "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(papers::StudyFieldColumn(c.field));
+        ClearFlags();
+        modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value);
+        EXPECT_EQ(Field(c.field), c.stored);
+        EXPECT_EQ(views.uploaderSwitches, c.flags ? 1 : 0);
+        EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1'"), c.flags ? 1 : 0);
+        EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE zw = '1'"), c.flags ? 1 : 0);
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 1);
+}
+
+TEST_F(StudyRecordsTest, NoQuestionIdWritesNothingAndANoteKeepsTwoHundredCharacters) {
+    modpublic::SetQuestionStudyField(ctx, "法规", "0", StudyField::ksda, "A");
+    modpublic::SetQuestionStudyField(ctx, "法规", "", StudyField::ksda, "A");
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 0);
+
+    std::string note;
+    for (int i = 0; i < 250; ++i) note += "注";
+    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note);
+    EXPECT_EQ(Field(StudyField::bj), note.substr(0, 200 * 3));
+    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note);  // existing row
+    EXPECT_EQ(Field(StudyField::bj), note.substr(0, 200 * 3));
+}
+
+TEST_F(StudyRecordsTest, FieldsAndFlagsBelongToTheSignedInCard) {
+    AddTrack("2024-05-01 10:00:00", "A", "7", "card01");
+    AddTrack("2024-05-01 10:00:00", "A", "7", "other");
+    AddTrack("2024-05-01 10:00:00", "A", "8", "card01");
+    dbs.work.Execute("INSERT INTO xjjhb (bs, km, kh, ksda) VALUES ('7', '法规', 'other', 'C')");
+    EXPECT_EQ(Field(StudyField::ksda), "");
+    modpublic::MarkQuestionForUpload(ctx, "7", "法规");
+    EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1'"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1' AND kh = 'card01' AND bs = '7'"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE zw = '1'"), 0);
+    EXPECT_EQ(views.uploaderSwitches, 1);
+    EXPECT_EQ(modpublic::CountAnswerRecords(ctx, "法规", "7"), 1);
+}
+
+TEST_F(StudyRecordsTest, MasteryClassAndCountsFromTheTrack) {
+    TestQuestion judge = Question("法规", "类", "第一章", "判断题");
+    judge.key = "T";
+    const std::string bs = std::to_string(AddQuestion(judge));
+    struct Case {
+        std::vector<const char*> answers;
+        const char* fl;
+        const char* cc;
+        const char* dc;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {{}, "从未做过", "0", "0", nullptr},
+        {{"A"}, "已经做过", "0", "1", "100"},
+        {{"B"}, "重点掌握", "1", "0", "0"},
+        {{"A", "B"}, "尚未掌握", "1", "1", "50"},
+        {{"A", "A", "B"}, "已经掌握", "1", "2", "66.67"},
+        {{"T", "B", "B"}, "重点掌握", "2", "1", "33.33"},
+        {{"A", "A"}, "已经掌握", "0", "2", "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fl);
+        dbs.work.Execute("DELETE FROM stgjb");
+        int minute = 0;
+        for (const char* a : c.answers) {
+            char rq[32];
+            std::snprintf(rq, sizeof rq, "2024-05-01 1%d:00:00", minute++);
+            AddTrack(rq, a, bs);
+        }
+        const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0);
+        EXPECT_EQ(Field(StudyField::fl, bs), c.fl);
+        EXPECT_EQ(Field(StudyField::cc, bs), c.cc);
+        EXPECT_EQ(Field(StudyField::dc, bs), c.dc);
+        if (c.rate)
+            EXPECT_NE(html.find(std::string("做对率") + c.rate + "%)"), std::string::npos) << html;
+        else
+            EXPECT_EQ(html, "");
+    }
+}
+
+TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
+    AddQuestion(Question("法规", "类", "第一章"));  // id 1, key "A"
+    const char* times[] = {"2024-05-01 08:00:00", "2024-05-01 10:00:00", "2024-05-01 12:00:00",
+                           "2024-05-01 14:00:00"};
+    for (const char* t : times) AddTrack(t, "A", "1");
+    const std::string app = folder.appPath();
+
+    const std::string folded = modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0);
+    const auto fold = folded.find("<div class='child' id='Y1Child'>");
+    ASSERT_NE(fold, std::string::npos) << folded;
+    EXPECT_NE(folded.find("id='T1Child'"), std::string::npos);
+    EXPECT_NE(folded.find("expandIt('T1');expandIt('Y1')"), std::string::npos);
+    const auto fourth =
+        folded.find("第004次 时间 2024-05-01 14:00:00 您的答案 A  <img src='" + app +
+                    "/skin/public/tick.gif' border=0 alt='做对了　' id=img4><br>");
+    EXPECT_GT(fourth, fold);
+    EXPECT_LT(folded.find("第003次"), fold);
+    EXPECT_NE(folded.find("<font>第004次"), std::string::npos);  // the tail in the page font
+    EXPECT_EQ(folded.find("提示："), std::string::npos);
+    EXPECT_EQ(folded.rfind("<br><img src='" + app +
+                               "/help/tkcsimg/dengpao.gif'  border='0'> "
+                               "做题记录：(做对4次，做错0次，做对率100%)<br>",
+                           0),
+              0u);
+
+    const std::string full = modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1);
+    EXPECT_EQ(full.find("Child"), std::string::npos);
+    EXPECT_LT(full.find("第003次"), full.find("第004次"));
+    EXPECT_EQ(full.find("<font>"), std::string::npos);
+    const std::string hint = "(提示：做题记录的记录周期为2小时内只记录最后一次)";
+    EXPECT_EQ(full.substr(full.size() - hint.size()), hint);
+
+    // In the practice window the tail stays in the page's own font.
+    session.practiceWindowOpen = true;
+    EXPECT_EQ(modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).find("<font>"),
+              std::string::npos);
+}
+
+TEST_F(StudyRecordsTest, AnswersInTheTrackAreEscaped) {
+    AddQuestion(Question("法规", "类", "第一章"));
+    AddTrack("2024-05-01 08:00:00", "<b onclick='x()'>B</b>", "1");
+    const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1);
+    EXPECT_EQ(html.find("<b o"), std::string::npos);
+    EXPECT_NE(html.find("&lt;b onclick=&#39;x()&#39;&gt;B&lt;/b&gt;"), std::string::npos);
+    EXPECT_NE(html.find("cross.gif' border=0 alt='做错了　' id=img1>"), std::string::npos);
+}
+
+TEST_F(StudyRecordsTest, JudgeAnswersNormalise) {
+    EXPECT_EQ(modpublic::NormalizeJudgeAnswer("T"), "A");
+    EXPECT_EQ(modpublic::NormalizeJudgeAnswer("F"), "B");
+    EXPECT_EQ(modpublic::NormalizeJudgeAnswer("AB"), "AB");
+    EXPECT_EQ(modpublic::NormalizeJudgeAnswer(""), "");
+}
+
+}  // namespace
+}  // namespace tavlen::testing

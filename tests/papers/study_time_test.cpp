@@ -1,0 +1,163 @@
+// The answer track's 120-minute rule and the study-time records, against the stand-in server.
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+#include "papers_fixture.h"
+
+namespace tavlen::testing {
+namespace {
+
+class StudyTimeTest : public PapersTest {
+  protected:
+    void SetUp() override { StartServer("2024-05-01 08:00:00"); }
+
+    std::vector<std::string> Track() {
+        std::vector<std::string> rq;
+        for (const auto& r : Rows("SELECT rq, da, zw, xlh FROM stgjb WHERE kh = 'card01' AND "
+                                  "km = '法规' AND bs = '7' ORDER BY rq"))
+            rq.push_back(r[0].asText());
+        return rq;
+    }
+    void Answer(const std::string& serverTime, const std::string& answer = "A") {
+        SetServerTime(serverTime);
+        modpublic::RecordAnswer(ctx, "法规", "7", answer);
+    }
+    std::vector<db::Row> StudyTimeRows() {
+        std::vector<db::Row> mine;
+        for (auto& r : server->Rows("regusertime"))
+            if (r["xxkh"].asText() == "card01") mine.push_back(r);
+        return mine;
+    }
+};
+
+TEST_F(StudyTimeTest, AttemptsWithinOneHundredAndTwentyMinutesLeaveTheLatest) {
+    struct Case {
+        std::vector<const char*> attempts;
+        std::vector<const char*> kept;
+    };
+    const Case cases[] = {
+        {{"2024-05-01 10:00:00", "2024-05-01 11:00:00"}, {"2024-05-01 11:00:00"}},
+        {{"2024-05-01 10:00:00", "2024-05-01 13:00:00"},
+         {"2024-05-01 10:00:00", "2024-05-01 13:00:00"}},
+        {{"2024-05-01 10:00:00", "2024-05-01 11:30:00", "2024-05-01 13:00:00"},
+         {"2024-05-01 13:00:00"}},
+        {{"2024-05-01 10:00:00", "2024-05-01 12:30:00", "2024-05-01 13:00:00"},
+         {"2024-05-01 10:00:00", "2024-05-01 13:00:00"}},
+        // Minute boundaries: 10:00:59 to 12:00:00 crosses 120 of them.
+        {{"2024-05-01 10:00:59", "2024-05-01 12:00:00"},
+         {"2024-05-01 10:00:59", "2024-05-01 12:00:00"}},
+        {{"2024-05-01 10:01:00", "2024-05-01 12:00:59"}, {"2024-05-01 12:00:59"}},
+        // A row after the new attempt gives way too.
+        {{"2024-05-01 14:00:00", "2024-05-01 13:00:00"}, {"2024-05-01 13:00:00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attempts.back());
+        dbs.work.Execute("DELETE FROM stgjb");
+        for (const char* t : c.attempts) Answer(t);
+        EXPECT_EQ(Track(), std::vector<std::string>(c.kept.begin(), c.kept.end()));
+    }
+}
+
+TEST_F(StudyTimeTest, ARecordedAttemptIsFlaggedAndShown) {
+    Answer("2024-05-01 10:00:00", "A,C");
+    const auto r = Rows("SELECT rq, da, zw, xlh, kh FROM stgjb");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].asText(), "2024-05-01 10:00:00");
+    EXPECT_EQ(r[0][1].asText(), "A,C");
+    EXPECT_EQ(r[0][2].asText(), "1");
+    EXPECT_EQ(r[0][3].asText(), "DINST");
+    EXPECT_EQ(views.tracksShown, (std::vector<std::pair<std::string, std::string>>{{"法规", "7"}}));
+}
+
+TEST_F(StudyTimeTest, WithoutAServerTimeTheTrackIsLeftAlone) {
+    Answer("2024-05-01 10:00:00");
+    ASSERT_TRUE(
+        server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Error).ok());
+    modpublic::RecordAnswer(ctx, "法规", "7", "B");
+    EXPECT_EQ(Track(), std::vector<std::string>{"2024-05-01 10:00:00"});
+    EXPECT_EQ(views.tracksShown.size(), 1u);
+}
+
+TEST_F(StudyTimeTest, APeriodOfNineSecondsSendsNothingAndOneOfTenSendsARecord) {
+    const auto before = StudyTimeRows().size();
+    session.studyPeriod.start = "2024-05-01 09:00:00";
+    SetServerTime("2024-05-01 09:00:09");
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    EXPECT_FALSE(session.studyPeriod.open());
+    EXPECT_EQ(StudyTimeRows().size(), before);
+
+    session.paperKey = "法规_章节练习_第一章_3_分类试卷";
+    session.studyPeriod.start = "2024-05-01 09:00:00";
+    SetServerTime("2024-05-01 09:00:10");
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    EXPECT_FALSE(session.studyPeriod.open());
+    EXPECT_TRUE(prompt.messages.empty());
+    const auto rows = StudyTimeRows();
+    ASSERT_EQ(rows.size(), before + 1);
+    const auto& r = rows.back();
+    EXPECT_EQ(r["ID"].asText(), "5");
+    EXPECT_EQ(r["zcxlh"].asText(), "DINST");
+    EXPECT_EQ(r["kssj"].asText(), "2024-05-01 09:00:00");
+    EXPECT_EQ(r["jssj"].asText(), "2024-05-01 09:00:10");
+    EXPECT_EQ(r["bcys"].asInt(), 10);
+    EXPECT_EQ(r["km"].asText(), "法规");
+    EXPECT_EQ(r["xxnr"].asText(), "第一章");
+}
+
+TEST_F(StudyTimeTest, ContentAndSubjectOfAComposedPaper) {
+    session.subjects = {"药学", "法规", "法规二"};
+    struct Case {
+        const char* key;
+        const char* content;
+        const char* subject;
+    };
+    const Case cases[] = {
+        {"综合试卷_(智能组卷)法规11", "综合试卷(智能组卷)法规11", "法规"},
+        // A keyword with quotes and separators goes as one literal.
+        {"知识点试卷_(关键字-it's|$|x)法规二3", "知识点试卷(关键字-it's|$|x)法规二3", "法规"},
+        {"星级试卷_(3星)其他科目2", "星级试卷(3星)其他科目2", "显示的科目"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        session.paperKey = c.key;
+        session.studyPeriod.start = "2024-05-01 09:00:00";
+        SetServerTime("2024-05-01 09:01:00");
+        modpublic::SendStudyTimeRecord(ctx, "DINST", "显示的科目");
+        EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+        const auto rows = StudyTimeRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back()["xxnr"].asText(), c.content);
+        EXPECT_EQ(rows.back()["km"].asText(), c.subject);
+        EXPECT_EQ(rows.back()["bcys"].asInt(), 60);
+    }
+}
+
+TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
+    session.paperKey = "法规_章节练习_第一章_3_分类试卷";
+    session.studyPeriod.start = "2024-05-01 09:00:00";
+    ASSERT_TRUE(
+        server
+            ->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::HttpStatus, 404)
+            .ok());
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(prompt.messages[0].ends_with(" [Usersjadd]")) << prompt.messages[0];
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
+
+    ASSERT_TRUE(server->ClearFailures().ok());
+    SetServerTime("2024-05-01 09:05:00");
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    EXPECT_FALSE(session.studyPeriod.open());
+    EXPECT_EQ(StudyTimeRows().back()["bcys"].asInt(), 300);
+}
+
+TEST_F(StudyTimeTest, APeriodOpensAtTheServerClockOnlyWhenNoneIsOpen) {
+    SetServerTime("2024-05-01 09:00:00");
+    papers::OpenStudyPeriodIfClosed(ctx);
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
+    SetServerTime("2024-05-01 09:30:00");
+    papers::OpenStudyPeriodIfClosed(ctx);
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
+}
+
+}  // namespace
+}  // namespace tavlen::testing
