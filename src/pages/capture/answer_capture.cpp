@@ -1,0 +1,342 @@
+#include "pages/capture/answer_capture.h"
+
+#include <charconv>
+
+#include "pages/answer_list.h"
+#include "pages/host/classhtml.h"
+#include "pages/host/ha_form_handler.h"
+#include "pages/page_element_contract.h"
+#include "pages/page_text.h"
+#include "pages/question_kinds.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+
+namespace tavlen::pages {
+
+namespace k = kinds;
+
+namespace {
+
+// "1".."5" stand for A..E; 0 for any other option.
+char OptionLetter(int option) {
+    return option >= 1 && option <= 5 ? static_cast<char>('A' + option - 1) : 0;
+}
+
+std::string PendingText(const std::optional<int>& pending) {
+    return pending ? std::to_string(*pending) : std::string();
+}
+
+std::optional<ItemDescriptor> ReadDescriptor(browser::PageBrowser* page, const std::string& id) {
+    if (!page) return std::nullopt;
+    auto text = page->ElementText(id);
+    if (!text) return std::nullopt;
+    return ItemDescriptor::Parse(*text);
+}
+
+}  // namespace
+
+AnswerCapture::AnswerCapture(papers::PapersContext& ctx, DisplaySettings& display)
+    : ctx_(ctx), display_(display) {}
+
+int AnswerCapture::QuestionNumberOnScreen() const {
+    const std::string& text = ctx_.session.questionNumberText;
+    int v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+std::string AnswerCapture::Get_yda(int n) {
+    return modpublic::GetQuestionStudyField(ctx_, ctx_.session.currentQuestionSubject,
+                                            ctx_.session.QuestionId(n), papers::StudyField::ksda);
+}
+
+void AnswerCapture::GetTx(int i, const std::string& kind) {
+    ctx_.session.SetQuestionKind(i, kind);
+}
+
+bool AnswerCapture::StoreSheet(int n, const std::string& answer) {
+    auto r = ctx_.work().Execute("update 输入表 set 正确项 = ? where 卷号 = ? and 题号 = ?",
+                                 {answer, ctx_.session.paperKey, n});
+    return r.ok();
+}
+
+bool AnswerCapture::Store(int n, const std::string& answer, const std::string& questionId,
+                          bool skipFailures, bool practice, bool track) {
+    if (!StoreSheet(n, answer) && !skipFailures) return false;
+    frmMain::Zjsjupdate(ctx_, n, answer);
+    papers::TestSession& s = ctx_.session;
+    if (practice) {
+        s.questionStintStart = ctx_.clock.Now();
+        papers::OpenStudyPeriodIfClosed(ctx_);
+    }
+    modpublic::SetQuestionStudyField(ctx_, s.currentQuestionSubject, questionId,
+                                     papers::StudyField::ksda, answer);
+    if (track) {
+        s.trackedAnswer = answer;
+        modpublic::RecordAnswer(ctx_, s.currentQuestionSubject, questionId, s.trackedAnswer);
+    }
+    return true;
+}
+
+// ---- option clicks ----
+
+void AnswerCapture::MainOption(char letter, int argument) {
+    const std::string& kind = ctx_.session.questionKind;
+    std::string id = (k::IsSimple(kind) ? "txzt_z" : "txzt") + std::to_string(argument);
+    CaptureOption({Source::MainTest, letter, kind, id, pages_.main});
+}
+
+void AnswerCapture::Getabfz(int option) {
+    char letter = OptionLetter(option);
+    if (!letter) return;
+    const std::string& kind = ctx_.session.questionKind;
+    std::string id = (k::IsSimple(kind) ? "txzt_z" : "txzt") + ctx_.session.questionNumberText;
+    CaptureOption({Source::Review, letter, kind, id, pages_.review});
+}
+
+void AnswerCapture::Getziti(const Classhtml& ct, int option) {
+    char letter = OptionLetter(option);
+    if (!letter) return;
+    const std::string& kind = ctx_.session.questionKind;
+    std::string id = (k::IsSimple(kind) ? "txzt_z" : "txzt") + PendingText(ct.PendingSubQuestion);
+    CaptureOption({Source::ReviewSub, letter, kind, id, pages_.review});
+}
+
+void AnswerCapture::PracticeOption(Classhtml& ct, char letter, int argument) {
+    const int th = ct.PendingQuestionNumber.value_or(0);
+    const std::string pending = PendingText(ct.PendingQuestionNumber);
+    const std::string kind = ctx_.session.QuestionKind(th);
+    ct.PendingQuestionNumber.reset();
+    OptionRequest r{Source::Practice, letter, kind, std::nullopt, pages_.practice};
+    r.practiceN = th;
+    if (k::IsSimple(kind))
+        r.n = argument;
+    else
+        r.descriptorId = "txzt_" + pending + "_" + std::to_string(argument);
+    CaptureOption(r);
+}
+
+void AnswerCapture::Getabfz_fz(int option) {
+    char letter = OptionLetter(option);
+    if (!letter) return;
+    OptionRequest r{Source::SimulatedExam, letter, ctx_.session.questionKind, std::nullopt,
+                    nullptr};
+    r.n = QuestionNumberOnScreen();
+    CaptureOption(r);
+}
+
+void AnswerCapture::CaptureOption(const OptionRequest& r) {
+    papers::TestSession& s = ctx_.session;
+    // The members the keypad also calls skip a failing step; the others stop at it.
+    const bool skip = r.source == Source::MainTest || r.source == Source::Review;
+    const bool practice = r.source == Source::Practice;
+    const std::string& K = r.kind;
+
+    ItemDescriptor d = ItemDescriptor::Simple(r.n);
+    if (r.descriptorId) {
+        auto read = ReadDescriptor(r.page, *r.descriptorId);
+        if (!read && !skip) return;
+        d = read.value_or(ItemDescriptor::Simple(0));
+    }
+    const std::string stored = Get_yda(d.n);
+    const std::string base = PadAnswerList(stored, 14);
+
+    std::string current = s.currentAnswer;
+    bool merged = false;
+    // Merges `value` into element d.sub of the base; a failure keeps the padded base for the
+    // members that skip failures and stores nothing for the others.
+    auto mergeElement = [&](const std::string& value) {
+        std::vector<std::string> elements = SplitAnswerList(base);
+        if (!SetAnswerElement(elements, d.sub, d.count, value) && !skip) return false;
+        current = JoinAnswerList(elements);
+        merged = true;
+        return true;
+    };
+
+    if (k::IsSingle(K)) {
+        current = std::string(1, r.letter);
+        merged = true;
+    }
+    if (d.kind == k::kSingle && k::IsCompound(K) && !mergeElement(std::string(1, r.letter))) return;
+    if (K == k::kMultiple) {
+        if (practice) {
+            auto span = r.page ? r.page->ElementText(contract::PracticeGivenAnswerId(d.n, d.n))
+                               : std::nullopt;
+            if (!span) return;
+            current = *span;
+        } else {
+            current = ToggleLetter(current, r.letter);
+        }
+        merged = true;
+    }
+    if (d.kind == k::kMultiple && k::IsCompound(K)) {
+        std::string element;
+        if (practice) {
+            auto span = r.page ? r.page->ElementText(contract::PracticeGivenAnswerId(d.n, d.sub))
+                               : std::nullopt;
+            if (!span) return;
+            element = *span;
+        } else {
+            std::vector<std::string> given =
+                SplitAnswerList(current.empty() ? std::string(15, ',') : current);
+            if (d.sub >= 1 && static_cast<size_t>(d.sub) <= given.size())
+                element = given[d.sub - 1];
+            element = ToggleLetter(element, r.letter);
+        }
+        if (!mergeElement(zmpl(element))) return;
+    }
+    if (!merged) current = stored;  // no letter is merged: the stored answer stays
+    if (!k::IsCompound(K)) current = zmpl(current);
+    s.currentAnswer = current;
+
+    const std::string questionId = practice ? s.QuestionId(d.n) : s.currentQuestionId;
+    if (!Store(d.n, current, questionId, skip, practice, r.source != Source::ReviewSub)) return;
+    if (r.source == Source::Review && reviewMarker_) reviewMarker_();
+}
+
+void AnswerCapture::fzGetA(int n, const std::string& letters) {
+    Store(n, zmpl(letters), ctx_.session.currentQuestionId, false, false, true);
+}
+
+// ---- B1 drop-downs ----
+
+void AnswerCapture::CaptureDropDown(browser::PageBrowser* page, const std::string& descriptorId,
+                                    const std::string& selectPrefix,
+                                    const std::string& spanPrefix) {
+    auto d = ReadDescriptor(page, descriptorId);
+    if (!d) return;
+    const std::string base = PadAnswerList(Get_yda(d->n), 12);
+    const std::string sub = std::to_string(d->sub);
+    auto value = page->ElementValue(selectPrefix + sub);
+    if (!value) return;
+    page->SetElementText(spanPrefix + sub, *value);
+    std::vector<std::string> elements = SplitAnswerList(base);
+    if (!SetAnswerElement(elements, d->sub, d->count, *value)) return;
+    papers::TestSession& s = ctx_.session;
+    s.currentAnswer = JoinAnswerList(elements);
+    if (!StoreSheet(d->n, s.currentAnswer)) return;
+    frmMain::Zjsjupdate(ctx_, d->n, s.currentAnswer);
+    modpublic::SetQuestionStudyField(ctx_, s.currentQuestionSubject, s.QuestionId(d->n),
+                                     papers::StudyField::ksda, s.currentAnswer);
+}
+
+void AnswerCapture::getcombo(int sub) {
+    CaptureDropDown(pages_.main, contract::SubDescriptorId(sub), "selectAge", "ksdaID_");
+}
+
+void AnswerCapture::getcombo_fz(int sub) {
+    CaptureDropDown(pages_.review, contract::SubDescriptorId(sub), "selectAge", "ksdaID_");
+}
+
+void AnswerCapture::getcombo2(const Classhtml& ct, int sub) {
+    const std::string pending = PendingText(ct.PendingQuestionNumber);
+    CaptureDropDown(pages_.practice, "txzt_" + pending + "_" + std::to_string(sub),
+                    "selectAge" + pending + "_", "ksdaID_" + pending + "_");
+}
+
+// ---- typed answers ----
+
+void AnswerCapture::CaptureTyped(browser::PageBrowser* page, const std::string& boxName, int n,
+                                 const std::string& markId, const std::string& givenId,
+                                 const std::string& questionId) {
+    if (!page) return;
+    auto text = page->ElementValue(boxName);
+    if (!text) return;
+    papers::TestSession& s = ctx_.session;
+    if (!markId.empty()) {
+        s.currentAnswer = *text;
+        if (!text->empty()) {
+            page->SetElementText(markId, "主观题");
+            page->SetElementText(givenId, *text);
+        }
+    }
+    Store(n, *text, questionId, false, false, true);
+}
+
+void AnswerCapture::Getjd(int n) {
+    CaptureTyped(pages_.main, contract::AnswerBoxName(n), n, std::string(contract::kMark),
+                 std::string(contract::kGivenAnswer), ctx_.session.currentQuestionId);
+}
+
+void AnswerCapture::Getjd_fz(int n) {
+    CaptureTyped(pages_.review, contract::AnswerBoxName(n), n, std::string(contract::kMark),
+                 std::string(contract::kGivenAnswer), ctx_.session.currentQuestionId);
+}
+
+void AnswerCapture::Getjd_tklx(int n) {
+    CaptureTyped(pages_.practice, contract::PracticeAnswerBoxName(n), n,
+                 contract::PracticeMarkId(n), contract::PracticeGivenAnswerId(n, n),
+                 ctx_.session.QuestionId(n));
+}
+
+void AnswerCapture::Getjd_zt(const HAFormHandler& txta, int n) {
+    // The typed group answer is also kept as the question's study field and track, like the
+    // review and practice pages do, so that it survives the next start of the paper.
+    CaptureTyped(pages_.main, "ID_" + std::to_string(n) + "_" + PendingText(txta.PendingGroupItem),
+                 n, "", "", ctx_.session.currentQuestionId);
+}
+
+void AnswerCapture::Getjd_zt_A3(const HAFormHandler& txta, int n) {
+    std::string text = txta.GetTextValue(0, std::string(contract::kReviewGroupAnswerBox));
+    Store(n, text, ctx_.session.currentQuestionId, false, false, true);
+}
+
+void AnswerCapture::Getjd_zt_tklx(const Classhtml& ct, int n) {
+    CaptureTyped(pages_.practice,
+                 "ID_" + std::to_string(n) + "_" + PendingText(ct.PendingGroupItem), n, "", "",
+                 ctx_.session.QuestionId(n));
+}
+
+// ---- the answer track ----
+
+void AnswerCapture::ShowQuestionTrack(const std::string& km, const std::string& bs) {
+    const std::string history = modpublic::BuildAnswerHistoryHtml(ctx_, km, bs, 1);
+    const ActiveWindow active = activeWindow_ ? activeWindow_() : ActiveWindow::Other;
+    const std::string track(contract::kTrack);
+    if (active == ActiveWindow::Main && ctx_.session.TestRunning() && pages_.main) {
+        pages_.main->SetElementHtml(track, modpublic::WrapInFont(display_.Look(), history));
+    } else if (active == ActiveWindow::Review && pages_.review) {
+        pages_.review->SetElementHtml(track, modpublic::WrapInFont(display_.Look(), history));
+    } else if (active == ActiveWindow::Practice && pages_.practice) {
+        pages_.practice->SetElementHtml(contract::PracticeTrackId(bs), history);
+    }
+}
+
+std::string AnswerCapture::BuildSegmentsFont(const std::string& text) {
+    return modpublic::BuildSegmentsFont(display_.Look(), text);
+}
+
+// ---- binding ----
+
+void BindAnswerCapture(Classhtml& ct, AnswerCapture& c) {
+    ct.Bind("geta", [&c](int a) { c.Geta(a); });
+    ct.Bind("getb", [&c](int a) { c.Getb(a); });
+    ct.Bind("getc", [&c](int a) { c.Getc(a); });
+    ct.Bind("getd", [&c](int a) { c.Getd(a); });
+    ct.Bind("gete", [&c](int a) { c.Gete(a); });
+    ct.Bind("getcombo", [&c](int a) { c.getcombo(a); });
+    ct.Bind("getabfz", [&c](int a) { c.Getabfz(a); });
+    ct.Bind("getziti_xh", [&ct](int a) { ct.PendingSubQuestion = a; });
+    ct.Bind("getziti", [&c, &ct](int a) { c.Getziti(ct, a); });
+    ct.Bind("getcombo_fz", [&c](int a) { c.getcombo_fz(a); });
+    ct.Bind("getth", [&ct](int a) { ct.PendingQuestionNumber = a; });
+    for (char letter : {'a', 'b', 'c', 'd', 'e'}) {
+        std::string name = std::string("get") + letter + "2";
+        char upper = static_cast<char>(letter - 'a' + 'A');
+        ct.Bind(name, [&c, &ct, upper](int a) { c.PracticeOption(ct, upper, a); });
+    }
+    ct.Bind("getcombo2", [&c, &ct](int a) { c.getcombo2(ct, a); });
+    ct.Bind("Getjd_tklx", [&c](int a) { c.Getjd_tklx(a); });
+    ct.Bind("ztxhlx", [&ct](int a) { ct.PendingGroupItem = a; });
+    ct.Bind("Getjd_zt_tklx", [&c, &ct](int a) { c.Getjd_zt_tklx(ct, a); });
+}
+
+void BindAnswerCapture(HAFormHandler& txta, AnswerCapture& c) {
+    txta.Bind("Getjd", [&c](int a) { c.Getjd(a); });
+    txta.Bind("Getjd_fz", [&c](int a) { c.Getjd_fz(a); });
+    txta.Bind("ztxh", [&txta](int a) { txta.PendingGroupItem = a; });
+    txta.Bind("Getjd_zt", [&c, &txta](int a) { c.Getjd_zt(txta, a); });
+    txta.Bind("Getjd_zt_A3", [&c, &txta](int a) { c.Getjd_zt_A3(txta, a); });
+}
+
+}  // namespace tavlen::pages

@@ -1,0 +1,57 @@
+#include "pages/display/display_commands.h"
+
+#include <charconv>
+
+#include "pages/host/classhtml.h"
+
+namespace tavlen::pages {
+
+DisplayCommands::DisplayCommands(papers::TestSession& session, DisplaySettings& display,
+                                 AnswerShowOptions& options, papers::QuestionView& mainPage)
+    : session_(session), display_(display), options_(options), mainPage_(mainPage) {}
+
+void DisplayCommands::RedrawMain() {
+    mainPage_.ShowQuestion(session_.mainQuestionNumber);
+}
+
+void DisplayCommands::RedrawReview() {
+    if (!review_ || !session_.reviewWindowOpen) return;
+    int n = 0;
+    const std::string& text = session_.questionNumberText;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    review_->Redraw(n);
+}
+
+void DisplayCommands::ct() {
+    if (!session_.TestRunning()) return;
+    options_.SetManualShow(true);
+    RedrawMain();
+    RedrawReview();
+}
+
+void DisplayCommands::ct2() {
+    if (!session_.TestRunning()) return;
+    options_.SetAutoShow(true);
+    RedrawMain();
+    RedrawReview();
+}
+
+void DisplayCommands::jmfa1() {
+    if (!session_.TestRunning()) return;
+    display_.ApplyCommandDefaults();
+    RedrawMain();
+}
+
+void DisplayCommands::jmfafz() {
+    if (!session_.TestRunning()) return;
+    display_.ApplyCommandDefaults();
+    RedrawReview();
+}
+
+void BindDisplayCommands(Classhtml& ct, DisplayCommands& commands) {
+    ct.Bind("ct", [&commands](int) { commands.ct(); });
+    ct.Bind("ct2", [&commands](int) { commands.ct2(); });
+    ct.Bind("jmfa1", [&commands](int) { commands.jmfa1(); });
+}
+
+}  // namespace tavlen::pages

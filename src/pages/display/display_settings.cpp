@@ -1,0 +1,262 @@
+#include "pages/display/display_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/settings/ini_file.h"
+#include "common/util/numeric_value.h"
+#include "common/util/text_chars.h"
+#include "pages/bank_html.h"
+#include "pages/display/colour_numbers.h"
+#include "pages/html_text.h"
+#include "pages/main_page/option_input_type.h"
+#include "pages/page_script.h"
+#include "pages/page_text.h"
+#include "pages/question_kinds.h"
+#include "pages/question_page_frame.h"
+
+namespace tavlen::pages {
+namespace {
+
+constexpr const char* kSection = "xhqset";
+
+// A number as the dialog shows it: "3", "2.5".
+std::string NumberText(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+}  // namespace
+
+DisplaySettings::DisplaySettings(std::string appPath, ui::Prompt& prompt)
+    : appPath_(std::move(appPath)), prompt_(prompt) {}
+
+void DisplaySettings::EnsureLoaded() {
+    if (!loaded_) Form_Load();
+}
+
+PageLook DisplaySettings::Look() {
+    EnsureLoaded();
+    return PageLook{appPath_,         backColor_,     fontColor_,
+                    backgroundImage_, controls_.face, controls_.size};
+}
+
+const DisplayDialogControls& DisplaySettings::controls() {
+    EnsureLoaded();
+    return controls_;
+}
+
+void DisplaySettings::SetPageColours(const std::string& backColor, const std::string& fontColor) {
+    EnsureLoaded();
+    backColor_ = backColor;
+    fontColor_ = fontColor;
+}
+
+void DisplaySettings::SetFaceSource(std::function<std::vector<std::string>()> source) {
+    faceSource_ = std::move(source);
+}
+
+void DisplaySettings::SetPreview(browser::PageBrowser* browser, db::Database* work,
+                                 PageScript* script) {
+    preview_ = browser;
+    work_ = work;
+    script_ = script;
+}
+
+void DisplaySettings::Write(const char* key, const std::string& value) {
+    // A settings file that cannot be written keeps the change for this run only.
+    (void)modini::IniWrite(IniPath(), kSection, key, value);
+}
+
+void DisplaySettings::Form_Load() {
+    loaded_ = true;
+    const std::string ini = IniPath();
+    if (faceSource_) {
+        controls_.faces = faceSource_();
+        std::sort(controls_.faces.begin(), controls_.faces.end());
+    }
+    controls_.size = NumberText(NumericValue(modini::IniRead(ini, kSection, "Bmin")));
+    controls_.face = modini::IniRead(ini, kSection, "font");
+    controls_.backSwatch = ColourNumberValue(modini::IniRead(ini, kSection, "color"), 16777215);
+    backColor_ = WebColor(controls_.backSwatch);
+    controls_.textSwatch = ColourNumberValue(modini::IniRead(ini, kSection, "ztcolor"), 0);
+    fontColor_ = WebColor(controls_.textSwatch);
+    backgroundImage_ = modini::IniRead(ini, kSection, "bjtp");
+    if (!controls_.face.empty() && !controls_.size.empty()) ztzh();
+    controls_.pictureFolder = appPath_ + "/help/tkcsimg/bjimg";
+    controls_.sizeBar = 0;
+    controls_.schemeText = "界面方案一";
+}
+
+void DisplaySettings::Combo2_Click(const std::string& face) {
+    EnsureLoaded();
+    controls_.face = face;
+    Write("font", face);
+    ztzh();
+}
+
+void DisplaySettings::fontsizea_Change(int value) {
+    EnsureLoaded();
+    controls_.sizeBar = std::clamp(value, 0, 15);
+    controls_.size = std::to_string(controls_.sizeBar);
+    if (controls_.sizeBar < 2 || NumericValue(controls_.size) < 2) controls_.size = "2";
+    Write("Bmin", controls_.size);
+    ztzh();
+}
+
+void DisplaySettings::ChooseColour(ColourChooser& chooser, bool background) {
+    EnsureLoaded();
+    const char* key = background ? "color" : "ztcolor";
+    auto start = static_cast<std::int64_t>(NumericValue(modini::IniRead(IniPath(), kSection, key)));
+    std::int64_t picked = chooser.ChooseColour(start);
+    const std::string& other = background ? fontColor_ : backColor_;
+    if (WebColor(picked) != other) {
+        (background ? controls_.backSwatch : controls_.textSwatch) = picked;
+        (background ? backColor_ : fontColor_) = WebColor(picked);
+        Write(key, BlankPrefixedNumber(picked));
+    } else {
+        prompt_.Message(kSameColourMessage);
+    }
+    ztzh();
+}
+
+void DisplaySettings::Label1_Click(ColourChooser& chooser) {
+    ChooseColour(chooser, true);
+}
+void DisplaySettings::Label2_Click(ColourChooser& chooser) {
+    ChooseColour(chooser, false);
+}
+
+void DisplaySettings::File1_Click(const std::string& fileName) {
+    EnsureLoaded();
+    backgroundImage_ = controls_.noPicture ? "" : controls_.pictureFolder + "/" + fileName;
+    Write("bjtp", backgroundImage_);
+    ztzh();
+}
+
+void DisplaySettings::CheckBox1_Click(bool ticked) {
+    EnsureLoaded();
+    controls_.noPicture = ticked;
+    if (!ticked) return;
+    backgroundImage_.clear();
+    Write("bjtp", "");
+}
+
+void DisplaySettings::ComboBOX1_Click(const std::string& text) {
+    EnsureLoaded();
+    controls_.schemeText = text;
+    std::string last = textchars::RightChars(text, 2);
+    for (const ColourScheme& scheme : ColourSchemes()) {
+        if (textchars::RightChars(scheme.name, 2) == last) {
+            ztzhset(scheme.text, scheme.background);
+            break;
+        }
+    }
+    ztzh();
+}
+
+void DisplaySettings::ztzhset(std::int64_t zt, std::int64_t sj) {
+    EnsureLoaded();
+    Write("ztcolor", BlankPrefixedNumber(zt));
+    Write("color", BlankPrefixedNumber(sj));
+    fontColor_ = WebColor(zt);
+    backColor_ = WebColor(sj);
+    backgroundImage_.clear();
+}
+
+void DisplaySettings::XPButton2_Click() {
+    EnsureLoaded();
+    controls_.face = std::string(kDialogDefaultFace);
+    controls_.size = std::string(kDefaultSize);
+    backgroundImage_.clear();
+    Write("font", controls_.face);
+    Write("Bmin", controls_.size);
+    Write("color", std::to_string(kDefaultBackground));
+    Write("ztcolor", std::to_string(kDefaultText));
+    Write("bjtp", "");
+    controls_.backSwatch = kDefaultBackground;
+    controls_.textSwatch = kDefaultText;
+    backColor_ = WebColor(kDefaultBackground);
+    fontColor_ = WebColor(kDefaultText);
+    ztzh();
+}
+
+void DisplaySettings::XPbutton1_Click(papers::TestSession& session) {
+    session.paperViewCurrent = false;
+}
+
+void DisplaySettings::ApplyCommandDefaults() {
+    EnsureLoaded();
+    controls_.face = std::string(kCommandDefaultFace);
+    controls_.size = std::string(kDefaultSize);
+    backgroundImage_.clear();
+    Write("ztcolor", std::to_string(kDefaultText));
+    Write("color", std::to_string(kDefaultBackground));
+    Write("font", controls_.face);
+    Write("Bmin", controls_.size);
+    Write("bjtp", "");
+    backColor_ = WebColor(kDefaultBackground);
+    fontColor_ = WebColor(kDefaultText);
+}
+
+void DisplaySettings::ztzh() {
+    previewPage_ = 1;
+    if (preview_) infoToWeb_zwb(previewPage_, 1);
+}
+
+std::string DisplaySettings::infoToWeb_zwb(int starta, int sl) {
+    EnsureLoaded();
+    previewPage_ = starta;
+    const PageLook look = Look();
+    std::string page =
+        QuestionPageStart(PageVariant::Preview, look, script_ ? script_->Text() : std::string());
+    page += "<div align='center'><font color=" + QuoteAttr(look.fontColor) +
+            "><table width='50%' border='1'><tr><td><marquee behavior='alternate'>"
+            "<font color='#FF0000' size='6' face='幼圆'>试题界面调整</font></marquee>"
+            "</td></tr></table></font></div>";
+
+    std::optional<db::Row> row;
+    if (work_) {
+        auto rows = work_->Query("select * from 界面 order by 题号 asc limit 1 offset ?",
+                                 {static_cast<std::int64_t>(std::max(0, (starta - 1) * sl))});
+        if (rows && !rows->empty()) row = rows->front();
+    }
+    if (row) {
+        auto text = [&](const char* column) { return SanitizeBankHtml((*row)[column].asText()); };
+        std::string kind = (*row)["单多判"].asText();
+        std::string answer = (*row)["正确项"].asText();
+        if (answer.empty()) answer = (*row)["输入答案"].asText();
+        std::string block =
+            modpublic::BuildSegmentsFont(look, HtmlEscape((*row)["题号"].asText()) + "、" +
+                                                   text("题目") + "[" + HtmlEscape(kind) + "]");
+        block += "<br>";
+        auto option = [&](char letter, const std::string& label) {
+            std::string id = "ID_1_" + std::string(1, letter) + "@1";
+            std::string type = modpublic::GetOptionInputType(answer, kind, letter);
+            return "<input type=" + (type.empty() ? std::string("''") : type) + " id='" + id +
+                   "' name=ID_1_1 value='" + std::string(1, letter) + "'><label for='" + id + "'>" +
+                   modpublic::BuildSegmentsFont(look, " " + std::string(1, letter) + "、" + label) +
+                   "</label><br>";
+        };
+        if (kind == kinds::kSingle || kind == kinds::kMultiple) {
+            for (char letter : {'A', 'B', 'C', 'D'})
+                block += option(letter, text((std::string("选项") + letter).c_str()));
+            if (!(*row)["选项E"].asText().empty()) block += option('E', text("选项E"));
+        } else if (kind == kinds::kJudge) {
+            block += option('A', "正确") + option('B', "错误");
+        } else {
+            block += "<textarea rows=10 cols=75>" + HtmlEscape((*row)["输入答案"].asText()) +
+                     "</textarea>";
+        }
+        page += "<table width=90% align=center><tr><td>" + block + "</td></tr></table>";
+    }
+    page += QuestionPageEnd();
+    if (preview_) preview_->WritePage(page);
+    return page;
+}
+
+}  // namespace tavlen::pages

@@ -1,0 +1,81 @@
+#pragma once
+// The main test page (frmMain.infoToWeb_zwb5): the question MainQuestionNumber of the running
+// paper written into the main window's page browser, with its toolbar, its options (or
+// drop-downs, or an answer box), the sub-questions of compound kinds and the answer block with
+// the key, the candidate's answer, the right/wrong mark, the explanation and the answer track.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/codec/bank_text.h"
+#include "pages/display/answer_show_options.h"
+#include "pages/display/display_settings.h"
+#include "pages/page_script.h"
+#include "pages/question_check.h"
+#include "papers/papers_context.h"
+#include "papers/test_views.h"
+#include "platform/browser/page_browser.h"
+
+namespace tavlen::pages {
+
+// Controls of the main window that the render sets besides the test state.
+struct MainPageLabels {
+    bool pageLabelVisible = false;  // labym
+    std::string pageLabel;          // labym's caption, "页码：<n>"
+    std::string shownSubject;       // the subject the subject list (xskm) shows
+};
+
+class MainTestPage : public papers::QuestionView {
+  public:
+    MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
+                 const BankTextCodec& codec, browser::PageBrowser& browser,
+                 const AnswerShowOptions& options);
+
+    // The check run before every question; the no-op check by default.
+    void SetQuestionCheck(QuestionCheck* check) { check_ = check ? check : &noCheck_; }
+    // The one-second wait after a render (modpublic.WaitSeconds(1)); none by default.
+    void SetWait(std::function<void(int seconds)> wait) { wait_ = std::move(wait); }
+
+    // Renders question MainQuestionNumber (infoToWeb_zwb5): builds and writes the page, then
+    // opens the study period and the question stint, switches the exam clock on and waits.
+    void infoToWeb_zwb5();
+    // QuestionView: sets MainQuestionNumber to n and renders.
+    void ShowQuestion(int n) override;
+    // The page of question MainQuestionNumber with every state change of a render except the
+    // write, the bookkeeping after it and the wait; nullopt when nothing is to be rendered.
+    std::optional<std::string> BuildPage();
+
+    // "上一题" and "下一题".
+    void SmartNetXpButton11_Click();
+    void SmartNetXpButton12_Click();
+
+    // The sub-questions of compound question n (id parentId) at position s; a given answer
+    // list without a comma is lengthened by twenty commas in place.
+    std::string ZiTi(std::int64_t parentId, const std::string& parentKind, int n, int s,
+                     std::string& given);
+    // The explanation block of compound question n after sub-question i.
+    std::string Dajsxs(const std::string& explanations, const std::string& n, int i);
+
+    const MainPageLabels& labels() const { return labels_; }
+
+  private:
+    struct Question;
+    std::string Toolbar(int n);
+    void QuestionBlock(Question& q);
+    std::string AnswerBlock(const Question& q);
+    std::string SheetAnswer(int n);
+
+    papers::PapersContext& ctx_;
+    DisplaySettings& display_;
+    PageScript& script_;
+    const BankTextCodec& codec_;
+    browser::PageBrowser& browser_;
+    const AnswerShowOptions& options_;
+    NoQuestionCheck noCheck_;
+    QuestionCheck* check_ = &noCheck_;
+    std::function<void(int)> wait_;
+    MainPageLabels labels_;
+    PageLook look_;  // the display values of the page being built
+};
+
+}  // namespace tavlen::pages

@@ -1,0 +1,173 @@
+// The sub-questions of compound questions on the main test page (frmMain.ZiTi) and the
+// explanation block after them (frmMain.Dajsxs).
+#include "common/database/databases.h"
+#include "common/util/text_chars.h"
+#include "common/util/text_search.h"
+#include "pages/answer_list.h"
+#include "pages/bank_text_html.h"
+#include "pages/html_text.h"
+#include "pages/main_page/main_test_page.h"
+#include "pages/main_page/option_input_type.h"
+#include "pages/main_page/page_parts.h"
+#include "pages/page_element_contract.h"
+#include "pages/page_text.h"
+#include "pages/question_kinds.h"
+
+namespace tavlen::pages {
+
+namespace k = kinds;
+using namespace parts;
+using modpublic::BuildSegmentsFont;
+using modpublic::WrapInFont;
+
+std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentKind, int n, int s,
+                               std::string& given) {
+    auto rows = ctx_.bank().Query(
+        "select 标识, 单多判, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 答案解释, 页码 "
+        "from tklrzb where 父标识 = ? order by 标识",
+        {parentId});
+    if (!rows) return {};
+    const int c = static_cast<int>(rows->size());
+    const bool b1 = parentKind == k::kB1;
+    if (given.find(',') == std::string::npos) given += std::string(20, ',');
+    const std::vector<std::string> answers = SplitAnswerList(given);
+    const std::string num = std::to_string(n);
+    std::string explanations;
+    std::string out;
+
+    for (int i = 1; i <= c; ++i) {
+        const db::Row& row = (*rows)[static_cast<size_t>(i) - 1];
+        const bool last = i == c;
+        std::string g = static_cast<size_t>(i) <= answers.size() ? answers[i - 1] : std::string();
+        const std::string x = ExplanationText(row["答案解释"], row["页码"]);
+        const std::string kind = row["单多判"].asText();
+        const std::string key = row["正确项"].asText();
+        const std::string item = std::to_string(i);
+        const std::string stem =
+            BuildSegmentsFont(look_, " (" + item + ")、" + DecodeBankHtml(codec_, row["题目"]));
+        const bool objective = modpublic::GetKindClass(ctx_.bank(), kind) == k::kObjectiveClass;
+        const std::string markNumber = contract::SubAnswerMarkNumber(s, i);
+
+        std::string options;  // O
+        std::string mark;     // m
+        std::string reference;
+        if (objective) {
+            options = stem;
+            if (!b1) {
+                for (char letter : kLetters) {
+                    db::Value v = row[std::string("选项") + letter];
+                    if (v.isNull()) continue;
+                    std::string text = DecodeBankHtml(codec_, v);
+                    if (letter == 'E' && text.empty()) continue;
+                    std::string type = modpublic::GetOptionInputType(g, kind, letter);
+                    std::string id = contract::OptionInputId(i, letter, n);
+                    std::string command = "ct.get" +
+                                          std::string(1, static_cast<char>(letter - 'A' + 'a')) +
+                                          "(" + item + ")";
+                    options += "<br><input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
+                               " name=" + contract::OptionGroupName(i) + " value='" + letter +
+                               "' onclick=\"abc(this,'ksda'+this.name);" + Send(command) +
+                               "doselecttp(" + markNumber + "," + JsQuoted(key) +
+                               ",this);\"><label for=" + QuoteAttr(id) + ">" +
+                               BuildSegmentsFont(look_, " " + std::string(1, letter) + "、") +
+                               BuildSegmentsFont(look_, text) + "</label>";
+                }
+            }
+            const char* picture = g.empty()  ? "skin/public/wz.gif"
+                                  : g == key ? "skin/public/tick.gif"
+                                             : "skin/public/cross.gif";
+            mark = "<img src=" + Picture(look_, picture) +
+                   " border=0 alt='' id=" + contract::ImageId(markNumber) + ">";
+        } else {
+            mark = "主观题";
+            reference = BuildSegmentsFont(look_, DecodeBankHtml(codec_, row["选项A"]));
+            options = stem + "<br>";
+        }
+
+        const std::string givenSpan =
+            "『考生答案』<span id=" + QuoteAttr(contract::SubGivenAnswerId(i)) + ">" +
+            HtmlEscape(g) + "</span>";
+        const std::string markSpan = "『正误情况』<span id=zwqk>" + mark + "</span>";
+        std::string answerPart;  // the inline answer (Check2 ticked)
+        std::string foldCell;    // the cell of the fold-out (Check2 not ticked)
+        if (objective) {
+            answerPart = "<span>" + WrapInFont(look_, "『正确答案』") + "</span><span>" +
+                         BuildSegmentsFont(look_, key) + WrapInFont(look_, givenSpan + markSpan) +
+                         "</span>";
+            foldCell = "<td>" +
+                       WrapInFont(look_, "『正确答案』" + HtmlEscape(key) + givenSpan + markSpan) +
+                       "</td>";
+        } else {
+            answerPart = "<span>" + WrapInFont(look_, "『正确答案』") + reference + "</span>" +
+                         WrapInFont(look_, markSpan);
+            foldCell = "<td>" + WrapInFont(look_, "『正确答案』") + reference +
+                       WrapInFont(look_, markSpan) + "</td>";
+        }
+        const std::string fold =
+            FoldOutPair(look_, "T" + item, "Y" + item, "help/tkcsimg/显示答案2.gif",
+                        "help/tkcsimg/隐藏答案2.gif", "1", foldCell);
+        const std::string descriptor =
+            "<div style='display:none;' id=" + QuoteAttr(contract::SubDescriptorId(i)) + ">" +
+            HtmlEscape(ItemDescriptor{i, c, kind, n}.Text()) + "</div>";
+
+        if (!row["答案解释"].isNull() && !row["答案解释"].asText().empty())
+            explanations += "(" + item + ")" + x + "<br>";
+        std::string tail;  // after the last sub-question
+        if (last) {
+            if (!b1 && !objective) {
+                tail +=
+                    "<br><table width=90% align=center><form method=POST "
+                    "action='happ://txta.Getjd_zt(" +
+                    num + ")'><input type=submit value=保存答案 onclick=\"" +
+                    Send("txta.ztxh(" + item + ")") + Send("txta.Getjd_zt(" + num + ")") +
+                    "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
+                    "WIDTH:90%;background-color:white' name=" +
+                    QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +
+                    HtmlEscape(SheetAnswer(n)) + "</textarea></form></table>";
+            }
+            tail += "<br>" + Dajsxs(explanations, num, c);
+        }
+
+        if (!b1) {
+            out += "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" +
+                   options + "</td></tr>";
+            if (options_.autoShow)
+                out += "<tr><td>" + answerPart + "</td><td></td></tr></table>";
+            else
+                out += "</table>" + fold;
+            out += "</div>" + descriptor + tail + "<br>";
+        } else {
+            std::string select = "<select name=" + QuoteAttr(contract::DropDownId(i)) +
+                                 " id=" + QuoteAttr(contract::DropDownId(i)) + " onchange=\"" +
+                                 Send("ct.getcombo(" + item + ")") + "doselecttpb(" + markNumber +
+                                 "," + JsQuoted(key) + ",this,this.value);\">";
+            select +=
+                std::string("<option value=''") + (g.empty() ? " selected" : "") + ">答案</option>";
+            for (char letter : kLetters) {
+                std::string l(1, letter);
+                select += "<option value='" + l + "'" + (g == l ? " selected" : "") + ">" + l +
+                          "</option>";
+            }
+            select += "</select>";
+            out += "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" +
+                   select + stem + "</td></tr></table><table width=95% align=center><tr><td>" +
+                   (options_.autoShow ? answerPart : fold) + tail +
+                   "</td><td></td></tr></table></div>" + descriptor + "<br>";
+        }
+    }
+    return out;
+}
+
+std::string MainTestPage::Dajsxs(const std::string& explanations, const std::string& n, int i) {
+    if (!modpublic::HasTextContent(explanations)) return {};
+    const std::string text = BuildSegmentsFont(look_, "『答案解释』" + explanations);
+    if (options_.autoShow) {
+        return "<table width=90%  border='1' align=center><tr><td><span>" + text +
+               "</span></td></tr></table><br>";
+    }
+    const std::string id = std::string(textchars::TrimBlanks(n)) + "_" + std::to_string(i);
+    return FoldOutPair(look_, "TT" + id, "YY" + id, "help/tkcsimg/答案解释.gif",
+                       "help/tkcsimg/隐藏解释.gif", "1", "<td><span>" + text + "</span></td>");
+}
+
+}  // namespace tavlen::pages

@@ -1,0 +1,23 @@
+#pragma once
+// The display values every generated page uses (background and text colours, background
+// picture, font face and size) and the program folder its pictures come from.
+#include <string>
+#include <string_view>
+
+namespace tavlen::pages {
+
+struct PageLook {
+    std::string appPath;                // the program folder, without a trailing "/"
+    std::string backColor = "#FFFFFF";  // PageBackColor, "#RRGGBB"
+    std::string fontColor = "#000000";  // PageFontColor, "#RRGGBB"
+    std::string backgroundImage;        // PageBackgroundImage: a picture path, "" = none
+    std::string face;                   // the font face (Frmzhzt.Combo2)
+    std::string size;                   // the font size (Frmzhzt.Txtfont)
+};
+
+// The address of a file of the program folder as pages refer to it ("help/tkcsimg/x.gif").
+inline std::string AppFile(const PageLook& look, std::string_view relative) {
+    return look.appPath + "/" + std::string(relative);
+}
+
+}  // namespace tavlen::pages

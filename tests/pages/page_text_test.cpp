@@ -1,0 +1,80 @@
+#include "pages/page_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "page_query.h"
+#include "pages/page_writers.h"
+#include "platform/browser/headless_browser.h"
+#include "support/temp_dir.h"
+
+namespace tavlen::modpublic {
+namespace {
+
+class PageTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        look.appPath = dir.path().string();
+        look.backColor = "#006B9F";
+        look.fontColor = "#EBEBEB";
+        look.face = "Noto Sans CJK SC";
+        look.size = "3";
+        std::filesystem::create_directories(dir.path() / "help/testimages");
+        std::ofstream(dir.path() / "help/testimages/x.gif") << "GIF89a";
+    }
+    testing::TempDir dir;
+    pages::PageLook look;
+    browser::HeadlessBrowser page;
+};
+
+TEST_F(PageTextTest, LineBreaksToBr) {
+    EXPECT_EQ(LineBreaksToBr("a\r\nb\nc\rd"), "a<br><br>b<br>c<br>d");
+}
+
+TEST_F(PageTextTest, FontCarriesTheDisplayValuesQuoted) {
+    page.WritePage("<html><body>" + BuildSegmentsFont(look, "<b id=t>甲</b>") + "</body></html>");
+    auto* font = testing::FirstElement(page, "font");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(testing::Attr(font, "face"), "Noto Sans CJK SC");  // a face with blanks stays whole
+    EXPECT_EQ(testing::Attr(font, "color"), "#EBEBEB");
+    EXPECT_EQ(testing::Attr(font, "size"), "3");
+    EXPECT_EQ(page.ElementText("t"), "甲");
+    EXPECT_EQ(BuildSegmentsFont(look, "about:blank"), "about:blank");
+}
+
+TEST_F(PageTextTest, PicturesOfMarksAndMissingFiles) {
+    std::string html = BuildSegmentsFont(look, "abc[x.gif]def");
+    EXPECT_NE(html.find("ａｂｃ"), std::string::npos);
+    EXPECT_NE(html.find("ｄｅｆ"), std::string::npos);
+    EXPECT_NE(html.find("src='" + look.appPath + "/help/testimages/x.gif'"), std::string::npos);
+
+    std::string present = BuildSegmentsPage(look, "abc[x.gif]def");
+    EXPECT_NE(present.find("/help/testimages/x.gif"), std::string::npos);
+    EXPECT_EQ(present.find("[x.gif]"), std::string::npos);
+    std::string missing = BuildSegmentsPage(look, "abc[y.gif]def");
+    EXPECT_NE(missing.find("[y.gif]"), std::string::npos);
+    EXPECT_EQ(missing.find("<img"), std::string::npos);
+}
+
+TEST_F(PageTextTest, WritersFillTheBrowser) {
+    WriteQuestionPage(page, look, "");
+    EXPECT_EQ(page.pagesWritten(), 1);
+    auto* body = testing::FirstElement(page, "body");
+    EXPECT_EQ(testing::Attr(body, "bgcolor"), "#006B9F");
+    EXPECT_EQ(testing::TextOf(body), "");
+
+    WriteQuestionPage(page, look, "题干<script>location.href='happ://ct.czsj'</script>");
+    EXPECT_EQ(testing::FirstElement(page, "script"), nullptr);
+    EXPECT_EQ(testing::TextOf(testing::FirstElement(page, "body")), "题干");
+
+    WriteQuestionPage(page, look, "看图[x.gif]");
+    EXPECT_NE(testing::FirstElement(page, "img"), nullptr);
+
+    WriteHtmlMargin0(page, "<p id=n>通知</p>");
+    EXPECT_EQ(page.ElementText("n"), "通知");
+    EXPECT_EQ(testing::Attr(testing::FirstElement(page, "body"), "bgcolor"), "white");
+}
+
+}  // namespace
+}  // namespace tavlen::modpublic
