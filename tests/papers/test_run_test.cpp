@@ -1,0 +1,280 @@
+#include "papers/test_run.h"
+
+#include "common/util/date_time_text.h"
+#include "papers/classified_paper.h"
+#include "papers/exam_clock.h"
+#include "papers/study_records.h"
+#include "papers_fixture.h"
+
+namespace tavlen::testing {
+namespace {
+
+using papers::StudyField;
+
+class TestRunTest : public PapersTest {
+  protected:
+    // A stored paper of three questions with paper numbers 2, 5 and 9; the first and the third
+    // were answered before.
+    void AddPaper(const std::string& key = "综合试卷_(智能组卷)法规1") {
+        const char* kinds[] = {"多项选择题", "判断题", "单项选择题"};
+        const int numbers[] = {9, 2, 5};  // stored out of order
+        const char* ids[] = {"103", "101", "102"};
+        for (int i = 0; i < 3; ++i)
+            dbs.work.Execute(
+                "INSERT INTO 测试表 (题号, 题型, 卷号, 标识, 单多判, 批注, 标记, 标签) "
+                "VALUES (?, '法规', ?, ?, ?, 'n', 0, ?)",
+                {numbers[i], key, ids[i], kinds[i], db::Value::Blob("tag")});
+        modpublic::SetQuestionStudyField(ctx, "法规", "101", StudyField::ksda, "B");
+        modpublic::SetQuestionStudyField(ctx, "法规", "103", StudyField::ksda, "AC");
+        session.paperKey = key;
+    }
+    db::Row Recent(const std::string& key = "综合试卷_(智能组卷)法规1") {
+        auto r =
+            Rows("SELECT 首次做卷日期, 正确率, 成绩, 考生答案 FROM 最近试卷表 WHERE 试卷名称 = ?",
+                 {key});
+        EXPECT_EQ(r.size(), 1u);
+        return r.empty() ? db::Row(nullptr, {}) : r[0];
+    }
+};
+
+TEST_F(TestRunTest, StartSeedsTheAnswerSheetWithTheSavedAnswersAndRegistersThePaper) {
+    AddPaper();
+    frmMain::buttks_Click(ctx);
+    EXPECT_TRUE(session.keypadPollingOn);
+
+    const auto sheet = Rows(
+        "SELECT 题号, 标识, 正确项, 单多判, 题型排序, 卷号, 批注, 标签 FROM 输入表 ORDER BY 题号");
+    ASSERT_EQ(sheet.size(), 3u);
+    const char* ids[] = {"101", "102", "103"};
+    const char* answers[] = {"B", "", "AC"};
+    const int orders[] = {3, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sheet[i][0].asInt(), i + 1);
+        EXPECT_EQ(sheet[i][1].asText(), ids[i]);
+        EXPECT_EQ(sheet[i][2].asText(), answers[i]);
+        EXPECT_EQ(sheet[i][4].asInt(), orders[i]);
+        EXPECT_EQ(sheet[i][5].asText(), "综合试卷_(智能组卷)法规1");
+        EXPECT_EQ(sheet[i][6].asText(), "n");
+        EXPECT_EQ(sheet[i][7], db::Value::Blob("tag"));
+    }
+    EXPECT_EQ(session.testQuestionCount, 3);
+    EXPECT_EQ(session.testQuestionCountText, "3");
+    EXPECT_EQ(session.QuestionKind(1), "判断题");
+    EXPECT_EQ(session.QuestionKind(3), "多项选择题");
+    EXPECT_EQ(session.QuestionArraySize(), 3);
+
+    EXPECT_EQ(views.shown, std::vector<int>{1});
+    EXPECT_EQ(session.mainQuestionNumber, 1);
+    EXPECT_TRUE(session.TestRunning());
+    EXPECT_TRUE(session.examClockOn);
+    EXPECT_TRUE(session.strip.handInEnabled);
+    EXPECT_FALSE(session.strip.paperChoiceEnabled);
+    EXPECT_TRUE(session.strip.nextEnabled);
+    EXPECT_EQ(session.strip.status, "请答题......");
+    EXPECT_EQ(session.questionStintNumber, "1");
+
+    auto recent = Recent();
+    EXPECT_EQ(recent[0].asText(), DateTimeText::Format(clock.Now()));
+    EXPECT_EQ(recent[1].asText(), "1");
+    EXPECT_EQ(recent[2].asText(), "3");
+    EXPECT_EQ(session.recentPaperKey, "综合试卷_(智能组卷)法规1");
+    EXPECT_EQ(session.paperQuestionCount, 3);
+
+    // A later start changes only the start time of the recent row.
+    frmMain::Zjsjupdate(ctx, 2);
+    dbs.work.Execute("UPDATE 测试表 SET 题号 = 4 WHERE 标识 = '101'");
+    dbs.work.Execute(
+        "INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (10, '综合试卷_(智能组卷)法规1', '104')");
+    clock.Advance(3600 * 1000);
+    frmMain::Ksksaa(ctx);
+    recent = Recent();
+    EXPECT_EQ(recent[0].asText(), DateTimeText::Format(clock.Now()));
+    EXPECT_EQ(recent[1].asText(), "2");
+    EXPECT_EQ(recent[2].asText(), "3");
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 1);
+}
+
+TEST_F(TestRunTest, AnEmptyPaperLeavesTheRunningTestAsItWas) {
+    AddPaper();
+    frmMain::Ksksaa(ctx);
+    session.elapsedDigits = {5, 1, 0, 0, 0, 0};
+    session.paperKey = "综合试卷_(智能组卷)空卷2";
+    frmMain::Ksksaa(ctx);
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'"), 3);
+    EXPECT_TRUE(session.TestRunning());
+    EXPECT_TRUE(session.examClockOn);
+    EXPECT_EQ(session.testQuestionCount, 3);
+    EXPECT_EQ(session.elapsedDigits[1], 1);
+    EXPECT_EQ(views.shown.size(), 1u);
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 1);
+}
+
+TEST_F(TestRunTest, NothingStartsWithoutAPaperOrWhileTheViewIsCurrent) {
+    frmMain::buttks_Click(ctx);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"请选择一个试卷！"});
+    EXPECT_FALSE(session.keypadPollingOn);
+    AddPaper();
+    session.paperViewCurrent = true;
+    frmMain::Ksksaa(ctx);
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
+}
+
+TEST_F(TestRunTest, NextQuestionUntilTheLast) {
+    AddPaper();
+    frmMain::xytcs(ctx);  // no test yet
+    EXPECT_TRUE(views.shown.empty());
+    frmMain::Ksksaa(ctx);
+    frmMain::xytcs(ctx);
+    frmMain::xytcs(ctx);
+    EXPECT_EQ(views.shown, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(session.strip.status, "请答题...");
+    EXPECT_TRUE(session.strip.previousEnabled);
+    frmMain::xytcs(ctx);
+    EXPECT_EQ(views.shown.size(), 3u);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"这是最后一道题!"});
+    EXPECT_FALSE(session.strip.nextEnabled);
+}
+
+TEST_F(TestRunTest, TypedAnswersMarksAndNotesOfTheRunningTest) {
+    AddPaper();
+    frmMain::Ksksaa(ctx);
+    session.currentQuestionSubject = "法规";
+    frmMain::dacp(ctx, 2, "自由作答");
+    EXPECT_EQ(Rows("SELECT 正确项 FROM 输入表 WHERE 题号 = 2")[0][0].asText(), "自由作答");
+    EXPECT_EQ(session.currentAnswer, "自由作答");
+    EXPECT_EQ(Recent()[1].asText(), "2");
+
+    session.SetQuestionId(3, "103");
+    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3), "1");  // unset -> "1"
+    EXPECT_EQ(Recent()[1].asText(), "3");
+    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "103", StudyField::biaoji), "1");
+    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3), "0");  // toggled twice
+    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3), "1");
+
+    session.SetQuestionId(1, "101");
+    frmMain::ZjsjUpdatePz(ctx, 1, "记住");
+    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "101", StudyField::bj), "记住");
+    EXPECT_EQ(Recent()[1].asText(), "1");
+}
+
+TEST_F(TestRunTest, AbandoningEndsTheTestWithoutHandIn) {
+    AddPaper();
+    frmMain::Ksksaa(ctx);
+    frmMain::AbandonTest(ctx);
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_FALSE(session.examClockOn);
+    EXPECT_FALSE(session.strip.handInEnabled);
+    EXPECT_TRUE(session.strip.paperChoiceEnabled);
+    EXPECT_EQ(session.strip.status, "已放弃！");
+    EXPECT_TRUE(views.handIns.empty());
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 3);
+}
+
+TEST_F(TestRunTest, RestartingTheSamePaperKeepsTheOpenStudyPeriod) {
+    StartServer("2024-05-01 09:00:00");
+    AddPaper();
+    frmMain::Ksksaa(ctx);
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
+    SetServerTime("2024-05-01 09:20:00");
+    frmMain::Ksksaa(ctx);
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
+}
+
+// A chapter paper from its tree key to the time limit: composition, start, recorded answers,
+// the idle cut and the automatic hand-in.
+TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
+    StartServer("2024-05-01 09:00:00");
+    TestQuestion q1 = Question("法规", "章节练习", "第一章", "单项选择题");
+    q1.number = 1;
+    q1.key = "B";
+    TestQuestion q2 = Question("法规", "章节练习", "第一章", "判断题");
+    q2.number = 2;
+    q2.key = "T";
+    const std::string id1 = std::to_string(AddQuestion(q1));
+    const std::string id2 = std::to_string(AddQuestion(q2));
+
+    session.paperKey = frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
+    ASSERT_EQ(session.paperKey, "法规_章节练习_第一章_0_分类试卷");
+    session.studyMode = papers::StudyMode::BankTest;
+    session.timeLimitText = "10";
+    session.subjects = {"法规"};
+    session.questionSubject = "法规";
+    frmMain::buttks_Click(ctx);
+    ASSERT_TRUE(session.TestRunning());
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
+
+    // Answers as answer capture records them: the saved answer, then the track.
+    session.currentQuestionSubject = "法规";
+    auto answer = [&](const std::string& id, const std::string& a, const std::string& at) {
+        SetServerTime(at);
+        modpublic::SetQuestionStudyField(ctx, "法规", id, StudyField::ksda, a);
+        modpublic::RecordAnswer(ctx, "法规", id, a);
+        modpublic::BuildAnswerHistoryHtml(ctx, "法规", id, 0);
+    };
+    answer(id1, "A", "2024-05-01 09:01:00");
+    answer(id1, "B", "2024-05-01 09:02:00");  // within 120 minutes: replaces the first
+    answer(id2, "A", "2024-05-01 09:03:00");  // "A" answers a "T" key
+    EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE bs = ?", {id1}), 1);
+    EXPECT_EQ(Rows("SELECT da FROM stgjb WHERE bs = ?", {id1})[0][0].asText(), "B");
+    const auto row = Rows("SELECT ksda, cc, dc, fl, zw FROM xjjhb WHERE bs = ?", {id1});
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0][0].asText(), "B");
+    EXPECT_EQ(row[0][1].asText(), "0");
+    EXPECT_EQ(row[0][2].asText(), "1");
+    EXPECT_EQ(row[0][3].asText(), "已经做过");
+    EXPECT_EQ(row[0][4].asText(), "1");
+    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", id2, StudyField::fl), "已经做过");
+
+    // 300 seconds on question 1: the study period goes to the server, the clock pauses.
+    papers::ExamClock examClock(ctx);
+    const auto recordsBefore = server->Rows("regusertime").size();
+    SetServerTime("2024-05-01 09:05:00");
+    for (int i = 0; i < 299; ++i) {
+        clock.Advance(1000);
+        examClock.tick();
+    }
+    EXPECT_TRUE(session.examClockOn);
+    clock.Advance(1000);
+    examClock.tick();
+    EXPECT_FALSE(session.examClockOn);
+    EXPECT_FALSE(session.studyPeriod.open());
+    const auto records = server->Rows("regusertime");
+    ASSERT_EQ(records.size(), recordsBefore + 1);
+    EXPECT_EQ(records.back()["bcys"].asInt(), 300);
+    EXPECT_EQ(records.back()["xxnr"].asText(), "第一章");
+    EXPECT_EQ(records.back()["xxkh"].asText(), "card01");
+    EXPECT_EQ(session.strip.progressValue, 300);
+    for (int i = 0; i < 50; ++i) {  // paused: nothing counts
+        clock.Advance(1000);
+        examClock.tick();
+    }
+    EXPECT_EQ(session.strip.progressValue, 300);
+    EXPECT_EQ(session.strip.elapsedText, "00:05:00");
+
+    // The next question restarts the clock and opens a new period; at ten minutes the test is
+    // handed in without asking.
+    SetServerTime("2024-05-01 09:10:00");
+    frmMain::xytcs(ctx);
+    EXPECT_TRUE(session.examClockOn);
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:10:00");
+    for (int i = 0; i < 299 && views.handIns.empty(); ++i) {
+        clock.Advance(1000);
+        examClock.tick();
+        if (i == 150) views.ShowQuestion(session.mainQuestionNumber);  // a redraw: a new stint
+    }
+    EXPECT_TRUE(views.handIns.empty());
+    EXPECT_TRUE(session.examClockOn);
+    clock.Advance(1000);
+    examClock.tick();
+    EXPECT_EQ(views.handIns, std::vector<int>{0});
+    EXPECT_EQ(views.limitAtHandIn, std::vector<bool>{true});
+    EXPECT_EQ(views.dialogCloses, 1);
+    EXPECT_FALSE(session.timeLimitReached);
+    EXPECT_FALSE(session.examClockOn);
+}
+
+}  // namespace
+}  // namespace tavlen::testing
