@@ -17,15 +17,6 @@ class ClassifiedPaperTest : public PapersTest {
         q.page = number;
         return AddQuestion(q);
     }
-    std::vector<std::string> Ids(const std::string& key) {
-        std::vector<std::string> ids;
-        for (const auto& r :
-             Rows("SELECT 题号, 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key})) {
-            EXPECT_EQ(r[0].asInt(), static_cast<std::int64_t>(ids.size()) + 1);
-            ids.push_back(r[1].asText());
-        }
-        return ids;
-    }
     std::vector<std::string> Listed() {
         std::vector<std::string> listed;
         for (const auto& r : Rows("SELECT 试卷类别, 试卷名称 FROM 试卷表 ORDER BY rowid"))
@@ -48,7 +39,7 @@ TEST_F(ClassifiedPaperTest, KindsInDisplayOrderQuestionsInBankOrder) {
     const std::string key = frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_3");
     EXPECT_EQ(key, "法规_章节练习_第一章_3_分类试卷");
     const auto id = [](std::int64_t v) { return std::to_string(v); };
-    EXPECT_EQ(Ids(key), (std::vector<std::string>{id(j1), id(s1), id(s2), id(m1)}));
+    EXPECT_EQ(PaperIds(key), (std::vector<std::string>{id(j1), id(s1), id(s2), id(m1)}));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"法规_章节练习_第一章_3_分类试卷"}));
     // Not in the deletion list.
     papers::PaperPanel panel;
@@ -62,11 +53,11 @@ TEST_F(ClassifiedPaperTest, ComposingTheSameNodeTwiceLeavesOneSetAndAnotherNodeK
     Add("第二章", "单项选择题", 3);
     frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
     frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
-    EXPECT_EQ(Ids("法规_章节练习_第一章_0_分类试卷").size(), 2u);
+    EXPECT_EQ(PaperIds("法规_章节练习_第一章_0_分类试卷").size(), 2u);
 
     frmMain::Zjsjts(ctx, "K_法规_章节练习_第二章_1");
-    EXPECT_EQ(Ids("法规_章节练习_第一章_0_分类试卷").size(), 2u);
-    EXPECT_EQ(Ids("法规_章节练习_第二章_1_分类试卷").size(), 1u);
+    EXPECT_EQ(PaperIds("法规_章节练习_第一章_0_分类试卷").size(), 2u);
+    EXPECT_EQ(PaperIds("法规_章节练习_第二章_1_分类试卷").size(), 1u);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"法规_章节练习_第二章_1_分类试卷"}));
 }
 
@@ -133,7 +124,7 @@ TEST_F(ClassifiedPaperTest, APaperWhoseRowsWereDeletedIsRebuiltFromItsKey) {
 
     session.paperKey = key;
     frmMain::ZjsjZj(ctx);
-    EXPECT_EQ(Ids(key).size(), 2u);
+    EXPECT_EQ(PaperIds(key).size(), 2u);
     EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key}), 1);
 }
 

@@ -25,15 +25,6 @@ class CompositionTest : public PapersTest {
                 {first + i, idPrefix + std::to_string(i + 1), kind,
                  db::Value::Blob(std::string("t\0g", 3))});
     }
-    std::vector<std::string> PaperIds(const std::string& key) {
-        std::vector<std::string> ids;
-        for (const auto& r :
-             Rows("SELECT 题号, 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key})) {
-            EXPECT_EQ(r[0].asInt(), static_cast<std::int64_t>(ids.size()) + 1);
-            ids.push_back(r[1].asText());
-        }
-        return ids;
-    }
     PaperPanel panel;
     papers::RuleNames names{.subject = "法规", .chapter = "第一章", .practiceClass = "尚未掌握"};
 };

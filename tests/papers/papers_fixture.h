@@ -105,6 +105,16 @@ class PapersTest : public ::testing::Test {
         auto v = dbs.work.QueryValue(sql, params);
         return v ? v->asInt() : -1;
     }
+    // The bank ids of a stored paper in question order; its numbers must run 1..n.
+    std::vector<std::string> PaperIds(const std::string& key) {
+        std::vector<std::string> ids;
+        for (const auto& r :
+             Rows("SELECT 题号, 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key})) {
+            EXPECT_EQ(r[0].asInt(), static_cast<std::int64_t>(ids.size()) + 1);
+            ids.push_back(r[1].asText());
+        }
+        return ids;
+    }
     std::vector<db::Row> Rows(const std::string& sql, const db::Params& params = {}) {
         auto r = dbs.work.Query(sql, params);
         EXPECT_TRUE(r.ok()) << r.error();
