@@ -1,5 +1,6 @@
 #include "papers/classified_paper.h"
 
+#include "common/util/name_part.h"
 #include "papers/composition.h"
 #include "papers/paper_key.h"
 
@@ -8,9 +9,10 @@ namespace tavlen::papers {
 std::string ComposeClassifiedPaper(PapersContext& ctx, std::string_view nodeKey,
                                    ClassifiedSource source) {
     const std::string paperKey = ClassifiedPaperKey(nodeKey);
-    const std::string subject = KeyPart(nodeKey, 1);
-    const std::string category = KeyPart(nodeKey, 2);
-    const std::string chapter = KeyPart(nodeKey, 3);
+    const std::string node(nodeKey);
+    const std::string subject = modpublic::GetNamePart(node, 1, ctx.prompt);
+    const std::string category = modpublic::GetNamePart(node, 2, ctx.prompt);
+    const std::string chapter = modpublic::GetNamePart(node, 3, ctx.prompt);
     const bool mainTree = source == ClassifiedSource::MainTree;
     const bool withTexts = !mainTree;
     const bool withOrder = mainTree || source == ClassifiedSource::ChooserTree;

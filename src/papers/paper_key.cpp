@@ -4,15 +4,6 @@
 
 namespace tavlen::papers {
 
-std::string KeyPart(std::string_view key, size_t n) {
-    for (; n > 0; --n) {
-        const auto pos = key.find('_');
-        if (pos == std::string_view::npos) return "";
-        key.remove_prefix(pos + 1);
-    }
-    return std::string(key.substr(0, key.find('_')));
-}
-
 std::string PaperKeyOf(std::string_view category, std::string_view name) {
     std::string key(category);
     key += '_';

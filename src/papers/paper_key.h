@@ -19,9 +19,6 @@ inline constexpr std::string_view kUndoneWord = "未做试题";
 // 试卷名称 of the listed classified paper (name and category trade places).
 inline constexpr std::string_view kClassifiedListName = "分类试卷";
 
-// Part n (from 0) of a "_"-separated key; "" when the key has fewer parts.
-std::string KeyPart(std::string_view key, size_t n);
-
 // Category + "_" + name.
 std::string PaperKeyOf(std::string_view category, std::string_view name);
 // The text after the first "_" (the 试卷名称 of a listed paper's key); "" without "_".

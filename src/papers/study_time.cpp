@@ -4,6 +4,7 @@
 #include "common/remote_sql/remote_statements.h"
 #include "common/remote_sql/server_date.h"
 #include "common/util/date_time_text.h"
+#include "common/util/name_part.h"
 #include "papers/paper_key.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
@@ -60,13 +61,13 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
 
     // The content: the chapter of a classified paper, else the paper's category and name.
     const std::string& key = ctx.session.paperKey;
-    const std::string part0 = papers::KeyPart(key, 0);
-    const std::string part1 = papers::KeyPart(key, 1);
+    const std::string part0 = modpublic::GetNamePart(key, 0, ctx.prompt);
+    const std::string part1 = modpublic::GetNamePart(key, 1, ctx.prompt);
     std::string subject = subjectShown;
     std::string content;
     if (std::find(std::begin(kListedCategories), std::end(kListedCategories), part0) ==
         std::end(kListedCategories)) {
-        content = papers::KeyPart(key, 2);
+        content = modpublic::GetNamePart(key, 2, ctx.prompt);
     } else {
         content = part0 + part1;
         for (const auto& s : ctx.session.subjects) {
