@@ -1,0 +1,13 @@
+# cmake -DSOURCE=<data dir> -DDEST=<program folder> -P copy_program_files.cmake
+# Copies the shipped files into the program folder: edition.ini always (the build's constants),
+# xhqset.ini only when the folder has none (it holds the user's settings), help/ and skin/.
+file(MAKE_DIRECTORY ${DEST})
+file(COPY ${SOURCE}/edition.ini DESTINATION ${DEST})
+if(NOT EXISTS ${DEST}/xhqset.ini)
+  file(COPY ${SOURCE}/xhqset.ini DESTINATION ${DEST})
+endif()
+foreach(dir help skin)
+  if(IS_DIRECTORY ${SOURCE}/${dir})
+    file(COPY ${SOURCE}/${dir} DESTINATION ${DEST})
+  endif()
+endforeach()
