@@ -94,6 +94,13 @@ inline std::string PracticeAnswerBoxName(int n) {
     return "ID_JD_" + Num(n);
 }
 inline constexpr std::string_view kReviewGroupAnswerBox = "IDAA_1";
+// The "保存答案" buttons of the answer forms.
+inline std::string SaveButtonId(int n) {
+    return "save" + Num(n);
+}
+inline std::string GroupSaveButtonId(int n, int i) {
+    return "save" + Num(n) + "_" + Num(i);
+}
 
 // Hidden helpers of the main test and review pages.
 inline constexpr std::string_view kInputType = "LX";

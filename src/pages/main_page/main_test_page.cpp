@@ -274,7 +274,8 @@ void MainTestPage::QuestionBlock(Question& q) {
             ZiTi(q.bankId, q.kind, q.n, q.n, q.given);
     } else {
         body = head + q.stem + "<br><form method=POST action='happ://txta.Getjd(" + num +
-               ")'><input type=submit value=保存答案 onclick=\"" + Send("txta.Getjd(" + num + ")") +
+               ")'><input type=submit id=" + QuoteAttr(contract::SaveButtonId(q.n)) +
+               " value=保存答案 onclick=\"" + Send("txta.Getjd(" + num + ")") +
                "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
                "WIDTH:90%;background-color:white' name=" +
                QuoteAttr(contract::AnswerBoxName(q.n)) + ">" + HtmlEscape(SheetAnswer(q.n)) +

@@ -118,8 +118,10 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
                 tail +=
                     "<br><table width=90% align=center><form method=POST "
                     "action='happ://txta.Getjd_zt(" +
-                    num + ")'><input type=submit value=保存答案 onclick=\"" +
-                    Send("txta.ztxh(" + item + ")") + Send("txta.Getjd_zt(" + num + ")") +
+                    num +
+                    ")'><input type=submit id=" + QuoteAttr(contract::GroupSaveButtonId(n, c)) +
+                    " value=保存答案 onclick=\"" + Send("txta.ztxh(" + item + ")") +
+                    Send("txta.Getjd_zt(" + num + ")") +
                     "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
                     "WIDTH:90%;background-color:white' name=" +
                     QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +

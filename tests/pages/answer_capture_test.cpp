@@ -1,0 +1,281 @@
+#include "pages/capture/answer_capture.h"
+
+#include "pages_fixture.h"
+
+namespace tavlen::testing {
+namespace {
+
+const std::string kSubject = "药学专业知识一";
+
+class AnswerCaptureTest : public PagesTest {
+  protected:
+    void SetUp() override { StartServer(); }
+
+    void Store(std::int64_t id, const std::string& answer) {
+        modpublic::SetQuestionStudyField(ctx, kSubject, std::to_string(id),
+                                         papers::StudyField::ksda, answer);
+    }
+    std::int64_t AddCompound(const std::string& kind, const std::vector<std::string>& subKinds) {
+        auto id = Add(Question(kind, "共用题干", "", {}));
+        for (const std::string& k : subKinds) {
+            auto sub =
+                k == "简答题" ? Question(k, "问", std::nullopt, {"参考"}) : Question(k, "问", "A");
+            bank.AddSub(id, sub);
+        }
+        return id;
+    }
+    static std::string Commas(int n) { return std::string(static_cast<size_t>(n), ','); }
+};
+
+// A chapter paper, question 1 rendered, option B clicked: the page sends ct.getb(1) and the
+// answer lands in the answer sheet, the study field, the track and the page's track element.
+TEST_F(AnswerCaptureTest, ChapterPaperOptionClickIsRecordedEverywhere) {
+    auto id = Add(Question("单项选择题", "阿司匹林的主要作用是", "B"));
+    Add(Question("单项选择题", "第二题", "A"));
+    StartChapterPaper();
+    ASSERT_EQ(NumberOf(id), 1);
+    EXPECT_EQ(Text("stgj"), "");
+
+    ASSERT_TRUE(brw2.Click("ID_1_B@1"));
+    EXPECT_EQ(navigations, std::vector<std::string>{"happ://ct.getb(1)"});
+    EXPECT_EQ(Sheet(1), "B");
+    EXPECT_EQ(StudyAnswer(id), "B");
+    EXPECT_EQ(Track(id), std::vector<std::string>{"B"});
+    EXPECT_EQ(Text("ksda"), "B");
+    EXPECT_NE(Text("stgj").find("您的答案 B"), std::string::npos) << Text("stgj");
+    EXPECT_NE(brw2.Attribute("img2", "src").value_or("").find("tick.gif"), std::string::npos);
+    auto resume =
+        dbs.work.QueryValue("select 正确率 from 最近试卷表 where 试卷名称 = ?", {session.paperKey});
+    ASSERT_TRUE(resume);
+    EXPECT_EQ(resume->asText(), "1");
+}
+
+TEST_F(AnswerCaptureTest, MultipleChoiceTogglesAndSorts) {
+    auto stored = Add(Question("多项选择题", "多选一", "ABC"));
+    auto fresh = Add(Question("多项选择题", "多选二", "AC"));
+    Store(stored, "AC");
+    StartChapterPaper();
+    brw2.Click("ID_1_B@1");
+    EXPECT_EQ(Sheet(1), "ABC");
+    brw2.Click("ID_1_B@1");
+    EXPECT_EQ(Sheet(1), "AC");
+    EXPECT_EQ(StudyAnswer(stored), "AC");
+
+    Show(2);
+    brw2.Click("ID_1_C@2");
+    EXPECT_EQ(StudyAnswer(fresh), "C");
+    brw2.Click("ID_1_A@2");
+    EXPECT_EQ(StudyAnswer(fresh), "AC");
+    EXPECT_EQ(Text("ksda"), "AC");
+}
+
+TEST_F(AnswerCaptureTest, SingleAndJudgeQuestions) {
+    auto single = Add(Question("单项选择题", "单选", "C"));
+    auto judge = Add(Question("判断题", "判断", "F"));
+    Store(single, "A");
+    StartChapterPaper();
+    brw2.Click("ID_1_C@" + std::to_string(NumberOf(single)));
+    EXPECT_EQ(StudyAnswer(single), "C");
+    int n = NumberOf(judge);
+    Show(n);
+    brw2.Click("ID_1_B@" + std::to_string(n));
+    EXPECT_EQ(StudyAnswer(judge), "B");
+    EXPECT_EQ(Sheet(n), "B");
+}
+
+TEST_F(AnswerCaptureTest, CompoundSubQuestionsMergeIntoTheList) {
+    auto first = AddCompound("A3型题", {"单项选择题", "单项选择题", "多项选择题"});
+    auto second = AddCompound("A4型题", {"单项选择题", "单项选择题", "多项选择题"});
+    auto third = AddCompound("案例分析题", {"单项选择题", "单项选择题"});
+    Store(third, "B");
+    StartChapterPaper();
+    int n1 = NumberOf(first), n2 = NumberOf(second), n3 = NumberOf(third);
+
+    Show(n1);
+    brw2.Click("ID_2_A@" + std::to_string(n1));
+    EXPECT_EQ(StudyAnswer(first), "," + std::string("A") + Commas(13));
+    EXPECT_EQ(Text("ksdaID_2"), "A");
+
+    Show(n2);
+    brw2.Click("ID_3_B@" + std::to_string(n2));
+    EXPECT_EQ(StudyAnswer(second), ",,B" + Commas(12));
+    brw2.Click("ID_3_D@" + std::to_string(n2));
+    EXPECT_EQ(StudyAnswer(second), ",,BD" + Commas(12));
+
+    Show(n3);  // "B" without a comma is the answer of sub-question 1
+    brw2.Click("ID_2_A@" + std::to_string(n3));
+    EXPECT_EQ(StudyAnswer(third), "B,A" + Commas(13));
+    EXPECT_EQ(Sheet(n3), "B,A" + Commas(13));
+}
+
+TEST_F(AnswerCaptureTest, AnswersBeyondTheFifteenthSubQuestionAreKept) {
+    std::vector<std::string> kinds(17, "单项选择题");
+    auto id = AddCompound("A3型题", kinds);
+    StartChapterPaper();
+    brw2.Click("ID_17_B@1");
+    std::string stored = StudyAnswer(id);
+    EXPECT_EQ(stored, Commas(16) + "B");
+    brw2.Click("ID_2_C@1");
+    EXPECT_EQ(StudyAnswer(id), ",C" + Commas(15) + "B");
+}
+
+TEST_F(AnswerCaptureTest, SubQuestionOfAnotherKindAddsNoLetter) {
+    auto id = AddCompound("A3型题", {"判断题", "单项选择题"});
+    Store(id, "C,");
+    StartChapterPaper();
+    brw2.Click("ID_1_A@1");
+    EXPECT_EQ(StudyAnswer(id), "C,");
+}
+
+TEST_F(AnswerCaptureTest, B1DropDowns) {
+    auto id = AddCompound("B1型题", {"单项选择题", "单项选择题", "单项选择题"});
+    StartChapterPaper();
+    ASSERT_TRUE(brw2.Choose("selectAge1", "C"));
+    EXPECT_EQ(navigations.back(), "happ://ct.getcombo(1)");
+    EXPECT_EQ(StudyAnswer(id), "C" + Commas(12));
+    EXPECT_EQ(Text("ksdaID_1"), "C");
+    ASSERT_TRUE(brw2.Choose("selectAge2", "A"));
+    EXPECT_EQ(StudyAnswer(id), "C,A" + Commas(11));
+    ASSERT_TRUE(brw2.Choose("selectAge1", ""));  // "答案" empties its element
+    EXPECT_EQ(StudyAnswer(id), ",A" + Commas(11));
+    EXPECT_EQ(Sheet(1), ",A" + Commas(11));
+    EXPECT_TRUE(Track(id).empty());  // drop-downs add no track row
+}
+
+TEST_F(AnswerCaptureTest, TypedAnswersAreStoredUnchanged) {
+    auto id = Add(Question("简答题", "简述", std::nullopt, {"参考"}));
+    StartChapterPaper();
+    const std::string typed = "it's, a\nline <b>";
+    ASSERT_TRUE(brw2.Type("ID_1", typed));
+    ASSERT_TRUE(brw2.Click("save1"));
+    EXPECT_EQ(navigations.back(), "happ://txta.Getjd(1)");
+    EXPECT_EQ(Sheet(1), typed);
+    EXPECT_EQ(StudyAnswer(id), typed);
+    EXPECT_EQ(Track(id), std::vector<std::string>{typed});
+    EXPECT_EQ(Text("zwqk"), "主观题");
+    EXPECT_EQ(Text("ksda"), typed);
+
+    ASSERT_TRUE(server->SetClock("2026-03-01 12:00:00").ok());
+    ASSERT_TRUE(brw2.Type("ID_1", ""));
+    ASSERT_TRUE(brw2.Click("save1"));
+    EXPECT_EQ(Sheet(1), "");
+    EXPECT_EQ(StudyAnswer(id), "");
+    EXPECT_EQ(Text("ksda"), typed);  // the page's spans stay as they were
+    EXPECT_EQ(Track(id), (std::vector<std::string>{typed, ""}));
+}
+
+TEST_F(AnswerCaptureTest, TypedGroupAnswerReplacesTheList) {
+    auto id = AddCompound("A3型题", {"单项选择题", "简答题"});
+    Store(id, "A,");
+    StartChapterPaper();
+    ASSERT_TRUE(brw2.Type("ID_1_2", "整组的回答"));
+    ASSERT_TRUE(brw2.Click("save1_2"));
+    EXPECT_EQ(navigations,
+              (std::vector<std::string>{"happ://txta.ztxh(2)", "happ://txta.Getjd_zt(1)"}));
+    EXPECT_EQ(txta.PendingGroupItem, 2);
+    EXPECT_EQ(Sheet(1), "整组的回答");
+    EXPECT_EQ(StudyAnswer(id), "整组的回答");
+    EXPECT_EQ(Track(id), std::vector<std::string>{"整组的回答"});
+}
+
+TEST_F(AnswerCaptureTest, AfterClearedAnswersTheFirstClickReplacesTheMark) {
+    auto id = Add(Question("多项选择题", "多选", "B"));
+    Store(id, "AC");
+    StartChapterPaper();
+    dbs.work.Execute("update 输入表 set 正确项 = '未做'");
+    Store(id, "");
+    Show(1);
+    brw2.Click("ID_1_B@1");
+    EXPECT_EQ(Sheet(1), "B");
+}
+
+TEST_F(AnswerCaptureTest, KeypadMembersSkipFailuresPageMembersStop) {
+    auto id = Add(Question("单项选择题", "单选", "A"));
+    auto b1 = AddCompound("B1型题", {"单项选择题"});
+    StartChapterPaper();
+    brw2.Navigate("about:blank");  // no descriptor on the page
+    capture.Gete(1);
+    EXPECT_EQ(StudyAnswer(id), "E");  // the study field of the question on screen
+    capture.getcombo(1);
+    EXPECT_EQ(StudyAnswer(b1), "");
+    EXPECT_TRUE(Track(b1).empty());
+}
+
+// The practice page's members, on a page that carries the practice ids.
+TEST_F(AnswerCaptureTest, PracticeMembersUseThePendingQuestionNumber) {
+    auto compound = AddCompound("A3型题", {"单项选择题", "单项选择题"});
+    auto multiple = Add(Question("多项选择题", "多选", "AC"));
+    StartChapterPaper();
+    session.SizeQuestionArrays(7);
+    session.SetQuestionId(7, std::to_string(compound));
+    session.SetQuestionKind(7, "A3型题");
+    session.SetQuestionId(5, std::to_string(multiple));
+    session.SetQuestionKind(5, "多项选择题");
+    dbs.work.Execute(
+        "insert into 输入表 (题号, 卷号, 标识) values (7, ?, ?), (5, ?, ?)",
+        {session.paperKey, std::to_string(compound), session.paperKey, std::to_string(multiple)});
+
+    browser::HeadlessBrowser practice;
+    pages::HyperApp practiceHost;
+    pages::Classhtml practiceCt;
+    practiceHost.Init(practice);
+    practiceHost.AddObject("CT", practiceCt);
+    pages::BindAnswerCapture(practiceCt, capture);
+    capture.SetPages({&brw2, nullptr, &practice});
+    active = pages::ActiveWindow::Practice;
+    practice.WritePage(
+        "<div id='txzt_7_2' style='display:none'>2,2,单项选择题,7</div>"
+        "<span id='ksdaID_5_5'>CA</span><span id='stgj" +
+        std::to_string(compound) +
+        "'></span>"
+        "<select id='selectAge7_1'><option value=''>答案</option><option value='B' selected>B"
+        "</option></select><div id='txzt_7_1' style='display:none'>1,2,单项选择题,7</div>");
+
+    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getth(7)");
+    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.geta2(2)");
+    EXPECT_FALSE(practiceCt.PendingQuestionNumber.has_value());
+    EXPECT_EQ(StudyAnswer(compound), ",A" + Commas(13));
+    EXPECT_EQ(Track(compound), std::vector<std::string>{",A" + Commas(13)});
+    EXPECT_EQ(Sheet(7), ",A" + Commas(13));
+    EXPECT_NE(practice.ElementText("stgj" + std::to_string(compound)).value_or("").find("您的答案"),
+              std::string::npos);
+    EXPECT_TRUE(session.studyPeriod.open());
+
+    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getth(7)");
+    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getcombo2(1)");
+    EXPECT_EQ(practiceCt.PendingQuestionNumber, 7);  // a drop-down leaves it
+    EXPECT_EQ(StudyAnswer(compound), "B,A" + Commas(13));
+
+    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getth(5)");
+    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getc2(5)");
+    EXPECT_EQ(StudyAnswer(multiple), "AC");  // the span read "CA"
+
+    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.geta2(2)");  // no getth before it
+    EXPECT_EQ(StudyAnswer(compound), "B,A" + Commas(13));
+}
+
+TEST_F(AnswerCaptureTest, TrackIsShownOnlyOnThePageOfTheActiveWindow) {
+    auto id = Add(Question("单项选择题", "单选", "A"));
+    StartChapterPaper();
+    active = pages::ActiveWindow::SimulatedExam;
+    brw2.Click("ID_1_A@1");
+    EXPECT_EQ(Track(id), std::vector<std::string>{"A"});
+    EXPECT_EQ(Text("stgj"), "");
+    active = pages::ActiveWindow::Main;
+    capture.ShowQuestionTrack(kSubject, std::to_string(id));
+    EXPECT_NE(Text("stgj").find("您的答案 A"), std::string::npos);
+}
+
+TEST_F(AnswerCaptureTest, DisplayCommandsFromThePage) {
+    Add(Question("单项选择题", "单选", "A"));
+    StartChapterPaper();
+    brw2.SimulateNavigation("happ://ct.ct2");
+    EXPECT_TRUE(options.autoShow);
+    EXPECT_TRUE(brw2.Displayed("ksda"));
+    brw2.SimulateNavigation("happ://ct.ct");
+    EXPECT_TRUE(options.manualShow);
+    EXPECT_FALSE(brw2.Displayed("ksda"));
+}
+
+}  // namespace
+}  // namespace tavlen::testing

@@ -1,0 +1,163 @@
+#pragma once
+// The main window's test page over a temporary program folder: the real renderer, answer
+// capture and display commands behind a page host on a headless browser, the page script
+// stored in the folder, and the stand-in server for the server clock.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/remote_sql/server_sql_setup.h"
+#include "page_query.h"
+#include "pages/capture/answer_capture.h"
+#include "pages/display/display_commands.h"
+#include "pages/host/classhtml.h"
+#include "pages/host/ha_form_handler.h"
+#include "pages/host/hyper_app.h"
+#include "pages/main_page/main_test_page.h"
+#include "pages/page_script.h"
+#include "papers/classified_paper.h"
+#include "papers/papers_context.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+#include "platform/browser/headless_browser.h"
+#include "platform/net/http_client.h"
+#include "support/bank_builder.h"
+#include "support/fake_ui.h"
+#include "support/program_folder.h"
+#include "support/scripted_random.h"
+#include "support/standin.h"
+
+namespace tavlen::testing {
+
+inline std::string SourceFile(const std::string& relative) {
+    std::ifstream in(std::string(TAVLEN_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PagesTest : public ::testing::Test {
+  protected:
+    PagesTest() {
+        session.cardNumber = "card01";
+        session.installCode = "INST";
+        ctx.views.question = &mainPage;
+        ctx.views.track = &capture;
+        EXPECT_TRUE(pages::WritePageScript(folder.appPath(),
+                                           SourceFile("data/skin/public/style/answer.js"),
+                                           folder.edition().CodecShift)
+                        .ok());
+        brw2.SetAppPath(folder.appPath());
+        EXPECT_TRUE(host.Init(brw2));
+        txta.Init(host);
+        host.AddObject("CT", ct);
+        host.AddObject("txta", txta);
+        pages::BindAnswerCapture(ct, capture);
+        pages::BindAnswerCapture(txta, capture);
+        pages::BindDisplayCommands(ct, commands);
+        capture.SetPages({&brw2, nullptr, nullptr});
+        capture.SetActiveWindowSource([this] { return active; });
+        // Every page command the page sends is recorded, then handed to the host.
+        brw2.SetNavigationHook([this](const std::string& url) {
+            navigations.push_back(url);
+            host.MainIE_Sink_BeforeNavigate2(url);
+        });
+    }
+
+    // Starts the stand-in server with its clock fixed and points ServerSql at it.
+    void StartServer(const std::string& serverTime = "2026-03-01 09:00:00") {
+        server = std::make_unique<StandinServer>();
+        EditionProfile e = folder.edition();
+        e.MainServerUrl = server->baseUrl();
+        remote::ConfigureServerSql(serverSql, e);
+        ASSERT_TRUE(server->SetClock(serverTime).ok());
+    }
+
+    // A question of the chapter paper's subject, category and chapter.
+    static TestQuestion Question(std::string kind, std::string stem, std::optional<std::string> key,
+                                 std::vector<std::optional<std::string>> options = {"甲", "乙",
+                                                                                    "丙", "丁"}) {
+        TestQuestion q;
+        q.subject = "药学专业知识一";
+        q.category = "章节练习";
+        q.chapter = "第一章";
+        q.kind = std::move(kind);
+        q.stem = std::move(stem);
+        q.key = std::move(key);
+        q.options = std::move(options);
+        return q;
+    }
+
+    std::int64_t Add(const TestQuestion& q) {
+        auto id = bank.Add(q);
+        modDB::SeedKindSettings(dbs.work, dbs.bank);
+        return id;
+    }
+
+    // Composes the chapter paper of the questions added so far and starts it (question 1 shown).
+    void StartChapterPaper() {
+        session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+        ASSERT_FALSE(session.paperKey.empty());
+        frmMain::Ksksaa(ctx);
+    }
+
+    // The number of bank question id on the running paper.
+    int NumberOf(std::int64_t id) {
+        auto v =
+            dbs.work.QueryValue("select 题号 from 输入表 where 标识 = ?", {std::to_string(id)});
+        return v ? static_cast<int>(v->asInt()) : 0;
+    }
+
+    // Shows question n again.
+    void Show(int n) { mainPage.ShowQuestion(n); }
+
+    std::string Sheet(int n) {
+        auto v = dbs.work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n});
+        return v ? v->asText() : "<no row>";
+    }
+    std::string StudyAnswer(std::int64_t id) {
+        return modpublic::GetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
+                                                papers::StudyField::ksda);
+    }
+    std::vector<std::string> Track(std::int64_t id) {
+        std::vector<std::string> out;
+        auto rows =
+            dbs.work.Query("select da from stgjb where bs = ? order by rq", {std::to_string(id)});
+        if (rows)
+            for (const auto& r : *rows) out.push_back(r[0].asText());
+        return out;
+    }
+    std::string Text(const std::string& id) { return brw2.ElementText(id).value_or("<missing>"); }
+
+    ProgramFolder folder;
+    Databases dbs = folder.OpenDatabases();
+    BankBuilder bank{dbs.bank, folder.edition()};
+    FakeClock clock;
+    FakePrompt prompt;
+    ScriptedRandomSource random;
+    papers::TestSession session;
+    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                          .totalTimeout = std::chrono::milliseconds(5000)}};
+    classSql serverSql{http, clock};
+    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
+
+    pages::DisplaySettings display{folder.appPath(), prompt};
+    pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
+    pages::AnswerShowOptions options;
+    browser::HeadlessBrowser brw2;
+    pages::MainTestPage mainPage{ctx, display, script, bank.codec(), brw2, options};
+    pages::AnswerCapture capture{ctx, display};
+    pages::DisplayCommands commands{session, display, options, mainPage};
+    pages::HyperApp host;
+    pages::Classhtml ct;
+    pages::HAFormHandler txta;
+    pages::ActiveWindow active = pages::ActiveWindow::Main;
+    std::vector<std::string> navigations;
+    std::unique_ptr<StandinServer> server;
+};
+
+}  // namespace tavlen::testing
