@@ -9,7 +9,7 @@ const std::string kSubject = "药学专业知识一";
 
 class AnswerCaptureTest : public PagesTest {
   protected:
-    void SetUp() override { StartServer(); }
+    void SetUp() override { StartServer("2026-03-01 09:00:00"); }
 
     void Store(std::int64_t id, const std::string& answer) {
         modpublic::SetQuestionStudyField(ctx, kSubject, std::to_string(id),

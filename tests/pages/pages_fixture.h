@@ -1,16 +1,14 @@
 #pragma once
-// The main window's test page over a temporary program folder: the real renderer, answer
-// capture and display commands behind a page host on a headless browser, the page script
-// stored in the folder, and the stand-in server for the server clock.
+// The main window's test page over the papers fixture: the real renderer, answer capture and
+// display commands behind a page host on a headless browser, with the page script stored in
+// the program folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/remote_sql/server_sql_setup.h"
 #include "page_query.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/display_commands.h"
@@ -20,16 +18,10 @@
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
 #include "papers/classified_paper.h"
-#include "papers/papers_context.h"
+#include "papers/papers_fixture.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "platform/browser/headless_browser.h"
-#include "platform/net/http_client.h"
-#include "support/bank_builder.h"
-#include "support/fake_ui.h"
-#include "support/program_folder.h"
-#include "support/scripted_random.h"
-#include "support/standin.h"
 
 namespace tavlen::testing {
 
@@ -40,11 +32,9 @@ inline std::string SourceFile(const std::string& relative) {
     return text.str();
 }
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public PapersTest {
   protected:
     PagesTest() {
-        session.cardNumber = "card01";
-        session.installCode = "INST";
         ctx.views.question = &mainPage;
         ctx.views.track = &capture;
         EXPECT_TRUE(pages::WritePageScript(folder.appPath(),
@@ -68,35 +58,18 @@ class PagesTest : public ::testing::Test {
         });
     }
 
-    // Starts the stand-in server with its clock fixed and points ServerSql at it.
-    void StartServer(const std::string& serverTime = "2026-03-01 09:00:00") {
-        server = std::make_unique<StandinServer>();
-        EditionProfile e = folder.edition();
-        e.MainServerUrl = server->baseUrl();
-        remote::ConfigureServerSql(serverSql, e);
-        ASSERT_TRUE(server->SetClock(serverTime).ok());
-    }
-
     // A question of the chapter paper's subject, category and chapter.
     static TestQuestion Question(std::string kind, std::string stem, std::optional<std::string> key,
                                  std::vector<std::optional<std::string>> options = {"甲", "乙",
                                                                                     "丙", "丁"}) {
-        TestQuestion q;
-        q.subject = "药学专业知识一";
-        q.category = "章节练习";
-        q.chapter = "第一章";
-        q.kind = std::move(kind);
+        TestQuestion q =
+            PapersTest::Question("药学专业知识一", "章节练习", "第一章", std::move(kind));
         q.stem = std::move(stem);
         q.key = std::move(key);
         q.options = std::move(options);
         return q;
     }
-
-    std::int64_t Add(const TestQuestion& q) {
-        auto id = bank.Add(q);
-        modDB::SeedKindSettings(dbs.work, dbs.bank);
-        return id;
-    }
+    std::int64_t Add(const TestQuestion& q) { return AddQuestion(q); }
 
     // Composes the chapter paper of the questions added so far and starts it (question 1 shown).
     void StartChapterPaper() {
@@ -125,25 +98,12 @@ class PagesTest : public ::testing::Test {
     }
     std::vector<std::string> Track(std::int64_t id) {
         std::vector<std::string> out;
-        auto rows =
-            dbs.work.Query("select da from stgjb where bs = ? order by rq", {std::to_string(id)});
-        if (rows)
-            for (const auto& r : *rows) out.push_back(r[0].asText());
+        for (const auto& r :
+             Rows("select da from stgjb where bs = ? order by rq", {std::to_string(id)}))
+            out.push_back(r[0].asText());
         return out;
     }
     std::string Text(const std::string& id) { return brw2.ElementText(id).value_or("<missing>"); }
-
-    ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
-    BankBuilder bank{dbs.bank, folder.edition()};
-    FakeClock clock;
-    FakePrompt prompt;
-    ScriptedRandomSource random;
-    papers::TestSession session;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                          .totalTimeout = std::chrono::milliseconds(5000)}};
-    classSql serverSql{http, clock};
-    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
 
     pages::DisplaySettings display{folder.appPath(), prompt};
     pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
@@ -157,7 +117,6 @@ class PagesTest : public ::testing::Test {
     pages::HAFormHandler txta;
     pages::ActiveWindow active = pages::ActiveWindow::Main;
     std::vector<std::string> navigations;
-    std::unique_ptr<StandinServer> server;
 };
 
 }  // namespace tavlen::testing
