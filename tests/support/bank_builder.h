@@ -18,7 +18,7 @@ namespace tavlen::testing {
 
 struct TestQuestion {
     std::int64_t id = 0;  // 0: the next id of the builder (1, 2, ... above the largest used)
-    std::optional<std::int64_t> number;  // 题号; the id when absent
+    std::optional<std::int64_t> number{};  // 题号; the id when absent
     std::string subject = "药学专业知识一";
     std::string kind = "单项选择题";
     std::string category = "章节练习";
@@ -29,7 +29,7 @@ struct TestQuestion {
     std::vector<std::optional<std::string>> options = {"甲", "乙", "丙", "丁"};
     std::optional<std::string> key = "A";
     std::optional<std::string> explanation = "解析";
-    std::optional<std::int64_t> page;
+    std::optional<std::int64_t> page{};
     std::optional<std::string> enteredOn = "2012-01-01 00:00:00";
     std::optional<std::string> stars = "0";
     std::optional<std::string> essential = "0";

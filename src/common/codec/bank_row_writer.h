@@ -14,26 +14,26 @@ namespace tavlen {
 
 // One row of 题库表, or of tklrzb (parentId set), in plain text. An absent optional is NULL.
 struct BankQuestion {
-    std::int64_t id = 0;                 // 标识
-    std::int64_t parentId = 0;           // 父标识 (sub-questions only)
-    std::optional<std::int64_t> number;  // 题号; the id when absent
-    std::string subject;                 // 题型
-    std::string kind;                    // 单多判
-    std::string category;                // 类别
-    std::optional<std::string> chapter;  // 章节
-    std::optional<std::int64_t> zjid;
-    std::string stem;                                   // 题目
-    std::array<std::optional<std::string>, 5> options;  // 选项A..选项E
-    std::optional<std::string> key;                     // 正确项
-    std::optional<std::string> explanation;             // 答案解释
-    std::optional<std::int64_t> page;                   // 页码
-    std::optional<std::string> enteredOn;               // 输入日期
-    std::optional<std::string> stars = "0";             // 星级
-    std::optional<std::string> essential = "0";         // 精华
-    std::optional<std::int64_t> wrongCount = 0;         // 错次
-    std::optional<std::int64_t> rightCount = 0;         // 对次
-    std::optional<std::string> subclass;                // 子类
-    std::optional<std::string> kind2;                   // 题型2
+    std::int64_t id = 0;                   // 标识
+    std::int64_t parentId = 0;             // 父标识 (sub-questions only)
+    std::optional<std::int64_t> number{};  // 题号; the id when absent
+    std::string subject{};                 // 题型
+    std::string kind{};                    // 单多判
+    std::string category{};                // 类别
+    std::optional<std::string> chapter{};  // 章节
+    std::optional<std::int64_t> zjid{};
+    std::string stem{};                                   // 题目
+    std::array<std::optional<std::string>, 5> options{};  // 选项A..选项E
+    std::optional<std::string> key{};                     // 正确项
+    std::optional<std::string> explanation{};             // 答案解释
+    std::optional<std::int64_t> page{};                   // 页码
+    std::optional<std::string> enteredOn{};               // 输入日期
+    std::optional<std::string> stars = "0";               // 星级
+    std::optional<std::string> essential = "0";           // 精华
+    std::optional<std::int64_t> wrongCount = 0;           // 错次
+    std::optional<std::int64_t> rightCount = 0;           // 对次
+    std::optional<std::string> subclass{};                // 子类
+    std::optional<std::string> kind2{};                   // 题型2
 };
 
 class BankRowWriter {
