@@ -118,6 +118,8 @@ std::optional<std::string> MainTestPage::BuildPage() {
     look_ = display_.Look();
     db::Database& work = ctx_.work();
     db::Database& bank = ctx_.bank();
+    // The render's own writes (the track's derived study fields) commit once.
+    db::Transaction writes(work);
 
     auto count = work.QueryValue("select count(*) as tsa from 输入表");
     s.mainRowCount = count ? static_cast<int>(count->asInt()) : 0;
@@ -231,6 +233,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
                               HtmlEscape(q.given) + "<br>『答案解释』" +
                               modpublic::BuildSegmentsHtml2(look_, q.explanation) + "</span></td>");
     page += QuestionPageEnd();
+    (void)writes.Commit();
     return page;
 }
 
