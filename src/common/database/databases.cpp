@@ -26,6 +26,8 @@ namespace {
 
 // The tables the work file must hold for papers, answer sheets and results to be written.
 constexpr const char* kRequiredWorkTables[] = {"测试表", "输入表", "zwb"};
+// The bank tables the opening itself reads (seeding txsetb).
+constexpr const char* kRequiredBankTables[] = {"题库表", "tklrtxb"};
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
@@ -60,7 +62,11 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
-    if (!bank) return Stop(prompt, appControl, UnusableFileMessage(kBankFile));
+    bool bankUsable = bank.ok();
+    for (const char* table : kRequiredBankTables) {
+        bankUsable = bankUsable && bank->TableExists(table);
+    }
+    if (!bankUsable) return Stop(prompt, appControl, UnusableFileMessage(kBankFile));
 
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto info = db::Database::Open(full(kInfoFile), "");

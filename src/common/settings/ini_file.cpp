@@ -35,10 +35,14 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // Replaces the file at path by content: a new file beside it, flushed, then renamed over it.
+// A link is followed (the file it names is replaced, the link stays); a file that may not be
+// written is left alone.
 Status ReplaceFile(const std::string& path, std::string_view content) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
     struct stat original {};
-    if (::stat(path.c_str(), &original) != 0) return Error{"cannot read " + path};
-    const std::filesystem::path target(path);
+    if (ec || ::stat(target.c_str(), &original) != 0) return Error{"cannot read " + path};
+    if (::access(target.c_str(), W_OK) != 0) return Error{"cannot write " + path};
     std::string temp =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
@@ -46,7 +50,7 @@ Status ReplaceFile(const std::string& path, std::string_view content) {
     bool ok =
         ::fchmod(fd, original.st_mode & 07777) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return {};
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return {};
     const std::string why = std::strerror(errno);
     ::unlink(temp.c_str());
     return Error{"cannot rewrite " + path + ": " + why};

@@ -82,6 +82,17 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         {"wrong bank password",
          [](const ProgramFolder&, EditionProfile& e) { e.BankDatabasePassword = "错误"; },
          modDB::UnusableFileMessage("dll/win32tk.dat")},
+        // The seeding reads the bank: its failure must name the bank, not the work file.
+        {"bank file without its kind table",
+         [](const ProgramFolder& f, EditionProfile&) {
+             ASSERT_TRUE(f.OpenBank().Exec("DROP TABLE tklrtxb"));
+         },
+         modDB::UnusableFileMessage("dll/win32tk.dat")},
+        {"bank file without its question table",
+         [](const ProgramFolder& f, EditionProfile&) {
+             ASSERT_TRUE(f.OpenBank().Exec("DROP TABLE 题库表"));
+         },
+         modDB::UnusableFileMessage("dll/win32tk.dat")},
         {"damaged information file",
          [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kInfoFile)); },
          modDB::UnusableFileMessage("dll/win32xg.dat")},

@@ -171,6 +171,28 @@ TEST_F(IniWriteTest, FailuresGoToTheCallerAndCreateNothing) {
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"xhqset.ini"});
 }
 
+TEST_F(IniWriteTest, AReadOnlyFileIsNotRewritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    const std::string before = Bytes(path);
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_FALSE(IniWrite(path, "xhqset", "color", "1"));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"xhqset.ini"});
+}
+
+TEST_F(IniWriteTest, ALinkedFileIsRewrittenAndTheLinkKept) {
+    // The settings file may be a link to a file kept elsewhere.
+    fs::create_directories(dir.path() / "keep");
+    const std::string real = dir.file("keep/xhqset.ini");
+    fs::rename(path, real);
+    fs::create_symlink("keep/xhqset.ini", path);
+    ASSERT_TRUE(IniWrite(path, "xhqset", "color", " 255"));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(IniRead(real, "xhqset", "color"), " 255");
+    EXPECT_EQ(FilesIn(dir.path() / "keep"), std::vector<std::string>{"xhqset.ini"});
+}
+
 TEST_F(IniWriteTest, KeepsTheFilePermissions) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
