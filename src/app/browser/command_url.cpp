@@ -1,0 +1,19 @@
+#include "app/browser/command_url.h"
+
+namespace tavlen::app {
+
+QString NavigationAddress(const QUrl& url) {
+    if (url.isValid()) return url.toString(QUrl::FullyEncoded);
+    // "...; source was \"happ://ct.getb(1)\"; scheme = ..." The browser escapes every quote of
+    // an address, so the first quote after the opening one ends it.
+    static const QString kMarker = QStringLiteral("source was \"");
+    const QString error = url.errorString();
+    const qsizetype begin = error.indexOf(kMarker);
+    if (begin < 0) return {};
+    const qsizetype start = begin + kMarker.size();
+    const qsizetype end = error.indexOf(QLatin1Char('"'), start);
+    if (end < 0) return {};
+    return error.mid(start, end - start);
+}
+
+}  // namespace tavlen::app

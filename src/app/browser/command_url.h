@@ -1,0 +1,12 @@
+#pragma once
+// The address of a navigation as the page wrote it. QUrl refuses "happ://ct.getb(1)" (brackets
+// where it expects a host name) and then yields an empty URL; its error text still holds the
+// address it was given, which is taken from there.
+#include <QString>
+#include <QUrl>
+
+namespace tavlen::app {
+
+QString NavigationAddress(const QUrl& url);
+
+}  // namespace tavlen::app

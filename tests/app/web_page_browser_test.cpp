@@ -1,0 +1,237 @@
+#include "app/browser/web_page_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QUrl>
+#include <QWebEngineView>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/browser/command_url.h"
+#include "pages/host/classhtml.h"
+#include "pages/host/ha_form_handler.h"
+#include "pages/host/hyper_app.h"
+#include "support/temp_dir.h"
+
+namespace tavlen::app {
+namespace {
+
+// Processes events until the condition holds or the time is up.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A real view offscreen with its browser and a host whose CT and txta record every command.
+class WebPageBrowserTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        view.resize(800, 600);
+        view.show();
+        ASSERT_TRUE(host.Init(browser));
+        form.Init(host);
+        host.AddObject("CT", ct);
+        host.AddObject("txta", form);
+        for (const auto& spec : pages::PageCommandTable()) {
+            pages::PageCommandObject& object = spec.object == pages::CommandObjectKind::kClasshtml
+                                                   ? static_cast<pages::PageCommandObject&>(ct)
+                                                   : form;
+            std::string name(spec.name);
+            object.Bind(name, [this, name](int argument) {
+                calls.push_back(name + "(" + std::to_string(argument) + ")");
+            });
+        }
+    }
+
+    // Clicks the element as a user would (the click event with its default action).
+    void Click(const std::string& id) {
+        browser.page().runJavaScript(QStringLiteral("document.getElementById('%1').click();")
+                                         .arg(QString::fromStdString(id)));
+    }
+
+    QWebEngineView view;
+    WebPageBrowser browser{view};
+    pages::HyperApp host;
+    pages::Classhtml ct;
+    pages::HAFormHandler form;
+    std::vector<std::string> calls;
+};
+
+TEST(NavigationAddressTest, RecoversWhatQUrlRefuses) {
+    const QUrl refused(QStringLiteral("happ://ct.getb(1)"));
+    ASSERT_FALSE(refused.isValid());
+    EXPECT_EQ(NavigationAddress(refused), QStringLiteral("happ://ct.getb(1)"));
+    EXPECT_EQ(NavigationAddress(QUrl(QStringLiteral("happ://ct.geta%283%29/"))),
+              QStringLiteral("happ://ct.geta%283%29/"));
+    EXPECT_EQ(NavigationAddress(QUrl(QStringLiteral("happ://ct.czsj"))),
+              QStringLiteral("happ://ct.czsj"));
+    EXPECT_EQ(NavigationAddress(QUrl(QStringLiteral("about:blank"))),
+              QStringLiteral("about:blank"));
+    EXPECT_EQ(NavigationAddress(QUrl()), QString());
+}
+
+TEST_F(WebPageBrowserTest, ClickSendsCommandWithArgumentToBoundHandler) {
+    browser.WritePage(
+        "<html><body><input type=radio id='ID_1_B@1' name=ID_1 value='B' "
+        "onclick=\"location.href='happ://ct.getb(1)';\"><label for='ID_1_B@1'>B</label>"
+        "</body></html>");
+    Click("ID_1_B@1");
+    ASSERT_TRUE(WaitUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, std::vector<std::string>{"Getb(1)"});
+    EXPECT_EQ(browser.ElementChecked("ID_1_B@1"), true);  // the page stays and keeps the tick
+}
+
+TEST_F(WebPageBrowserTest, TwoCommandClicksArriveBothInOrder) {
+    std::string page = "<html><body>";
+    for (int n = 1; n <= 10; ++n) {
+        const std::string k = std::to_string(n);
+        page += "<input type=checkbox id=o" + k + " onclick=\"location.href='happ://ct.getth(" + k +
+                ")';location.href='happ://ct.geta2(" + k + ")';\">";
+    }
+    page +=
+        "<table width=90% align=center><form method=POST action='happ://txta.Getjd_zt(9)'>"
+        "<input id=save type=submit value=保存答案 "
+        "onclick=window.location.href='happ://txta.ztxh(3)'></p>"
+        "<textarea name='ID_9_3'>x</textarea></form></table></body></html>";
+    browser.WritePage(page);
+    // The first command finishes before the second begins.
+    ct.Bind("getth", [this](int n) {
+        calls.push_back("getth(" + std::to_string(n) + ")");
+        ct.PendingQuestionNumber = n;
+    });
+    ct.Bind("geta2", [this](int n) {
+        calls.push_back("geta2(" + std::to_string(n) + ") after " +
+                        std::to_string(ct.PendingQuestionNumber.value_or(-1)));
+    });
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 10; ++n) {
+        Click("o" + std::to_string(n));
+        expected.push_back("getth(" + std::to_string(n) + ")");
+        expected.push_back("geta2(" + std::to_string(n) + ") after " + std::to_string(n));
+    }
+    Click("save");
+    expected.push_back("ztxh(3)");
+    expected.push_back("Getjd_zt(9)");
+    ASSERT_TRUE(WaitUntil([&] { return calls.size() >= expected.size(); }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(WebPageBrowserTest, CommandsMayReadTheirPageButNotAnOldOne) {
+    browser.WritePage(
+        "<div id=txzt_z5 style='display:none'>,,,5</div>"
+        "<a id=go href='happ://ct.geta(5)'>go</a><a id=next href='happ://ct.getb(5)'>next</a>");
+    std::vector<std::string> seen;
+    ct.Bind("geta", [&](int) {
+        seen.push_back(browser.ElementText("txzt_z5").value_or("?"));
+        browser.WritePage("<p id=p>重画</p>");  // the command renders a new page
+    });
+    Click("go");
+    Click("next");  // clicked on the page that geta replaces
+    ASSERT_TRUE(WaitUntil([&] { return !seen.empty(); }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(seen, std::vector<std::string>{",,,5"});
+    EXPECT_EQ(browser.ElementText("p"), "重画");
+    EXPECT_TRUE(calls.empty());  // getb of the replaced page was dropped
+}
+
+TEST_F(WebPageBrowserTest, ReadsAndWritesRoundTripChineseText) {
+    // The review page declares gb2312; the served page is UTF-8 all the same.
+    browser.WritePage(
+        "<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'></head>"
+        "<body><span id=ksda>中文答案</span><span id=stgj></span><div id=box>x</div>"
+        "<select id=selectAge2><option value=''>答案</option><option value='C' selected>C</option>"
+        "</select><form><input name=a value=甲></form>"
+        "<table><form><tr><td><textarea name=IDAA_1>表格里的</textarea></td></tr></form></table>"
+        "</body></html>");
+    EXPECT_EQ(browser.ElementText("ksda"), "中文答案");
+    EXPECT_EQ(browser.ElementValue("selectAge2"), "C");
+    EXPECT_EQ(browser.ElementValue("IDAA_1"), "表格里的");  // a name found as an id
+    EXPECT_EQ(browser.FormFieldValue(1, "IDAA_1"), "表格里的");
+    EXPECT_EQ(host.GetTextValue(0, "a"), "甲");
+    EXPECT_EQ(browser.FormFieldValue(2, "a"), std::nullopt);
+
+    const std::string tricky = "引号\"和'反斜杠\\ %1 </script> 第二行\n末行";
+    ASSERT_TRUE(browser.SetElementText("ksda", tricky));
+    EXPECT_EQ(browser.ElementText("ksda"), tricky);
+    ASSERT_TRUE(browser.SetElementHtml("stgj", "<font color='red' id=inner>记录一</font>"));
+    EXPECT_EQ(browser.ElementText("inner"), "记录一");
+    EXPECT_EQ(browser.ElementHtml("stgj"), "<font color=\"red\" id=\"inner\">记录一</font>");
+    ASSERT_TRUE(browser.SetElementValue("IDAA_1", "新的"));
+    EXPECT_EQ(browser.FormFieldValue(1, "IDAA_1"), "新的");
+    ASSERT_TRUE(browser.SetElementStyle("box", "display", "none"));
+    EXPECT_EQ(browser.Evaluate("document.getElementById('box').offsetHeight")->toInt(), 0);
+    EXPECT_FALSE(browser.SetElementText("nosuch", "x"));
+    EXPECT_EQ(browser.ElementText("nosuch"), std::nullopt);
+}
+
+TEST_F(WebPageBrowserTest, RunScriptRunsInThePageScope) {
+    browser.WritePage(
+        "<html><head><script>var ss;var ssz;function check(){"
+        "document.getElementsByName('ID_1')[ss].checked=ssz;}</script></head><body>"
+        "<input type=checkbox name=ID_1 id=a><input type=checkbox name=ID_1 id=b></body></html>");
+    ASSERT_TRUE(browser.RunScript("ss=1;ssz=1;ssza='B';check();"));
+    EXPECT_EQ(browser.ElementChecked("b"), true);
+    EXPECT_EQ(browser.ElementChecked("a"), false);
+    EXPECT_FALSE(browser.RunScript("nosuchfunction();"));
+    EXPECT_FALSE(browser.RunScript("window.location.href('happ://ct.geta(1)');"));
+}
+
+TEST_F(WebPageBrowserTest, LargePageLoadsWhole) {
+    std::string page = "<html><body>";
+    const std::string row = "<p>第一二三四五六七八九十题干文字与选项说明，重复到很长。</p>";
+    while (page.size() < 3 * 1024 * 1024) page += row;
+    page += "<span id=last>末尾</span></body></html>";
+    browser.WritePage(page);
+    EXPECT_EQ(browser.ElementText("last"), "末尾");
+    auto count = browser.Evaluate("document.getElementsByTagName('p').length");
+    ASSERT_TRUE(count.has_value());
+    EXPECT_GT(count->toInt(), 3 * 1024 * 1024 / static_cast<int>(row.size()));
+}
+
+TEST_F(WebPageBrowserTest, PagesShowLocalPicturesAndFiles) {
+    testing::TempDir dir;
+    // A 1x1 GIF.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
+                                 0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
+                                 1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
+                                 0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
+    {
+        QFile f(QString::fromStdString(dir.file("x.gif")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(gif), sizeof gif);
+    }
+    browser.SetBaseFolder(QString::fromStdString(dir.path().string()));
+    browser.WritePage("<img id=abs src='" + dir.file("x.gif") +
+                      "'><img id=rel src='x.gif'><img id=none src='missing.gif'>");
+    auto loaded = [&](const char* id) {
+        return browser
+            .Evaluate(QStringLiteral("document.getElementById('%1').naturalWidth").arg(id))
+            ->toInt();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return loaded("abs") == 1 && loaded("rel") == 1; }, 5000));
+    EXPECT_EQ(loaded("none"), 0);
+
+    {
+        QFile f(QString::fromStdString(dir.file("local.html")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><a id=l href='happ://ct.thxx(2)'>x</a></body></html>");
+    }
+    browser.Navigate(dir.file("local.html"));
+    Click("l");
+    ASSERT_TRUE(WaitUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, std::vector<std::string>{"thxx(2)"});
+    browser.Navigate("about:blank");
+    EXPECT_EQ(browser.ElementText("l"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavlen::app
