@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QUrl>
 #include <QWebEngineView>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/browser/command_url.h"
+#include "app/support/qt_wait.h"
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
@@ -20,15 +20,7 @@
 namespace tavlen::app {
 namespace {
 
-// Processes events until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testing::WaitUntil;
 
 // A real view offscreen with its browser and a host whose CT and txta record every command.
 class WebPageBrowserTest : public ::testing::Test {
