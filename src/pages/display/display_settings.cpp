@@ -58,6 +58,12 @@ void DisplaySettings::SetPageColours(const std::string& backColor, const std::st
 
 void DisplaySettings::SetFaceSource(std::function<std::vector<std::string>()> source) {
     faceSource_ = std::move(source);
+    if (loaded_ && faceSource_) FillFaces();
+}
+
+void DisplaySettings::FillFaces() {
+    controls_.faces = faceSource_();
+    std::sort(controls_.faces.begin(), controls_.faces.end());
 }
 
 void DisplaySettings::SetPreview(browser::PageBrowser* browser, db::Database* work,
@@ -75,10 +81,7 @@ void DisplaySettings::Write(const char* key, const std::string& value) {
 void DisplaySettings::Form_Load() {
     loaded_ = true;
     const std::string ini = IniPath();
-    if (faceSource_) {
-        controls_.faces = faceSource_();
-        std::sort(controls_.faces.begin(), controls_.faces.end());
-    }
+    if (faceSource_) FillFaces();
     controls_.size = NumberText(NumericValue(modini::IniRead(ini, kSection, "Bmin")));
     controls_.face = modini::IniRead(ini, kSection, "font");
     controls_.backSwatch = ColourNumberValue(modini::IniRead(ini, kSection, "color"), 16777215);

@@ -93,6 +93,7 @@ class DisplaySettings {
 
   private:
     void EnsureLoaded();
+    void FillFaces();
     void Write(const char* key, const std::string& value);
     void ChooseColour(ColourChooser& chooser, bool background);
 

@@ -1,0 +1,123 @@
+// The main test page in a real browser view: the page script (stored and decoded as shipped)
+// runs in Chromium, an option click reaches answer capture through the page host.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWebEngineView>
+#include <fstream>
+#include <sstream>
+
+#include "app/browser/web_page_browser.h"
+#include "pages/capture/answer_capture.h"
+#include "pages/display/display_commands.h"
+#include "pages/host/classhtml.h"
+#include "pages/host/ha_form_handler.h"
+#include "pages/host/hyper_app.h"
+#include "pages/main_page/main_test_page.h"
+#include "pages/page_script.h"
+#include "papers/classified_paper.h"
+#include "papers/papers_fixture.h"
+
+namespace tavlen::testing {
+namespace {
+
+bool WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+std::string SourceFile(const std::string& relative) {
+    std::ifstream in(std::string(TAVLEN_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MainPageClickTest : public PapersTest {
+  protected:
+    void SetUp() override {
+        StartServer("2026-03-01 09:00:00");
+        ASSERT_TRUE(pages::WritePageScript(folder.appPath(),
+                                           SourceFile("data/skin/public/style/answer.js"),
+                                           folder.edition().CodecShift)
+                        .ok());
+        view.resize(900, 700);
+        view.show();
+        ctx.views.question = &mainPage;
+        ctx.views.track = &capture;
+        ASSERT_TRUE(host.Init(browser));
+        txta.Init(host);
+        host.AddObject("CT", ct);
+        host.AddObject("txta", txta);
+        pages::BindAnswerCapture(ct, capture);
+        pages::BindAnswerCapture(txta, capture);
+        capture.SetPages({&browser, nullptr, nullptr});
+        capture.SetActiveWindowSource([] { return pages::ActiveWindow::Main; });
+    }
+
+    std::string Js(const QString& expression) {
+        auto v = browser.Evaluate(expression);
+        return v ? v->toString().toStdString() : "<no answer>";
+    }
+    std::string Sheet(int n) {
+        auto v = dbs.work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n});
+        return v ? v->asText() : "";
+    }
+
+    QWebEngineView view;
+    app::WebPageBrowser browser{view};
+    pages::DisplaySettings display{folder.appPath(), prompt};
+    pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
+    pages::AnswerShowOptions options;
+    pages::MainTestPage mainPage{ctx, display, script, bank.codec(), browser, options};
+    pages::AnswerCapture capture{ctx, display};
+    pages::HyperApp host;
+    pages::Classhtml ct;
+    pages::HAFormHandler txta;
+};
+
+TEST_F(MainPageClickTest, OptionClickInChromium) {
+    TestQuestion q = Question("药学专业知识一", "章节练习", "第一章", "多项选择题");
+    q.key = "AB";
+    q.stem = "下列属于解热镇痛药的是";
+    AddQuestion(q);
+    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    frmMain::Ksksaa(ctx);
+    ASSERT_NE(Js(QStringLiteral("typeof abc")), "<no answer>");
+    ASSERT_EQ(Js(QStringLiteral("typeof abc")), "function");  // the decoded page script
+
+    browser.page().runJavaScript(QStringLiteral("document.getElementById('ID_1_B@1').click();"));
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(1) == "B"; })) << Sheet(1);
+    EXPECT_EQ(Js(QStringLiteral("document.getElementById('ksda').textContent")), "B");
+    EXPECT_NE(
+        Js(QStringLiteral("document.getElementById('img2').getAttribute('src')")).find("cross.gif"),
+        std::string::npos);
+    EXPECT_NE(Js(QStringLiteral("document.getElementById('stgj').textContent")).find("您的答案 B"),
+              std::string::npos);
+
+    browser.page().runJavaScript(QStringLiteral("document.getElementById('ID_1_A@1').click();"));
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(1) == "AB"; })) << Sheet(1);
+    EXPECT_EQ(Js(QStringLiteral("document.getElementById('ksda').textContent")), "AB");
+    EXPECT_NE(
+        Js(QStringLiteral("document.getElementById('img2').getAttribute('src')")).find("tick.gif"),
+        std::string::npos);
+
+    // The fold-out link of the answer opens it.
+    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(document.getElementById('Y1Child')).display")),
+              "none");
+    browser.page().runJavaScript(QStringLiteral("document.querySelector('#T1Child a').click();"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Js(QStringLiteral("getComputedStyle(document.getElementById('Y1Child')).display")) ==
+               "block";
+    }));
+    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(document.getElementById('T1Child')).display")),
+              "none");
+}
+
+}  // namespace
+}  // namespace tavlen::testing
