@@ -55,7 +55,7 @@ QString JsString(const std::string& text) {
     return JsString(QString::fromStdString(text));
 }
 
-// Finds the element as the legacy lookup did: by id, else the first element of that name.
+// Finds the element by id, else the first element of that name (pages name text areas only).
 QString WithElement(const QString& id, const QString& body) {
     return QStringLiteral(
                "(function(){var e=document.getElementById(%1)||"
