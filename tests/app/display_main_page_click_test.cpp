@@ -2,13 +2,10 @@
 // runs in Chromium, an option click reaches answer capture through the page host.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QWebEngineView>
-#include <fstream>
-#include <sstream>
 
 #include "app/browser/web_page_browser.h"
+#include "app/support/qt_wait.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/display_commands.h"
 #include "pages/host/classhtml.h"
@@ -16,27 +13,11 @@
 #include "pages/host/hyper_app.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
+#include "pages/pages_fixture.h"
 #include "papers/classified_paper.h"
-#include "papers/papers_fixture.h"
 
 namespace tavlen::testing {
 namespace {
-
-bool WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-std::string SourceFile(const std::string& relative) {
-    std::ifstream in(std::string(TAVLEN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MainPageClickTest : public PapersTest {
   protected:
