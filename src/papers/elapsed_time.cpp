@@ -1,5 +1,6 @@
 #include "papers/elapsed_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,9 +35,11 @@ std::string ElapsedChinese(const ElapsedDigits& d) {
 std::string RemainingTimeText(std::chrono::system_clock::time_point start, double limitMinutes,
                               std::chrono::system_clock::time_point now) {
     using namespace std::chrono;
-    const auto limit = seconds(static_cast<long long>(std::llround(limitMinutes * 60.0)));
-    long long left = duration_cast<seconds>(start + limit - now).count();
-    if (left < 0) left = 0;
+    // Counted in whole seconds, so that long limits cannot overflow the clock's finer ticks.
+    const double limit = std::round(limitMinutes * 60.0);
+    const double passed = static_cast<double>(duration_cast<seconds>(now - start).count());
+    const double rest = std::clamp(limit - passed, 0.0, 1e15);
+    const long long left = static_cast<long long>(rest);
     char buf[48];
     std::snprintf(buf, sizeof buf, "%lld小时%02lld分%02lld秒", left / 3600, left / 60 % 60,
                   left % 60);

@@ -1,6 +1,7 @@
 #include "papers/exam_clock.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
@@ -12,7 +13,10 @@ namespace tavlen::papers {
 
 int TimeLimitSeconds(const TestSession& s) {
     const double seconds = std::round(NumericValue(s.timeLimitText) * 60.0);
-    return seconds > 0 ? static_cast<int>(seconds) : 0;
+    if (!(seconds > 0)) return 0;
+    // A limit longer than the counter can hold never ends the test.
+    return seconds < std::numeric_limits<int>::max() ? static_cast<int>(seconds)
+                                                     : std::numeric_limits<int>::max();
 }
 
 void ExamClock::tick() {

@@ -38,6 +38,7 @@ TEST(ElapsedTime, RemainingTimeOfAnExamWindow) {
     EXPECT_EQ(RemainingTimeText(start, 1, start + seconds(75)), "0小时00分00秒");
     // Long limits count whole hours.
     EXPECT_EQ(RemainingTimeText(start, 25 * 60, start), "25小时00分00秒");
+    EXPECT_EQ(RemainingTimeText(start, 1e9, start + seconds(1)), "16666666小时39分59秒");
 }
 
 }  // namespace

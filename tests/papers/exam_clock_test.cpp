@@ -66,6 +66,18 @@ TEST_F(ExamClockTest, NoAutomaticHandInWhilePractisingOrWithoutAPositiveLimit) {
     }
 }
 
+TEST_F(ExamClockTest, AVeryLongLimitStillCountsTheElapsedSeconds) {
+    for (const char* limit : {"99999999", "1e300"}) {
+        SCOPED_TRACE(limit);
+        dbs.work.Execute("DELETE FROM 测试表");
+        StartTest(limit);
+        Tick(3);
+        EXPECT_EQ(session.strip.progressValue, 3);
+        EXPECT_GT(session.strip.progressMax, 3);
+        EXPECT_TRUE(views.handIns.empty());
+    }
+}
+
 TEST_F(ExamClockTest, ALimitLoweredBelowTheElapsedTimeHandsInAtTheNextTick) {
     StartTest("120");
     Tick(90);

@@ -158,11 +158,13 @@ TEST_F(PaperStoreTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
     AddQuestion(Question("法规", "A类", "第一章", "单项选择题", 1));
     AddQuestion(Question("法规", "A类", "第一章", "单项选择题", 1));
     AddQuestion(Question("其他", "A类", "第三章", "单项选择题", 1));
+    AddQuestion(Question("法规", "B类", "第一章", "单项选择题", 2));  // in two categories
     panel.subject = "法规";
     panel.category = "A类";
     panel.chosenChapters = {"旧"};
     frmMain::Combokm_Click(ctx, panel);
-    EXPECT_EQ(panel.chapterChoices, (std::vector<std::string>{"第一章", "第二章", "第九章"}));
+    EXPECT_EQ(panel.chapterChoices,
+              (std::vector<std::string>{"第一章", "第二章", "第九章", "第一章"}));
     EXPECT_TRUE(panel.chosenChapters.empty());
     EXPECT_EQ(panel.chapterChoice, "全选");
     EXPECT_EQ(modini::IniRead(folder.iniPath(), "xhqset", "zdz3"), "A类");
@@ -178,7 +180,7 @@ TEST_F(PaperStoreTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
     const auto cond = frmMain::ListToSql(panel);
     EXPECT_EQ(cond.clause, "章节 IN (?, ?)");
     auto n = dbs.bank.QueryValue("SELECT count(*) FROM 题库表 WHERE " + cond.clause, cond.params);
-    EXPECT_EQ(n->asInt(), 3);
+    EXPECT_EQ(n->asInt(), 4);
 
     frmMain::Command7_Click(panel);
     EXPECT_TRUE(panel.chosenChapters.empty());
