@@ -100,5 +100,48 @@ TEST_F(MainPageClickTest, OptionClickInChromium) {
               "none");
 }
 
+TEST_F(MainPageClickTest, DropDownAndGroupAnswerFormInChromium) {
+    TestQuestion b1 = Question("药学专业知识一", "章节练习", "第一章", "B1型题");
+    b1.stem = "共用备选答案";
+    b1.options = {"甲", "乙", "丙", "丁", "戊"};
+    auto b1Id = AddQuestion(b1);
+    TestQuestion sub = Question("药学专业知识一", "章节练习", "第一章", "单项选择题");
+    sub.key = "C";
+    bank.AddSub(b1Id, sub);
+    bank.AddSub(b1Id, sub);
+    TestQuestion a3 = Question("药学专业知识一", "章节练习", "第一章", "A3型题");
+    a3.options = {};
+    auto a3Id = AddQuestion(a3);
+    TestQuestion essay = Question("药学专业知识一", "章节练习", "第一章", "简答题");
+    essay.options = {"参考"};
+    bank.AddSub(a3Id, sub);
+    bank.AddSub(a3Id, essay);
+    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    frmMain::Ksksaa(ctx);
+    auto number = [&](std::int64_t id) {
+        auto v =
+            dbs.work.QueryValue("select 题号 from 输入表 where 标识 = ?", {std::to_string(id)});
+        return v ? static_cast<int>(v->asInt()) : 0;
+    };
+
+    mainPage.ShowQuestion(number(b1Id));
+    browser.page().runJavaScript(
+        QStringLiteral("var s = document.getElementById('selectAge2'); s.value = 'C';"
+                       "s.dispatchEvent(new Event('change'));"));
+    const std::string afterChoice = ",C" + std::string(11, ',');
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(number(b1Id)) == afterChoice; }))
+        << Sheet(number(b1Id));
+    EXPECT_EQ(Js(QStringLiteral("document.getElementById('ksdaID_2').textContent")), "C");
+
+    const int n = number(a3Id);
+    mainPage.ShowQuestion(n);
+    browser.page().runJavaScript(
+        QStringLiteral("document.getElementsByName('ID_%1_2')[0].value = '整组回答, 含逗号';"
+                       "document.getElementById('save%1_2').click();")
+            .arg(n));
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(n) == "整组回答, 含逗号"; })) << Sheet(n);
+    EXPECT_EQ(txta.PendingGroupItem, 2);
+}
+
 }  // namespace
 }  // namespace tavlen::testing
