@@ -65,6 +65,10 @@ StandinServer::StandinServer(Options options) : dbPath_(dir_.file("server.sqlite
     std::vector<std::string> args = {
         options.executable, "--port",           "0", "--db", dbPath_, "--seed", options.seedDir,
         "--edition",        options.editionFile};
+    if (!options.bankDir.empty()) {
+        args.push_back("--bank");
+        args.push_back(options.bankDir);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

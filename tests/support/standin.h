@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in server for tests: starts the built standin-server on a free loopback port with
-// a fresh database seeded from data/standin (or a given seed folder), and stops it at the end.
+// a fresh database seeded from data/standin (or a given seed folder) and the demo bank
+// (data/bank), and stops it at the end.
 #include <sys/types.h>
 
 #include <memory>
@@ -21,6 +22,7 @@ class StandinServer {
         std::string executable;   // the standin-server binary
         std::string seedDir;      // seed folder (data/standin by default)
         std::string editionFile;  // edition settings the server reads (data/edition.ini)
+        std::string bankDir;      // demo bank sources the server's bank mirrors ("" = none)
     };
 
     // What a script answers while a failure is set for it.
@@ -36,7 +38,8 @@ class StandinServer {
 #if defined(TAVLEN_BINARY_DIR) && defined(TAVLEN_SOURCE_DIR)
     static Options DefaultOptions() {
         return {TAVLEN_BINARY_DIR "/tools/standin-server/standin-server",
-                TAVLEN_SOURCE_DIR "/data/standin", TAVLEN_SOURCE_DIR "/data/edition.ini"};
+                TAVLEN_SOURCE_DIR "/data/standin", TAVLEN_SOURCE_DIR "/data/edition.ini",
+                TAVLEN_SOURCE_DIR "/data/bank"};
     }
     StandinServer() : StandinServer(DefaultOptions()) {}
 #endif

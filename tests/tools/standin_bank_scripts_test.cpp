@@ -23,9 +23,9 @@ class StandinBankScriptsTest : public ::testing::Test {
         if (!e) throw std::runtime_error(e.error());
         edition = *e;
         rule = *RequestCheckRule::Parse(edition.RequestCheckRule);
-        AddQuestion("tkb7", 10001, 0, "药学专业知识一", "题目一 中", "");
-        AddQuestion("tklrzb", 80001, 10001, "药学专业知识一", "子题一", "E项");
-        AddQuestion("tklrzb", 80002, 10001, "药学专业知识一", "子题二", "");
+        AddQuestion("tkb7", 19001, 0, "药学专业知识一", "题目一 中", "");
+        AddQuestion("tklrzb", 89001, 19001, "药学专业知识一", "子题一", "E项");
+        AddQuestion("tklrzb", 89002, 19001, "药学专业知识一", "子题二", "");
     }
 
     void AddQuestion(const std::string& table, std::int64_t id, std::int64_t parent,
@@ -70,59 +70,81 @@ class StandinBankScriptsTest : public ::testing::Test {
 TEST_F(StandinBankScriptsTest, QuestionStampAndContent) {
     auto query = [&](const std::string& key, const std::string& bm) {
         return std::vector<online::QueryPair>{{"ksmc", edition.ExamCategory},
-                                              {"bs", "10001"},
+                                              {"bs", "19001"},
                                               {"key", key},
                                               {"bm", bm},
                                               {"rd", "0.25"}};
     };
-    EXPECT_EQ(Send("infoToWeb_zwb8rq.asp", query(Key(10001), "tkb7")).fields(),
+    EXPECT_EQ(Send("infoToWeb_zwb8rq.asp", query(Key(19001), "tkb7")).fields(),
               (std::vector<std::string>{"2012-09-09 09:09:09"}));
-    auto content = Send("infoToWeb_zwb8c.asp", query(Key(10001), "tkb7"));
+    auto content = Send("infoToWeb_zwb8c.asp", query(Key(19001), "tkb7"));
     ASSERT_EQ(content.size(), 22u);
     EXPECT_EQ(content.Field(1), "药学专业知识一");
     EXPECT_EQ(content.Field(2), "题目一 中");
     EXPECT_EQ(content.Field(3), "甲");
     EXPECT_EQ(content.Field(7), "");  // no option E
     EXPECT_EQ(content.Field(8), "A");
-    EXPECT_EQ(content.Field(11), "10001");
+    EXPECT_EQ(content.Field(11), "19001");
     EXPECT_EQ(content.Field(13), "第一章");
     EXPECT_EQ(content.Field(14), "2012-09-09 09:09:09");
     EXPECT_EQ(content.Field(19), "章节练习");
     EXPECT_EQ(content.Field(21), "t2");
 
     // A wrong check value, another table or another exam gets "error".
-    EXPECT_TRUE(Send("infoToWeb_zwb8rq.asp", query(Key(10002), "tkb7")).IsError());
-    EXPECT_TRUE(Send("infoToWeb_zwb8c.asp", query(Key(10001), "userb")).IsError());
+    EXPECT_TRUE(Send("infoToWeb_zwb8rq.asp", query(Key(19002), "tkb7")).IsError());
+    EXPECT_TRUE(Send("infoToWeb_zwb8c.asp", query(Key(19001), "userb")).IsError());
     EXPECT_TRUE(
         Send("infoToWeb_zwb8rq.asp",
-             {{"ksmc", "其他"}, {"bs", "10001"}, {"key", Key(10001)}, {"bm", "tkb7"}, {"rd", "1"}})
+             {{"ksmc", "其他"}, {"bs", "19001"}, {"key", Key(19001)}, {"bm", "tkb7"}, {"rd", "1"}})
             .IsError());
 }
 
 TEST_F(StandinBankScriptsTest, SubQuestionsAreCheckedWithTheParentsValue) {
     auto query = [&](const char* zbs, std::int64_t keyId) {
         return std::vector<online::QueryPair>{{"ksmc", edition.ExamCategory},
-                                              {"fbs", "10001"},
+                                              {"fbs", "19001"},
                                               {"zbs", zbs},
                                               {"key", Key(keyId)},
                                               {"bm", "tklrzb"},
                                               {"rd", "0.5"}};
     };
-    EXPECT_EQ(Send("infoToWeb_zwb8ztrq.asp", query("80002", 10001)).Field(0),
+    EXPECT_EQ(Send("infoToWeb_zwb8ztrq.asp", query("89002", 19001)).Field(0),
               "2012-09-09 09:09:09");
-    EXPECT_TRUE(Send("infoToWeb_zwb8ztrq.asp", query("80002", 80002)).IsError());
-    auto content = Send("infoToWeb_zwb8zt.asp", query("80001", 10001));
+    EXPECT_TRUE(Send("infoToWeb_zwb8ztrq.asp", query("89002", 89002)).IsError());
+    auto content = Send("infoToWeb_zwb8zt.asp", query("89001", 19001));
     ASSERT_EQ(content.size(), 22u);
     EXPECT_EQ(content.Field(2), "子题一");
     EXPECT_EQ(content.Field(7), "E项");
-    EXPECT_EQ(content.Field(11), "80001");  // the key of the sub-question's tag
+    EXPECT_EQ(content.Field(11), "89001");  // the key of the sub-question's tag
+}
+
+TEST_F(StandinBankScriptsTest, TheServerBankMirrorsTheDemoBankWithItsUpdates) {
+    auto stamp = [&](std::int64_t id) {
+        return Send("infoToWeb_zwb8rq.asp", {{"ksmc", edition.ExamCategory},
+                                             {"bs", std::to_string(id)},
+                                             {"key", Key(id)},
+                                             {"bm", "tkb7"},
+                                             {"rd", "0.3"}})
+            .Field(0);
+    };
+    EXPECT_EQ(stamp(10002), "2012-03-15 09:30:00");  // as the demo bank has it
+    EXPECT_EQ(stamp(10001), "2012-10-08 10:00:00");  // a newer version on the server
+    auto content = Send("infoToWeb_zwb8c.asp", {{"ksmc", edition.ExamCategory},
+                                                {"bs", "10001"},
+                                                {"key", Key(10001)},
+                                                {"bm", "tkb7"},
+                                                {"rd", "0.3"}});
+    ASSERT_EQ(content.size(), 22u);
+    EXPECT_EQ(content.Field(2), "按照化学命名原则，阿司匹林的化学名是");
+    EXPECT_EQ(content.Field(8), "B");
+    EXPECT_EQ(content.Field(13), "第一章 药物与药学专业知识");
 }
 
 TEST_F(StandinBankScriptsTest, AFieldHoldingTheSeparatorIsNeverSent) {
-    AddQuestion("tkb7", 10009, 0, "药学专业知识一", "a*#b", "");
+    AddQuestion("tkb7", 19009, 0, "药学专业知识一", "a*#b", "");
     auto content = Send("infoToWeb_zwb8c.asp", {{"ksmc", edition.ExamCategory},
-                                                {"bs", "10009"},
-                                                {"key", Key(10009)},
+                                                {"bs", "19009"},
+                                                {"key", Key(19009)},
                                                 {"bm", "tkb7"},
                                                 {"rd", "1"}});
     EXPECT_TRUE(content.IsError());

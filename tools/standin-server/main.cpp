@@ -1,5 +1,5 @@
 // standin-server: plays the maker's server on loopback for the tests and the demo.
-//   standin-server --port N --db FILE [--seed DIR] [--edition FILE]
+//   standin-server --port N --db FILE [--seed DIR] [--bank DIR] [--edition FILE]
 // Tests steer it through its control requests under /__standin/ (failures per script, clock).
 // Prints "listening on <port>" when ready (port 0 picks a free port).
 #include <cstdlib>
@@ -21,12 +21,14 @@ struct Arguments {
     int port = 18080;
     std::string db;
     std::string seed;
+    std::string bank;
     std::string edition;
 };
 
 int Usage(const std::string& why) {
-    std::cerr << "standin-server: " << why << "\n"
-              << "usage: standin-server --port N --db FILE [--seed DIR] [--edition FILE]\n";
+    std::cerr
+        << "standin-server: " << why << "\n"
+        << "usage: standin-server --port N --db FILE [--seed DIR] [--bank DIR] [--edition FILE]\n";
     return 2;
 }
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
             args.db = v;
         } else if (a == "--seed" && (v = next())) {
             args.seed = v;
+        } else if (a == "--bank" && (v = next())) {
+            args.bank = v;
         } else if (a == "--edition" && (v = next())) {
             args.edition = v;
         } else {
@@ -63,7 +67,7 @@ int main(int argc, char** argv) {
     if (!edition) return Usage(edition.error());
 
     standin::StandinState state;
-    auto store = standin::StandinStore::Open(args.db, args.seed, *edition);
+    auto store = standin::StandinStore::Open(args.db, args.seed, args.bank, *edition);
     if (!store) {
         std::cerr << "standin-server: " << store.error() << "\n";
         return 1;

@@ -7,6 +7,7 @@
 
 #include "common/codec/jmjm.h"
 #include "common/util/file_text.h"
+#include "server_bank.h"
 
 namespace tavlen::standin {
 namespace {
@@ -95,7 +96,9 @@ Status LoadSeedTable(db::Database& db, const std::filesystem::path& file, const 
         }
         if (!IsIdentifier(columns[i])) return Error{file.string() + ": bad column name"};
     }
-    std::string sql = "INSERT INTO " + table + " (";
+    // Rows of the bank tables replace the mirrored demo bank's rows of the same id.
+    const bool bankTable = table == "tkb7" || table == "tklrzb" || table == "ytb";
+    std::string sql = (bankTable ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + table + " (";
     for (size_t i = 0; i < columns.size(); ++i) sql += (i ? "," : "") + columns[i];
     sql += ") VALUES (";
     for (size_t i = 0; i < columns.size(); ++i) sql += i ? ",?" : "?";
@@ -125,17 +128,20 @@ Status LoadSeedTable(db::Database& db, const std::filesystem::path& file, const 
 }  // namespace
 
 Result<StandinStore> StandinStore::Open(const std::string& path, const std::string& seedDir,
-                                        const EditionProfile& edition) {
+                                        const std::string& bankDir, const EditionProfile& edition) {
     auto db = db::Database::Open(path, "", {.create = true});
     if (!db) return Error{db.error()};
     if (Status s = db->Exec(kSchema); !s) return Error{s.error()};
     auto accounts = db->QueryValue("SELECT count(*) FROM userb");
-    if (!seedDir.empty() && accounts && accounts->asInt() == 0) {
+    if (accounts && accounts->asInt() == 0) {
         db::Transaction tx(*db);
-        const std::filesystem::path dir(seedDir);
+        if (!bankDir.empty()) {
+            if (Status s = LoadServerBank(*db, bankDir, edition); !s) return Error{s.error()};
+        }
         for (const char* table : {"userb", "regusertime", "notices", "tkb7", "tklrzb", "ytb"}) {
-            Status s = LoadSeedTable(*db, dir / (std::string(table) + ".tsv"), table, edition);
-            if (!s) return Error{s.error()};
+            if (seedDir.empty()) break;
+            const auto file = std::filesystem::path(seedDir) / (std::string(table) + ".tsv");
+            if (Status s = LoadSeedTable(*db, file, table, edition); !s) return Error{s.error()};
         }
         if (Status s = tx.Commit(); !s) return Error{s.error()};
     }

@@ -13,13 +13,15 @@ namespace tavlen::standin {
 class StandinStore {
   public:
     // Opens (or creates) the file and its tables. When the account table is empty, loads the
-    // seed folder (when given): userb.tsv, regusertime.tsv, notices.tsv and the server's bank
+    // server's bank from the demo bank's sources (bankDir, when given), then the seed folder
+    // (when given): userb.tsv, regusertime.tsv, notices.tsv and the server's bank
     // tables tkb7.tsv, tklrzb.tsv, ytb.tsv, tab-separated UTF-8 with a header line of column
-    // names ("\n" in a cell is a line break). The userb seed names the plain password in column
-    // "密码" (stored in the text codec's form) and may write "{ExamFullName}" and
+    // names ("\n" in a cell is a line break); rows of the bank tables replace loaded ones. The
+    // userb seed names the plain password in column "密码" (stored in the text codec's form) and
+    // may write "{ExamFullName}" and
     // "{ExamCategory}" for the edition's values.
     static Result<StandinStore> Open(const std::string& path, const std::string& seedDir,
-                                     const EditionProfile& edition);
+                                     const std::string& bankDir, const EditionProfile& edition);
 
     StandinStore(StandinStore&& o) noexcept : db_(std::move(o.db_)) {}
 
