@@ -46,9 +46,9 @@ bool Reports(const std::string& rule, int number, bool redo) {
     return (criteria || rule == "分类") && number > 0;
 }
 
-int Finish(papers::PapersContext& ctx, PaperPanel& panel, const std::string& source,
-           const std::string& extra, int serial, const std::string& rule, const RuleNames& names,
-           bool redo) {
+Result<int> Finish(papers::PapersContext& ctx, PaperPanel& panel, const std::string& source,
+                   const std::string& extra, int serial, const std::string& rule,
+                   const RuleNames& names, bool redo) {
     const std::string key = FinalPaperKey(rule, extra, serial, names).value_or("");
     int number = 0;
     size_t walked = 0;
@@ -58,9 +58,14 @@ int Finish(papers::PapersContext& ctx, PaperPanel& panel, const std::string& sou
         } else if (!k.included) {
             continue;
         }
-        number = frmMain::Txsjzl(ctx, panel, k.count, k.kind, number, source, key, rule);
+        auto next = frmMain::Txsjzl(ctx, panel, k.count, k.kind, number, source, key, rule);
+        if (!next) return Error{next.error()};
+        number = *next;
     }
-    ctx.work().Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kScratchPaperKey});
+    if (auto cleared = ctx.work().Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kScratchPaperKey});
+        !cleared) {
+        return Error{cleared.error()};
+    }
     if (Reports(rule, number, redo)) {
         panel.status = key + "已生成!共 " + std::to_string(number) + " 题!";
         ctx.session.composedPaperKey = key;
@@ -73,21 +78,21 @@ int Finish(papers::PapersContext& ctx, PaperPanel& panel, const std::string& sou
 
 namespace tavlen::frmMain {
 
-int SJZL2(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
-          const std::string& extra, int serial, const std::string& rule,
-          const papers::RuleNames& names) {
+Result<int> SJZL2(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
+                  const std::string& extra, int serial, const std::string& rule,
+                  const papers::RuleNames& names) {
     return papers::Finish(ctx, panel, source, extra, serial, rule, names, false);
 }
 
-int SJZL2_ctcz(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
-               const std::string& extra, int serial, const std::string& rule,
-               const papers::RuleNames& names) {
+Result<int> SJZL2_ctcz(papers::PapersContext& ctx, papers::PaperPanel& panel,
+                       const std::string& source, const std::string& extra, int serial,
+                       const std::string& rule, const papers::RuleNames& names) {
     return papers::Finish(ctx, panel, source, extra, serial, rule, names, true);
 }
 
-int Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int count,
-           const std::string& kind, int number, const std::string& source, const std::string& key,
-           const std::string& rule) {
+Result<int> Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int count,
+                   const std::string& kind, int number, const std::string& source,
+                   const std::string& key, const std::string& rule) {
     const bool chapter = rule == "章节";
     if (count == 0 && !chapter) return number;
     auto rows = ctx.work().Query(
@@ -95,18 +100,19 @@ int Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int count,
         "单多判 = ? ORDER BY 题号, rowid" +
             std::string(chapter ? "" : " LIMIT ?"),
         chapter ? db::Params{source, kind} : db::Params{source, kind, count});
-    if (!rows.ok()) return number;
+    if (!rows.ok()) return Error{rows.error()};
     panel.progressMax += std::max<int>(1, static_cast<int>(rows->size()));
     for (const auto& r : *rows) {
         ++number;
         const std::string id = r[1].asText();
         std::string answerKey = modpublic::JoinSubQuestionAnswers(ctx.bank(), id);
         const std::optional<int> order = modpublic::GetKindOrder(ctx.bank(), r[2].asText());
-        ctx.work().Execute(
+        auto inserted = ctx.work().Execute(
             "INSERT INTO 测试表 (题号, 题型, 标识, 单多判, 输入答案, 标签, 正确项, 卷号, 题型排序) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {number, r[0], id, r[2], r[3], r[4], answerKey.empty() ? r[5] : db::Value(answerKey),
              key, order ? db::Value(*order) : db::Value::Null()});
+        if (!inserted) return Error{inserted.error()};
         panel.progressValue = number;
     }
     return number;

@@ -39,21 +39,24 @@ namespace tavlen::frmMain {
 // final paper of the rule (key: FinalPaperKey(rule, extra, serial, names)), deletes the scratch
 // paper, and for "星级", "精华", "关键字", "错次", "分类" with rows, and always for "错题试卷"
 // and "错题重做", shows "<key>已生成!共 <n> 题!" and sets ComposedPaperKey. Returns n.
-int SJZL2(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
-          const std::string& extra, int serial, const std::string& rule,
-          const papers::RuleNames& names);
+// A failed read or write ends it with the error, before any report: the caller then drops
+// its Composition, which rolls everything back.
+Result<int> SJZL2(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
+                  const std::string& extra, int serial, const std::string& rule,
+                  const papers::RuleNames& names);
 
 // The same over every kind of txsetb (at most 20), for the wrong-question redo dialog; reports
 // for "星级", "精华", "关键字", "错次", "错题试卷" and "错题重做" also with no row.
-int SJZL2_ctcz(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
-               const std::string& extra, int serial, const std::string& rule,
-               const papers::RuleNames& names);
+Result<int> SJZL2_ctcz(papers::PapersContext& ctx, papers::PaperPanel& panel,
+                       const std::string& source, const std::string& extra, int serial,
+                       const std::string& rule, const papers::RuleNames& names);
 
 // Copies the scratch rows of one kind into the paper `key`: the first `count` of them, or all
-// for the rule "章节". number is the running question number; returns it advanced.
-int Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int count,
-           const std::string& kind, int number, const std::string& source, const std::string& key,
-           const std::string& rule);
+// for the rule "章节". number is the running question number; returns it advanced, or the
+// error of a failed read or write.
+Result<int> Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int count,
+                   const std::string& kind, int number, const std::string& source,
+                   const std::string& key, const std::string& rule);
 
 // Fills KindOrder with the kinds of tklrtxb in 序列 order; returns their number.
 int TxFzA(papers::PapersContext& ctx);

@@ -33,8 +33,9 @@ TEST_F(CompositionTest, QuotasOfTheIncludedKindsNumberThePaperOnAcrossTheKinds) 
     SetKinds({{4, "判断题", "2", "1"}, {2, "单项选择题", "2", "1"}, {3, "多项选择题", "2", "1"}});
     AddScratch("单项选择题", 3, 1, "s");
     AddScratch("判断题", 2, 10, "j");
-    const int n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 7, "星级", names);
-    EXPECT_EQ(n, 4);
+    const auto n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 7, "星级", names);
+    ASSERT_TRUE(n) << n.error();
+    EXPECT_EQ(*n, 4);
     const std::string key = "星级试卷_(3星)法规7";
     // txsetb id order: 单项选择题 (2), 多项选择题 (3, no rows), 判断题 (4).
     EXPECT_EQ(PaperIds(key), (std::vector<std::string>{"s1", "s2", "j1", "j2"}));
@@ -62,12 +63,13 @@ TEST_F(CompositionTest, KindSettingsDecideWhatEachKindContributes) {
     };
     scratch();
     // ts "0": none; tf "0": none; ts "2.5" rounds to 2 (halves to even).
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "精华", names), 2);
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "精华", names).value_or(-1), 2);
     EXPECT_EQ(PaperIds("精华试卷_(精华)法规1"), (std::vector<std::string>{"j1", "j2"}));
 
     // The redo dialog walks every kind, tf or not.
     scratch();
-    EXPECT_EQ(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names), 4);
+    EXPECT_EQ(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names).value_or(-1),
+              4);
     EXPECT_EQ(PaperIds("错题试卷_(错题试卷)法规0"),
               (std::vector<std::string>{"m1", "m2", "j1", "j2"}));
 }
@@ -79,7 +81,7 @@ TEST_F(CompositionTest, AChapterPaperTakesEveryScratchQuestionOfTheIncludedKinds
         "INSERT INTO 测试表 (题号, 卷号, 标识, 单多判) VALUES (3, '临时试卷', 'a', '单项选择题'), "
         "(1, '临时试卷', 'b', '单项选择题'), (2, '临时试卷', 'c', '单项选择题'), "
         "(4, '临时试卷', 'd', '判断题'), (5, '临时试卷', 'e', '多项选择题')");
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 9, "章节", names), 4);
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 9, "章节", names).value_or(-1), 4);
     EXPECT_EQ(PaperIds("综合试卷_法规第一章9"), (std::vector<std::string>{"b", "c", "a", "d"}));
     EXPECT_EQ(panel.status, "");  // the chapter composer reports itself
     EXPECT_EQ(session.composedPaperKey, "");
@@ -115,12 +117,12 @@ TEST_F(CompositionTest, ReportsAndComposedKeyByRule) {
     AddScratch("单项选择题", 2, 1, "s");
     session.composedPaperKey = "earlier";
     // No included kind: nothing written, scratch gone, no report for a criteria paper...
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names), 0);
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names).value_or(-1), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 0);
     EXPECT_EQ(panel.status, "");
     EXPECT_EQ(session.composedPaperKey, "earlier");
     // ...but always for the all-wrong paper.
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "错题试卷", names), 0);
+    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "错题试卷", names).value_or(-1), 0);
     EXPECT_EQ(panel.status, "错次试卷_(错题试卷)法规2已生成!共 0 题!");
     EXPECT_EQ(session.composedPaperKey, "错次试卷_(错题试卷)法规2");
     // The redo finishing never reports a practice-state paper, and reports criteria papers
@@ -154,6 +156,25 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
         ASSERT_TRUE(composition.Commit().ok());
     }
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规2"), (std::vector<std::string>{"s1"}));
+}
+
+TEST_F(CompositionTest, AFailedWriteIsReportedAndNeverAnnouncedAsAPaper) {
+    SetKinds({{2, "单项选择题", "5", "1"}});
+    AddScratch("单项选择题", 3, 1, "s");
+    session.composedPaperKey = "earlier";
+    ASSERT_TRUE(
+        dbs.work.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 测试表 WHEN NEW.卷号 <> '临时试卷' "
+                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    {
+        papers::Composition composition(dbs.work);
+        AddScratch("单项选择题", 3, 1, "s");
+        const auto n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names);
+        EXPECT_FALSE(n);
+        EXPECT_NE(n.error().find("disk full"), std::string::npos);
+    }
+    EXPECT_EQ(panel.status, "");
+    EXPECT_EQ(session.composedPaperKey, "earlier");
+    EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 <> '临时试卷'"), 0);
 }
 
 TEST_F(CompositionTest, KindOrderFollowsTheDisplayOrder) {
