@@ -1,5 +1,7 @@
 #include "pages/answer_list.h"
 
+#include "papers/judge_answer.h"
+
 namespace tavlen::pages {
 
 std::string zmpl(std::string_view text) {
@@ -18,17 +20,8 @@ std::string ToggleLetter(std::string_view text, char letter) {
 }
 
 std::vector<std::string> SplitAnswerList(std::string_view list) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        size_t comma = list.find(',', start);
-        if (comma == std::string_view::npos) {
-            parts.emplace_back(list.substr(start));
-            return parts;
-        }
-        parts.emplace_back(list.substr(start, comma - start));
-        start = comma + 1;
-    }
+    const auto views = papers::SplitAnswerElements(list);
+    return {views.begin(), views.end()};
 }
 
 std::string JoinAnswerList(const std::vector<std::string>& elements) {

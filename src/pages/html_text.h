@@ -1,19 +1,11 @@
 #pragma once
-// Escaping of plain texts for the pages we write: element text, quoted attribute values and
-// script string literals.
-#include <string>
-#include <string_view>
+// The escaping helpers under the names page code uses.
+#include "platform/text/html_escape.h"
 
 namespace tavlen::pages {
 
-// Plain text as element content: & < > " ' become character references.
-std::string HtmlEscape(std::string_view text);
-
-// A value for an attribute, with its quotes: 'value' (escaped as HtmlEscape).
-std::string QuoteAttr(std::string_view value);
-
-// A single-quoted script string literal, safe inside an attribute of either quote and inside
-// a script element: quotes, backslash, < > & and line breaks are written as \xNN / \uNNNN.
-std::string JsQuoted(std::string_view text);
+using text::HtmlEscape;
+using text::JsQuoted;
+using text::QuoteAttr;
 
 }  // namespace tavlen::pages

@@ -7,13 +7,8 @@
 #include "papers/study_records.h"
 
 namespace tavlen::papers {
-namespace {
 
-constexpr std::string_view kTrueFalseKind = "判断题";
-constexpr std::string_view kSingleGroup = "单项选择题";
-constexpr std::string_view kMultiGroup = "多项选择题";
-
-std::vector<std::string_view> SplitElements(std::string_view list) {
+std::vector<std::string_view> SplitAnswerElements(std::string_view list) {
     std::vector<std::string_view> out;
     size_t start = 0;
     for (;;) {
@@ -26,6 +21,12 @@ std::vector<std::string_view> SplitElements(std::string_view list) {
         start = comma + 1;
     }
 }
+
+namespace {
+
+constexpr std::string_view kTrueFalseKind = "判断题";
+constexpr std::string_view kSingleGroup = "单项选择题";
+constexpr std::string_view kMultiGroup = "多项选择题";
 
 // Element i of a list; an element beyond its end is empty.
 std::string_view ElementAt(const std::vector<std::string_view>& elements, size_t i) {
@@ -47,8 +48,8 @@ std::string_view EffectiveAnswer(std::string_view answer) {
 
 ElementCounts CountElements(std::string_view key, std::string_view answer) {
     ElementCounts c;
-    const auto keys = SplitElements(key);
-    const auto answers = SplitElements(EffectiveAnswer(answer));
+    const auto keys = SplitAnswerElements(key);
+    const auto answers = SplitAnswerElements(EffectiveAnswer(answer));
     bool answered = false;
     for (size_t i = 0; i < keys.size(); ++i) {
         const Group g = GroupOf(keys[i]);
@@ -85,10 +86,10 @@ std::string JudgeAnswer(std::string_view key, std::string_view answer, std::stri
         return std::string(answer.empty() ? kVerdictUnanswered : kVerdictSubjective);
     }
     const bool trueFalse = kind == kTrueFalseKind;
-    auto keys = SplitElements(key);
+    auto keys = SplitAnswerElements(key);
     // A trailing "," closes the last element; it opens none.
     if (!key.empty() && key.back() == ',') keys.pop_back();
-    const auto answers = SplitElements(answer);
+    const auto answers = SplitAnswerElements(answer);
     const int n = static_cast<int>(keys.size());
 
     int right = 0, wrong = 0, empty = 0;
@@ -120,8 +121,8 @@ std::string JudgeAnswer(std::string_view key, std::string_view answer, std::stri
 
 int CountCorrectByKind(std::string_view key, std::string_view answer, std::string_view kind) {
     if (kind == kTrueFalseKind) {
-        const auto keys = SplitElements(key);
-        const auto answers = SplitElements(EffectiveAnswer(answer));
+        const auto keys = SplitAnswerElements(key);
+        const auto answers = SplitAnswerElements(EffectiveAnswer(answer));
         int n = 0;
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] != "T" && keys[i] != "F") continue;

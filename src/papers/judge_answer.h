@@ -3,6 +3,7 @@
 // Keys and answers are AnswerList texts: one element per sub-question, separated by ",".
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "papers/scoring_points.h"
 
@@ -12,6 +13,9 @@ inline constexpr std::string_view kVerdictRight = "正确";
 inline constexpr std::string_view kVerdictWrong = "错误";
 inline constexpr std::string_view kVerdictUnanswered = "未做";
 inline constexpr std::string_view kVerdictSubjective = "主观题";
+
+// The comma-separated elements of an answer list ("" gives one empty element); views into list.
+std::vector<std::string_view> SplitAnswerElements(std::string_view list);
 
 // The answer as judged: the text "未做" that clearing a paper's answers leaves behind
 // counts as no answer.

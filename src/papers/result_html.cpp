@@ -5,33 +5,6 @@
 
 namespace tavlen::papers {
 
-std::string ResultHtmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string FormatFixed2(double value) {
     // Rounds half away from zero at the second decimal, as the display format does.
     long long cents = std::llround(value * 100);

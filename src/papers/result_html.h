@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::papers {
+#include "platform/text/html_escape.h"
 
-// A plain text as element content: & < > " ' become character references.
-std::string ResultHtmlEscape(std::string_view text);
+namespace tavlen::papers {
 
 // The number with two decimals ("0.00"), '.' as the decimal point whatever the locale.
 std::string FormatFixed2(double value);

@@ -39,7 +39,7 @@ void AddCell(std::string& page, std::string_view width, const std::string& html)
 // "YYYY-MM-DD  hh:mm:ss" (two blanks); a text that is no date-time is shown as it is.
 std::string HistoryTime(const std::string& stored) {
     auto t = DateTimeText::Parse(stored);
-    if (!t) return ResultHtmlEscape(stored);
+    if (!t) return text::HtmlEscape(stored);
     std::string iso = DateTimeText::Format(*t);
     return iso.substr(0, 10) + "  " + iso.substr(11);
 }
@@ -89,7 +89,7 @@ std::string BuildScoreHistoryPage(db::Database& work) {
     if (rows) {
         for (const auto& r : *rows) {
             page += "<tr>";
-            AddCell(page, "15%", ResultHtmlEscape(r[0].asText()));
+            AddCell(page, "15%", text::HtmlEscape(r[0].asText()));
             AddCell(page, "20%", HistoryTime(r[1].asText()));
             AddCell(page, "10%", FormatFixed2(NumericValue(r[2].asText())));
             for (int c = 3; c <= 5; ++c) AddCell(page, "10%", FormatFixed2(r[c].asReal()));

@@ -69,7 +69,7 @@ bool FlagsUpload(StudyField field) {
 }
 
 std::string Escape(std::string_view text) {
-    return papers::ResultHtmlEscape(text);
+    return text::HtmlEscape(text);
 }
 
 // A rate in percent to two decimals, written without trailing zeros ("66.67", "50").

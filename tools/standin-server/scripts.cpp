@@ -9,7 +9,7 @@
 #include "bank_scripts.h"
 #include "common/util/date_time_text.h"
 #include "gateway.h"
-#include "pages/html_text.h"
+#include "platform/text/html_escape.h"
 #include "platform/net/url_encoding.h"
 #include "platform/text/gbk.h"
 
@@ -34,7 +34,7 @@ bool SameKey(std::string_view a, std::string_view b) {
 std::string Page(const std::string& title, const std::string& body) {
     return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
            "<title>" +
-           pages::HtmlEscape(title) + "</title></head><body>" + body + "</body></html>";
+           text::HtmlEscape(title) + "</title></head><body>" + body + "</body></html>";
 }
 
 HttpReply HtmlReply(const std::string& title, const std::string& body) {
@@ -89,13 +89,13 @@ HttpReply NoticePage(ScriptContext& c, const HttpRequest& r) {
         "SELECT rq, title, body FROM notices WHERE ksmc=? "
         "ORDER BY rq DESC, rowid DESC",
         {q.Get("ksmc")});
-    std::string body = "<h3>" + pages::HtmlEscape(q.Get("ksmc")) + " 在线公告</h3>";
+    std::string body = "<h3>" + text::HtmlEscape(q.Get("ksmc")) + " 在线公告</h3>";
     if (!rows || rows->empty()) body += "<p>暂无公告</p>";
     if (rows) {
         for (const db::Row& row : *rows) {
-            body += "<div class=notice><h4>" + pages::HtmlEscape(row[1].asText()) +
-                    "</h4><p class=date>" + pages::HtmlEscape(row[0].asText()) + "</p><p>" +
-                    pages::HtmlEscape(row[2].asText()) + "</p></div>";
+            body += "<div class=notice><h4>" + text::HtmlEscape(row[1].asText()) +
+                    "</h4><p class=date>" + text::HtmlEscape(row[0].asText()) + "</p><p>" +
+                    text::HtmlEscape(row[2].asText()) + "</p></div>";
         }
     }
     return HtmlReply("在线公告", body);
@@ -117,7 +117,7 @@ HttpReply StudyTimeList(ScriptContext& c, const HttpRequest& r) {
         for (const db::Row& row : *rows) {
             body += "<tr>";
             for (size_t i = 0; i < row.size(); ++i)
-                body += "<td>" + pages::HtmlEscape(row[i].asText()) + "</td>";
+                body += "<td>" + text::HtmlEscape(row[i].asText()) + "</td>";
             body += "</tr>";
         }
     }
@@ -137,9 +137,9 @@ HttpReply StudyTimeTotals(ScriptContext& c, const HttpRequest& r) {
         "<th>学习时长(秒)</th></tr>";
     if (rows) {
         for (const db::Row& row : *rows) {
-            body += "<tr><td>" + pages::HtmlEscape(row[0].asText()) + "</td><td>" +
-                    pages::HtmlEscape(row[1].asText()) + "</td><td>" +
-                    pages::HtmlEscape(row[2].asText()) + "</td></tr>";
+            body += "<tr><td>" + text::HtmlEscape(row[0].asText()) + "</td><td>" +
+                    text::HtmlEscape(row[1].asText()) + "</td><td>" +
+                    text::HtmlEscape(row[2].asText()) + "</td></tr>";
         }
     }
     body += "</table>";

@@ -1,8 +1,8 @@
-#include "pages/html_text.h"
+#include "platform/text/html_escape.h"
 
 #include <cstdio>
 
-namespace tavlen::pages {
+namespace tavlen::text {
 
 std::string HtmlEscape(std::string_view text) {
     std::string out;
@@ -60,4 +60,4 @@ std::string JsQuoted(std::string_view text) {
     return out;
 }
 
-}  // namespace tavlen::pages
+}  // namespace tavlen::text

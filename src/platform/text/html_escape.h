@@ -1,0 +1,19 @@
+#pragma once
+// Escaping of plain texts for written pages: element text, quoted attribute values and
+// script string literals.
+#include <string>
+#include <string_view>
+
+namespace tavlen::text {
+
+// Plain text as element content: & < > " ' become character references.
+std::string HtmlEscape(std::string_view text);
+
+// A value for an attribute, with its quotes: 'value' (escaped as HtmlEscape).
+std::string QuoteAttr(std::string_view value);
+
+// A single-quoted script string literal, safe inside an attribute of either quote and inside
+// a script element: quotes, backslash, < > & and line breaks are written as \xNN / \uNNNN.
+std::string JsQuoted(std::string_view text);
+
+}  // namespace tavlen::text
