@@ -236,6 +236,41 @@ TEST_F(ProgramFolderTest, FailuresAreReportedAndLeaveNoBank) {
     EXPECT_FALSE(fs::exists(File(modDB::kBankFile)));
 }
 
+// The copy step of the program folder's build target, run as the build runs it.
+int RunCopyStep(const fs::path& dest) {
+    const std::string cmd = std::string("'") + TAVLEN_CMAKE_COMMAND + "' -DSOURCE=" + Quote(kData) +
+                            " -DDEST=" + Quote(dest) + " -P '" + TAVLEN_COPY_PROGRAM_FILES +
+                            "' >/dev/null 2>&1";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(ProgramFilesCopyTest, LeavesThePageScriptToItsEncodedForm) {
+    const fs::path script = fs::path("skin") / "public" / "style" / "answer.js";
+    ASSERT_TRUE(fs::exists(kData / script));
+
+    // A fresh folder gets the shipped files but no plain page script.
+    testing::TempDir fresh;
+    ASSERT_EQ(RunCopyStep(fresh.path()), 0);
+    EXPECT_TRUE(fs::exists(fresh.path() / "edition.ini"));
+    EXPECT_TRUE(fs::exists(fresh.path() / "xhqset.ini"));
+    EXPECT_TRUE(fs::exists(fresh.path() / "help" / "testimages" / "jg01.gif"));
+    EXPECT_TRUE(fs::exists(fresh.path() / "skin" / "public" / "tick.gif"));
+    EXPECT_FALSE(fs::exists(fresh.path() / script));
+
+    // A folder whose page script is already stored encoded, and whose settings file the user
+    // changed, keeps both when the copy runs again.
+    testing::TempDir built;
+    fs::create_directories(built.path() / script.parent_path());
+    const std::string encoded = "O|;jYJkoLKEk]5Xjf5Q|d[E3LJ<p";
+    std::ofstream(built.path() / script, std::ios::binary) << encoded;
+    std::ofstream(built.path() / "xhqset.ini", std::ios::binary) << "[xhqset]\r\nfont=mine\r\n";
+    ASSERT_EQ(RunCopyStep(built.path()), 0);
+    EXPECT_EQ(ReadAll(built.path() / script), encoded);
+    EXPECT_EQ(ReadAll(built.path() / "xhqset.ini"), "[xhqset]\r\nfont=mine\r\n");
+    EXPECT_TRUE(fs::exists(built.path() / "skin" / "public" / "cross.gif"));
+}
+
 TEST(BankSourceTest, ShippedDemoBankCoversEveryKind) {
     auto source = ReadBankSource(kData / "bank");
     ASSERT_TRUE(source) << source.error();
@@ -253,6 +288,12 @@ TEST(BankSourceTest, ShippedDemoBankCoversEveryKind) {
     EXPECT_LE(source->questions.size(), 260u);
     EXPECT_EQ(subjects, (std::set<std::string>{"药学专业知识一", "药学专业知识二"}));
     for (const auto& k : source->kinds) EXPECT_TRUE(kinds.count(k.name)) << k.name;
+    // The kinds whose points the settings pages set by ID.
+    std::map<std::int64_t, std::string> byId;
+    for (const auto& k : source->kinds) byId[k.id] = k.name;
+    EXPECT_EQ(byId[2], "单项选择题");
+    EXPECT_EQ(byId[3], "多项选择题");
+    EXPECT_EQ(byId[4], "判断题");
     for (const auto& [chapter, zjids] : zjidsOfChapter) EXPECT_EQ(zjids.size(), 1u) << chapter;
     EXPECT_TRUE(picture);
 }

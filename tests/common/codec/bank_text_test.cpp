@@ -147,7 +147,8 @@ TEST_F(BankTextTest, IntegrityTags) {
     // The key drops the lowest bit of every byte (as DES does), so the ids 1024 and 1025 share
     // a key; and only the first 8 digits of the id count.
     EXPECT_TRUE(codec_.CheckTag(tag, "药学专业知识一", "第一章", "章节练习", 1025));
-    EXPECT_EQ(codec_.Tag("s", "c", "k", 123456789), codec_.Tag("s", "c", "k", 123456780 + 9));
+    EXPECT_EQ(codec_.Tag("s", "c", "k", 123456789), codec_.Tag("s", "c", "k", 123456780));
+    EXPECT_NE(codec_.Tag("s", "c", "k", 12345670), codec_.Tag("s", "c", "k", 12345679));
     EXPECT_TRUE(codec_.CheckTag(codec_.Tag("s", "c", "k", 123456789), "s", "c", "k", 123456788));
 }
 

@@ -175,13 +175,16 @@ TEST(Class1Test, TextEdgeCases) {
     ASSERT_EQ(two.size(), 16u);
     EXPECT_EQ(two.substr(0, 8), two.substr(8, 8));
 
-    // A wrong key gives other characters, not an error; the right key gives the text back.
-    const std::u16string text = u"鉴别 ABC\u0000\U0001F600";
+    // A wrong key gives other characters, not an error; the right key gives the text back,
+    // its NUL and surrogate pair included, followed by the padding NULs.
+    const std::u16string text = std::u16string(u"鉴别 ABC\u0000\U0001F600", 9);
+    ASSERT_EQ(text[6], u'\0');
     const std::string stored = c.md5En(text, key);
-    EXPECT_NE(c.md5De(stored, "other"), text.substr(0, text.size()));
-    std::u16string back = c.md5De(stored, key);
-    EXPECT_EQ(back.substr(0, text.size()), text);
-    EXPECT_EQ(back.size() % 4, 0u);
+    ASSERT_EQ(stored.size(), 24u);
+    const std::u16string wrong = c.md5De(stored, "other");
+    ASSERT_EQ(wrong.size(), 12u);
+    EXPECT_NE(wrong.substr(0, text.size()), text);
+    EXPECT_EQ(c.md5De(stored, key), text + std::u16string(3, u'\0'));
 
     // Odd or short cipher bytes are padded before deciphering: no read out of range.
     EXPECT_EQ(c.md5De("abc", key).size(), 4u);
