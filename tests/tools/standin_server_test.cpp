@@ -49,6 +49,10 @@ TEST_F(StandinServerTest, StatementsOutsideTheWhitelistAreRefused) {
         "select count(*) from stgjb where kh='demo01'",  // a work-copy statement
         "select 账号 from userb where 账号='demo01' union select 登录密码 from userb",
         "select '",
+        // A bare placeholder matches a template but is no literal of the client's.
+        "update userb set 离线日期=? where 账号='demo01'",
+        "insert into regusertime (ID,zcxlh,kssj,jssj,bcys,km,xxnr,xxkh) "
+        "values (?,'5','D1','x','x','1','k','demo02')",
     };
     for (const char* sql : refused) {
         Status s = serverSql.ExecuteQuery(sql);

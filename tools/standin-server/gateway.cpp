@@ -1,5 +1,6 @@
 #include "gateway.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/util/date_time_text.h"
@@ -136,6 +137,11 @@ std::string RunGateway(Gateway gateway, const GatewayRequest& request, StandinSt
     }
     auto t = MakeTemplate(request.sql);
     if (!t) return Error(t.error());
+    // Every "?" must stand for a literal: a bare one would leave a parameter unbound or shift
+    // the literals into other columns.
+    if (std::count(t->text.begin(), t->text.end(), '?') != std::ssize(t->params)) {
+        return Error("statement not allowed");
+    }
     const Allowed* allowed = FindAllowed(gateway, t->text);
     if (!allowed) return Error("statement not allowed");
 

@@ -47,6 +47,7 @@ Status classSql::ExecuteQuery(const std::string& sql) {
     ClearFields();
     ClearRows();
     countText_.clear();
+    skippedRows_ = 0;
     lastError_.clear();
 
     auto response = http_.Get(BuildRequestUrl(sql));
@@ -63,6 +64,7 @@ Status classSql::ExecuteQuery(const std::string& sql) {
     fieldNames_ = std::move(reply->fieldNames);
     rows_ = std::move(reply->rows);
     countText_ = std::move(reply->countText);
+    skippedRows_ = reply->skippedRows;
     return Status::Ok();
 }
 

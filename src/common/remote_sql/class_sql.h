@@ -30,6 +30,9 @@ class classSql {
     // Row n cut at "|$|"; empty for 0 or beyond the last row.
     std::vector<std::string> GetrowFields(int n) const;
     int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // Rows of the last reply left out because their number of values was not the number of
+    // field names.
+    int SkippedRowCount() const { return skippedRows_; }
     const std::vector<std::string>& FieldNames() const { return fieldNames_; }
     void ClearRows();
     void ClearFields();
@@ -59,6 +62,7 @@ class classSql {
     std::vector<std::string> fieldNames_;
     std::vector<std::string> rows_;
     std::string countText_;
+    int skippedRows_ = 0;
     std::string lastError_;
 };
 

@@ -68,7 +68,13 @@ LoginCheck CheckLogin(classSql& serverSql, const std::string& card,
     Status s = serverSql.ExecuteQuery("select 考试名称,登录密码,账号 from userb where 账号=" +
                                       SqlText(card));
     if (!s) return {LoginCheckResult::RequestFailed, s.error()};
-    if (serverSql.RecordCount() == 0) return {LoginCheckResult::Refused, ""};
+    if (serverSql.RecordCount() == 0) {
+        // A row that could not be cut into its fields is an unreadable reply, not "no row".
+        if (serverSql.SkippedRowCount() > 0) {
+            return {LoginCheckResult::ReplyUnreadable, "the account row cannot be read"};
+        }
+        return {LoginCheckResult::Refused, ""};
+    }
     const std::vector<std::string> row = serverSql.GetrowFields(1);
     if (row.size() < 2) {
         return {LoginCheckResult::ReplyUnreadable, "the account row has too few fields"};

@@ -66,9 +66,13 @@ TEST(ClassSql, GatewaySetupPointsBothClientsAtTheMainServer) {
 
 class ClassSqlServerTest : public ::testing::Test {
   protected:
-    ClassSqlServerTest() : sql(http, clock) {
-        http.SetTotalTimeout(std::chrono::milliseconds(1000));
-        remote::ConfigureServerSql(sql, EditionFor(server));
+    ClassSqlServerTest() : sql(http, clock) { remote::ConfigureServerSql(sql, EditionFor(server)); }
+
+    // A short timeout only for the request that meets a stall; the others keep the usual one,
+    // so that a slow machine does not fail them.
+    void ShortTimeoutFor(Failure failure) {
+        http.SetTotalTimeout(failure == Failure::Stall ? std::chrono::milliseconds(1000)
+                                                       : net::HttpOptions{}.totalTimeout);
     }
 
     // A successful query, so that every failure test also proves nothing stale is kept.
@@ -146,7 +150,9 @@ TEST_F(ClassSqlServerTest, EveryFailureLeavesTheClientEmptyWithAReadableStatus) 
         ASSERT_TRUE(server.ClearFailures().ok());
         QuerySomething();
         ASSERT_TRUE(server.SetFailure(kDatabaseGateway, c.failure, c.value).ok());
+        ShortTimeoutFor(c.failure);
         Status s = sql.ExecuteQuery("select 账号,注册日期,登录次数 from userb where 账号='demo02'");
+        ShortTimeoutFor(Failure::None);
         EXPECT_FALSE(s.ok());
         EXPECT_FALSE(s.error().empty());
         ExpectEmpty();
@@ -157,6 +163,37 @@ TEST_F(ClassSqlServerTest, EveryFailureLeavesTheClientEmptyWithAReadableStatus) 
             EXPECT_EQ(sql.GetHttpError(), c.httpError);
         }
     }
+}
+
+TEST_F(ClassSqlServerTest, NoFailureShowsTheRequestOrItsPassword) {
+    constexpr const char* kWorkGateway = "lmnet/tvsoftmdb/remotemdb1.asp";
+    classSql work(http, clock);
+    remote::ConfigureServerWorkSql(work, EditionFor(server));
+    const std::string password = work.DbPassWord();
+    ASSERT_FALSE(password.empty());
+    auto expectNothingShown = [&](const Status& s) {
+        ASSERT_FALSE(s.ok());
+        for (const std::string& text : {s.error(), work.GetHttpError()}) {
+            EXPECT_EQ(text.find(password), std::string::npos) << text;
+            EXPECT_EQ(text.find("remotemdb1"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Query"), std::string::npos) << text;
+        }
+    };
+    const std::string statement = "select count(*) from stgjb where kh='demo01'";
+    for (Failure f : {Failure::Refuse, Failure::Stall, Failure::Error, Failure::Malformed}) {
+        SCOPED_TRACE(static_cast<int>(f));
+        ASSERT_TRUE(server.SetFailure(kWorkGateway, f, f == Failure::Stall ? 30 : 0).ok());
+        ShortTimeoutFor(f);
+        expectNothingShown(work.ExecuteQuery(statement));
+        ShortTimeoutFor(Failure::None);
+    }
+    ASSERT_TRUE(server.SetFailure(kWorkGateway, Failure::HttpStatus, 404).ok());
+    expectNothingShown(work.ExecuteQuery(statement));
+    // No listener, and an address curl cannot use.
+    work.SetScriptUrl("http://127.0.0.1:1/" + std::string(kWorkGateway));
+    expectNothingShown(work.ExecuteQuery(statement));
+    work.SetScriptUrl("http://127.0.0.1:99999/" + std::string(kWorkGateway));
+    expectNothingShown(work.ExecuteQuery(statement));
 }
 
 TEST_F(ClassSqlServerTest, AnotherHttpStatusIsParsedLikeAnyReply) {

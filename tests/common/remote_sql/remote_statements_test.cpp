@@ -28,7 +28,6 @@ TEST(SqlLiterals, TextsAreQuotedWithApostrophesDoubled) {
 class RemoteStatementsTest : public ::testing::Test {
   protected:
     RemoteStatementsTest() : serverSql(http, clock), workSql(http, clock) {
-        http.SetTotalTimeout(std::chrono::milliseconds(2000));
         auto e = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         if (!e) throw std::runtime_error(e.error());
         edition = *e;
@@ -87,6 +86,22 @@ TEST_F(RemoteStatementsTest, AnApostropheInACardFindsItsOwnRowOnly) {
                                       {"考试名称", edition.ExamFullName}})
                     .ok());
     EXPECT_TRUE(CheckLogin(serverSql, "o'neil", Encoded("pw"), edition.ExamFullName).passed());
+}
+
+TEST_F(RemoteStatementsTest, AnAccountRowThatCannotBeCutIsAnUnreadableReply) {
+    // The value separator inside a value gives the row one value too many.
+    ASSERT_TRUE(
+        server
+            .Insert("userb",
+                    {{"账号", "cut01"}, {"登录密码", "a|$|b"}, {"考试名称", edition.ExamFullName}})
+            .ok());
+    LoginCheck r = CheckLogin(serverSql, "cut01", "a|$|b", edition.ExamFullName);
+    EXPECT_EQ(r.result, LoginCheckResult::ReplyUnreadable);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(serverSql.SkippedRowCount(), 1);
+    // The next query starts without the count.
+    ASSERT_TRUE(CheckLogin(serverSql, "demo01", Encoded("tv2012"), edition.ExamFullName).passed());
+    EXPECT_EQ(serverSql.SkippedRowCount(), 0);
 }
 
 TEST_F(RemoteStatementsTest, OfflineDateIsWrittenToTheCardsRowOnly) {

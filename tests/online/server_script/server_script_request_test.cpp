@@ -111,7 +111,6 @@ TEST(ServerTextReply, CutsAtTheFieldSeparator) {
 
 class ServerScriptServerTest : public ::testing::Test {
   protected:
-    ServerScriptServerTest() { http.SetTotalTimeout(std::chrono::milliseconds(1000)); }
     StandinServer server;
     net::HttpClient http;
 };
@@ -157,8 +156,11 @@ TEST_F(ServerScriptServerTest, FailureModes) {
     ASSERT_TRUE(server.SetFailure(script, F::Refuse).ok());
     EXPECT_FALSE(r.Send(http, server.scriptBaseUrl()).ok());
 
+    // Only the stalled request gets the short timeout.
     ASSERT_TRUE(server.SetFailure(script, F::Stall, 30).ok());
+    http.SetTotalTimeout(std::chrono::milliseconds(1000));
     EXPECT_FALSE(r.Send(http, server.scriptBaseUrl()).ok());
+    http.SetTotalTimeout(net::HttpOptions{}.totalTimeout);
 
     ASSERT_TRUE(server.SetFailure(script, F::Error).ok());
     auto error = r.Send(http, server.scriptBaseUrl());
