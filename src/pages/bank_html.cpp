@@ -216,8 +216,11 @@ std::string SanitizeBankHtml(std::string_view s) {
             break;
         }
         out.append(s.substr(pos, lt - pos));
-        if (lt + 1 >= n) {  // a '<' at the very end is text
-            out += '<';
+        // A '<' that starts no markup is text. When markup follows it at once, or the text
+        // ends there, it is written as a reference: whatever the allow-list drops behind it
+        // (or a text that follows it on the page) must not complete it into a tag.
+        if (lt + 1 >= n) {
+            out += "&lt;";
             break;
         }
         char c = s[lt + 1];
@@ -244,7 +247,7 @@ std::string SanitizeBankHtml(std::string_view s) {
         } else if (c == '?') {
             pos = SkipToGreater(s, lt + 2);
         } else {
-            out += '<';  // not markup: the browser shows it as text
+            out += c == '<' ? "&lt;" : "<";
             pos = lt + 1;
         }
     }

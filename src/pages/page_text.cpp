@@ -72,8 +72,21 @@ std::string WrapInFont(const pages::PageLook& look, std::string_view text) {
 }
 
 std::string PictureElement(const pages::PageLook& look, std::string_view name) {
+    // The name is a file name, not part of an address: "%", "#" and "?" in it are escaped, so
+    // that the browser neither decodes "%2f" into a path nor cuts the name short.
+    std::string file;
+    for (char c : name) {
+        if (c == '%')
+            file += "%25";
+        else if (c == '#')
+            file += "%23";
+        else if (c == '?')
+            file += "%3F";
+        else
+            file += c;
+    }
     return "<img style='vertical-align:left;' src=" +
-           QuoteAttr(pages::AppFile(look, "help/testimages/" + std::string(name))) + " />";
+           QuoteAttr(pages::AppFile(look, "help/testimages/" + file)) + " />";
 }
 
 std::string_view PageGuardAttributes() {

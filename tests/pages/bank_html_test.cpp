@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "pages/html_text.h"
+#include "platform/browser/html_document.h"
 
 namespace tavlen::pages {
 namespace {
@@ -53,6 +57,43 @@ TEST(BankHtml, DropsScriptEventsIdsAndDangerousUrls) {
         {"</ script>t<?php x ?>u<!DOCTYPE html>v", "tuv"},
     };
     for (const Case& c : cases) EXPECT_EQ(SanitizeBankHtml(c.input), c.expected) << c.input;
+}
+
+// Every element of the sanitized text, as the browser's parser builds them.
+std::vector<std::string> ParsedTags(const std::string& html) {
+    browser::HtmlDocument doc("<div id=host>" + html + "</div>");
+    std::vector<std::string> tags;
+    browser::HtmlNode* host = doc.FindById("host");
+    for (browser::HtmlNode* e : doc.Elements()) {
+        for (browser::HtmlNode* p = e->parent; p; p = p->parent) {
+            if (p == host) {
+                tags.push_back(e->tag);
+                break;
+            }
+        }
+    }
+    return tags;
+}
+
+TEST(BankHtml, DroppedMarkupCannotCompleteAStrayBracketIntoATag) {
+    const Case cases[] = {
+        {"<<script>x</script>img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)>"},
+        {"<<!-- c -->img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)>"},
+        {"<<foo>svg onload=alert(1)>", "&lt;svg onload=alert(1)>"},
+        {"<<?x>img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)>"},
+        {"<</x>img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)>"},
+        {"<<<textarea>t</textarea>iframe src=x>", "&lt;&lt;iframe src=x>"},
+        {"a<", "a&lt;"},
+        {"<<b>x</b>", "&lt;<b>x</b>"},
+    };
+    for (const Case& c : cases) {
+        std::string out = SanitizeBankHtml(c.input);
+        EXPECT_EQ(out, c.expected) << c.input;
+        for (const std::string& tag : ParsedTags(out)) EXPECT_EQ(tag, "b") << c.input;
+    }
+    // A text that ends in "<" followed on the page by another text.
+    EXPECT_TRUE(
+        ParsedTags(SanitizeBankHtml("题干<") + SanitizeBankHtml("img src=x onerror=a()>")).empty());
 }
 
 TEST(BankHtml, OutputIsStable) {

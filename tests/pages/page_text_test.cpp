@@ -57,6 +57,16 @@ TEST_F(PageTextTest, PicturesOfMarksAndMissingFiles) {
     EXPECT_EQ(missing.find("<img"), std::string::npos);
 }
 
+TEST_F(PageTextTest, PictureNameStaysOneFileName) {
+    // Escapes in a mark are part of the file name: the browser must not decode them into a path.
+    page.WritePage(BuildSegmentsFont(look, "[%2e%2e%2fdll%2fa.gif]b[c#d?.gif]"));
+    auto images = testing::AllElements(page, "img");
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(testing::Attr(images[0], "src"),
+              look.appPath + "/help/testimages/%252e%252e%252fdll%252fa.gif");
+    EXPECT_EQ(testing::Attr(images[1], "src"), look.appPath + "/help/testimages/c%23d%3F.gif");
+}
+
 TEST_F(PageTextTest, WritersFillTheBrowser) {
     WriteQuestionPage(page, look, "");
     EXPECT_EQ(page.pagesWritten(), 1);
