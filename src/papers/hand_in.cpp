@@ -72,8 +72,14 @@ void MainHandIn::HandIn(int skipQuestion) {
 
 void MainHandIn::RestartBasePaper() {
     TestSession& s = ctx_.session;
+    const std::string base = DropLastChars(s.paperKey, 5);
+    // A base paper that is gone cannot be restarted: the derived paper is then scored as it
+    // stands, instead of an empty sheet under the base key.
+    const auto questions =
+        ctx_.work().QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {base});
+    if (!questions || questions->asInt() == 0) return;
     (void)ctx_.work().Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {s.paperKey});
-    s.paperKey = DropLastChars(s.paperKey, 5);
+    s.paperKey = base;
     // The restart must happen whatever window asked for the hand-in: an exam window may still
     // hold PaperViewCurrent, which would make the start a no-op and leave the sheet empty.
     const bool viewCurrent = s.paperViewCurrent;

@@ -57,7 +57,8 @@ class MainHandIn final : public HandInService {
     const KindPoints& points() const { return points_; }
 
   private:
-    // Restarts the base paper of a derived one, so that its whole sheet is scored.
+    // Restarts the base paper of a derived one, so that its whole sheet is scored; a base
+    // paper without questions leaves the derived paper as it is.
     void RestartBasePaper();
     void CloseStudyPeriod();
 

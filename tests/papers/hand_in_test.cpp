@@ -304,6 +304,33 @@ TEST_F(HandInTest, ADerivedPaperIsScoredAsItsWholeBasePaper) {
     EXPECT_FALSE(session.TestRunning());
 }
 
+TEST_F(HandInTest, ADerivedPaperWhoseBasePaperIsGoneIsScoredAsItStands) {
+    Start(kPaper);
+    Answer(2, "D");
+    handIn_.HandIn(1);
+    const std::string derived = std::string(kPaper) + "_错题试卷";
+    session.paperKey = derived;
+    ASSERT_EQ(handIn_.Ctcz(), 1);
+    // The base paper is deleted while its derived paper stays listed as a recent paper.
+    ASSERT_TRUE(dbs.work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kPaper}));
+    Start(derived);
+    Answer(1, "B");
+
+    handIn_.HandIn(1);
+
+    EXPECT_EQ(session.paperKey, derived);
+    EXPECT_FALSE(session.TestRunning());
+    const auto zwb = Rows("SELECT 正误情况, 试卷 FROM zwb ORDER BY rowid");
+    ASSERT_EQ(zwb.size(), 1u);
+    EXPECT_EQ(zwb[0]["正误情况"].asText(), "正确");
+    EXPECT_EQ(zwb[0]["试卷"].asText(), derived);
+    const auto scores = Rows("SELECT 成绩, 名次 FROM 成绩表 ORDER BY rowid");
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[1]["成绩"].asText(), "0.5");
+    EXPECT_DOUBLE_EQ(scores[1]["名次"].asReal(), 100);
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}), 1);
+}
+
 TEST_F(HandInTest, UnansweredQuestionsRebuildTheirPaper) {
     Start(kPaper);
     Answer(1, "A");
