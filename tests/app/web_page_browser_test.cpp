@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 #include <QWebEngineView>
@@ -15,6 +16,8 @@
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
+#include "pages/page_look.h"
+#include "pages/page_text.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::app {
@@ -223,6 +226,29 @@ TEST_F(WebPageBrowserTest, PagesShowLocalPicturesAndFiles) {
     EXPECT_EQ(calls, std::vector<std::string>{"thxx(2)"});
     browser.Navigate("about:blank");
     EXPECT_EQ(browser.ElementText("l"), std::nullopt);
+}
+
+TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
+    testing::TempDir dir;
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
+                                 0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
+                                 1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
+                                 0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
+    QDir().mkpath(QString::fromStdString(dir.file("help/testimages")));
+    for (const char* name : {"a%2e.gif", "b#1.gif", "c?.gif"}) {
+        QFile f(QString::fromStdString(dir.file(std::string("help/testimages/") + name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(gif), sizeof gif);
+    }
+    pages::PageLook look;
+    look.appPath = dir.path().string();
+    browser.SetBaseFolder(QString::fromStdString(look.appPath));
+    browser.WritePage(modpublic::BuildSegmentsFont(look, "[a%2e.gif][b#1.gif][c?.gif]"));
+    auto loaded = [&](int k) {
+        return browser.Evaluate(QStringLiteral("document.images[%1].naturalWidth").arg(k))->toInt();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return loaded(0) == 1 && loaded(1) == 1 && loaded(2) == 1; }, 5000))
+        << loaded(0) << loaded(1) << loaded(2);
 }
 
 }  // namespace
