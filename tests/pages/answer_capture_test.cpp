@@ -1,5 +1,7 @@
 #include "pages/capture/answer_capture.h"
 
+#include <tuple>
+
 #include "pages_fixture.h"
 
 namespace tavlen::testing {
@@ -25,6 +27,36 @@ class AnswerCaptureTest : public PagesTest {
         return id;
     }
     static std::string Commas(int n) { return std::string(static_cast<size_t>(n), ','); }
+
+    // Another window's page with its own command objects bound to the capture.
+    struct Window {
+        explicit Window(pages::AnswerCapture& capture) {
+            host.Init(page);
+            txta.Init(host);
+            host.AddObject("CT", ct);
+            host.AddObject("txta", txta);
+            pages::BindAnswerCapture(ct, capture);
+            pages::BindAnswerCapture(txta, capture);
+        }
+        void Send(const std::string& command) {
+            host.MainIE_Sink_BeforeNavigate2("happ://" + command);
+        }
+        browser::HeadlessBrowser page;
+        pages::HyperApp host;
+        pages::Classhtml ct;
+        pages::HAFormHandler txta;
+    };
+
+    // Questions placed on the practice page at the given numbers (ids, kinds and sheet rows).
+    void PlaceOnPracticePage(const std::vector<std::tuple<int, std::int64_t, std::string>>& items) {
+        session.SizeQuestionArrays(7);
+        for (const auto& [n, id, kind] : items) {
+            session.SetQuestionId(n, std::to_string(id));
+            session.SetQuestionKind(n, kind);
+            dbs.work.Execute("insert into 输入表 (题号, 卷号, 标识) values (?, ?, ?)",
+                             {n, session.paperKey, std::to_string(id)});
+        }
+    }
 };
 
 // A chapter paper, question 1 rendered, option B clicked: the page sends ct.getb(1) and the
@@ -176,6 +208,12 @@ TEST_F(AnswerCaptureTest, TypedGroupAnswerReplacesTheList) {
     EXPECT_EQ(Sheet(1), "整组的回答");
     EXPECT_EQ(StudyAnswer(id), "整组的回答");
     EXPECT_EQ(Track(id), std::vector<std::string>{"整组的回答"});
+    EXPECT_EQ(session.currentAnswer, "A,");  // the group answer leaves it
+
+    // The next start of the paper seeds the sheet from the study field: the text comes back.
+    frmMain::Ksksaa(ctx);
+    EXPECT_EQ(Sheet(1), "整组的回答");
+    EXPECT_EQ(brw2.ElementValue("ID_1_2"), "整组的回答");
 }
 
 TEST_F(AnswerCaptureTest, AfterClearedAnswersTheFirstClickReplacesTheMark) {
@@ -206,24 +244,11 @@ TEST_F(AnswerCaptureTest, PracticeMembersUseThePendingQuestionNumber) {
     auto compound = AddCompound("A3型题", {"单项选择题", "单项选择题"});
     auto multiple = Add(Question("多项选择题", "多选", "AC"));
     StartChapterPaper();
-    session.SizeQuestionArrays(7);
-    session.SetQuestionId(7, std::to_string(compound));
-    session.SetQuestionKind(7, "A3型题");
-    session.SetQuestionId(5, std::to_string(multiple));
-    session.SetQuestionKind(5, "多项选择题");
-    dbs.work.Execute(
-        "insert into 输入表 (题号, 卷号, 标识) values (7, ?, ?), (5, ?, ?)",
-        {session.paperKey, std::to_string(compound), session.paperKey, std::to_string(multiple)});
-
-    browser::HeadlessBrowser practice;
-    pages::HyperApp practiceHost;
-    pages::Classhtml practiceCt;
-    practiceHost.Init(practice);
-    practiceHost.AddObject("CT", practiceCt);
-    pages::BindAnswerCapture(practiceCt, capture);
-    capture.SetPages({&brw2, nullptr, &practice});
+    PlaceOnPracticePage({{7, compound, "A3型题"}, {5, multiple, "多项选择题"}});
+    Window practice(capture);
+    capture.SetPages({&brw2, nullptr, &practice.page});
     active = pages::ActiveWindow::Practice;
-    practice.WritePage(
+    practice.page.WritePage(
         "<div id='txzt_7_2' style='display:none'>2,2,单项选择题,7</div>"
         "<span id='ksdaID_5_5'>CA</span><span id='stgj" +
         std::to_string(compound) +
@@ -231,27 +256,140 @@ TEST_F(AnswerCaptureTest, PracticeMembersUseThePendingQuestionNumber) {
         "<select id='selectAge7_1'><option value=''>答案</option><option value='B' selected>B"
         "</option></select><div id='txzt_7_1' style='display:none'>1,2,单项选择题,7</div>");
 
-    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getth(7)");
-    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.geta2(2)");
-    EXPECT_FALSE(practiceCt.PendingQuestionNumber.has_value());
+    practice.Send("ct.getth(7)");
+    practice.Send("ct.geta2(2)");
+    EXPECT_FALSE(practice.ct.PendingQuestionNumber.has_value());
     EXPECT_EQ(StudyAnswer(compound), ",A" + Commas(13));
     EXPECT_EQ(Track(compound), std::vector<std::string>{",A" + Commas(13)});
     EXPECT_EQ(Sheet(7), ",A" + Commas(13));
-    EXPECT_NE(practice.ElementText("stgj" + std::to_string(compound)).value_or("").find("您的答案"),
-              std::string::npos);
+    EXPECT_NE(
+        practice.page.ElementText("stgj" + std::to_string(compound)).value_or("").find("您的答案"),
+        std::string::npos);
     EXPECT_TRUE(session.studyPeriod.open());
 
-    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getth(7)");
-    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getcombo2(1)");
-    EXPECT_EQ(practiceCt.PendingQuestionNumber, 7);  // a drop-down leaves it
+    practice.Send("ct.getth(7)");
+    practice.Send("ct.getcombo2(1)");
+    EXPECT_EQ(practice.ct.PendingQuestionNumber, 7);  // a drop-down leaves it
     EXPECT_EQ(StudyAnswer(compound), "B,A" + Commas(13));
 
-    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getth(5)");
-    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.getc2(5)");
+    practice.Send("ct.getth(5)");
+    practice.Send("ct.getc2(5)");
     EXPECT_EQ(StudyAnswer(multiple), "AC");  // the span read "CA"
 
-    practiceHost.MainIE_Sink_BeforeNavigate2("happ://ct.geta2(2)");  // no getth before it
+    practice.Send("ct.geta2(2)");  // no getth before it
     EXPECT_EQ(StudyAnswer(compound), "B,A" + Commas(13));
+}
+
+// The review window's members, on a page that carries the review ids: an option of a simple
+// question (with the mastery marker), a sub-question option (no track row), a drop-down, the
+// typed answer and the group answer read from field "IDAA_1" of form 0.
+TEST_F(AnswerCaptureTest, ReviewPageMembers) {
+    auto single = Add(Question("单项选择题", "单选", "C"));
+    auto compound = AddCompound("A3型题", {"单项选择题", "多项选择题"});
+    auto essay = Add(Question("简答题", "简述", std::nullopt, {"参考"}));
+    StartChapterPaper();
+    Window review(capture);
+    capture.SetPages({&brw2, &review.page, nullptr});
+    int marked = 0;
+    capture.SetReviewMarker([&marked] { ++marked; });
+    active = pages::ActiveWindow::Review;
+
+    int n = NumberOf(single);
+    Show(n);  // the question on screen
+    review.page.WritePage("<div id='txzt_z" + std::to_string(n) + "' style='display:none'>,,," +
+                          std::to_string(n) +
+                          "</div><span id='ksda'></span><span id='stgj'></span>");
+    review.Send("ct.getabfz(3)");
+    EXPECT_EQ(Sheet(n), "C");
+    EXPECT_EQ(StudyAnswer(single), "C");
+    EXPECT_EQ(Track(single), std::vector<std::string>{"C"});
+    EXPECT_EQ(marked, 1);
+    EXPECT_NE(review.page.ElementText("stgj").value_or("").find("您的答案 C"), std::string::npos);
+
+    n = NumberOf(compound);
+    Show(n);
+    const std::string num = std::to_string(n);
+    review.page.WritePage("<div id='txzt2'>2,2,多项选择题," + num +
+                          "</div><div id='txzt1'>1,2,单项选择题," + num +
+                          "</div><select id='selectAge1'><option value='B' selected>B</option>"
+                          "</select><span id='ksdaID_1'></span>");
+    review.Send("ct.getziti_xh(2)");
+    review.Send("ct.getziti(4)");
+    review.Send("ct.getziti(1)");
+    EXPECT_EQ(StudyAnswer(compound), ",AD" + Commas(13));
+    EXPECT_EQ(Sheet(n), ",AD" + Commas(13));
+    EXPECT_TRUE(Track(compound).empty());  // sub-question options add no track row
+    EXPECT_EQ(marked, 1);
+    review.Send("ct.getcombo_fz(1)");
+    EXPECT_EQ(StudyAnswer(compound), "B,AD" + Commas(13));
+    EXPECT_EQ(review.page.ElementText("ksdaID_1"), "B");
+
+    review.Send("txta.ztxh(5)");  // not used by the review page's group form
+    review.page.WritePage("<form method=POST action='happ://txta.Getjd_zt_A3(" + num +
+                          ")'><textarea name='IDAA_1'>整组, 回答</textarea></form>");
+    review.Send("txta.Getjd_zt_A3(" + num + ")");
+    EXPECT_EQ(Sheet(n), "整组, 回答");
+    EXPECT_EQ(StudyAnswer(compound), "整组, 回答");
+    EXPECT_EQ(Track(compound), std::vector<std::string>{"整组, 回答"});
+
+    n = NumberOf(essay);
+    Show(n);
+    review.page.WritePage(
+        "<textarea name='ID_" + std::to_string(n) +
+        "'>复习页的回答</textarea><span id='ksda'></span><span id='zwqk'></span>");
+    review.Send("txta.Getjd_fz(" + std::to_string(n) + ")");
+    EXPECT_EQ(StudyAnswer(essay), "复习页的回答");
+    EXPECT_EQ(session.currentAnswer, "复习页的回答");
+    EXPECT_EQ(review.page.ElementText("ksda"), "复习页的回答");
+    EXPECT_EQ(review.page.ElementText("zwqk"), "主观题");
+}
+
+// The simulated exam's own controls: option buttons merge into CurrentAnswer, check boxes store
+// their letters and leave it; no track is shown while that window is in front.
+TEST_F(AnswerCaptureTest, SimulatedExamMembers) {
+    auto multiple = Add(Question("多项选择题", "多选", "AC"));
+    StartChapterPaper();
+    active = pages::ActiveWindow::SimulatedExam;
+    capture.Getabfz_fz(3);
+    capture.Getabfz_fz(1);
+    EXPECT_EQ(Sheet(1), "AC");
+    EXPECT_EQ(session.currentAnswer, "AC");
+    capture.fzGetA(1, "DB,B");
+    EXPECT_EQ(Sheet(1), "BD");
+    EXPECT_EQ(StudyAnswer(multiple), "BD");
+    EXPECT_EQ(session.trackedAnswer, "BD");
+    EXPECT_EQ(session.currentAnswer, "AC");
+    EXPECT_EQ(Track(multiple), std::vector<std::string>{"BD"});  // attempts close together merge
+    EXPECT_EQ(Text("stgj"), "");
+}
+
+// The practice page's typed answers: the single answer box and the group box named by the
+// item that ct.ztxhlx left.
+TEST_F(AnswerCaptureTest, PracticeTypedAnswers) {
+    auto essay = Add(Question("简答题", "简述", std::nullopt, {"参考"}));
+    auto compound = AddCompound("A3型题", {"单项选择题", "简答题"});
+    StartChapterPaper();
+    PlaceOnPracticePage({{6, essay, "简答题"}, {7, compound, "A3型题"}});
+    Window practice(capture);
+    capture.SetPages({&brw2, nullptr, &practice.page});
+    active = pages::ActiveWindow::Practice;
+    practice.page.WritePage(
+        "<textarea name='ID_JD_6'>练习的回答</textarea><span id='zwqk_6'></span>"
+        "<span id='ksdaID_6_6'></span><textarea name='ID_7_2'>组的回答</textarea>");
+
+    practice.Send("ct.Getjd_tklx(6)");
+    EXPECT_EQ(Sheet(6), "练习的回答");
+    EXPECT_EQ(StudyAnswer(essay), "练习的回答");
+    EXPECT_EQ(Track(essay), std::vector<std::string>{"练习的回答"});
+    EXPECT_EQ(practice.page.ElementText("zwqk_6"), "主观题");
+    EXPECT_EQ(practice.page.ElementText("ksdaID_6_6"), "练习的回答");
+
+    practice.Send("ct.ztxhlx(2)");
+    practice.Send("ct.Getjd_zt_tklx(7)");
+    EXPECT_EQ(Sheet(7), "组的回答");
+    EXPECT_EQ(StudyAnswer(compound), "组的回答");
+    EXPECT_EQ(Track(compound), std::vector<std::string>{"组的回答"});
+    EXPECT_EQ(session.currentAnswer, "练习的回答");  // the group answer leaves it
 }
 
 TEST_F(AnswerCaptureTest, TrackIsShownOnlyOnThePageOfTheActiveWindow) {

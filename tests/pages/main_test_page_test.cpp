@@ -211,5 +211,26 @@ TEST_F(MainTestPageTest, EveryPageCommandIsInTheTableAndBankScriptIsDropped) {
     }
 }
 
+// The key of an objective question is plain text of the bank: shown as text, never as markup,
+// folded or inline, for a question and for a sub-question, and in the feedback answer view.
+TEST_F(MainTestPageTest, KeyOfAnObjectiveQuestionIsShownAsText) {
+    const std::string key = "A<b id=injected>x</b>";
+    Add(Question("单项选择题", "单选", key));
+    auto a3 = Add(Question("A3型题", "共用题干", "A,", {}));
+    bank.AddSub(a3, Question("单项选择题", "子题", key));
+    StartChapterPaper();
+    for (bool inline_ : {false, true}) {
+        options.SetAutoShow(inline_);
+        for (int n = 1; n <= 2; ++n) {
+            Show(n);
+            EXPECT_EQ(brw2.document().FindById("injected"), nullptr) << n << inline_;
+            EXPECT_NE(TextOf(FirstElement(brw2, "body")).find(key), std::string::npos)
+                << n << inline_;
+        }
+    }
+    EXPECT_EQ(session.AnswerBlock(1).find("<b id=injected>"), std::string::npos);
+    EXPECT_NE(session.AnswerBlock(1).find("A&lt;b id=injected&gt;"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavlen::testing

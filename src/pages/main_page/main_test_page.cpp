@@ -30,6 +30,7 @@ struct MainTestPage::Question {
     std::string kind;         // 单多判
     std::string kindClass;    // 客观题 / 主观题
     std::string key;          // K: the key (the reference answer of a subjective kind)
+    std::string keyHtml;      // K as page markup: the plain key escaped, a reference answer as is
     std::string explanation;  // X
     std::string given;        // G
     std::string stem;         // S
@@ -167,6 +168,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     q.bankId = col("标识").asInt();
     q.kind = col("单多判").asText();
     q.key = JudgeLetters(col("正确项").asText());
+    q.keyHtml = HtmlEscape(q.key);
     s.questionNumberText = std::to_string(q.n);
     s.questionSubject = col("题型").asText();
     if (labels_.shownSubject != s.questionSubject) labels_.shownSubject = s.questionSubject;
@@ -176,6 +178,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     q.kindClass = modpublic::GetKindClass(bank, q.kind);
     if (q.kindClass == k::kSubjectiveClass) {
         q.key = DecodeBankHtml(codec_, col("选项A"));
+        q.keyHtml = q.key;
         // A typed answer: the saved text of the answer sheet, as its answer box shows it.
         q.given = sheetAnswer == "未做" ? std::string() : sheetAnswer;
     } else {
@@ -229,7 +232,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     s.SetAnswerBlock(q.n, q.block +
                               "<br><td bgcolor='FFFFFF' ><span class='font14'>『正确答案』"
                               "</span><span class='font14jz'>" +
-                              modpublic::BuildSegmentsHtml2(look_, q.key) + "<br>『考生答案』" +
+                              modpublic::BuildSegmentsHtml2(look_, q.keyHtml) + "<br>『考生答案』" +
                               HtmlEscape(q.given) + "<br>『答案解释』" +
                               modpublic::BuildSegmentsHtml2(look_, q.explanation) + "</span></td>");
     page += QuestionPageEnd();
@@ -327,13 +330,14 @@ std::string MainTestPage::AnswerBlock(const Question& q) {
     std::string out = "<div id='t002s' style='tskclass'><table width=90% align=center>" + q.block;
     if (options_.autoShow) {
         out += "<tr><td><span class='font14'>" + WrapInFont(look_, header) +
-               "</span><span class='font14jz'>" + BuildSegmentsFont(look_, q.key) +
+               "</span><span class='font14jz'>" + BuildSegmentsFont(look_, q.keyHtml) +
                WrapInFont(look_, given) + explanation + trackSpan +
                "</span></td></tr></table></div>";
     } else {
         out += "</table></div>";
-        std::string cell = "<td>" + WrapInFont(look_, header) + BuildSegmentsFont(look_, q.key) +
-                           WrapInFont(look_, given) + explanation + trackSpan + "</td>";
+        std::string cell = "<td>" + WrapInFont(look_, header) +
+                           BuildSegmentsFont(look_, q.keyHtml) + WrapInFont(look_, given) +
+                           explanation + trackSpan + "</td>";
         out += FoldOutPair(look_, "T1", "Y1", "help/tkcsimg/显示答案2.gif",
                            "help/tkcsimg/隐藏答案2.gif", "0", cell);
     }

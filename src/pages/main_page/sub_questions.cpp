@@ -92,8 +92,8 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
         std::string foldCell;    // the cell of the fold-out (Check2 not ticked)
         if (objective) {
             answerPart = "<span>" + WrapInFont(look_, "『正确答案』") + "</span><span>" +
-                         BuildSegmentsFont(look_, key) + WrapInFont(look_, givenSpan + markSpan) +
-                         "</span>";
+                         BuildSegmentsFont(look_, HtmlEscape(key)) +
+                         WrapInFont(look_, givenSpan + markSpan) + "</span>";
             foldCell = "<td>" +
                        WrapInFont(look_, "『正确答案』" + HtmlEscape(key) + givenSpan + markSpan) +
                        "</td>";
