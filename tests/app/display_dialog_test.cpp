@@ -91,7 +91,9 @@ TEST_F(DisplayDialogTest, SchemeSizeAndColourChoices) {
 
 TEST_F(DisplayDialogTest, CloseHidesAndMarksTheViewChanged) {
     session.paperViewCurrent = true;
-    dialog.noPictureBox()->setChecked(true);
+    settings.File1_Click("sky.jpg");
+    ASSERT_NE(Ini("bjtp"), "");
+    dialog.noPictureBox()->setChecked(true);  // the box clears the stored picture
     EXPECT_EQ(Ini("bjtp"), "");
     dialog.closeButton()->click();
     EXPECT_FALSE(dialog.isVisible());
