@@ -1,0 +1,350 @@
+// From an option click on the main test page to the stored answer, in a real browser view
+// (Chromium, offscreen): a paper of 200 questions composed from a generated bank of 50,000,
+// started, one single-choice question shown; each click alternates between two options and is
+// timed until the answer sheet (输入表) holds the new answer and the page's answer element shows
+// it. The answer track asks the stand-in server (loopback) for its clock on every click, as it
+// asks the real server.
+//
+//   bench_click_to_store [clicks]     (at least 50; default 100)
+//
+// Clicks are spaced 60 ms apart, as a quick hand clicks. Prints the median and the 90th
+// percentile. A plain main: the clicks are waited for in Qt's event loop, which a benchmark
+// framework's timing loop would fight.
+#include <QApplication>
+#include <QByteArray>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/browser/page_schemes.h"
+#include "app/browser/web_page_browser.h"
+#include "common/codec/bank_text.h"
+#include "common/remote_sql/server_date.h"
+#include "common/remote_sql/server_sql_setup.h"
+#include "mkbank/synthetic_bank.h"
+#include "pages/capture/answer_capture.h"
+#include "pages/display/answer_show_options.h"
+#include "pages/display/display_settings.h"
+#include "pages/host/classhtml.h"
+#include "pages/host/ha_form_handler.h"
+#include "pages/host/hyper_app.h"
+#include "pages/main_page/main_test_page.h"
+#include "pages/page_element_contract.h"
+#include "pages/page_script.h"
+#include "papers/composition.h"
+#include "papers/paper_key.h"
+#include "papers/paper_panel.h"
+#include "papers/papers_context.h"
+#include "papers/random_source.h"
+#include "papers/test_run.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/clock.h"
+#include "support/fake_ui.h"
+#include "support/program_folder.h"
+#include "support/standin.h"
+
+namespace {
+
+using namespace tavlen;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kBankQuestions = 50000;
+constexpr int kPaperQuestions = 200;
+constexpr int kScratchQuestions = 2000;  // what the collector hands to the finishing stage
+constexpr int kMinClicks = 50;
+constexpr int kDefaultClicks = 100;
+constexpr int kWarmUpClicks = 5;
+constexpr int kClickTimeoutMs = 5000;
+// Clicks come no faster than a quick hand clicks: Chromium throttles a page that navigates
+// more than 200 times in 10 seconds, and every click is a navigation to a page command.
+constexpr auto kClickSpacing = std::chrono::milliseconds(60);
+const std::string kSubject = "药学专业知识一";
+const std::string kClickedKind = "单项选择题";
+
+// The paper's kinds and how many of each (txsetb ts); 200 questions in all.
+const std::vector<std::pair<std::string, int>> kQuotas = {
+    {"单项选择题", 90}, {"A1型题", 15}, {"A2型题", 15}, {"多项选择题", 30},
+    {"判断题", 30},     {"A3型题", 5},  {"B1型题", 5},  {"简答题", 10},
+};
+
+std::string ReadSource(const std::string& relative) {
+    std::ifstream in(std::string(TAVLEN_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + relative);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Require(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+struct Sample {
+    double clickToCommandMs = 0;  // the page's command reaches the host
+    double commandMs = 0;         // the host runs it (capture, store, page updates)
+    double clickToStoredMs = 0;   // stored in 输入表 and shown on the page
+};
+
+class ClickBench {
+  public:
+    ClickBench() {
+        view.resize(900, 700);
+        view.show();
+        ctx.views.question = &mainPage;
+        ctx.views.track = &capture;
+        EditionProfile edition = folder.edition();
+        edition.MainServerUrl = server.baseUrl();
+        remote::ConfigureServerSql(serverSql, edition);
+        Require(
+            pages::WritePageScript(folder.appPath(), ReadSource("data/skin/public/style/answer.js"),
+                                   folder.edition().CodecShift)
+                .ok(),
+            "cannot store the page script");
+        Require(host.Init(browser), "cannot bind the page host");
+        txta.Init(host);
+        host.AddObject("CT", ct);
+        host.AddObject("txta", txta);
+        pages::BindAnswerCapture(ct, capture);
+        pages::BindAnswerCapture(txta, capture);
+        capture.SetPages({&browser, nullptr, nullptr});
+        capture.SetActiveWindowSource([] { return pages::ActiveWindow::Main; });
+        // The host's own hook, timed: when a command arrives and how long it runs.
+        browser.SetNavigationHook([this](const std::string& url) {
+            commandArrived_ = Steady::now();
+            host.MainIE_Sink_BeforeNavigate2(url);
+            commandDone_ = Steady::now();
+        });
+
+        auto start = Steady::now();
+        auto written = mkbank::WriteSyntheticBank(dbs.bank, codec, kBankQuestions);
+        Require(written.ok(), written ? "" : written.error());
+        Require(modDB::SeedKindSettings(dbs.work, dbs.bank).ok(), "cannot seed the kinds");
+        std::printf("bank: %lld questions, %lld sub-questions (%.1f s)\n",
+                    static_cast<long long>(written->questions),
+                    static_cast<long long>(written->subQuestions), SecondsSince(start));
+
+        start = Steady::now();
+        session.cardNumber = "card01";
+        session.installCode = "INST";
+        session.paperKey = ComposePaper();
+        frmMain::Ksksaa(ctx);
+        Require(session.testQuestionCount == kPaperQuestions,
+                "the paper holds " + std::to_string(session.testQuestionCount) + " questions");
+        auto first = dbs.work.QueryValue(
+            "SELECT 题号 FROM 输入表 WHERE 单多判 = ? ORDER BY 题号 LIMIT 1", {kClickedKind});
+        Require(first.has_value(), "the paper holds no " + kClickedKind);
+        number_ = static_cast<int>(first->asInt());
+        mainPage.ShowQuestion(number_);
+        Require(browser.ElementText(std::string(pages::contract::kGivenAnswer)).has_value(),
+                "the question page shows no answer element");
+        std::printf("paper: %s, %d questions, clicking question %d (%.1f s)\n",
+                    session.paperKey.c_str(), session.testQuestionCount, number_,
+                    SecondsSince(start));
+    }
+
+    // One click on option `letter`, waited for until stored and shown.
+    Sample Click(char letter) {
+        const std::string expected(1, letter);
+        const QString script =
+            QStringLiteral("document.getElementById('%1').click();")
+                .arg(QString::fromStdString(pages::contract::OptionInputId(1, letter, number_)));
+        QTimer tick;  // wakes the waits below even when nothing else happens
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.start(1);
+        while (Steady::now() < lastClick_ + kClickSpacing)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        commandArrived_.reset();
+        commandDone_.reset();
+        const auto clicked = Steady::now();
+        lastClick_ = clicked;
+        browser.page().runJavaScript(script);
+        for (;;) {
+            if (Sheet() == expected &&
+                browser.ElementText(std::string(pages::contract::kGivenAnswer)) == expected)
+                break;
+            if (MsBetween(clicked, Steady::now()) > kClickTimeoutMs)
+                throw std::runtime_error("click on " + expected + " not stored; sheet holds '" +
+                                         Sheet() + "'");
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        const auto stored = Steady::now();
+        Sample s;
+        s.clickToStoredMs = MsBetween(clicked, stored);
+        if (commandArrived_ && commandDone_) {
+            s.clickToCommandMs = MsBetween(clicked, *commandArrived_);
+            s.commandMs = MsBetween(*commandArrived_, *commandDone_);
+        }
+        return s;
+    }
+
+    // For comparison: reads of the server clock (one per click, for the answer track) and
+    // synchronous reads of the page (the capture's page reads and writes are of this kind).
+    std::vector<double> TimeServerClockReads(int n) {
+        return Timed(
+            n, [&] { Require(!modpublic::GetServerDate(serverSql).empty(), "no server clock"); });
+    }
+    std::vector<double> TimePageReads(int n) {
+        return Timed(n, [&] {
+            Require(browser.ElementText(std::string(pages::contract::kGivenAnswer)).has_value(),
+                    "no answer element");
+        });
+    }
+
+  private:
+    template <typename F>
+    static std::vector<double> Timed(int n, F&& f) {
+        std::vector<double> ms;
+        for (int i = 0; i < n; ++i) {
+            const auto start = Steady::now();
+            f();
+            ms.push_back(MsBetween(start, Steady::now()));
+        }
+        return ms;
+    }
+
+    // The collector's step (random questions of the subject into the scratch paper), then the
+    // finishing stage with the quotas above; returns the paper's key.
+    std::string ComposePaper() {
+        dbs.work.Execute("DELETE FROM txsetb");
+        int id = 0;
+        for (const auto& [kind, count] : kQuotas)
+            Require(dbs.work
+                        .Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, '1', "
+                                 "'1')",
+                                 {++id, kind, std::to_string(count)})
+                        .ok(),
+                    "cannot set the kind quotas");
+        auto rows = dbs.bank.Query(
+            "SELECT 标识, 题型, 单多判, 正确项, 标签 FROM 题库表 WHERE 题型 = ? ORDER BY 标识",
+            {kSubject});
+        Require(rows.ok(), "cannot read the bank");
+        const papers::RuleNames names{.subject = kSubject};
+        const std::string rule = "自定";
+        auto keyOf = [&](int serial) {
+            return papers::FinalPaperKey(rule, "", serial, names).value_or("");
+        };
+        auto serial = papers::TakePaperSerial(ctx, keyOf);
+        Require(serial.ok(), "cannot take a paper serial");
+
+        papers::Composition composition(dbs.work);
+        const std::vector<int> order = random.Permutation(static_cast<int>(rows->size()));
+        for (int i = 0; i < kScratchQuestions && i < static_cast<int>(order.size()); ++i) {
+            const db::Row& r = (*rows)[order[i] - 1];
+            Require(
+                dbs.work
+                    .Execute("INSERT INTO 测试表 (题号, 题型, 标识, 单多判, 正确项, 标签, 卷号) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                             {i + 1, r[1], r[0].asText(), r[2], r[3], r[4],
+                              std::string(papers::kScratchPaperKey)})
+                    .ok(),
+                "cannot write the scratch paper");
+        }
+        papers::PaperPanel panel;
+        auto composed = frmMain::SJZL2(ctx, panel, std::string(papers::kScratchPaperKey), "",
+                                       *serial, rule, names);
+        Require(composed.ok(), composed ? "" : composed.error());
+        Require(composition.Commit().ok(), "cannot commit the composition");
+        return keyOf(*serial);
+    }
+
+    std::string Sheet() {
+        auto v = dbs.work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {number_});
+        return v ? v->asText() : "";
+    }
+    static double MsBetween(Steady::time_point a, Steady::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }
+    static double SecondsSince(Steady::time_point a) { return MsBetween(a, Steady::now()) / 1000; }
+
+    testing::ProgramFolder folder;
+    Databases dbs = folder.OpenDatabases();
+    BankTextCodec codec{folder.edition()};
+    testing::StandinServer server;
+    ui::SystemClock clock;
+    testing::FakePrompt prompt;
+    papers::SeededRandomSource random{20260301};
+    papers::TestSession session;
+    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                          .totalTimeout = std::chrono::milliseconds(5000)}};
+    classSql serverSql{http, clock};
+    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
+    QWebEngineView view;
+    app::WebPageBrowser browser{view};
+    pages::DisplaySettings display{folder.appPath(), prompt};
+    pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
+    pages::AnswerShowOptions options;
+    pages::MainTestPage mainPage{ctx, display, script, codec, browser, options};
+    pages::AnswerCapture capture{ctx, display};
+    pages::HyperApp host;
+    pages::Classhtml ct;
+    pages::HAFormHandler txta;
+    int number_ = 0;
+    Steady::time_point lastClick_{};
+    std::optional<Steady::time_point> commandArrived_;
+    std::optional<Steady::time_point> commandDone_;
+};
+
+// The value at fraction q of the sorted values (nearest rank).
+double Percentile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(q * static_cast<double>(values.size()) + 0.999999);
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+void Report(const char* what, const std::vector<double>& ms) {
+    std::printf("%-26s median %7.2f ms   p90 %7.2f ms   min %7.2f ms   max %7.2f ms\n", what,
+                Percentile(ms, 0.5), Percentile(ms, 0.9), *std::min_element(ms.begin(), ms.end()),
+                *std::max_element(ms.begin(), ms.end()));
+}
+
+int Run(int clicks) {
+    ClickBench bench;
+    for (int i = 0; i < kWarmUpClicks; ++i) bench.Click(i % 2 ? 'B' : 'A');
+    std::vector<double> total, toCommand, command;
+    for (int i = 0; i < clicks; ++i) {
+        // The warm-up ended on 'A': every click changes the answer.
+        const Sample s = bench.Click(i % 2 ? 'C' : 'B');
+        total.push_back(s.clickToStoredMs);
+        toCommand.push_back(s.clickToCommandMs);
+        command.push_back(s.commandMs);
+    }
+    std::printf("%d clicks\n", clicks);
+    Report("click to stored and shown", total);
+    Report("  click to command", toCommand);
+    Report("  command run", command);
+    Report("server clock read", bench.TimeServerClockReads(clicks));
+    Report("page element read", bench.TimePageReads(clicks));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-gpu")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+    }
+    tavlen::app::RegisterPageSchemes();
+    QApplication app(argc, argv);
+    const int clicks = argc > 1 ? std::max(kMinClicks, std::atoi(argv[1])) : kDefaultClicks;
+    try {
+        return Run(clicks);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "click benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}
