@@ -251,5 +251,33 @@ TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
         << loaded(0) << loaded(1) << loaded(2);
 }
 
+TEST_F(WebPageBrowserTest, CommandsWaitUntilTheProgramsOwnReadsAndLoadsEnd) {
+    browser.WritePage("<a id=b href='happ://ct.getb(1)'>B</a><span id=s>x</span>");
+    bool waiting = false;
+    int ranWhileWaiting = 0;
+    ct.Bind("getb", [&](int n) {
+        ranWhileWaiting += waiting;
+        calls.push_back("getb(" + std::to_string(n) + ")");
+    });
+    // A click arrives while the program reads the page, then while it writes a new one: the
+    // command runs after the read, and the one aimed at the replaced page does not run.
+    Click("b");
+    waiting = true;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(browser.ElementText("s"), "x");
+    waiting = false;
+    ASSERT_TRUE(WaitUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(ranWhileWaiting, 0);
+
+    calls.clear();
+    ranWhileWaiting = 0;
+    Click("b");
+    waiting = true;
+    browser.WritePage("<a id=b href='happ://ct.getb(2)'>B</a>");
+    waiting = false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(ranWhileWaiting, 0);
+    EXPECT_TRUE(calls.empty());
+}
+
 }  // namespace
 }  // namespace tavlen::app

@@ -71,6 +71,23 @@ bool IsTerminal(QWebEngineLoadingInfo::LoadStatus status) {
 
 }  // namespace
 
+class WebPageBrowser::WaitScope {
+  public:
+    explicit WaitScope(WebPageBrowser& owner) : owner_(owner), alive_(owner.alive_) {
+        ++owner_.waits_;
+    }
+    ~WaitScope() {
+        if (!*alive_) return;
+        if (--owner_.waits_ == 0 && !owner_.queue_.empty()) owner_.dispatchTimer_.start();
+    }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+  private:
+    WebPageBrowser& owner_;
+    std::shared_ptr<bool> alive_;
+};
+
 CommandPage::CommandPage(QWebEngineProfile* profile, WebPageBrowser& owner)
     : QWebEnginePage(profile, &owner), owner_(owner) {}
 
@@ -111,7 +128,7 @@ void WebPageBrowser::QueueCommand(const QString& address) {
 void WebPageBrowser::DispatchQueued() {
     // A command that waits in an event loop sees later commands queue up behind it; the loop
     // that runs it goes on with them when it is done.
-    if (dispatching_) return;
+    if (dispatching_ || waits_ > 0) return;
     dispatching_ = true;
     const std::shared_ptr<bool> alive = alive_;
     while (!queue_.empty()) {
@@ -132,6 +149,7 @@ void WebPageBrowser::DispatchQueued() {
 }
 
 void WebPageBrowser::LoadAndWait(const QUrl& url) {
+    WaitScope wait(*this);
     const quint64 generation = ++generation_;
     // A page command refused while the load starts can abort it; the load is then made again.
     for (int attempt = 0; attempt < 3 && generation_ == generation; ++attempt) {
@@ -188,6 +206,7 @@ std::optional<QVariant> WebPageBrowser::Evaluate(const QString& script) {
         QVariant result;
         QEventLoop* loop = nullptr;
     };
+    WaitScope wait(*this);
     auto state = std::make_shared<State>();
     QEventLoop loop;
     state->loop = &loop;

@@ -6,7 +6,8 @@
 // at a time and in order, a command finishing before the next begins (one click may send two).
 // A command still queued when the page is replaced is dropped: it was aimed at a page that is
 // gone (a click while a new page loads counts for the old one). Reads and writes run script in the
-// page and wait for its answer in a local event loop, so they look synchronous to the caller.
+// page and wait for its answer in a local event loop, so they look synchronous to the caller; no
+// command runs inside such a wait, so a read sees the page as it was before the read.
 // Written pages are served through the page scheme, so their size is not limited.
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,8 @@ class WebPageBrowser : public QObject, public browser::PageBrowser {
     friend class CommandPage;
     void QueueCommand(const QString& address);
     void DispatchQueued();
+    // Counts a read or load in progress for its scope; queued commands go on when the last ends.
+    class WaitScope;
     void LoadAndWait(const QUrl& url);
     void WaitUntilScriptSees(const QUrl& url);
     std::optional<std::string> ReadString(const QString& id, const QString& expression);
@@ -102,6 +105,7 @@ class WebPageBrowser : public QObject, public browser::PageBrowser {
     QTimer dispatchTimer_;
     std::deque<Queued> queue_;
     bool dispatching_ = false;
+    int waits_ = 0;  // reads and loads in progress: commands wait until they end
     browser::NavigationHook hook_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
