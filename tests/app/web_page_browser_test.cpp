@@ -73,6 +73,25 @@ TEST(NavigationAddressTest, RecoversWhatQUrlRefuses) {
     EXPECT_EQ(NavigationAddress(QUrl()), QString());
 }
 
+TEST(MaySendCommandsTest, OnlyWrittenAndLocalPages) {
+    struct Case {
+        const char* page;
+        bool allowed;
+    } cases[] = {
+        {"tavlen-page://3/help/tmp.html", true},
+        {"TAVLEN-PAGE://1/x.html", true},
+        {"file:///opt/tavlen/help/mr.html", true},
+        {"http://127.0.0.1:18080/lmnet/gg.asp", false},
+        {"https://example.org/", false},
+        {"data:text/html,x", false},
+        {"about:blank", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaySendCommands(QUrl(QString::fromUtf8(c.page))), c.allowed) << c.page;
+    }
+}
+
 TEST_F(WebPageBrowserTest, ClickSendsCommandWithArgumentToBoundHandler) {
     browser.WritePage(
         "<html><body><input type=radio id='ID_1_B@1' name=ID_1 value='B' "
@@ -166,6 +185,18 @@ TEST_F(WebPageBrowserTest, ReadsAndWritesRoundTripChineseText) {
     EXPECT_EQ(browser.Evaluate("document.getElementById('box').offsetHeight")->toInt(), 0);
     EXPECT_FALSE(browser.SetElementText("nosuch", "x"));
     EXPECT_EQ(browser.ElementText("nosuch"), std::nullopt);
+}
+
+TEST_F(WebPageBrowserTest, OnlyOwnPagesMaySendCommands) {
+    // A page from elsewhere (here a data: page, as a followed link would bring) is refused.
+    browser.Navigate(
+        "data:text/html,<html><body><a id=x href='happ://ct.getb(7)'>x</a></body></html>");
+    Click("x");
+    // A written page sends; its command arrives after the foreign one would have.
+    browser.WritePage("<html><body><a id=y href='happ://ct.getb(8)'>y</a></body></html>");
+    Click("y");
+    ASSERT_TRUE(WaitUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Getb(8)"}));
 }
 
 TEST_F(WebPageBrowserTest, RunScriptRunsInThePageScope) {

@@ -1,5 +1,7 @@
 #include "app/browser/command_url.h"
 
+#include "app/browser/page_schemes.h"
+
 namespace tavlen::app {
 
 QString NavigationAddress(const QUrl& url) {
@@ -14,6 +16,11 @@ QString NavigationAddress(const QUrl& url) {
     const qsizetype end = error.indexOf(QLatin1Char('"'), start);
     if (end < 0) return {};
     return error.mid(start, end - start);
+}
+
+bool MaySendCommands(const QUrl& page) {
+    const QString scheme = page.scheme().toLower();
+    return scheme == QLatin1String(kPageScheme) || scheme == QLatin1String("file");
 }
 
 }  // namespace tavlen::app

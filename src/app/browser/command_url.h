@@ -9,4 +9,8 @@ namespace tavlen::app {
 
 QString NavigationAddress(const QUrl& url);
 
+// True for a page that may send commands: one the program wrote (the page scheme) or opened
+// from disk. A page from anywhere else never reaches the command objects.
+bool MaySendCommands(const QUrl& page);
+
 }  // namespace tavlen::app

@@ -94,8 +94,10 @@ CommandPage::CommandPage(QWebEngineProfile* profile, WebPageBrowser& owner)
 bool CommandPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     const QString address = NavigationAddress(url);
     if (address.startsWith(QLatin1String(kCommandScheme) + QLatin1Char(':'), Qt::CaseInsensitive)) {
+        // Only pages the program wrote or opened from disk may send commands; a page from
+        // elsewhere (a followed link, a server page) is refused and its command dropped.
         // Never run the command here: the page's script is suspended until this returns.
-        owner_.QueueCommand(address);
+        if (MaySendCommands(this->url())) owner_.QueueCommand(address);
         return false;
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
