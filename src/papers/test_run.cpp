@@ -30,6 +30,11 @@ void Ksksaa(PapersContext& ctx) {
     const int count = counted ? static_cast<int>(counted->asInt()) : 0;
     if (count == 0) return;
 
+    // A period still open (the same paper started again) is closed with its record, not
+    // dropped; the start opens a new one.
+    if (s.studyPeriod.open())
+        modpublic::SendStudyTimeRecord(ctx, s.InstallSerial(), s.questionSubject);
+
     s.strip.chooseEnabled = s.strip.nextEnabled = s.strip.previousEnabled = true;
     s.elapsedDigits = {};
     {
@@ -75,7 +80,6 @@ void Ksksaa(PapersContext& ctx) {
     s.strip.nextEnabled = true;
     s.strip.status = "请答题......";
 
-    // An open study period (a restart of the same paper) is kept, not dropped.
     papers::OpenStudyPeriodIfClosed(ctx);
     s.questionStintStart = ctx.clock.Now();
     s.questionStintNumber = "1";

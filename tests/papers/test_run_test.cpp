@@ -173,14 +173,33 @@ TEST_F(TestRunTest, AbandoningEndsTheTestWithoutHandIn) {
     EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 3);
 }
 
-TEST_F(TestRunTest, RestartingTheSamePaperKeepsTheOpenStudyPeriod) {
+TEST_F(TestRunTest, RestartingTheSamePaperClosesTheOpenStudyPeriodWithItsRecord) {
     StartServer("2024-05-01 09:00:00");
     AddPaper();
+    const auto recordsOfCard = [&] {
+        std::vector<db::Row> mine;
+        for (auto& r : server->Rows("regusertime"))
+            if (r["xxkh"].asText() == session.cardNumber) mine.push_back(r);
+        return mine;
+    };
+    const size_t before = recordsOfCard().size();
     frmMain::Ksksaa(ctx);
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
     SetServerTime("2024-05-01 09:20:00");
     frmMain::Ksksaa(ctx);
-    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
+    // The first period reached the server; a new one runs from the restart.
+    const auto records = recordsOfCard();
+    ASSERT_EQ(records.size(), before + 1);
+    EXPECT_EQ(records.back()["kssj"].asText(), "2024-05-01 09:00:00");
+    EXPECT_EQ(records.back()["jssj"].asText(), "2024-05-01 09:20:00");
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
+
+    // When the record cannot be sent, the period is kept rather than lost.
+    ASSERT_TRUE(
+        server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Refuse).ok());
+    SetServerTime("2024-05-01 09:40:00");
+    frmMain::Ksksaa(ctx);
+    EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
 }
 
 // A chapter paper from its tree key to the time limit: composition, start, recorded answers,
