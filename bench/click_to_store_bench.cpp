@@ -35,6 +35,7 @@
 #include "common/remote_sql/server_sql_setup.h"
 #include "mkbank/synthetic_bank.h"
 #include "pages/capture/answer_capture.h"
+#include "pages/capture/attach_page_commands.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_settings.h"
 #include "pages/host/classhtml.h"
@@ -112,12 +113,8 @@ class ClickBench {
                                    folder.edition().CodecShift)
                 .ok(),
             "cannot store the page script");
-        Require(host.Init(browser), "cannot bind the page host");
-        txta.Init(host);
-        host.AddObject("CT", ct);
-        host.AddObject("txta", txta);
-        pages::BindAnswerCapture(ct, capture);
-        pages::BindAnswerCapture(txta, capture);
+        Require(pages::AttachPageCommands(host, browser, ct, txta, capture),
+                "cannot bind the page host");
         capture.SetPages({&browser, nullptr, nullptr});
         capture.SetActiveWindowSource([] { return pages::ActiveWindow::Main; });
         // The host's own hook, timed: when a command arrives and how long it runs.

@@ -7,6 +7,7 @@
 #include "app/browser/web_page_browser.h"
 #include "app/support/qt_wait.h"
 #include "pages/capture/answer_capture.h"
+#include "pages/capture/attach_page_commands.h"
 #include "pages/display/display_commands.h"
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
@@ -31,12 +32,7 @@ class MainPageClickTest : public PapersTest {
         view.show();
         ctx.views.question = &mainPage;
         ctx.views.track = &capture;
-        ASSERT_TRUE(host.Init(browser));
-        txta.Init(host);
-        host.AddObject("CT", ct);
-        host.AddObject("txta", txta);
-        pages::BindAnswerCapture(ct, capture);
-        pages::BindAnswerCapture(txta, capture);
+        ASSERT_TRUE(pages::AttachPageCommands(host, browser, ct, txta, capture));
         capture.SetPages({&browser, nullptr, nullptr});
         capture.SetActiveWindowSource([] { return pages::ActiveWindow::Main; });
     }

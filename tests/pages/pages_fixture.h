@@ -11,6 +11,7 @@
 
 #include "page_query.h"
 #include "pages/capture/answer_capture.h"
+#include "pages/capture/attach_page_commands.h"
 #include "pages/display/display_commands.h"
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
@@ -42,12 +43,7 @@ class PagesTest : public PapersTest {
                                            folder.edition().CodecShift)
                         .ok());
         brw2.SetAppPath(folder.appPath());
-        EXPECT_TRUE(host.Init(brw2));
-        txta.Init(host);
-        host.AddObject("CT", ct);
-        host.AddObject("txta", txta);
-        pages::BindAnswerCapture(ct, capture);
-        pages::BindAnswerCapture(txta, capture);
+        EXPECT_TRUE(pages::AttachPageCommands(host, brw2, ct, txta, capture));
         pages::BindDisplayCommands(ct, commands);
         capture.SetPages({&brw2, nullptr, nullptr});
         capture.SetActiveWindowSource([this] { return active; });
