@@ -35,11 +35,11 @@ class WebPageBrowserTest : public ::testing::Test {
         form.Init(host);
         host.AddObject("CT", ct);
         host.AddObject("txta", form);
-        for (const auto& spec : pages::PageCommandTable()) {
-            pages::PageCommandObject& object = spec.object == pages::CommandObjectKind::kClasshtml
+        for (const auto& entry : pages::PageCommandTable()) {
+            pages::PageCommandObject& object = entry.object == pages::CommandObjectKind::kClasshtml
                                                    ? static_cast<pages::PageCommandObject&>(ct)
                                                    : form;
-            std::string name(spec.name);
+            std::string name(entry.name);
             object.Bind(name, [this, name](int argument) {
                 calls.push_back(name + "(" + std::to_string(argument) + ")");
             });

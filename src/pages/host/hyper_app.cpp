@@ -47,10 +47,10 @@ void HyperApp::Dispatch(const std::string& commandText) {
     auto found = registry_.find(browser::AsciiLower(parsed->object));
     if (found == registry_.end()) return;
     PageCommandObject& object = *found->second;
-    const PageCommandSpec* spec = FindPageCommand(object.kind(), parsed->command);
-    if (!spec || spec->takesInteger != parsed->argument.has_value()) return;
+    const PageCommandSpec* entry = FindPageCommand(object.kind(), parsed->command);
+    if (!entry || entry->takesInteger != parsed->argument.has_value()) return;
     try {
-        object.Run(spec->name, parsed->argument.value_or(0));
+        object.Run(entry->name, parsed->argument.value_or(0));
     } catch (const std::exception& e) {
         // The page stays as it is; the program goes on.
         std::cerr << "page command " << commandText << " failed: " << e.what() << '\n';

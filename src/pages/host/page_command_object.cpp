@@ -3,25 +3,25 @@
 namespace tavlen::pages {
 
 bool PageCommandObject::Bind(std::string_view command, PageCommandHandler handler) {
-    const PageCommandSpec* spec = FindPageCommand(kind_, command);
-    if (!spec) return false;
+    const PageCommandSpec* entry = FindPageCommand(kind_, command);
+    if (!entry) return false;
     if (handler) {
-        handlers_[spec] = std::move(handler);
+        handlers_[entry] = std::move(handler);
     } else {
-        handlers_.erase(spec);
+        handlers_.erase(entry);
     }
     return true;
 }
 
 bool PageCommandObject::IsBound(std::string_view command) const {
-    const PageCommandSpec* spec = FindPageCommand(kind_, command);
-    return spec && handlers_.contains(spec);
+    const PageCommandSpec* entry = FindPageCommand(kind_, command);
+    return entry && handlers_.contains(entry);
 }
 
 bool PageCommandObject::Run(std::string_view command, int argument) {
-    const PageCommandSpec* spec = FindPageCommand(kind_, command);
-    if (!spec) return false;
-    auto it = handlers_.find(spec);
+    const PageCommandSpec* entry = FindPageCommand(kind_, command);
+    if (!entry) return false;
+    auto it = handlers_.find(entry);
     if (it == handlers_.end()) return false;
     // A copy: the handler may rebind its own command while it runs.
     PageCommandHandler handler = it->second;

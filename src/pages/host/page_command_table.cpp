@@ -77,8 +77,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 const PageCommandSpec* FindPageCommand(CommandObjectKind object, std::string_view name) {
-    for (const auto& spec : kTable) {
-        if (spec.object == object && EqualsIgnoreCase(spec.name, name)) return &spec;
+    for (const auto& entry : kTable) {
+        if (entry.object == object && EqualsIgnoreCase(entry.name, name)) return &entry;
     }
     return nullptr;
 }

@@ -22,11 +22,11 @@ class HostFixture : public ::testing::Test {
         form.Init(host);
         host.AddObject("CT", ct);
         host.AddObject("txta", form);
-        for (const auto& spec : PageCommandTable()) {
-            PageCommandObject& object = spec.object == CommandObjectKind::kClasshtml
+        for (const auto& entry : PageCommandTable()) {
+            PageCommandObject& object = entry.object == CommandObjectKind::kClasshtml
                                             ? static_cast<PageCommandObject&>(ct)
                                             : form;
-            std::string name(spec.name);
+            std::string name(entry.name);
             ASSERT_TRUE(object.Bind(name, [this, name](int argument) {
                 calls.push_back(name + "(" + std::to_string(argument) + ")");
             }));
