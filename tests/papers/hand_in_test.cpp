@@ -258,6 +258,51 @@ TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
     EXPECT_EQ(list_.shown.size(), 1u);
 }
 
+TEST_F(HandInTest, AFailedWriteKeepsTheLastResultsAndTheTestGoesOn) {
+    Start(kPaper);
+    Answer(1, "A");
+    ASSERT_TRUE(dbs.work.Execute("INSERT INTO zwb (题号, 正误情况) VALUES (9, '正确')"));
+    ASSERT_TRUE(dbs.work.Exec(
+        "CREATE TRIGGER no_scores BEFORE INSERT ON 成绩表 BEGIN SELECT RAISE(ABORT, 'full'); "
+        "END"));
+
+    handIn_.HandIn(0);
+
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[1].rfind(kResultErrorMessage, 0), 0u) << prompt.messages[1];
+    // Nothing half written: the right/wrong table of the last hand-in is still there.
+    EXPECT_EQ(Count("SELECT count(*) FROM zwb"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM zwb WHERE 题号 = 9"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM 成绩表"), 0);
+    EXPECT_EQ(result_.pagesWritten(), 0);
+    EXPECT_TRUE(session.TestRunning());
+    EXPECT_TRUE(session.strip.handInEnabled);
+
+    // Once the table takes rows again, the next hand-in goes through, once.
+    ASSERT_TRUE(dbs.work.Exec("DROP TRIGGER no_scores"));
+    handIn_.HandIn(0);
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_EQ(Count("SELECT count(*) FROM 成绩表"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM zwb"), 3);
+    EXPECT_EQ(TableCells(result_.document())[3][1], "0.50分");
+}
+
+TEST_F(HandInTest, WithoutTheServerThePaperIsStillScoredAndShown) {
+    Start(kPaper);
+    Answer(1, "A");
+    const auto refuse = testing::StandinServer::Failure::Refuse;
+    ASSERT_TRUE(server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", refuse).ok());
+
+    handIn_.HandIn(0);
+
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_EQ(Count("SELECT count(*) FROM zwb"), 3);
+    EXPECT_EQ(Count("SELECT count(*) FROM 成绩表"), 1);
+    EXPECT_EQ(TableCells(result_.document())[3][1], "0.50分");
+    EXPECT_EQ(TableCells(history_.document()).size(), 2u);
+    EXPECT_TRUE(StudyTimeRows().empty());
+}
+
 TEST_F(HandInTest, NothingWithoutAPaperOrARunningTest) {
     handIn_.HandIn(0);
     session.paperKey = kPaper;
