@@ -5,6 +5,7 @@
 #include "common/remote_sql/server_date.h"
 #include "common/util/date_time_text.h"
 #include "common/util/name_part.h"
+#include "common/util/text_search.h"
 #include "papers/paper_key.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
@@ -70,8 +71,9 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         content = modpublic::GetNamePart(key, 2, ctx.prompt);
     } else {
         content = part0 + part1;
+        // The first listed subject named in the content outside a stretch between two "1"s.
         for (const auto& s : ctx.session.subjects) {
-            if (!s.empty() && content.find(s) != std::string::npos) {
+            if (!s.empty() && modEnhancedInstr::InStrOutsideQuotes(1, content, s, "1") > 0) {
                 subject = s;
                 break;
             }

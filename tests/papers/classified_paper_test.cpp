@@ -110,6 +110,25 @@ TEST_F(ClassifiedPaperTest, ColumnsByPlace) {
     const auto p = Rows(sql, {key, std::to_string(plain)})[0];
     EXPECT_EQ(p[0].asText(), "单项选择题");
     EXPECT_EQ(p[3].asInt(), 0);
+
+    // The practice tree writes as the current paper; the chooser's tree adds the kind order.
+    for (const bool chooser : {false, true}) {
+        SCOPED_TRACE(chooser ? "chooser" : "practice");
+        dbs.work.Execute("DELETE FROM 测试表");
+        const std::string node = "K_法规_章节练习_第一章_0";
+        EXPECT_EQ(chooser ? frmMain::Zjsjts(ctx, node) : frmMain::Zjsjlx(ctx, node), key);
+        r = Rows(sql, {key, std::to_string(a3)})[0];
+        EXPECT_EQ(r[0], b[0]);
+        EXPECT_EQ(r[2], b[2]);
+        EXPECT_EQ(r[3].asInt(), 1);
+        EXPECT_EQ(r[4].asText(), "Z");
+        EXPECT_EQ(r[6].asText(), "");
+        if (chooser)
+            EXPECT_EQ(r[5].asInt(), 6);
+        else
+            EXPECT_TRUE(r[5].isNull());
+        EXPECT_EQ(Rows(sql, {key, std::to_string(plain)})[0][0].asText(), "单项选择题");
+    }
 }
 
 TEST_F(ClassifiedPaperTest, APaperWhoseRowsWereDeletedIsRebuiltFromItsKey) {

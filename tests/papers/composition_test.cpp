@@ -74,6 +74,22 @@ TEST_F(CompositionTest, KindSettingsDecideWhatEachKindContributes) {
               (std::vector<std::string>{"m1", "m2", "j1", "j2"}));
 }
 
+TEST_F(CompositionTest, TheRedoFinishingWalksAtMostTwentyKinds) {
+    std::vector<std::tuple<int, std::string, std::string, std::string>> kinds;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 21; ++i) {
+        const std::string kind = "题型" + std::to_string(i);
+        kinds.emplace_back(i, kind, "1", "0");
+        AddScratch(kind, 1, i, kind + "_");
+        if (i <= 20) expected.push_back(kind + "_1");
+    }
+    SetKinds(kinds);
+    EXPECT_EQ(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names).value_or(-1),
+              20);
+    EXPECT_EQ(PaperIds("错题试卷_(错题试卷)法规0"), expected);
+    EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
+}
+
 TEST_F(CompositionTest, AChapterPaperTakesEveryScratchQuestionOfTheIncludedKinds) {
     SetKinds({{2, "单项选择题", "1", "1"}, {4, "判断题", "0", "1"}, {3, "多项选择题", "5", "0"}});
     // The collector's order (a permutation) is the 题号 of the scratch rows.

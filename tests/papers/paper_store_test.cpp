@@ -134,6 +134,23 @@ TEST_F(PaperStoreTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndRese
     EXPECT_EQ(papers::TakePaperSerial(ctx, nullptr).value_or(-1), 1);
 }
 
+TEST_F(PaperStoreTest, DeletingAllWithNoListedPaperChangesNothing) {
+    WriteIni("[xhqset]\r\nzdz4=4\r\n");
+    // A derived paper has rows but no 试卷表 row.
+    const std::string derived = "综合试卷_(智能组卷)法规1_错题试卷";
+    dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (1, ?, '1')", {derived});
+    dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称, 正确率) VALUES (?, '1')", {derived});
+    session.paperKey = derived;
+    prompt.yesNoAnswers = {true};
+    frmMain::buttscsysj_MouseDown(ctx, panel);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"确认要删除全部试卷吗？"}));
+    EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 1);
+    EXPECT_EQ(Serial(), "4");
+    EXPECT_EQ(panel.status, "");
+    EXPECT_EQ(session.paperKey, derived);
+}
+
 TEST_F(PaperStoreTest, DeletingAllAsksFirstAndStopsOnNo) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     session.strip.startEnabled = false;  // running

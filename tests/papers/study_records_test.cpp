@@ -151,6 +151,30 @@ TEST_F(StudyRecordsTest, MasteryClassAndCountsFromTheTrack) {
     }
 }
 
+TEST_F(StudyRecordsTest, WithoutTheBankKeyEveryAttemptIsJudgedAgainstAnEmptyKey) {
+    AddQuestion(Question("法规", "类", "第一章"));  // id 1, key "A"
+    struct Case {
+        const char* bs;
+        bool bankReadable;
+    };
+    const Case cases[] = {{"42", true}, {"x1", true}, {"1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bs);
+        if (!c.bankReadable) {
+            ASSERT_TRUE(dbs.bank.Exec("DROP TABLE 题库表"));
+        }
+        AddTrack("2024-05-01 08:00:00", "A", c.bs);
+        AddTrack("2024-05-01 10:00:00", "", c.bs);
+        const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", c.bs, 1);
+        EXPECT_NE(html.find("做对1次，做错1次，做对率50%"), std::string::npos) << html;
+        EXPECT_NE(html.find("cross.gif' border=0 alt='做错了　' id=img1>"), std::string::npos);
+        EXPECT_NE(html.find("tick.gif' border=0 alt='做对了　' id=img2>"), std::string::npos);
+        EXPECT_EQ(Field(StudyField::fl, c.bs), "尚未掌握");
+        EXPECT_EQ(Field(StudyField::cc, c.bs), "1");
+        EXPECT_EQ(Field(StudyField::dc, c.bs), "1");
+    }
+}
+
 TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
     AddQuestion(Question("法规", "类", "第一章"));  // id 1, key "A"
     const char* times[] = {"2024-05-01 08:00:00", "2024-05-01 10:00:00", "2024-05-01 12:00:00",

@@ -115,6 +115,9 @@ TEST_F(StudyTimeTest, ContentAndSubjectOfAComposedPaper) {
         // A keyword with quotes and separators goes as one literal.
         {"知识点试卷_(关键字-it's|$|x)法规二3", "知识点试卷(关键字-it's|$|x)法规二3", "法规"},
         {"星级试卷_(3星)其他科目2", "星级试卷(3星)其他科目2", "显示的科目"},
+        // A subject between two "1"s is passed over; a lone "1" encloses nothing.
+        {"错次试卷_(错次>=1)法规11", "错次试卷(错次>=1)法规11", "显示的科目"},
+        {"错次试卷_(错次>=1)法规2", "错次试卷(错次>=1)法规2", "法规"},
         {"", "", "显示的科目"},  // no current paper
     };
     for (const auto& c : cases) {
