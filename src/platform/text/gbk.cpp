@@ -8,20 +8,35 @@
 namespace tavlen::text {
 namespace {
 
-// Returns the length of the UTF-8 sequence starting at p (at least 1).
-size_t Utf8SequenceLength(const char* p, size_t left) {
-    const auto c = static_cast<unsigned char>(*p);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    return n > left ? left : n;
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
 }
 
+// The bytes that one "?" replaces at p when UTF-8 input cannot be converted: a whole
+// well-formed character (one GBK lacks), or a lead byte with the continuation bytes that
+// follow it, or a single stray byte. A valid character after the bad bytes is kept.
+size_t Utf8SequenceLength(const char* p, size_t left) {
+    const auto c = static_cast<unsigned char>(*p);
+    const size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
+                     : (c >= 0xE0 && c <= 0xEF) ? 3
+                     : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                : 1;
+    size_t k = 1;
+    while (k < n && k < left && IsContinuation(static_cast<unsigned char>(p[k]))) ++k;
+    return k;
+}
+
+// A lead byte with a valid trail byte is one (unknown) character; any other byte stands alone,
+// so that a stray lead byte never swallows the character after it.
 size_t GbkSequenceLength(const char* p, size_t left) {
     const auto c = static_cast<unsigned char>(*p);
-    return (c >= 0x81 && c <= 0xFE && left >= 2) ? 2 : 1;
+    if (c < 0x81 || c > 0xFE || left < 2) return 1;
+    const auto t = static_cast<unsigned char>(p[1]);
+    return ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE)) ? 2 : 1;
 }
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
     }
@@ -58,7 +73,7 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 

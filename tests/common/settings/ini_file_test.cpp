@@ -154,6 +154,15 @@ TEST_F(IniWriteTest, ASecondHeaderStartsTheSearchAgain) {
     EXPECT_EQ(Bytes(path), "[xhqset]\r\nk=9\r\n[xhqset]\r\nx=2\r\nk=9\r\n");
 }
 
+TEST_F(IniWriteTest, OnlyTheFirstEntryAfterTheHeaderIsReplaced) {
+    // An entry before the header is not the section's; the name is matched without its blanks;
+    // a later entry of the same name is kept as it is.
+    Put(path, "color=outside\r\n[xhqset]\r\n  color  = 1\r\ncolor=2\r\n");
+    ASSERT_TRUE(IniWrite(path, "xhqset", "color", "3"));
+    EXPECT_EQ(Bytes(path), "color=outside\r\n[xhqset]\r\ncolor=3\r\ncolor=2\r\n");
+    EXPECT_EQ(IniRead(path, "xhqset", "color"), "3");
+}
+
 TEST_F(IniWriteTest, FailuresGoToTheCallerAndCreateNothing) {
     EXPECT_FALSE(IniWrite(dir.file("missing.ini"), "xhqset", "color", "1"));
     EXPECT_FALSE(fs::exists(dir.file("missing.ini")));
