@@ -159,6 +159,25 @@ TEST_F(AnswerCaptureTest, SubQuestionOfAnotherKindAddsNoLetter) {
     EXPECT_EQ(StudyAnswer(id), "C,");
 }
 
+// The keypad on a question of an objective kind outside the groups: its page has no
+// descriptor, no letter is merged and the stored answer stays, on the main and review pages.
+TEST_F(AnswerCaptureTest, KeypadOnAKindOutsideTheGroupsKeepsTheStoredAnswer) {
+    bank.AddKind(90, "配伍选择题", "客观题", 90);
+    auto id = Add(Question("配伍选择题", "配伍", "B"));
+    Store(id, "AB");
+    StartChapterPaper();
+    capture.Geta(1);  // key 7 on question 1
+    EXPECT_EQ(StudyAnswer(id), "AB");
+    EXPECT_EQ(Sheet(1), "AB");
+
+    Window review(capture);
+    capture.SetPages({&brw2, &review.page, nullptr});
+    review.page.WritePage("<span id='ksda'></span>");
+    capture.Getabfz(3);
+    EXPECT_EQ(StudyAnswer(id), "AB");
+    EXPECT_EQ(Sheet(1), "AB");
+}
+
 TEST_F(AnswerCaptureTest, B1DropDowns) {
     auto id = AddCompound("B1型题", {"单项选择题", "单项选择题", "单项选择题"});
     StartChapterPaper();
@@ -234,6 +253,7 @@ TEST_F(AnswerCaptureTest, KeypadMembersSkipFailuresPageMembersStop) {
     brw2.Navigate("about:blank");  // no descriptor on the page
     capture.Gete(1);
     EXPECT_EQ(StudyAnswer(id), "E");  // the study field of the question on screen
+    EXPECT_EQ(Sheet(1), "E");         // and its row of the answer sheet
     capture.getcombo(1);
     EXPECT_EQ(StudyAnswer(b1), "");
     EXPECT_TRUE(Track(b1).empty());

@@ -74,6 +74,20 @@ TEST_F(DisplaySettingsTest, AbsentKeysGiveTheDefaults) {
     EXPECT_EQ(look.face, "");
 }
 
+TEST_F(DisplaySettingsTest, PreviewWithoutFaceOrSampleRows) {
+    auto work = folder.OpenWork();
+    browser::HeadlessBrowser preview;
+    display.SetPreview(&preview, &work, nullptr);
+    SetIni("font", "");
+    display.Look();  // the load: without a face the preview is not drawn
+    EXPECT_EQ(preview.pagesWritten(), 0);
+
+    display.Combo2_Click("宋体");  // 界面 is empty: the banner only
+    ASSERT_EQ(preview.pagesWritten(), 1);
+    EXPECT_EQ(testing::TextOf(testing::FirstElement(preview, "body")), "试题界面调整");
+    EXPECT_TRUE(testing::AllElements(preview, "input").empty());
+}
+
 TEST_F(DisplaySettingsTest, SizeBarBelowTwoGivesTwo) {
     for (int v : {0, 1}) {
         display.fontsizea_Change(v);
@@ -110,6 +124,13 @@ TEST_F(DisplaySettingsTest, ColourEqualToTheOtherIsRefused) {
     EXPECT_EQ(display.Look().fontColor, "#000000");
     EXPECT_EQ(display.controls().textSwatch, 0);
     EXPECT_EQ(Ini("ztcolor"), " 0");
+
+    // A number too large for a colour in the settings file starts the dialog at black.
+    SetIni("color", " 9e99");
+    ScriptedColour fromCorrupt(65280);
+    display.Label1_Click(fromCorrupt);
+    EXPECT_EQ(fromCorrupt.started, 0);
+    EXPECT_EQ(Ini("color"), " 65280");
 
     ScriptedColour red(255);
     display.Label2_Click(red);
@@ -190,12 +211,19 @@ TEST_F(DisplaySettingsTest, DisplayCommandsActOnlyWhileATestRuns) {
     DisplayCommands commands(session, display, options, main);
     commands.SetReviewPage(&review);
 
-    commands.ct2();
-    commands.jmfa1();
-    EXPECT_TRUE(main.shown.empty());
-    EXPECT_FALSE(options.autoShow);
-    EXPECT_EQ(Ini("font"), "微软雅黑");
-    EXPECT_EQ(Ini("color"), " 16382457");
+    session.reviewWindowOpen = true;
+    for (auto command : {&DisplayCommands::ct, &DisplayCommands::ct2, &DisplayCommands::jmfa1,
+                         &DisplayCommands::jmfafz}) {
+        display.XPButton2_Click();  // the dialog's defaults: face 宋体
+        (commands.*command)();
+        EXPECT_TRUE(main.shown.empty());
+        EXPECT_TRUE(review.shown.empty());
+        EXPECT_FALSE(options.autoShow);
+        EXPECT_FALSE(options.manualShow);
+        EXPECT_EQ(Ini("font"), "宋体");
+        EXPECT_EQ(display.Look().face, "宋体");
+    }
+    session.reviewWindowOpen = false;
 
     session.strip.startEnabled = false;  // a test runs
     session.mainQuestionNumber = 4;
@@ -211,9 +239,16 @@ TEST_F(DisplaySettingsTest, DisplayCommandsActOnlyWhileATestRuns) {
     EXPECT_FALSE(options.autoShow);
     EXPECT_EQ(review.shown, std::vector<int>{4});
 
+    display.XPButton2_Click();
     commands.jmfa1();
-    EXPECT_EQ(Ini("color"), "10447616");
+    EXPECT_EQ(Ini("font"), "微软雅黑");
     EXPECT_EQ(main.shown.size(), 3u);
+    EXPECT_EQ(review.shown.size(), 1u);
+    display.XPButton2_Click();
+    commands.jmfafz();  // the review page only
+    EXPECT_EQ(Ini("font"), "微软雅黑");
+    EXPECT_EQ(main.shown.size(), 3u);
+    EXPECT_EQ(review.shown, (std::vector<int>{4, 4}));
 }
 
 }  // namespace

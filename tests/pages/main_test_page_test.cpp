@@ -170,6 +170,13 @@ TEST_F(MainTestPageTest, PreviousQuestionAndTheRange) {
     EXPECT_TRUE(session.strip.nextEnabled);
 
     const int written = brw2.pagesWritten();
+    session.strip.startEnabled = true;  // no test runs: "上一题" does nothing
+    session.mainQuestionNumber = 2;
+    mainPage.SmartNetXpButton11_Click();
+    EXPECT_EQ(session.mainQuestionNumber, 2);
+    EXPECT_EQ(brw2.pagesWritten(), written);
+    session.strip.startEnabled = false;
+
     session.mainQuestionNumber = 3;  // one past the last: nothing is rendered
     mainPage.infoToWeb_zwb5();
     EXPECT_EQ(session.mainQuestionNumber, 3);
@@ -177,6 +184,22 @@ TEST_F(MainTestPageTest, PreviousQuestionAndTheRange) {
     mainPage.infoToWeb_zwb5();
     EXPECT_EQ(session.mainQuestionNumber, 4);
     EXPECT_EQ(brw2.pagesWritten(), written);
+}
+
+// A question gone from the bank after the paper was composed: its pieces stay empty, the page
+// is still written with its toolbar and the answer track, and nothing is shown to the user.
+TEST_F(MainTestPageTest, QuestionMissingFromTheBankStillRenders) {
+    auto id = Add(Question("单项选择题", "将被删除", "A"));
+    StartChapterPaper();
+    ASSERT_TRUE(dbs.bank.Execute("delete from 题库表 where 标识 = ?", {id}).ok());
+    const int written = brw2.pagesWritten();
+    Show(1);
+    EXPECT_EQ(brw2.pagesWritten(), written + 1);
+    EXPECT_EQ(TextOf(FirstElement(brw2, "body")).find("将被删除"), std::string::npos);
+    EXPECT_TRUE(brw2.Attribute("img1", "src").has_value());  // the mark icon of the toolbar
+    EXPECT_NE(brw2.document().FindById("stgj"), nullptr);
+    EXPECT_EQ(session.QuestionId(1), std::to_string(id));
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST_F(MainTestPageTest, EveryPageCommandIsInTheTableAndBankScriptIsDropped) {

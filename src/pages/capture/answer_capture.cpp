@@ -136,7 +136,9 @@ void AnswerCapture::CaptureOption(const OptionRequest& r) {
     if (r.descriptorId) {
         auto read = ReadDescriptor(r.page, *r.descriptorId);
         if (!read && !skip) return;
-        d = read.value_or(ItemDescriptor::Simple(0));
+        // Going on without a descriptor (the keypad on a kind whose page has none), the member
+        // answers the question on screen, so that no other question's answer is stored for it.
+        d = read.value_or(ItemDescriptor::Simple(QuestionNumberOnScreen()));
     }
     const std::string stored = Get_yda(d.n);
     const std::string base = PadAnswerList(stored, 14);

@@ -114,7 +114,7 @@ void DisplaySettings::fontsizea_Change(int value) {
 void DisplaySettings::ChooseColour(ColourChooser& chooser, bool background) {
     EnsureLoaded();
     const char* key = background ? "color" : "ztcolor";
-    auto start = static_cast<std::int64_t>(NumericValue(modini::IniRead(IniPath(), kSection, key)));
+    std::int64_t start = ColourNumberValue(modini::IniRead(IniPath(), kSection, key), 0);
     std::int64_t picked = chooser.ChooseColour(start);
     const std::string& other = background ? fontColor_ : backColor_;
     if (WebColor(picked) != other) {
