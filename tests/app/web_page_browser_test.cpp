@@ -139,6 +139,27 @@ TEST_F(WebPageBrowserTest, TwoCommandClicksArriveBothInOrder) {
     EXPECT_EQ(calls, expected);
 }
 
+// The address forms a page may use, as the browser hands them over: a trailing "/", capitals
+// and escapes still name the command; malformed commands and other links do nothing.
+TEST_F(WebPageBrowserTest, CommandAddressFormsSurviveTheBrowser) {
+    const char* links[] = {
+        "happ://ct.geta(3)/",   "happ://CT.GETA(4)/",     "happ://ct.geta%285%29/",
+        "happ://TXTA.Getjd(6)", "happ://ct.geta(40000)/", "happ://ct.czsj(1)/",
+        "happ://ct.geta( 7 )",  "happ://ct.geta/",        "javascript:;",
+    };
+    std::string page = "<html><body>";
+    int k = 0;
+    for (const char* link : links)
+        page += "<a id=l" + std::to_string(k++) + " href=\"" + link + "\">x</a>";
+    page += "<a id=last href='happ://ct.getc(9)'>x</a></body></html>";
+    browser.WritePage(page);
+    for (int i = 0; i < k; ++i) Click("l" + std::to_string(i));
+    Click("last");
+    ASSERT_TRUE(WaitUntil([&] { return !calls.empty() && calls.back() == "Getc(9)"; }));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Geta(3)", "Geta(4)", "Geta(5)", "Getjd(6)", "Getc(9)"}));
+}
+
 TEST_F(WebPageBrowserTest, CommandsMayReadTheirPageButNotAnOldOne) {
     browser.WritePage(
         "<div id=txzt_z5 style='display:none'>,,,5</div>"
