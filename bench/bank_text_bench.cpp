@@ -46,18 +46,23 @@ void BM_VariantDecipher(benchmark::State& state) {
 }
 BENCHMARK(BM_VariantDecipher);
 
+// Standard DES in ECB over whole blocks, as OpenSSL does it.
+std::string OpensslDecipher(std::string& in, DES_key_schedule& ks) {
+    std::string out(in.size(), '\0');
+    for (size_t i = 0; i < in.size(); i += 8) {
+        DES_ecb_encrypt(reinterpret_cast<const_DES_cblock*>(in.data() + i),
+                        reinterpret_cast<DES_cblock*>(out.data() + i), &ks, DES_DECRYPT);
+    }
+    return out;
+}
+
 void BM_OpensslDesDecipher(benchmark::State& state) {
     auto keyBytes = Class1::KeyBytes(kKey);
     DES_key_schedule ks;
     DES_set_key_unchecked(reinterpret_cast<const_DES_cblock*>(keyBytes.data()), &ks);
     std::string in = Stored();  // OpenSSL takes non-const blocks
     for (auto _ : state) {
-        std::string out(in.size(), '\0');
-        for (size_t i = 0; i < in.size(); i += 8) {
-            DES_ecb_encrypt(reinterpret_cast<const_DES_cblock*>(in.data() + i),
-                            reinterpret_cast<DES_cblock*>(out.data() + i), &ks, DES_DECRYPT);
-        }
-        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(OpensslDecipher(in, ks));
     }
     SetBlocks(state, in.size());
 }
@@ -77,12 +82,7 @@ void BM_OpensslDesWithKeySetup(benchmark::State& state) {
     for (auto _ : state) {
         DES_key_schedule ks;
         DES_set_key_unchecked(reinterpret_cast<const_DES_cblock*>(keyBytes.data()), &ks);
-        std::string out(in.size(), '\0');
-        for (size_t i = 0; i < in.size(); i += 8) {
-            DES_ecb_encrypt(reinterpret_cast<const_DES_cblock*>(in.data() + i),
-                            reinterpret_cast<DES_cblock*>(out.data() + i), &ks, DES_DECRYPT);
-        }
-        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(OpensslDecipher(in, ks));
     }
     SetBlocks(state, in.size());
 }

@@ -9,9 +9,9 @@
 #include "bank_scripts.h"
 #include "common/util/date_time_text.h"
 #include "gateway.h"
-#include "platform/text/html_escape.h"
 #include "platform/net/url_encoding.h"
 #include "platform/text/gbk.h"
+#include "platform/text/html_escape.h"
 
 namespace tavlen::standin {
 namespace {
@@ -103,6 +103,16 @@ HttpReply NoticePage(ScriptContext& c, const HttpRequest& r) {
 
 // ---- study-time pages
 
+// One table row per result row, every column an escaped cell.
+void AppendTableRows(std::string& body, const std::vector<db::Row>& rows) {
+    for (const db::Row& row : rows) {
+        body += "<tr>";
+        for (size_t i = 0; i < row.size(); ++i)
+            body += "<td>" + text::HtmlEscape(row[i].asText()) + "</td>";
+        body += "</tr>";
+    }
+}
+
 HttpReply StudyTimeList(ScriptContext& c, const HttpRequest& r) {
     ScriptQuery q(r.query());
     auto db = c.store.Locked();
@@ -113,14 +123,7 @@ HttpReply StudyTimeList(ScriptContext& c, const HttpRequest& r) {
     std::string body =
         "<table border=1 id=list><tr><th>开始时间</th><th>结束时间</th>"
         "<th>学习时长(秒)</th><th>科目</th><th>学习内容</th></tr>";
-    if (rows) {
-        for (const db::Row& row : *rows) {
-            body += "<tr>";
-            for (size_t i = 0; i < row.size(); ++i)
-                body += "<td>" + text::HtmlEscape(row[i].asText()) + "</td>";
-            body += "</tr>";
-        }
-    }
+    if (rows) AppendTableRows(body, *rows);
     body += "</table>";
     return HtmlReply("学习时间明细", body);
 }
@@ -135,13 +138,7 @@ HttpReply StudyTimeTotals(ScriptContext& c, const HttpRequest& r) {
     std::string body =
         "<table border=1 id=totals><tr><th>科目</th><th>学习次数</th>"
         "<th>学习时长(秒)</th></tr>";
-    if (rows) {
-        for (const db::Row& row : *rows) {
-            body += "<tr><td>" + text::HtmlEscape(row[0].asText()) + "</td><td>" +
-                    text::HtmlEscape(row[1].asText()) + "</td><td>" +
-                    text::HtmlEscape(row[2].asText()) + "</td></tr>";
-        }
-    }
+    if (rows) AppendTableRows(body, *rows);
     body += "</table>";
     return HtmlReply("学习时间统计", body);
 }
