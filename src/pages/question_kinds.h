@@ -2,6 +2,8 @@
 // The kind groups the pages and the answer capture use.
 #include <string_view>
 
+#include "papers/scoring_kinds.h"
+
 namespace tavlen::pages::kinds {
 
 inline constexpr std::string_view kSingle = "单项选择题";
@@ -19,15 +21,16 @@ inline constexpr std::string_view kSubjectiveClass = "主观题";
 
 // SingleAnswerKind: 单项选择题, A1型题, A2型题, 判断题.
 inline bool IsSingle(std::string_view k) {
-    return k == kSingle || k == kA1 || k == kA2 || k == kJudge;
+    const int c = papers::ScoringClass(k);
+    return papers::IsSimpleClass(c) && k != kMultiple;
 }
 // The five simple kinds: the single kinds and 多项选择题.
 inline bool IsSimple(std::string_view k) {
-    return IsSingle(k) || k == kMultiple;
+    return papers::IsSimpleClass(papers::ScoringClass(k));
 }
 // CompoundKind: A3型题, A4型题, B1型题, 案例分析题.
 inline bool IsCompound(std::string_view k) {
-    return k == kA3 || k == kA4 || k == kB1 || k == kCase;
+    return papers::IsCompoundClass(papers::ScoringClass(k));
 }
 
 }  // namespace tavlen::pages::kinds
