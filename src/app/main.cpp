@@ -4,4 +4,6 @@
 #include "app/check/folder_check.h"
 #include "common/util/app_path.h"
 
-int main() { return tavlen::app::CheckProgramFolder(tavlen::modpublic::GetAppPath(), std::cout); }
+int main() {
+    return tavlen::app::CheckProgramFolder(tavlen::modpublic::GetAppPath(), std::cout);
+}

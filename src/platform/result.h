@@ -13,7 +13,7 @@ struct Error {
 
 template <typename T>
 class Result {
-public:
+  public:
     Result(T value) : v_(std::move(value)) {}
     Result(Error error) : v_(std::move(error)) {}
 
@@ -29,13 +29,13 @@ public:
     const std::string& error() const { return std::get<1>(v_).message; }
     T value_or(T fallback) const { return ok() ? value() : std::move(fallback); }
 
-private:
+  private:
     std::variant<T, Error> v_;
 };
 
 // Success or an error text.
 class Status {
-public:
+  public:
     Status() = default;
     Status(Error error) : error_(std::move(error.message)) {}
     static Status Ok() { return {}; }
@@ -46,7 +46,7 @@ public:
         return error_ ? *error_ : none;
     }
 
-private:
+  private:
     std::optional<std::string> error_;
 };
 

@@ -83,7 +83,8 @@ TEST(DatabaseTest, TableExistsIsExactAndHidesInternalTables) {
     TempDir dir;
     auto db = Database::Open(dir.file("e.dat"), "", {.create = true});
     ASSERT_TRUE(db);
-    ASSERT_TRUE(db->Exec("CREATE TABLE txsetb (id int); CREATE TABLE t2 (a INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    ASSERT_TRUE(db->Exec(
+        "CREATE TABLE txsetb (id int); CREATE TABLE t2 (a INTEGER PRIMARY KEY AUTOINCREMENT)"));
     EXPECT_TRUE(db->TableExists("txsetb"));
     EXPECT_FALSE(db->TableExists("TXSETB"));
     EXPECT_FALSE(db->TableExists("sqlite_master"));

@@ -15,9 +15,9 @@
 namespace tavlen::testing {
 
 class FakePrompt : public ui::Prompt {
-public:
-    std::vector<std::string> messages;        // every text shown, in order
-    std::deque<bool> yesNoAnswers;            // answers to YesNo; empty -> defaultYes
+  public:
+    std::vector<std::string> messages;  // every text shown, in order
+    std::deque<bool> yesNoAnswers;      // answers to YesNo; empty -> defaultYes
     bool defaultYes = true;
     std::deque<std::optional<std::string>> inputAnswers;  // answers to Input; empty -> nullopt
 
@@ -42,14 +42,14 @@ public:
 };
 
 class FakeAppControl : public ui::AppControl {
-public:
+  public:
     int endCalls = 0;
     void EndProgram() override { ++endCalls; }
     bool Ending() const override { return endCalls > 0; }
 };
 
 class FakeClock : public ui::Clock {
-public:
+  public:
     std::int64_t monotonicMs = 1'000'000;
     std::chrono::system_clock::time_point now =
         std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
@@ -64,7 +64,7 @@ public:
 
 // Each ProcessEvents advances the fake clock by stepMs and counts the call.
 class FakeEventPump : public ui::EventPump {
-public:
+  public:
     explicit FakeEventPump(FakeClock& clock, int stepMs = 100) : clock_(clock), stepMs_(stepMs) {}
     int calls = 0;
     void ProcessEvents(int) override {
@@ -72,7 +72,7 @@ public:
         clock_.Advance(stepMs_);
     }
 
-private:
+  private:
     FakeClock& clock_;
     int stepMs_;
 };

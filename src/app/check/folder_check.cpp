@@ -19,7 +19,7 @@ namespace {
 
 // Messages go to the report; questions are answered "no".
 class ReportPrompt : public ui::Prompt {
-public:
+  public:
     explicit ReportPrompt(std::ostream& out) : out_(out) {}
     void Message(const std::string& text, const std::string&) override {
         out_ << "message: " << text << "\n";
@@ -34,24 +34,26 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     std::ostream& out_;
 };
 
 class RecordingAppControl : public ui::AppControl {
-public:
+  public:
     void EndProgram() override { ending_ = true; }
     bool Ending() const override { return ending_; }
 
-private:
+  private:
     bool ending_ = false;
 };
 
 // Deciphers every stored text of one bank table and checks every tag; returns the faults.
 int CheckBankTable(db::Database& bank, const BankTextCodec& codec, const std::string& table,
                    int& rows, std::ostream& out) {
-    auto result = bank.Query("SELECT 标识, 题型, 章节, 类别, 标签, 题目, 选项A, 选项B, 选项C, "
-                             "选项D, 选项E FROM " + table + " ORDER BY 标识");
+    auto result = bank.Query(
+        "SELECT 标识, 题型, 章节, 类别, 标签, 题目, 选项A, 选项B, 选项C, "
+        "选项D, 选项E FROM " +
+        table + " ORDER BY 标识");
     if (!result) {
         out << "  " << table << ": " << result.error() << "\n";
         return 1;
@@ -97,8 +99,8 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
     int subQuestions = 0;
     faults += CheckBankTable(dbs->bank, codec, "题库表", questions, out);
     faults += CheckBankTable(dbs->bank, codec, "tklrzb", subQuestions, out);
-    out << "bank: " << questions << " questions, " << subQuestions << " sub-questions, "
-        << faults << " faults\n";
+    out << "bank: " << questions << " questions, " << subQuestions << " sub-questions, " << faults
+        << " faults\n";
     if (auto kinds = dbs->bank.Query(
             "SELECT 题型, 单多判, count(*) AS n FROM 题库表 GROUP BY 题型, 单多判 ORDER BY 题型, "
             "单多判")) {

@@ -8,7 +8,9 @@
 namespace tavlen::db {
 namespace {
 
-std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "no database"; }
+std::string ErrorOf(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "no database";
+}
 
 }  // namespace
 
@@ -61,9 +63,15 @@ Statement::~Statement() {
 
 void Statement::Bind(int index, const Value& v) {
     switch (v.type()) {
-        case Value::Type::Null: sqlite3_bind_null(stmt_, index); break;
-        case Value::Type::Integer: sqlite3_bind_int64(stmt_, index, v.asInt()); break;
-        case Value::Type::Real: sqlite3_bind_double(stmt_, index, v.asReal()); break;
+        case Value::Type::Null:
+            sqlite3_bind_null(stmt_, index);
+            break;
+        case Value::Type::Integer:
+            sqlite3_bind_int64(stmt_, index, v.asInt());
+            break;
+        case Value::Type::Real:
+            sqlite3_bind_double(stmt_, index, v.asReal());
+            break;
         case Value::Type::Text:
             sqlite3_bind_text(stmt_, index, v.bytes().data(), static_cast<int>(v.bytes().size()),
                               SQLITE_TRANSIENT);
@@ -93,9 +101,12 @@ bool Statement::Step() {
 
 Value Statement::Column(int index) const {
     switch (sqlite3_column_type(stmt_, index)) {
-        case SQLITE_NULL: return Value::Null();
-        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, index));
+        case SQLITE_NULL:
+            return Value::Null();
+        case SQLITE_INTEGER:
+            return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt_, index));
         case SQLITE_TEXT: {
             auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
             int n = sqlite3_column_bytes(stmt_, index);
@@ -109,7 +120,9 @@ Value Statement::Column(int index) const {
     }
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 std::string Statement::ColumnName(int index) const {
     const char* n = sqlite3_column_name(stmt_, index);
@@ -137,8 +150,7 @@ void Statement::Reset() {
 
 // ---- Database
 
-Result<Database> Database::Open(const std::string& path, const std::string& key,
-                                Options options) {
+Result<Database> Database::Open(const std::string& path, const std::string& key, Options options) {
     std::error_code ec;
     if (!options.create && !std::filesystem::exists(path, ec)) {
         return Error{"file not found: " + path};
@@ -177,7 +189,9 @@ Database& Database::operator=(Database&& o) noexcept {
     return *this;
 }
 
-Database::~Database() { Close(); }
+Database::~Database() {
+    Close();
+}
 
 void Database::Close() {
     if (db_) sqlite3_close_v2(db_);
@@ -238,7 +252,9 @@ bool Database::TableExists(const std::string& name) {
     return v && v->asInt() > 0;
 }
 
-std::int64_t Database::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::LastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 // ---- Transaction
 

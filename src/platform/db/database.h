@@ -21,7 +21,7 @@ using Params = std::vector<Value>;
 
 // One result row; columns by position or by exact name.
 class Row {
-public:
+  public:
     Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<Value> values)
         : names_(std::move(names)), values_(std::move(values)) {}
     const Value& operator[](size_t i) const;
@@ -32,13 +32,13 @@ public:
     const std::vector<std::string>& names() const { return *names_; }
     const std::vector<Value>& values() const { return values_; }
 
-private:
+  private:
     std::shared_ptr<const std::vector<std::string>> names_;
     std::vector<Value> values_;
 };
 
 class Statement {
-public:
+  public:
     Statement(Statement&&) noexcept;
     Statement& operator=(Statement&&) noexcept;
     ~Statement();
@@ -56,7 +56,7 @@ public:
     // The error of the last Step, empty when none.
     const std::string& error() const { return error_; }
 
-private:
+  private:
     friend class Database;
     Statement(sqlite3* db, sqlite3_stmt* stmt);
     sqlite3* db_ = nullptr;
@@ -66,9 +66,9 @@ private:
 };
 
 class Database {
-public:
+  public:
     struct Options {
-        bool create = false;    // create the file when it does not exist
+        bool create = false;  // create the file when it does not exist
         bool readOnly = false;
     };
 
@@ -97,7 +97,7 @@ public:
     std::int64_t LastInsertRowId() const;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     void Close();
     sqlite3* db_ = nullptr;
@@ -106,7 +106,7 @@ private:
 
 // All-or-nothing work: rolled back unless Commit() is called. Nests (savepoints).
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -114,7 +114,7 @@ public:
     Status Commit();
     bool active() const { return active_; }
 
-private:
+  private:
     Database& db_;
     std::string name_;
     bool active_ = false;

@@ -30,33 +30,48 @@ std::string FormatReal(double d) {
 
 std::int64_t Value::asInt() const {
     switch (type()) {
-        case Type::Null: return 0;
-        case Type::Integer: return std::get<std::int64_t>(v_);
-        case Type::Real: return static_cast<std::int64_t>(std::get<double>(v_));
-        case Type::Text: return static_cast<std::int64_t>(LeadingNumber(std::get<std::string>(v_)));
-        case Type::Blob: return 0;
+        case Type::Null:
+            return 0;
+        case Type::Integer:
+            return std::get<std::int64_t>(v_);
+        case Type::Real:
+            return static_cast<std::int64_t>(std::get<double>(v_));
+        case Type::Text:
+            return static_cast<std::int64_t>(LeadingNumber(std::get<std::string>(v_)));
+        case Type::Blob:
+            return 0;
     }
     return 0;
 }
 
 double Value::asReal() const {
     switch (type()) {
-        case Type::Null: return 0;
-        case Type::Integer: return static_cast<double>(std::get<std::int64_t>(v_));
-        case Type::Real: return std::get<double>(v_);
-        case Type::Text: return LeadingNumber(std::get<std::string>(v_));
-        case Type::Blob: return 0;
+        case Type::Null:
+            return 0;
+        case Type::Integer:
+            return static_cast<double>(std::get<std::int64_t>(v_));
+        case Type::Real:
+            return std::get<double>(v_);
+        case Type::Text:
+            return LeadingNumber(std::get<std::string>(v_));
+        case Type::Blob:
+            return 0;
     }
     return 0;
 }
 
 std::string Value::asText() const {
     switch (type()) {
-        case Type::Null: return {};
-        case Type::Integer: return std::to_string(std::get<std::int64_t>(v_));
-        case Type::Real: return FormatReal(std::get<double>(v_));
-        case Type::Text: return std::get<std::string>(v_);
-        case Type::Blob: return std::get<BlobBytes>(v_).bytes;
+        case Type::Null:
+            return {};
+        case Type::Integer:
+            return std::to_string(std::get<std::int64_t>(v_));
+        case Type::Real:
+            return FormatReal(std::get<double>(v_));
+        case Type::Text:
+            return std::get<std::string>(v_);
+        case Type::Blob:
+            return std::get<BlobBytes>(v_).bytes;
     }
     return {};
 }

@@ -8,7 +8,7 @@
 namespace tavlen::db {
 
 class Value {
-public:
+  public:
     enum class Type { Null, Integer, Real, Text, Blob };
 
     Value() = default;  // NULL
@@ -42,7 +42,7 @@ public:
 
     bool operator==(const Value& o) const = default;
 
-private:
+  private:
     struct BlobBytes {
         std::string bytes;
         bool operator==(const BlobBytes&) const = default;

@@ -3,7 +3,7 @@
 namespace tavlen::ui {
 
 class AppControl {
-public:
+  public:
     virtual ~AppControl() = default;
     // Ends the program at once (after the caller's message has been shown).
     virtual void EndProgram() = 0;

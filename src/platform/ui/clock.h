@@ -6,7 +6,7 @@
 namespace tavlen::ui {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t MonotonicMs() const = 0;
@@ -15,7 +15,7 @@ public:
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     std::int64_t MonotonicMs() const override {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

@@ -3,7 +3,7 @@
 namespace tavlen::ui {
 
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
     // Processes pending events, then returns; may block for up to maxMs for new ones.
     virtual void ProcessEvents(int maxMs) = 0;

@@ -6,7 +6,7 @@
 namespace tavlen::ui {
 
 class Prompt {
-public:
+  public:
     virtual ~Prompt() = default;
     // An information message with an OK button.
     virtual void Message(const std::string& text, const std::string& caption = "") = 0;
