@@ -43,9 +43,9 @@ void FrmMain::Lx_Disp() {
             for (const auto& r : *rows) out.push_back(r[0].asText());
         return out;
     };
-    const auto categories = texts("SELECT DISTINCT 类别 FROM 题库表");
+    const auto categories = texts("SELECT DISTINCT 类别 FROM 题库表 ORDER BY 类别");
     if (!categories.empty()) p_.panel.category = categories.back();
-    s.subjects = texts("SELECT DISTINCT 题型 FROM 题库表");
+    s.subjects = texts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型");
     if (!s.subjects.empty()) p_.panel.subject = s.subjects.back();
     frmMain::TxFzA(p_.ctx);
 }
