@@ -5,10 +5,10 @@
 #include "pages/host/hyper_app.h"
 #include "papers/classified_paper.h"
 #include "papers/study_records.h"
-#include "platform/browser/headless_browser.h"
 #include "shell/choosers/chooser_commands.h"
 #include "shell/choosers/frmselect.h"
 #include "shell/shell_fixture.h"
+#include "support/browser/headless_browser.h"
 
 namespace tavlen::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "papers/study_records.h"
+#include "papers/study_time.h"
 
 namespace tavlen::frmMain {
 namespace {

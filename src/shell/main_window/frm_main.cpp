@@ -4,7 +4,7 @@
 #include "papers/composition.h"
 #include "papers/exam_clock.h"
 #include "papers/right_wrong_list_view.h"
-#include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "papers/test_run.h"
 #include "shell/not_available.h"
 
