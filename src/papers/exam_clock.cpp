@@ -7,6 +7,7 @@
 #include "papers/elapsed_time.h"
 #include "papers/question_id.h"
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "papers/test_run.h"
 
 namespace tavlen::papers {

@@ -7,7 +7,7 @@
 
 #include "papers/result_cells.h"
 #include "papers/result_html.h"
-#include "platform/browser/html_document.h"
+#include "support/browser/html_document.h"
 
 namespace tavlen::papers {
 namespace {

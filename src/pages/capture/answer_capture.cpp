@@ -8,6 +8,7 @@
 #include "pages/question_kinds.h"
 #include "papers/question_id.h"
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "papers/test_run.h"
 
 namespace tavlen::pages {
