@@ -13,14 +13,14 @@
 #include <QTreeView>
 #include <QWebEngineView>
 #include <filesystem>
+#include <fstream>
 
 #include "app/browser/web_page_browser.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
+#include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
-#include "common/database/databases.h"
-#include "common/remote_sql/server_sql_setup.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"
@@ -32,10 +32,11 @@ namespace fs = std::filesystem;
 
 class RecordingSurroundings : public app::MainWindowSurroundings {
   public:
+    app::AppRoot* root = nullptr;
     std::vector<std::string> calls;
     bool ReopenDatabases() override {
         calls.push_back("reopen");
-        return true;
+        return root->ReopenDatabases();
     }
     std::string LoginCaption() const override { return "登录"; }
     void ShowLoginStatus(const std::string&) override { calls.push_back("status"); }
@@ -43,48 +44,48 @@ class RecordingSurroundings : public app::MainWindowSurroundings {
     void UnloadOthersAndClose() override { calls.push_back("unload"); }
 };
 
-// A copy of the built demo program folder.
-std::string CopyDemoFolder(const TempDir& dir) {
+// A copy of the built demo program folder whose edition settings name the stand-in server.
+std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
     const fs::path from = fs::path(TAVLEN_BINARY_DIR) / "tavlen";
     const fs::path to = dir.path() / "tavlen";
     fs::create_directories(to);
-    for (const char* part : {"dll", "help", "skin", "xhqset.ini", "edition.ini"})
+    for (const char* part : {"dll", "help", "skin", "xhqset.ini"})
         fs::copy(from / part, to / part, fs::copy_options::recursive);
+    std::ifstream in(from / "edition.ini", std::ios::binary);
+    std::ofstream out(to / "edition.ini", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
+        out << line << '\n';
+    }
     return to.string();
 }
 
 class MainWindowGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(edition.ok()) << edition.error();
-        edition->MainServerUrl = server.baseUrl();
         ASSERT_TRUE(server.SetClock("2026-03-01 09:00:00").ok());
-        remote::ConfigureServerSql(serverSql, *edition);
-        dbs = modDB::OpenDatabases(appPath, *edition, prompt, appControl);
-        ASSERT_TRUE(dbs.has_value());
-        ctx = std::make_unique<papers::PapersContext>(
-            papers::PapersContext{*dbs, session, serverSql, clock, prompt, random, appPath});
-        session.cardNumber = "demo01";  // as the login leaves it
-        display = std::make_unique<pages::DisplaySettings>(appPath, prompt);
-        script = std::make_unique<pages::PageScript>(appPath, edition->CodecShift);
-        codec = std::make_unique<BankTextCodec>(*edition);
-        serverBaseUrl = server.scriptBaseUrl();
-        window = std::make_unique<app::MainWindowAssembly>(app::MainWindowCore{
-            *ctx, *edition, *display, *script, *codec, http, serverBaseUrl, surroundings});
+        root = app::AppRoot::Open(appPath, prompt);
+        ASSERT_NE(root, nullptr);
+        surroundings.root = root.get();
+        root->core().session().cardNumber = "demo01";  // as the login leaves it
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override { root.reset(); }
+
+    papers::TestSession& session() { return root->core().session(); }
+    app::MainWindowAssembly& window() { return *root->mainWindow(); }
 
     std::string Js(const QString& expression) {
-        auto v = window->brw2().Evaluate(expression);
+        auto v = root->mainBrowser().Evaluate(expression);
         return v ? v->toString().toStdString() : "<no answer>";
     }
     std::string Sheet(int n) {
-        auto v = dbs->work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
+        auto v = root->databases().work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
         return v ? v->asText() : "";
     }
     template <typename T>
     T* Find(const char* name) {
-        return window->view().findChild<T*>(QString::fromUtf8(name));
+        return window().view().findChild<T*>(QString::fromUtf8(name));
     }
     // Clicks option `letter` of the question on screen with the mouse, where the page shows it.
     void ClickOption(int n, char letter) {
@@ -112,37 +113,24 @@ class MainWindowGuiTest : public ::testing::Test {
         // The offscreen platform does not always hand synthetic mouse input to the page: then
         // the option is clicked by the page itself.
         if (!WaitUntil([&] { return !Sheet(n).empty(); }, 1000)) {
-            window->brw2().page().runJavaScript(
+            root->mainBrowser().page().runJavaScript(
                 QStringLiteral("document.getElementById('%1').click();").arg(id));
         }
     }
 
-    TempDir dir;
-    std::string appPath = CopyDemoFolder(dir);
     StandinServer server;
-    Result<EditionProfile> edition = Modty::InitEditionConstants(appPath);
-    ui::SystemClock clock;
+    TempDir dir;
+    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
     FakePrompt prompt;
-    FakeAppControl appControl;
-    papers::SeededRandomSource random{7};
-    papers::TestSession session;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                          .totalTimeout = std::chrono::milliseconds(5000)}};
-    classSql serverSql{http, clock};
-    std::optional<Databases> dbs;
-    std::unique_ptr<papers::PapersContext> ctx;
-    std::unique_ptr<pages::DisplaySettings> display;
-    std::unique_ptr<pages::PageScript> script;
-    std::unique_ptr<BankTextCodec> codec;
-    std::string serverBaseUrl;
     RecordingSurroundings surroundings;
-    std::unique_ptr<app::MainWindowAssembly> window;
+    std::unique_ptr<app::AppRoot> root;
 };
 
 TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
-    ASSERT_TRUE(window->Load());
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"status", "reopen", "hide login"}));
-    ASSERT_TRUE(window->view().isVisible());
+    EXPECT_TRUE(root->core().CheckWired().ok()) << root->core().CheckWired().error();
+    ASSERT_TRUE(window().view().isVisible());
 
     // The first chapter of the tree, clicked; the mode chooser answered with "题库测试".
     auto* trv = Find<QTreeView>("trv");
@@ -158,7 +146,7 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
     bool chose = false;
     QTimer chooserClicker;
     QObject::connect(&chooserClicker, &QTimer::timeout, [&] {
-        auto* dialog = window->view().findChild<QDialog*>(QStringLiteral("frmselect"));
+        auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
         if (!dialog || !dialog->isVisible() || chose) return;
         chose = true;
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
@@ -168,15 +156,15 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
     QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(chapter).center());
     chooserClicker.stop();
     ASSERT_TRUE(chose);
-    ASSERT_TRUE(session.TestRunning());
-    EXPECT_TRUE(session.paperKey.ends_with("_分类试卷")) << session.paperKey;
+    ASSERT_TRUE(session().TestRunning());
+    EXPECT_TRUE(session().paperKey.ends_with("_分类试卷")) << session().paperKey;
     EXPECT_FALSE(Find<QPushButton>("buttks")->isEnabled());
 
     // Three questions answered by clicks in the page, moving on with "下一题".
     for (int n = 1; n <= 3; ++n) {
         if (n > 1) {
             QTest::mouseClick(Find<QPushButton>("SmartNetXpButton12"), Qt::LeftButton);
-            ASSERT_EQ(session.mainQuestionNumber, n);
+            ASSERT_EQ(session().mainQuestionNumber, n);
         }
         ClickOption(n, 'B');
         ASSERT_TRUE(WaitUntil([&] { return !Sheet(n).empty(); })) << "question " << n;
@@ -185,14 +173,14 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
     // Hand-in: the result page replaces the question in brw2.
     ASSERT_TRUE(server.SetClock("2026-03-01 09:06:00").ok());
     QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
-    EXPECT_FALSE(session.TestRunning());
+    EXPECT_FALSE(session().TestRunning());
     ASSERT_TRUE(WaitUntil([&] {
         return Js(QStringLiteral("document.body.innerText")).find("试卷名称") != std::string::npos;
     }));
     EXPECT_TRUE(Find<QPushButton>("buttks")->isEnabled());
 
     // Closing the window: the study-time row and the card's offline date are on the server.
-    window->view().close();
+    window().view().close();
     EXPECT_EQ(surroundings.calls.back(), "unload");
     bool studyRow = false;
     for (const auto& row : server.Rows("regusertime"))

@@ -54,8 +54,11 @@ QString Utf(const std::string& text) {
 }  // namespace
 
 FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
-                         papers::PapersContext& ctx, shell::MainWindowState& state, QWidget* parent)
+                         papers::PapersContext& ctx, shell::MainWindowState& state,
+                         QWebEngineView& brw2, QWebEngineView& webBrowser8, QWidget* parent)
     : QWidget(parent), frm_(frm), treeCtl_(tree), ctx_(ctx), state_(state) {
+    browsers_[QStringLiteral("brw2")] = &brw2;
+    borrowed_ = {&brw2, &webBrowser8};
     setObjectName(QStringLiteral("frmMain"));
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(2);
@@ -79,6 +82,9 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
         frames_->addWidget(frame);
         frameOfTab_[k] = frame;
     }
+    webBrowser8.setObjectName(QStringLiteral("WebBrowser8"));
+    frameOfTab_[3]->layout()->addWidget(&webBrowser8);
+    browsers_[QStringLiteral("WebBrowser8")] = &webBrowser8;
     auto* zwmx = frameOfTab_[4];
     combo1_ = new QComboBox(zwmx);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -101,7 +107,12 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
     resize(kWidth, kHeight);
 }
 
-FrmMainView::~FrmMainView() = default;
+FrmMainView::~FrmMainView() {
+    for (QWebEngineView* view : borrowed_) {
+        view->hide();
+        view->setParent(nullptr);
+    }
+}
 
 QPushButton* FrmMainView::Button(const char* name, const char* caption,
                                  std::function<void()> handler, QWidget* parent) {
@@ -234,9 +245,8 @@ QWidget* FrmMainView::BuildTestFrame() {
     h->addWidget(BuildTreeSide());
     auto* right = new QVBoxLayout;
     right->addWidget(BuildStrip());
-    auto* brw2 = new QWebEngineView(frame);
+    QWebEngineView* brw2 = browsers_.at(QStringLiteral("brw2"));
     brw2->setObjectName(QStringLiteral("brw2"));
-    browsers_[QStringLiteral("brw2")] = brw2;
     right->addWidget(brw2, 1);
     h->addLayout(right, 1);
     return frame;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "pages/main_page/main_test_page.h"
 #include "papers/paper_panel.h"
@@ -27,8 +28,11 @@ class NodeTreeModel;
 class FrmMainView : public QWidget {
     Q_OBJECT
   public:
+    // brw2 and webBrowser8 are the core's page views: they are placed in their frames and
+    // handed back when the window goes.
     FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree, papers::PapersContext& ctx,
-                shell::MainWindowState& state, QWidget* parent = nullptr);
+                shell::MainWindowState& state, QWebEngineView& brw2, QWebEngineView& webBrowser8,
+                QWidget* parent = nullptr);
     ~FrmMainView() override;
 
     // The main test page behind "上一题" and "下一题".
@@ -69,6 +73,7 @@ class FrmMainView : public QWidget {
     QStackedWidget* frames_ = nullptr;
     std::map<int, QWidget*> frameOfTab_;
     std::map<QString, QWebEngineView*> browsers_;
+    std::vector<QWebEngineView*> borrowed_;
     NodeTreeModel* model_ = nullptr;
     QTreeView* trv_ = nullptr;
     QComboBox* xskm_ = nullptr;

@@ -10,67 +10,52 @@
 #include "app/main_window/mode_chooser_dialog.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/remote_statements.h"
-#include "pages/capture/attach_page_commands.h"
-#include "papers/scoring_points.h"
 #include "shell/choosers/chooser_commands.h"
 #include "shell/not_available.h"
 
 namespace tavlen::app {
 
-MainWindowAssembly::MainWindowAssembly(MainWindowCore core)
-    : core_(core),
-      predicted_(core.http, core.serverBaseUrl, core.edition),
-      questionDialogs_(core.ctx.prompt),
-      modeChooser_(std::make_unique<ModeChooserDialog>(core.ctx.session)),
-      treeCtl_(shell::PaperTreeParts{core.ctx, state_, panel_, predicted_, *modeChooser_, unbuilt_,
+MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
+    : core_(parts.core),
+      ctx_(parts.core.context()),
+      edition_(parts.edition),
+      serverBaseUrl_(parts.serverBaseUrl),
+      surroundings_(parts.surroundings),
+      predicted_(parts.http, serverBaseUrl_, parts.edition),
+      questionDialogs_(ctx_.prompt),
+      modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
+      treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, unbuilt_,
                                      unbuilt_}),
-      frm_(shell::MainWindowParts{core.ctx, core.edition, state_, panel_, treeCtl_, unbuilt_,
-                                  *this}),
-      capture_(core.ctx, core.display),
-      examClock_(core.ctx) {
-    view_ = std::make_unique<FrmMainView>(frm_, treeCtl_, core.ctx, state_);
+      frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, unbuilt_, *this}) {
+    view_ =
+        std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
-    const QString appPath = QString::fromStdString(core.ctx.appPath);
-    auto browserOf = [&](const char* name) {
-        auto b = std::make_unique<WebPageBrowser>(*view_->Browser(QString::fromUtf8(name)));
-        b->SetBaseFolder(appPath);
-        return b;
-    };
-    brw2_ = browserOf("brw2");
-    webtx_ = browserOf("Webtx");
-    webtxfz_ = browserOf("Webtxfz");
-    webBrowser8_ = browserOf("WebBrowser8");
-    view_->Browser(QStringLiteral("Webtx"))->hide();
-    view_->Browser(QStringLiteral("Webtxfz"))->hide();
-    mainPage_ = std::make_unique<pages::MainTestPage>(core.ctx, core.display, core.script,
-                                                      core.codec, *brw2_, options_);
-    view_->SetMainPage(mainPage_.get());
-    displayCommands_ = std::make_unique<pages::DisplayCommands>(core.ctx.session, core.display,
-                                                                options_, *mainPage_);
-    capture_.SetPages({brw2_.get(), nullptr, nullptr});
-    capture_.SetActiveWindowSource([] { return pages::ActiveWindow::Main; });
+    const QString appPath = QString::fromStdString(ctx_.appPath);
+    for (auto* b : {&webtx_, &webtxfz_}) {
+        const char* name = b == &webtx_ ? "Webtx" : "Webtxfz";
+        QWebEngineView* v = view_->Browser(QString::fromUtf8(name));
+        v->hide();
+        *b = std::make_unique<WebPageBrowser>(*v);
+        (*b)->SetBaseFolder(appPath);
+    }
+    view_->SetMainPage(&core_.mainPage());
 
-    auto& views = core.ctx.views;
-    views.question = mainPage_.get();
-    views.examWindows = this;
-    views.paperTree = &treeCtl_;
-    views.track = &capture_;
-
-    QObject::connect(brw2_.get(), &WebPageBrowser::CommandsRun, view_.get(),
-                     [this] { view_->Redraw(); });
+    core_.AttachWindows({.examWindows = this,
+                         .paperTree = &treeCtl_,
+                         .uploader = this,
+                         .rightWrongList = this,
+                         .activeWindow = [] { return pages::ActiveWindow::Main; }});
+    auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
+    if (mainBrowser)
+        QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
+                         [this] { view_->Redraw(); });
     timer1_.setInterval(1000);
-    QObject::connect(&timer1_, &QTimer::timeout, view_.get(), [this] { examClock_.tick(); });
+    QObject::connect(&timer1_, &QTimer::timeout, view_.get(), [this] { core_.examClock().tick(); });
 }
 
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.stop();
-    auto& views = core_.ctx.views;
-    if (views.question == mainPage_.get()) views.question = nullptr;
-    if (views.handIn == handIn_.get()) views.handIn = nullptr;
-    if (views.examWindows == this) views.examWindows = nullptr;
-    if (views.paperTree == &treeCtl_) views.paperTree = nullptr;
-    if (views.track == &capture_) views.track = nullptr;
-    hostBrw2_.Release();
+    core_.AttachWindows({});
     hostWebtx_.Release();
     hostWebtxfz_.Release();
     frmbj2_.reset();
@@ -79,42 +64,38 @@ MainWindowAssembly::~MainWindowAssembly() {
 }
 
 bool MainWindowAssembly::Load() {
-    if (!frm_.Form_Load(core_.surroundings.LoginCaption())) return false;
+    if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
     view_->Redraw();
     timer1_.start();
     return true;
 }
 
 void MainWindowAssembly::InitBrowsers() {
-    const std::string start = core_.ctx.appPath + "/help/mr.html";
-    if (QFileInfo::exists(QString::fromStdString(start))) brw2_->Navigate(start);
+    const std::string start = ctx_.appPath + "/help/mr.html";
+    if (QFileInfo::exists(QString::fromStdString(start))) core_.host().browser()->Navigate(start);
 }
 
 bool MainWindowAssembly::AttachPageHosts() {
-    core_.surroundings.ShowLoginStatus(state_.loginStatus);
-    const bool main = pages::AttachPageCommands(hostBrw2_, *brw2_, ct_, txta_, capture_);
-    if (hostWebtx_.Init(*webtx_)) hostWebtx_.AddObject("CT", ct_);
-    if (hostWebtxfz_.Init(*webtxfz_)) hostWebtxfz_.AddObject("CT", ct_);
-    pages::BindDisplayCommands(ct_, *displayCommands_);
-    shell::BindQuestionDialogCommands(ct_, core_.ctx, questionDialogs_);
+    surroundings_.ShowLoginStatus(state_.loginStatus);
+    // The host of brw2 is the core's, attached when the core was made.
+    const bool main = core_.host().browser() != nullptr;
+    if (hostWebtx_.Init(*webtx_)) hostWebtx_.AddObject("CT", core_.ct());
+    if (hostWebtxfz_.Init(*webtxfz_)) hostWebtxfz_.AddObject("CT", core_.ct());
+    shell::BindQuestionDialogCommands(core_.ct(), ctx_, questionDialogs_);
     return main;
 }
 
 bool MainWindowAssembly::ReopenDatabases() {
-    return core_.surroundings.ReopenDatabases();
+    return surroundings_.ReopenDatabases();
 }
 
 void MainWindowAssembly::ReadSettings() {
-    (void)core_.display.Look();
-    handIn_ = std::make_unique<papers::MainHandIn>(
-        core_.ctx, papers::txfzRead(core_.ctx.IniPath()),
-        papers::ResultViews{brw2_.get(), webBrowser8_.get(), nullptr});
-    core_.ctx.views.handIn = handIn_.get();
+    (void)core_.display().Look();
 }
 
 void MainWindowAssembly::ShowMainWindow() {
     view_->show();
-    core_.surroundings.HideLoginWindow();
+    surroundings_.HideLoginWindow();
 }
 
 void MainWindowAssembly::Navigate(const std::string& control, const std::string& url) {
@@ -134,7 +115,7 @@ void MainWindowAssembly::WriteNotAvailablePage(const char* control) {
 void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
     switch (page) {
         case shell::TabPage::StudyRecords:
-            if (handIn_) handIn_->Xxjl();
+            if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
             WriteNotAvailablePage("brwtkgk");
@@ -161,12 +142,12 @@ bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
 void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
     if (dialog == shell::Dialog::DisplaySettings) {
         if (!frmzhzt_)
-            frmzhzt_ = std::make_unique<Frmzhzt>(core_.display, core_.ctx.session, core_.ctx.work(),
-                                                 core_.script, view_.get());
+            frmzhzt_ = std::make_unique<Frmzhzt>(core_.display(), ctx_.session, ctx_.work(),
+                                                 core_.script(), view_.get());
         frmzhzt_->exec();
     } else if (dialog == shell::Dialog::QuestionChooser) {
         // Loaded anew for each use.
-        frmbj2_ = std::make_unique<QuestionChooserDialog>(core_.ctx, core_.display, core_.codec,
+        frmbj2_ = std::make_unique<QuestionChooserDialog>(ctx_, core_.display(), core_.codec(),
                                                           view_.get());
         frmbj2_->Open();
         frmbj2_.reset();
@@ -177,11 +158,11 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
 }
 
 void MainWindowAssembly::ShowQuestion(int n) {
-    mainPage_->ShowQuestion(n);
+    core_.mainPage().ShowQuestion(n);
 }
 
 void MainWindowAssembly::SetOfflineDate(const std::string& card) {
-    auto& sql = core_.ctx.serverSql;
+    auto& sql = ctx_.serverSql;
     auto date = remote::ReadServerDate(sql);
     const Status st =
         date.ok() ? remote::SetOfflineDate(sql, card, *date) : Status(Error{date.error()});
@@ -192,8 +173,7 @@ void MainWindowAssembly::UnloadAndClose() {
     timer1_.stop();
     if (frmbj2_) frmbj2_->reject();
     if (frmzhzt_) frmzhzt_->hide();
-    core_.surroundings.UnloadOthersAndClose();
-    hostBrw2_.Release();
+    surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();
     hostWebtxfz_.Release();
 }
@@ -207,5 +187,12 @@ void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
 void MainWindowAssembly::CloseExamDialogs() {
     if (frmbj2_) frmbj2_->reject();
 }
+
+void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int, int) {
+    state_.rightWrongFilter = filter;
+    WriteNotAvailablePage("brw");
+}
+
+void MainWindowAssembly::ShowStatus(const std::string&) {}
 
 }  // namespace tavlen::app

@@ -1,29 +1,24 @@
 #pragma once
-// The main window with everything it owns: its controllers, its Qt view, the page hosts and
-// command objects of its browsers, the main test page, the hand-in and the exam clock's timer.
-// The composition root makes one after the login and hands it the run-wide core objects.
+// The main window with what it owns: its controllers, its Qt view, the page hosts of its
+// settings pages, its dialogs and the exam clock's timer. It works on the core of the run
+// (CoreRoot) and hands the core the window parts the core calls up into. The root makes it
+// when the login succeeds.
 #include <QTimer>
 #include <memory>
 #include <string>
 
-#include "common/codec/bank_text.h"
 #include "common/settings/edition_profile.h"
-#include "pages/capture/answer_capture.h"
-#include "pages/display/answer_show_options.h"
-#include "pages/display/display_commands.h"
-#include "pages/display/display_settings.h"
-#include "pages/host/classhtml.h"
-#include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
-#include "pages/main_page/main_test_page.h"
-#include "pages/page_script.h"
-#include "papers/exam_clock.h"
-#include "papers/hand_in.h"
 #include "papers/paper_panel.h"
+#include "papers/right_wrong_list_view.h"
+#include "papers/test_views.h"
 #include "platform/net/http_client.h"
+#include "shell/core_root.h"
 #include "shell/main_window/frm_main.h"
 #include "shell/paper_tree/server_predicted_papers.h"
 #include "shell/unbuilt_windows.h"
+
+class QWebEngineView;
 
 namespace tavlen::app {
 
@@ -33,7 +28,7 @@ class QuestionChooserDialog;
 class Frmzhzt;
 class WebPageBrowser;
 
-// What the main window needs of the program around it.
+// What the main window needs of the login window and the rest of the program.
 class MainWindowSurroundings {
   public:
     virtual ~MainWindowSurroundings() = default;
@@ -48,21 +43,23 @@ class MainWindowSurroundings {
     virtual void UnloadOthersAndClose() = 0;
 };
 
-// The run-wide objects the main window works with.
+// What the main window is built on.
 struct MainWindowCore {
-    papers::PapersContext& ctx;
+    shell::CoreRoot& core;
     const EditionProfile& edition;
-    pages::DisplaySettings& display;
-    pages::PageScript& script;
-    const BankTextCodec& codec;
     const net::HttpClient& http;
-    const std::string& serverBaseUrl;  // ServerBaseUrl, set by the login
+    std::string serverBaseUrl;  // ServerBaseUrl, as the login found it
+    QWebEngineView& brw2;       // the views of the core's main page and score history
+    QWebEngineView& webBrowser8;
     MainWindowSurroundings& surroundings;
 };
 
-class MainWindowAssembly : public shell::MainWindowHost, public papers::ExamWindows {
+class MainWindowAssembly : public shell::MainWindowHost,
+                           public papers::ExamWindows,
+                           public papers::RightWrongListView,
+                           public papers::RecordUploaderSwitch {
   public:
-    explicit MainWindowAssembly(MainWindowCore core);
+    explicit MainWindowAssembly(MainWindowCore parts);
     ~MainWindowAssembly() override;
 
     // Loads and shows the window; false when the program must end.
@@ -73,9 +70,6 @@ class MainWindowAssembly : public shell::MainWindowHost, public papers::ExamWind
     shell::PaperTreeController& tree() { return treeCtl_; }
     shell::MainWindowState& state() { return state_; }
     papers::PaperPanel& panel() { return panel_; }
-    pages::MainTestPage& mainPage() { return *mainPage_; }
-    WebPageBrowser& brw2() { return *brw2_; }
-    papers::ExamClock& examClock() { return examClock_; }
     QTimer& examTimer() { return timer1_; }
 
     // ---- MainWindowHost ----
@@ -96,10 +90,21 @@ class MainWindowAssembly : public shell::MainWindowHost, public papers::ExamWind
     void ClockTicked(const papers::TestSession& session) override;
     void CloseExamDialogs() override;
 
+    // ---- RightWrongListView: the list page is not part of the program yet ----
+    void ShowRightWrongList(const std::string& filter, int start, int size) override;
+    void ShowStatus(const std::string& text) override;
+
+    // ---- RecordUploaderSwitch: the uploader is not part of the program yet ----
+    void SwitchOn() override {}
+
   private:
     void WriteNotAvailablePage(const char* control);
 
-    MainWindowCore core_;
+    shell::CoreRoot& core_;
+    papers::PapersContext& ctx_;
+    const EditionProfile& edition_;
+    std::string serverBaseUrl_;
+    MainWindowSurroundings& surroundings_;
     shell::MainWindowState state_;
     papers::PaperPanel panel_;
     shell::ServerPredictedPapers predicted_;
@@ -109,17 +114,8 @@ class MainWindowAssembly : public shell::MainWindowHost, public papers::ExamWind
     shell::PaperTreeController treeCtl_;
     shell::FrmMain frm_;
     std::unique_ptr<FrmMainView> view_;
-
-    std::unique_ptr<WebPageBrowser> brw2_, webtx_, webtxfz_, webBrowser8_;
-    pages::AnswerShowOptions options_;
-    std::unique_ptr<pages::MainTestPage> mainPage_;
-    pages::AnswerCapture capture_;
-    std::unique_ptr<pages::DisplayCommands> displayCommands_;
-    pages::HyperApp hostBrw2_, hostWebtx_, hostWebtxfz_;
-    pages::Classhtml ct_;
-    pages::HAFormHandler txta_;
-    std::unique_ptr<papers::MainHandIn> handIn_;
-    papers::ExamClock examClock_;
+    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_;
+    pages::HyperApp hostWebtx_, hostWebtxfz_;
     QTimer timer1_;
     std::unique_ptr<Frmzhzt> frmzhzt_;
     std::unique_ptr<QuestionChooserDialog> frmbj2_;

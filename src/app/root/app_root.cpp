@@ -40,4 +40,19 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
 
 AppRoot::~AppRoot() = default;
 
+MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings,
+                                            const std::string& serverBaseUrl) {
+    mainWindow_ = std::make_unique<MainWindowAssembly>(MainWindowCore{
+        core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_, surroundings});
+    if (!mainWindow_->Load()) return nullptr;
+    return mainWindow_.get();
+}
+
+bool AppRoot::ReopenDatabases() {
+    auto reopened = modDB::OpenDatabases(appPath_, edition_, prompt_, *appControl_);
+    if (!reopened) return false;
+    dbs_ = std::move(*reopened);
+    return true;
+}
+
 }  // namespace tavlen::app

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/main_window/main_window_assembly.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "common/database/databases.h"
@@ -48,6 +49,15 @@ class AppRoot {
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
 
+    // The main window, made and loaded when the login succeeds; nullptr when its load ended the
+    // program. serverBaseUrl is the ServerBaseUrl the login found.
+    MainWindowAssembly* OpenMainWindow(MainWindowSurroundings& surroundings,
+                                       const std::string& serverBaseUrl);
+    MainWindowAssembly* mainWindow() { return mainWindow_.get(); }
+    // Opens the databases again in place (the handles the core holds stay valid); false, with
+    // the message shown, when a file cannot be opened.
+    bool ReopenDatabases();
+
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
             std::unique_ptr<QtAppControl> appControl, Databases dbs);
@@ -66,6 +76,7 @@ class AppRoot {
     WebPageBrowser mainBrowser_{mainView_};
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
+    std::unique_ptr<MainWindowAssembly> mainWindow_;
 };
 
 }  // namespace tavlen::app
