@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QWebEngineView>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/browser/command_url.h"
+#include "app/browser/page_server.h"
 #include "app/support/qt_wait.h"
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
@@ -270,14 +272,80 @@ TEST_F(WebPageBrowserTest, PagesShowLocalPicturesAndFiles) {
     {
         QFile f(QString::fromStdString(dir.file("local.html")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<html><body><a id=l href='happ://ct.thxx(2)'>x</a></body></html>");
+        f.write(
+            "<html><body><a id=l href='happ://ct.thxx(2)'>x</a><img src='x.gif'></body></html>");
     }
     browser.Navigate(dir.file("local.html"));
+    // A page opened from the disk shows the pictures beside it.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return browser.Evaluate(QStringLiteral("document.images[0].naturalWidth"))->toInt() ==
+                   1;
+        },
+        5000));
     Click("l");
     ASSERT_TRUE(WaitUntil([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, std::vector<std::string>{"thxx(2)"});
     browser.Navigate("about:blank");
     EXPECT_EQ(browser.ElementText("l"), std::nullopt);
+}
+
+// A script in a written page reaches the pictures of the program folder, and no other file: not
+// through an iframe, not through a synchronous request, not through a link or "..", not by a
+// file: address; the settings beside the pictures and a file beyond the size cap stay unread.
+TEST_F(WebPageBrowserTest, PagesReachOnlyThePicturesOfTheProgramFolder) {
+    testing::TempDir program;
+    testing::TempDir outside;
+    auto write = [](const std::string& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(outside.file("secret.css"), "SECRET");
+    write(outside.file("secret.html"), "<p>SECRET</p>");
+    write(program.file("skin/ok.css"), "PICTURE");
+    write(program.file("edition.ini"), "SECRET");
+    write(program.file("help/big.gif"), "");
+    QFile big(QString::fromStdString(program.file("help/big.gif")));
+    ASSERT_TRUE(big.resize(PageServer::kMaxFileBytes + 1));  // sparse: costs no disk
+    const QString secret = QString::fromStdString(outside.file("secret.css"));
+    ASSERT_TRUE(QFile::link(secret, QString::fromStdString(program.file("skin/link.css"))));
+    browser.SetBaseFolder(QString::fromStdString(program.path().string()));
+
+    const std::string outsideDir = outside.path().string();
+    const std::string programDir = program.path().string();
+    browser.WritePage(
+        "<html><head><script>function get(u){try{var x=new XMLHttpRequest();x.open('GET',u,false);"
+        "x.send();return x.status==200?x.responseText:'refused';}catch(e){return 'refused';}}"
+        "</script></head><body>"
+        "<iframe id=f1 src='file://" +
+        outsideDir + "/secret.html'></iframe><iframe id=f2 src='" + outsideDir +
+        "/secret.html'></iframe></body></html>");
+    auto get = [&](const std::string& address) {
+        return browser
+            .Evaluate(QStringLiteral("get(%1)").arg(QString::fromStdString("'" + address + "'")))
+            ->toString();
+    };
+    EXPECT_EQ(get("skin/ok.css"), "PICTURE");
+    EXPECT_EQ(get(programDir + "/skin/ok.css"), "PICTURE");
+    for (const std::string& address :
+         {outsideDir + "/secret.css", "file://" + outsideDir + "/secret.css",
+          std::string("skin/link.css"),
+          programDir + "/skin%2F..%2F..%2F" + outside.path().filename().string() + "/secret.css",
+          std::string("edition.ini"), std::string("help/big.gif"), std::string("/etc/passwd")}) {
+        EXPECT_EQ(get(address), "refused") << address;
+    }
+    // Give the frames time to load what they may; neither shows the file.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+    for (const char* frame : {"f1", "f2"}) {
+        auto text = browser.Evaluate(
+            QStringLiteral("(function(){try{var d=document.getElementById('%1').contentDocument;"
+                           "return d&&d.body?d.body.innerText:'';}catch(e){return '';}})()")
+                .arg(QLatin1String(frame)));
+        ASSERT_TRUE(text.has_value());
+        EXPECT_FALSE(text->toString().contains(QStringLiteral("SECRET"))) << frame;
+    }
 }
 
 TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
