@@ -18,14 +18,22 @@
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
+#include "pages/main_page/page_parts.h"
 #include "pages/page_look.h"
 #include "pages/page_text.h"
+#include "pages/question_page_frame.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::app {
 namespace {
 
 using testing::WaitUntil;
+
+// A 1x1 GIF.
+constexpr unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
+                                  0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
+                                  1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
+                                  0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
 
 // A real view offscreen with its browser and a host whose CT and txta record every command.
 class WebPageBrowserTest : public ::testing::Test {
@@ -248,15 +256,10 @@ TEST_F(WebPageBrowserTest, LargePageLoadsWhole) {
 
 TEST_F(WebPageBrowserTest, PagesShowLocalPicturesAndFiles) {
     testing::TempDir dir;
-    // A 1x1 GIF.
-    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
-                                 0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
-                                 1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
-                                 0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
     {
         QFile f(QString::fromStdString(dir.file("x.gif")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(gif), sizeof gif);
+        f.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
     }
     browser.SetBaseFolder(QString::fromStdString(dir.path().string()));
     browser.WritePage("<img id=abs src='" + dir.file("x.gif") +
@@ -350,15 +353,11 @@ TEST_F(WebPageBrowserTest, PagesReachOnlyThePicturesOfTheProgramFolder) {
 
 TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
     testing::TempDir dir;
-    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
-                                 0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
-                                 1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
-                                 0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
     QDir().mkpath(QString::fromStdString(dir.file("help/testimages")));
     for (const char* name : {"a%2e.gif", "b#1.gif", "c?.gif"}) {
         QFile f(QString::fromStdString(dir.file(std::string("help/testimages/") + name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(gif), sizeof gif);
+        f.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
     }
     pages::PageLook look;
     look.appPath = dir.path().string();
@@ -369,6 +368,40 @@ TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
     };
     EXPECT_TRUE(WaitUntil([&] { return loaded(0) == 1 && loaded(1) == 1 && loaded(2) == 1; }, 5000))
         << loaded(0) << loaded(1) << loaded(2);
+}
+
+// A program folder whose path holds "#", "%", "?" and a blank: the pictures of marks, the
+// toolbar icons and the page background all load.
+TEST_F(WebPageBrowserTest, PicturesLoadWhateverTheProgramFolderIsCalled) {
+    testing::TempDir dir;
+    const std::string app = dir.file("p #1 %41 ?x");
+    for (const char* file :
+         {"help/testimages/x.gif", "help/tkcsimg/显示答案.gif", "help/tkcsimg/bjimg/bg.gif"}) {
+        const QString path = QString::fromStdString(app + "/" + file);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
+    }
+    pages::PageLook look;
+    look.appPath = app;
+    look.backgroundImage = app + "/help/tkcsimg/bjimg/bg.gif";
+    browser.SetBaseFolder(QString::fromStdString(app));
+    browser.WritePage(pages::QuestionPageStart(pages::PageVariant::MainTest, look, "") +
+                      modpublic::PictureElement(look, "x.gif") + "<img src=" +
+                      pages::parts::Picture(look, "help/tkcsimg/显示答案.gif") + "></body></html>");
+    auto loaded = [&](int k) {
+        return browser.Evaluate(QStringLiteral("document.images[%1].naturalWidth").arg(k))->toInt();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return loaded(0) == 1 && loaded(1) == 1; }, 5000))
+        << loaded(0) << loaded(1);
+    // The background as the page resolved it, loaded once more to see that it is there.
+    ASSERT_TRUE(browser.RunScript(
+        "var bg=new Image();bg.src=getComputedStyle(document.body).backgroundImage"
+        ".replace(/^url\\(\"?/,'').replace(/\"?\\)$/,'');"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return browser.Evaluate(QStringLiteral("bg.naturalWidth"))->toInt() == 1; }, 5000))
+        << browser.Evaluate(QStringLiteral("bg.src"))->toString().toStdString();
 }
 
 TEST_F(WebPageBrowserTest, CommandsWaitUntilTheProgramsOwnReadsAndLoadsEnd) {

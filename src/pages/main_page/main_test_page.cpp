@@ -152,7 +152,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     std::string page = QuestionPageStart(PageVariant::MainTest, look_, script_.Text());
     page +=
         "<div  align='center'><table width='100%' border='0' cellspacing='0' "
-        "cellpadding='0' height='100%'>";
+        "cellpadding='0'>";  // natural height: the toolbar stays at the top
     page += Toolbar(s0 + 1);
     page += "<tr><td valign='top'>";
 
@@ -285,10 +285,9 @@ void MainTestPage::QuestionBlock(Question& q) {
         body = head + q.stem + "<br><form method=POST action='happ://txta.Getjd(" + num +
                ")'><input type=submit id=" + QuoteAttr(contract::SaveButtonId(q.n)) +
                " value=保存答案 onclick=\"" + Send("txta.Getjd(" + num + ")") +
-               "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
-               "WIDTH:90%;background-color:white' name=" +
-               QuoteAttr(contract::AnswerBoxName(q.n)) + ">" + HtmlEscape(SheetAnswer(q.n)) +
-               "</textarea></form>";
+               "return false;\"></p><textarea " + std::string(kAnswerBoxStyle) +
+               " name=" + QuoteAttr(contract::AnswerBoxName(q.n)) + ">" +
+               HtmlEscape(SheetAnswer(q.n)) + "</textarea></form>";
     }
     if (k::IsSimple(q.kind)) {
         body += "<div style='display:none;' id=" + QuoteAttr(contract::SimpleDescriptorId(q.n)) +

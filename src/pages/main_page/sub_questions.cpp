@@ -121,10 +121,9 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
                     num +
                     ")'><input type=submit id=" + QuoteAttr(contract::GroupSaveButtonId(n, c)) +
                     " value=保存答案 onclick=\"" + Send("txta.ztxh(" + item + ")") +
-                    Send("txta.Getjd_zt(" + num + ")") +
-                    "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
-                    "WIDTH:90%;background-color:white' name=" +
-                    QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +
+                    Send("txta.Getjd_zt(" + num + ")") + "return false;\"></p><textarea " +
+                    std::string(kAnswerBoxStyle) +
+                    " name=" + QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +
                     HtmlEscape(SheetAnswer(n)) + "</textarea></form></table>";
             }
             tail += "<br>" + Dajsxs(explanations, num, c);
