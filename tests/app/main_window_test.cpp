@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -19,8 +21,10 @@
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
+#include "app/main_window/question_chooser_dialog.h"
 #include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
+#include "shell/not_available.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"
@@ -118,6 +122,33 @@ class MainWindowGuiTest : public ::testing::Test {
         }
     }
 
+    // The first chapter of the tree, clicked; the mode chooser answered with "题库测试".
+    void OpenFirstChapterInTestMode() {
+        auto* trv = Find<QTreeView>("trv");
+        ASSERT_NE(trv, nullptr);
+        auto* model = static_cast<app::NodeTreeModel*>(trv->model());
+        QModelIndex chapter;
+        for (const QModelIndex& i :
+             model->match(model->index(0, 0), app::kNodeKeyRole, QStringLiteral("K_"), 1,
+                          Qt::MatchStartsWith | Qt::MatchRecursive))
+            chapter = i;
+        ASSERT_TRUE(chapter.isValid());
+        trv->scrollTo(chapter);
+        bool chose = false;
+        QTimer chooserClicker;
+        QObject::connect(&chooserClicker, &QTimer::timeout, [&] {
+            auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
+            if (!dialog || !dialog->isVisible() || chose) return;
+            chose = true;
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
+                              Qt::LeftButton);
+        });
+        chooserClicker.start(50);
+        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(chapter).center());
+        chooserClicker.stop();
+        ASSERT_TRUE(chose);
+    }
+
     StandinServer server;
     TempDir dir;
     std::string appPath = CopyDemoFolder(dir, server.baseUrl());
@@ -132,30 +163,7 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
     EXPECT_TRUE(root->core().CheckWired().ok()) << root->core().CheckWired().error();
     ASSERT_TRUE(window().view().isVisible());
 
-    // The first chapter of the tree, clicked; the mode chooser answered with "题库测试".
-    auto* trv = Find<QTreeView>("trv");
-    ASSERT_NE(trv, nullptr);
-    auto* model = static_cast<app::NodeTreeModel*>(trv->model());
-    QModelIndex chapter;
-    for (const QModelIndex& i :
-         model->match(model->index(0, 0), app::kNodeKeyRole, QStringLiteral("K_"), 1,
-                      Qt::MatchStartsWith | Qt::MatchRecursive))
-        chapter = i;
-    ASSERT_TRUE(chapter.isValid());
-    trv->scrollTo(chapter);
-    bool chose = false;
-    QTimer chooserClicker;
-    QObject::connect(&chooserClicker, &QTimer::timeout, [&] {
-        auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
-        if (!dialog || !dialog->isVisible() || chose) return;
-        chose = true;
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
-                          Qt::LeftButton);
-    });
-    chooserClicker.start(50);
-    QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(chapter).center());
-    chooserClicker.stop();
-    ASSERT_TRUE(chose);
+    OpenFirstChapterInTestMode();
     ASSERT_TRUE(session().TestRunning());
     EXPECT_TRUE(session().paperKey.ends_with("_分类试卷")) << session().paperKey;
     EXPECT_FALSE(Find<QPushButton>("buttks")->isEnabled());
@@ -191,6 +199,55 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
     for (const auto& row : server.Rows("userb"))
         if (row["账号"].asText() == "demo01") offline = row["离线日期"].asText();
     EXPECT_TRUE(offline.starts_with("2026-03-01 09:06")) << offline;
+}
+
+TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    OpenFirstChapterInTestMode();
+    bool opened = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog =
+            window().view().findChild<app::QuestionChooserDialog*>(QStringLiteral("frmbj2"));
+        if (!dialog || !dialog->isVisible() || opened) return;
+        const std::string link = "happ://ct.xtjr2(3)";
+        if (dialog->list()
+                .Evaluate(QStringLiteral("!!document.querySelector(\"a[href='%1']\")")
+                              .arg(QString::fromStdString(link)))
+                ->toBool()) {
+            opened = true;
+            dialog->list().page().runJavaScript(
+                QStringLiteral("document.querySelector(\"a[href='%1']\").click();")
+                    .arg(QString::fromStdString(link)));
+        }
+    });
+    chooser.start(100);
+    QTest::mouseClick(Find<QPushButton>("SmartNetXpButton3"), Qt::LeftButton);
+    chooser.stop();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(session().mainQuestionNumber, 3);
+    EXPECT_EQ(session().jumpToQuestion, 0);
+    EXPECT_FALSE(session().questionChooserOpen);
+    EXPECT_EQ(Find<QLabel>("ts4")->text().toStdString(), shell::kAnswerStatus);
+}
+
+TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    QTest::mouseClick(Find<QPushButton>("tabcmd(9)"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QWidget>("Framesybz")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("frametkcs")->isVisible());
+    QTest::mouseClick(Find<QPushButton>("tabcmd(0)"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QWidget>("frametkcs")->isVisible());
+    EXPECT_TRUE(session().testPanelActive);
+
+    QTest::mouseClick(Find<QPushButton>("PushButton4"), Qt::LeftButton);
+    EXPECT_FALSE(Find<QTreeView>("trv")->isVisible());
+    QTest::mouseClick(Find<QPushButton>("PushButton4"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QTreeView>("trv")->isVisible());
+
+    prompt.messages.clear();
+    QTest::mouseClick(Find<QPushButton>("SmartNetXpButton2"), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kNotAvailableYet});
 }
 
 }  // namespace
