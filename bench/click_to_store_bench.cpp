@@ -108,6 +108,7 @@ class ClickBench {
         EditionProfile edition = folder.edition();
         edition.MainServerUrl = server.baseUrl();
         remote::ConfigureServerSql(serverSql, edition);
+        Require(serverClock.ReadNow().ok(), "no server clock");
         Require(
             pages::WritePageScript(folder.appPath(), ReadSource("data/skin/public/style/answer.js"),
                                    folder.edition().CodecShift)
@@ -190,7 +191,7 @@ class ClickBench {
     // synchronous reads of the page (the capture's page reads and writes are of this kind).
     std::vector<double> TimeServerClockReads(int n) {
         return Timed(
-            n, [&] { Require(!modpublic::GetServerDate(serverSql).empty(), "no server clock"); });
+            n, [&] { Require(!modpublic::GetServerDate(serverClock).empty(), "no server clock"); });
     }
     std::vector<double> TimePageReads(int n) {
         return Timed(n, [&] {
@@ -276,7 +277,9 @@ class ClickBench {
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
     classSql serverSql{http, clock};
-    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
+    ServerClock serverClock{serverSql, clock};
+    papers::PapersContext ctx{dbs,   session, serverSql, serverClock,
+                              clock, prompt,  random,    folder.appPath()};
     QWebEngineView view;
     app::WebPageBrowser browser{view};
     pages::DisplaySettings display{folder.appPath(), prompt};

@@ -14,7 +14,7 @@ namespace tavlen::papers {
 
 void OpenStudyPeriodIfClosed(PapersContext& ctx) {
     if (!ctx.session.studyPeriod.open())
-        ctx.session.studyPeriod.start = modpublic::GetServerDate(ctx.serverSql);
+        ctx.session.studyPeriod.start = modpublic::GetServerDate(ctx.serverClock);
 }
 
 }  // namespace tavlen::papers
@@ -47,13 +47,13 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         return;
     }
     // Without the server's end time the period stays open for the next close.
-    auto endText = remote::ReadServerDate(ctx.serverSql);
-    const auto end = endText.ok() ? DateTimeText::Parse(*endText) : std::nullopt;
+    const std::string endText = modpublic::GetServerDate(ctx.serverClock);
+    const auto end = DateTimeText::Parse(endText);
     if (!end) {
-        report(endText.ok() ? "服务器时间无效：" + *endText : endText.error());
+        report("无法读取服务器时间");
         return;
     }
-    period.end = *endText;
+    period.end = endText;
     const std::int64_t seconds = DateTimeText::SecondsBetween(*start, *end);
     if (seconds < 10) {
         period.start.clear();

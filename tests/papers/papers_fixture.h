@@ -72,7 +72,8 @@ class PapersTest : public ::testing::Test {
         session.installCode = "INST";
     }
 
-    // Starts the stand-in server with its clock fixed at `serverTime` and points ServerSql at it.
+    // Starts the stand-in server with its clock fixed at `serverTime`, points ServerSql at it
+    // and reads the server clock.
     void StartServer(const std::string& serverTime) {
         server = std::make_unique<StandinServer>();
         EditionProfile e = folder.edition();
@@ -80,7 +81,13 @@ class PapersTest : public ::testing::Test {
         remote::ConfigureServerSql(serverSql, e);
         SetServerTime(serverTime);
     }
-    void SetServerTime(const std::string& t) { ASSERT_TRUE(server->SetClock(t).ok()); }
+    // Sets the stand-in's clock and reads it (twice when the first reading is held back as a
+    // move back), so that the server time the program estimates is t.
+    void SetServerTime(const std::string& t) {
+        ASSERT_TRUE(server->SetClock(t).ok());
+        if (serverClock.ReadNow().ok()) return;
+        ASSERT_TRUE(serverClock.ReadNow().ok());
+    }
 
     // A question of the subject, category, chapter and kind (other fields at their defaults).
     static TestQuestion Question(std::string subject, std::string category, std::string chapter,
@@ -131,8 +138,9 @@ class PapersTest : public ::testing::Test {
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
     classSql serverSql{http, clock};
+    ServerClock serverClock{serverSql, clock};
     FakeViews views;
-    papers::PapersContext ctx{dbs,    session, serverSql,        clock,
+    papers::PapersContext ctx{dbs,    session, serverSql,        serverClock, clock,
                               prompt, random,  folder.appPath(), views.All()};
     std::unique_ptr<StandinServer> server;
 };

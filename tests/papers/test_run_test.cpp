@@ -195,9 +195,9 @@ TEST_F(TestRunTest, RestartingTheSamePaperClosesTheOpenStudyPeriodWithItsRecord)
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
 
     // When the record cannot be sent, the period is kept rather than lost.
+    SetServerTime("2024-05-01 09:40:00");
     ASSERT_TRUE(
         server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Refuse).ok());
-    SetServerTime("2024-05-01 09:40:00");
     frmMain::Ksksaa(ctx);
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
 }
@@ -250,7 +250,7 @@ TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
     // 300 seconds on question 1: the study period goes to the server, the clock pauses.
     papers::ExamClock examClock(ctx);
     const auto recordsBefore = server->Rows("regusertime").size();
-    SetServerTime("2024-05-01 09:05:00");
+    SetServerTime("2024-05-01 09:00:00");  // the server's time follows the local clock
     for (int i = 0; i < 299; ++i) {
         clock.Advance(1000);
         examClock.tick();

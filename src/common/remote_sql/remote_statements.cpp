@@ -56,8 +56,12 @@ std::string SqlInteger(const std::optional<std::int64_t>& value) {
 
 // ---- Server database
 
+std::string ServerDateStatement() {
+    return "select getdate()";
+}
+
 Result<std::string> ReadServerDate(classSql& serverSql) {
-    if (Status s = serverSql.ExecuteQuery("select getdate()"); !s) return Error{s.error()};
+    if (Status s = serverSql.ExecuteQuery(ServerDateStatement()); !s) return Error{s.error()};
     if (serverSql.GetCount().empty()) return Error{"the server sent no date"};
     return serverSql.GetCount();
 }

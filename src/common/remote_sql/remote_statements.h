@@ -22,7 +22,9 @@ std::string SqlInteger(const std::optional<std::int64_t>& value);
 
 // ---- The server database (through ServerSql)
 
-// "select getdate()": the server clock text; an error when it cannot be read or is empty.
+// "select getdate()", the statement that reads the server clock.
+std::string ServerDateStatement();
+// Runs it: the server clock text; an error when it cannot be read or is empty.
 Result<std::string> ReadServerDate(classSql& serverSql);
 
 enum class LoginCheckResult {
