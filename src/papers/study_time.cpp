@@ -13,8 +13,12 @@
 namespace tavlen::papers {
 
 void OpenStudyPeriodIfClosed(PapersContext& ctx) {
-    if (!ctx.session.studyPeriod.open())
-        ctx.session.studyPeriod.start = modpublic::GetServerDate(ctx.serverClock);
+    auto& s = ctx.session;
+    if (s.studyPeriod.open()) return;
+    s.studyPeriod = {.start = modpublic::GetServerDate(ctx.serverClock),
+                     .end = "",
+                     .paperKey = s.paperKey,
+                     .subject = s.questionSubject};
 }
 
 }  // namespace tavlen::papers
@@ -60,11 +64,13 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         return;
     }
 
-    // The content: the chapter of a classified paper, else the paper's category and name.
-    const std::string& key = ctx.session.paperKey;
+    // The content: the chapter of a classified paper, else the paper's category and name; of
+    // the paper the period was opened for, when another paper was started since.
+    const bool paperChanged = !period.paperKey.empty() && period.paperKey != ctx.session.paperKey;
+    const std::string key = paperChanged ? period.paperKey : ctx.session.paperKey;
     const std::string part0 = modpublic::GetNamePart(key, 0, ctx.prompt);
     const std::string part1 = modpublic::GetNamePart(key, 1, ctx.prompt);
-    std::string subject = subjectShown;
+    std::string subject = paperChanged && !period.subject.empty() ? period.subject : subjectShown;
     std::string content;
     if (std::find(std::begin(kListedCategories), std::end(kListedCategories), part0) ==
         std::end(kListedCategories)) {
