@@ -18,7 +18,8 @@ void OpenStudyPeriodIfClosed(PapersContext& ctx) {
     s.studyPeriod = {.start = modpublic::GetServerDate(ctx.serverClock),
                      .end = "",
                      .paperKey = s.paperKey,
-                     .subject = s.questionSubject};
+                     .subject = s.questionSubject,
+                     .sendTried = false};
 }
 
 }  // namespace tavlen::papers
@@ -90,6 +91,20 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         RemoveAll(content, subject);
     }
 
+    // A send whose reply was lost may have stored the record: send it again only when missing.
+    if (period.sendTried) {
+        const auto stored =
+            remote::CountStudyTimeRecordsFrom(ctx.serverSql, ctx.session.cardNumber, period.start);
+        if (!stored.ok()) {
+            report(stored.error());
+            return;
+        }
+        if (*stored > 0) {
+            period = {};
+            return;
+        }
+    }
+    period.sendTried = true;
     const Status sent = remote::InsertStudyTime(ctx.serverSql, {.serial = serial,
                                                                 .start = period.start,
                                                                 .end = period.end,

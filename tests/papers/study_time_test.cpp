@@ -171,9 +171,7 @@ TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
     session.studyPeriod.start = "2024-05-01 09:00:00";
     SetServerTime("2024-05-01 09:04:00");
     ASSERT_TRUE(
-        server
-            ->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::HttpStatus, 404)
-            .ok());
+        server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Error).ok());
     modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(prompt.messages[0].ends_with(" [Usersjadd]")) << prompt.messages[0];
@@ -184,6 +182,36 @@ TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
     modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
     EXPECT_FALSE(session.studyPeriod.open());
     EXPECT_EQ(StudyTimeRows().back()["bcys"].asInt(), 300);
+}
+
+// The first send stored the record but its reply was lost: the retry finds the row and sends
+// nothing; while the row cannot be looked for, nothing is sent and the period stays open.
+TEST_F(StudyTimeTest, ARecordWhoseReplyWasLostIsNotSentAgain) {
+    session.paperKey = "法规_章节练习_第一章_3_分类试卷";
+    SetServerTime("2024-05-01 09:00:00");
+    papers::OpenStudyPeriodIfClosed(ctx);
+    SetServerTime("2024-05-01 09:01:20");
+    const auto gateway = "lmnet/tvsoftmdb/remotesql1.asp";
+    ASSERT_TRUE(server->SetFailure(gateway, StandinServer::Failure::LoseReply).ok());
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(session.studyPeriod.open());
+    ASSERT_EQ(StudyTimeRows().size(), 1u);
+
+    ASSERT_TRUE(server->SetFailure(gateway, StandinServer::Failure::Error).ok());
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    EXPECT_TRUE(session.studyPeriod.open());
+
+    ASSERT_TRUE(server->ClearFailures().ok());
+    SetServerTime("2024-05-01 09:02:20");
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    EXPECT_FALSE(session.studyPeriod.open());
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    const auto rows = StudyTimeRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["kssj"].asText(), "2024-05-01 09:00:00");
+    EXPECT_EQ(rows[0]["bcys"].asInt(), 80);
 }
 
 TEST_F(StudyTimeTest, APeriodOpensAtTheServerClockOnlyWhenNoneIsOpen) {

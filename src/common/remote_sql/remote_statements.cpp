@@ -115,6 +115,12 @@ Result<std::int64_t> CountStudyTimeRecords(classSql& serverSql, const std::strin
     return ReadCount(serverSql, "select count(*) from regusertime where xxkh=" + SqlText(card));
 }
 
+Result<std::int64_t> CountStudyTimeRecordsFrom(classSql& serverSql, const std::string& card,
+                                               const std::string& kssj) {
+    return ReadCount(serverSql, "select count(*) from regusertime where xxkh=" + SqlText(card) +
+                                    " and kssj=" + SqlText(kssj));
+}
+
 // ---- Server work copy
 
 Status DeleteServerTrack(classSql& serverWorkSql, const std::string& km, const std::string& bs,

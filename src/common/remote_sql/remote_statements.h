@@ -69,6 +69,9 @@ Result<std::optional<AccountRow>> SelectAccount(classSql& serverSql, const std::
 
 // The number of the card's regusertime rows.
 Result<std::int64_t> CountStudyTimeRecords(classSql& serverSql, const std::string& card);
+// The number of the card's regusertime rows of the period that started at kssj.
+Result<std::int64_t> CountStudyTimeRecordsFrom(classSql& serverSql, const std::string& card,
+                                               const std::string& kssj);
 
 // ---- The server's copy of the study records (through ServerWorkSql)
 
