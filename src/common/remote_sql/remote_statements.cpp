@@ -143,10 +143,10 @@ Status DeleteServerAttributes(classSql& serverWorkSql, const std::string& km, co
 Status InsertServerAttributes(classSql& serverWorkSql, const AttributeRecord& r) {
     return serverWorkSql.ExecuteQuery(
         "insert into xjjhb (bs,xj,jh,cc,dc,km,biaoji,fl,bj,ksda,xlh,kh) values (" + SqlText(r.bs) +
-        "," + SqlText(r.xj) + "," + SqlText(r.jh) + "," + SqlInteger(r.cc) + "," +
-        SqlInteger(r.dc) + "," + SqlText(r.km) + "," + SqlText(r.biaoji) + "," + SqlText(r.fl) +
-        "," + SqlText(r.bj) + "," + SqlText(r.ksda) + "," + SqlText(r.xlh) + "," + SqlText(r.kh) +
-        ")");
+        "," + SqlText(r.xj) + "," + SqlText(r.jh) + "," + SqlInteger(r.cc.value_or(0)) + "," +
+        SqlInteger(r.dc.value_or(0)) + "," + SqlText(r.km) + "," + SqlText(r.biaoji) + "," +
+        SqlText(r.fl) + "," + SqlText(r.bj) + "," + SqlText(r.ksda) + "," + SqlText(r.xlh) + "," +
+        SqlText(r.kh) + ")");
 }
 
 Result<std::int64_t> CountServerTrack(classSql& serverWorkSql, const std::string& card) {

@@ -106,6 +106,7 @@ Status DeleteServerTrack(classSql& serverWorkSql, const std::string& km, const s
 Status InsertServerTrack(classSql& serverWorkSql, const TrackRecord& record);
 Status DeleteServerAttributes(classSql& serverWorkSql, const std::string& km, const std::string& bs,
                               const std::string& card);
+// A missing cc or dc is sent as 0.
 Status InsertServerAttributes(classSql& serverWorkSql, const AttributeRecord& record);
 
 Result<std::int64_t> CountServerTrack(classSql& serverWorkSql, const std::string& card);
