@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "common/remote_sql/server_date.h"
 #include "pages_fixture.h"
 
 namespace tavlen::testing {
@@ -209,7 +210,9 @@ TEST_F(AnswerCaptureTest, AStalledServerDoesNotSlowTheClickAndTheTrackRowIsWritt
     EXPECT_EQ(Sheet(1), "B");
     const auto rows = Rows("select rq, da from stgjb where bs = ?", {std::to_string(id)});
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][0].asText(), "2026-03-01 09:01:30");
+    // The estimate: 90 s and the page's own waits after the reading of 09:00:00.
+    EXPECT_EQ(rows[0][0].asText(), modpublic::GetServerDate(serverClock));
+    EXPECT_GE(rows[0][0].asText(), "2026-03-01 09:01:30");
     EXPECT_EQ(rows[0][1].asText(), "B");
 }
 
