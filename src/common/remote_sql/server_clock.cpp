@@ -38,6 +38,14 @@ void ServerClock::SyncSettings() {
 
 void ServerClock::tick() {
     const std::int64_t now = clock_.MonotonicMs();
+    // The monotonic clock stands still while the machine sleeps; the wall clock does not. When
+    // the two part, the offset is stale: read again at once.
+    const std::int64_t wallMs =
+        duration_cast<milliseconds>(clock_.Now().time_since_epoch()).count() - now;
+    if (wallMinusMonotonicMs_ && std::llabs(wallMs - *wallMinusMonotonicMs_) > kAgreementMs)
+        readAgain_ = true;
+    wallMinusMonotonicMs_ = wallMs;
+
     switch (request_.state()) {
         case net::AsyncGet::State::Pending:
             return;
@@ -46,13 +54,15 @@ void ServerClock::tick() {
             request_.Cancel();
             lastReading_ = Take(reader_.TakeResponse(*response), sentMs_, now);
             nextDueMs_ = now + (lastReading_ == Reading::Taken ? refreshMs_ : retryMs_);
-            return;
+            if (!readAgain_) return;
+            break;
         }
         case net::AsyncGet::State::Idle:
             break;
     }
-    if (started_ && now < nextDueMs_) return;
+    if (started_ && now < nextDueMs_ && !readAgain_) return;
     started_ = true;
+    readAgain_ = false;
     SyncSettings();
     sentMs_ = now;
     request_.Start(reader_.BuildRequestUrl(remote::ServerDateStatement()));

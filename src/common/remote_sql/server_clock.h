@@ -41,7 +41,8 @@ class ServerClock {
     // One step of the background refresh, never waiting: takes the reply of the reading under
     // way once it has come, and starts the next reading when one is due (at once before the
     // first reading was taken; then every refreshInterval, or retryInterval after a reading
-    // that was not taken).
+    // that was not taken; at once when the wall clock moved apart from the monotonic clock,
+    // which stands still while the machine sleeps).
     void tick();
     // True while a reading is under way.
     bool Pending() const { return request_.state() == net::AsyncGet::State::Pending; }
@@ -71,6 +72,8 @@ class ServerClock {
     std::int64_t sentMs_ = 0;
     std::int64_t nextDueMs_ = 0;
     bool started_ = false;
+    std::optional<std::int64_t> wallMinusMonotonicMs_;  // at the last tick
+    bool readAgain_ = false;  // the machine slept (or the wall clock was set) since the reading
     Reading lastReading_ = Reading::Failed;
     std::int64_t refreshMs_ = 60'000;
     std::int64_t retryMs_ = 5'000;

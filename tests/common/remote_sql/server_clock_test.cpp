@@ -166,5 +166,23 @@ TEST_F(ServerClockTest, TheBackgroundReadingNeverWaits) {
     EXPECT_LT(Steady::now() - started, std::chrono::milliseconds(500));
 }
 
+// The monotonic clock stands still while the machine sleeps: when the wall clock moved on
+// without it, the next tick reads the server again instead of waiting for the refresh.
+TEST_F(ServerClockTest, AfterASleepTheServerIsReadAgainAtOnce) {
+    ASSERT_EQ(Read("2026-12-17 10:00:00"), Reading::Taken);
+    serverClock.tick();  // the first tick reads at once
+    TickUntilDone();
+    clock.Advance(1000);
+    serverClock.tick();
+    EXPECT_FALSE(serverClock.Pending());
+
+    clock.now += std::chrono::hours(1);  // asleep for an hour
+    ASSERT_TRUE(server.SetClockText("2026-12-17 11:00:01").ok());
+    serverClock.tick();
+    EXPECT_TRUE(serverClock.Pending());
+    TickUntilDone();
+    EXPECT_EQ(Estimate(), "2026-12-17 11:00:01");
+}
+
 }  // namespace
 }  // namespace tavlen
