@@ -72,6 +72,7 @@ class MainWindowGuiTest : public ::testing::Test {
         root = app::AppRoot::Open(appPath, prompt);
         ASSERT_NE(root, nullptr);
         surroundings.root = root.get();
+        ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
         root->core().session().cardNumber = "demo01";  // as the login leaves it
     }
     void TearDown() override { root.reset(); }
@@ -180,6 +181,7 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
 
     // Hand-in: the result page replaces the question in brw2.
     ASSERT_TRUE(server.SetClock("2026-03-01 09:06:00").ok());
+    ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
     QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
     EXPECT_FALSE(session().TestRunning());
     ASSERT_TRUE(WaitUntil([&] {
