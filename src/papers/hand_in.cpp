@@ -1,7 +1,6 @@
 #include "papers/hand_in.h"
 
 #include "common/util/date_time_text.h"
-#include "papers/exam_clock.h"
 #include "papers/paper_key.h"
 #include "papers/result_page.h"
 #include "papers/right_wrong_rebuild.h"

@@ -4,7 +4,6 @@
 
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
-#include "papers/exam_clock.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 

@@ -1,4 +1,4 @@
-#include "pages/main_page/page_parts.h"
+#include "pages/page_parts.h"
 
 #include <charconv>
 
