@@ -69,7 +69,7 @@ void Ksksaa(PapersContext& ctx) {
     Zjsjadd(ctx, key);
 
     s.mainQuestionNumber = 1;
-    if (ctx.views.question) ctx.views.question->ShowQuestion(1);
+    ctx.views.Question().ShowQuestion(1);
 
     s.strip.startEnabled = false;
     s.strip.paperChoiceEnabled = false;
@@ -123,7 +123,7 @@ void xytcs(PapersContext& ctx) {
     s.strip.status.clear();
     s.strip.nextEnabled = true;
     s.mainQuestionNumber += 1;
-    if (ctx.views.question) ctx.views.question->ShowQuestion(s.mainQuestionNumber);
+    ctx.views.Question().ShowQuestion(s.mainQuestionNumber);
     s.strip.nextEnabled = s.TestRunning();
     s.strip.status = s.TestRunning() ? "请答题..." : "未打开...";
 }
@@ -157,7 +157,7 @@ void ZjsjUpdatePz(PapersContext& ctx, int n, const std::string& text) {
 }
 
 void buttjj_Click(PapersContext& ctx) {
-    if (ctx.views.handIn) ctx.views.handIn->HandIn(0);
+    ctx.views.HandIn().HandIn(0);
 }
 
 void AbandonTest(PapersContext& ctx) {

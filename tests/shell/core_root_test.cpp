@@ -39,7 +39,7 @@ TEST_F(CoreRootTest, AWindowPartLeftOutIsNamed) {
         {"exam windows", [](shell::CoreWindows& w) { w.examWindows = nullptr; }},
         {"paper tree", [](shell::CoreWindows& w) { w.paperTree = nullptr; }},
         {"record uploader", [](shell::CoreWindows& w) { w.uploader = nullptr; }},
-        {"right/wrong list", [](shell::CoreWindows& w) { w.rightWrongList = nullptr; }},
+        {"hand-in, right/wrong list", [](shell::CoreWindows& w) { w.rightWrongList = nullptr; }},
         {"active window", [](shell::CoreWindows& w) { w.activeWindow = nullptr; }},
     };
     for (const auto& c : cases) {

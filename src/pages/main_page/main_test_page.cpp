@@ -5,6 +5,7 @@
 
 #include "common/database/databases.h"
 #include "common/util/text_search.h"
+#include "common/util/wait_seconds.h"
 #include "pages/bank_text_html.h"
 #include "pages/html_text.h"
 #include "pages/option_input_type.h"
@@ -42,13 +43,14 @@ struct MainTestPage::Question {
 
 MainTestPage::MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
                            const BankTextCodec& codec, browser::PageBrowser& browser,
-                           const AnswerShowOptions& options)
+                           const AnswerShowOptions& options, ui::EventPump& pump)
     : ctx_(ctx),
       display_(display),
       script_(script),
       codec_(codec),
       browser_(browser),
-      options_(options) {}
+      options_(options),
+      pump_(pump) {}
 
 std::string MainTestPage::SheetAnswer(int n) {
     auto v = ctx_.work().QueryValue("select 正确项 from 输入表 where 卷号 = ? and 题号 = ?",
@@ -84,7 +86,7 @@ void MainTestPage::infoToWeb_zwb5() {
     if (!page) return;
     browser_.WritePage(*page);
     frmMain::QuestionShown(ctx_, ctx_.session.mainQuestionNumber);
-    if (wait_) wait_(1);
+    modpublic::WaitSeconds(1, ctx_.clock, pump_);
 }
 
 std::string MainTestPage::Toolbar(int n) {
