@@ -42,7 +42,7 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
     ctx_.views.handIn = nullptr;
     if (windows.rightWrongList) {
         handIn_.emplace(ctx_, papers::txfzRead(ctx_.IniPath()),
-                        papers::ResultViews{&mainBrowser_, &scoreHistory_, windows.rightWrongList});
+                        papers::ResultViews{mainBrowser_, scoreHistory_, *windows.rightWrongList});
         ctx_.views.handIn = &*handIn_;
     }
 }

@@ -108,7 +108,7 @@ class CoreRoot {
     pages::DisplayCommands displayCommands_;
     pages::HyperApp host_;
     pages::Classhtml ct_;
-    pages::HAFormHandler txta_;
+    pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
     std::optional<papers::MainHandIn> handIn_;
     bool activeWindowSet_ = false;

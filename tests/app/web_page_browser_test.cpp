@@ -32,7 +32,6 @@ class WebPageBrowserTest : public ::testing::Test {
         view.resize(800, 600);
         view.show();
         ASSERT_TRUE(host.Init(browser));
-        form.Init(host);
         host.AddObject("CT", ct);
         host.AddObject("txta", form);
         for (const auto& entry : pages::PageCommandTable()) {
@@ -56,7 +55,7 @@ class WebPageBrowserTest : public ::testing::Test {
     WebPageBrowser browser{view};
     pages::HyperApp host;
     pages::Classhtml ct;
-    pages::HAFormHandler form;
+    pages::HAFormHandler form{host};
     std::vector<std::string> calls;
 };
 

@@ -32,7 +32,6 @@ class AnswerCaptureTest : public PagesTest {
     struct Window {
         explicit Window(pages::AnswerCapture& capture) {
             host.Init(page);
-            txta.Init(host);
             host.AddObject("CT", ct);
             host.AddObject("txta", txta);
             pages::BindAnswerCapture(ct, capture);
@@ -44,7 +43,7 @@ class AnswerCaptureTest : public PagesTest {
         browser::HeadlessBrowser page;
         pages::HyperApp host;
         pages::Classhtml ct;
-        pages::HAFormHandler txta;
+        pages::HAFormHandler txta{host};
     };
 
     // Questions placed on the practice page at the given numbers (ids, kinds and sheet rows).

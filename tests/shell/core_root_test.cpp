@@ -20,7 +20,7 @@ TEST_F(CoreRootTest, EveryViewAndHookIsSet) {
     EXPECT_EQ(v.paperTree, &views);
     EXPECT_EQ(v.uploader, &views);
     EXPECT_EQ(host.browser(), &brw2);
-    EXPECT_EQ(txta.host(), &host);
+    EXPECT_EQ(&txta.host(), &host);
     EXPECT_TRUE(ct.IsBound("geta"));
     EXPECT_TRUE(ct.IsBound("ct2"));
     EXPECT_TRUE(txta.IsBound("Getjd"));

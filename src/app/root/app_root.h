@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/display/frmzhzt.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "common/database/databases.h"
@@ -47,6 +48,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
+    Frmzhzt& displayDialog();
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
@@ -66,6 +69,7 @@ class AppRoot {
     WebPageBrowser mainBrowser_{mainView_};
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
+    std::unique_ptr<Frmzhzt> displayDialog_;
 };
 
 }  // namespace tavlen::app
