@@ -16,7 +16,8 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       ctx_{parts.dbs, session_, serverSql_, parts.clock, parts.prompt, parts.random, parts.appPath},
       display_(parts.appPath, parts.prompt),
       script_(parts.appPath, parts.edition.CodecShift),
-      mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_, parts.pump),
+      mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_, questionCheck_,
+                parts.pump),
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
       examClock_(ctx_) {

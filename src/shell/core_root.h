@@ -23,6 +23,7 @@
 #include "pages/host/hyper_app.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
+#include "pages/question_check.h"
 #include "papers/exam_clock.h"
 #include "papers/hand_in.h"
 #include "papers/papers_context.h"
@@ -103,6 +104,7 @@ class CoreRoot {
     pages::DisplaySettings display_;
     pages::PageScript script_;
     pages::AnswerShowOptions options_;
+    pages::NoQuestionCheck questionCheck_;  // the online question refresh is not built yet
     pages::MainTestPage mainPage_;
     pages::AnswerCapture capture_;
     pages::DisplayCommands displayCommands_;

@@ -44,13 +44,15 @@ struct MainTestPage::Question {
 
 MainTestPage::MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
                            const BankTextCodec& codec, browser::PageBrowser& browser,
-                           const AnswerShowOptions& options, ui::EventPump& pump)
+                           const AnswerShowOptions& options, QuestionCheck& check,
+                           ui::EventPump& pump)
     : ctx_(ctx),
       display_(display),
       script_(script),
       codec_(codec),
       browser_(browser),
       options_(options),
+      check_(check),
       pump_(pump) {}
 
 std::string MainTestPage::SheetAnswer(int n) {
@@ -140,7 +142,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     }
     const int s0 = s.mainQuestionNumber - 1;
     if (s0 >= s.mainRowCount) return std::nullopt;
-    check_->VerifyAndRefreshQuestion(s0 + 1);
+    check_.VerifyAndRefreshQuestion(s0 + 1);
 
     Question q;
     q.n = s0 + 1;

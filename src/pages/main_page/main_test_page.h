@@ -28,13 +28,11 @@ struct MainPageLabels {
 
 class MainTestPage : public papers::QuestionView {
   public:
-    // pump: the one-second wait after a render (modpublic.WaitSeconds(1)) keeps events going.
+    // check: run before every question. pump: keeps events going in the one-second wait after
+    // a render (modpublic.WaitSeconds(1)).
     MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
                  const BankTextCodec& codec, browser::PageBrowser& browser,
-                 const AnswerShowOptions& options, ui::EventPump& pump);
-
-    // The check run before every question; the no-op check by default.
-    void SetQuestionCheck(QuestionCheck* check) { check_ = check ? check : &noCheck_; }
+                 const AnswerShowOptions& options, QuestionCheck& check, ui::EventPump& pump);
 
     // Renders question MainQuestionNumber (infoToWeb_zwb5): builds and writes the page, then
     // opens the study period and the question stint, switches the exam clock on and waits.
@@ -65,8 +63,7 @@ class MainTestPage : public papers::QuestionView {
     const BankTextCodec& codec_;
     browser::PageBrowser& browser_;
     const AnswerShowOptions& options_;
-    NoQuestionCheck noCheck_;
-    QuestionCheck* check_ = &noCheck_;
+    QuestionCheck& check_;
     ui::EventPump& pump_;
     MainPageLabels labels_;
     PageLook look_;  // the display values of the page being built
