@@ -14,6 +14,7 @@
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
+#include "common/settings/system_settings.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_commands.h"
@@ -78,6 +79,8 @@ class CoreRoot {
     Status CheckWired() const;
 
     papers::TestSession& session() { return session_; }
+    // The test options of the work file (`system`); the login reads them.
+    SystemSettings& systemSettings() { return systemSettings_; }
     classSql& serverSql() { return serverSql_; }
     const BankTextCodec& codec() const { return codec_; }
     papers::PapersContext& context() { return ctx_; }
@@ -98,6 +101,7 @@ class CoreRoot {
     browser::PageBrowser& mainBrowser_;
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
+    SystemSettings systemSettings_;
     classSql serverSql_;
     BankTextCodec codec_;
     papers::PapersContext ctx_;
