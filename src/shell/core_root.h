@@ -13,6 +13,7 @@
 #include "common/codec/bank_text.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
+#include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
 #include "common/settings/system_settings.h"
 #include "pages/capture/answer_capture.h"
@@ -82,6 +83,8 @@ class CoreRoot {
     // The test options of the work file (`system`); the login reads them.
     SystemSettings& systemSettings() { return systemSettings_; }
     classSql& serverSql() { return serverSql_; }
+    // The server's time; the app ticks it (ServerClock::tick) on a short timer.
+    ServerClock& serverClock() { return serverClock_; }
     const BankTextCodec& codec() const { return codec_; }
     papers::PapersContext& context() { return ctx_; }
     pages::DisplaySettings& display() { return display_; }
@@ -103,6 +106,7 @@ class CoreRoot {
     papers::TestSession session_;
     SystemSettings systemSettings_;
     classSql serverSql_;
+    ServerClock serverClock_;
     BankTextCodec codec_;
     papers::PapersContext ctx_;
     pages::DisplaySettings display_;

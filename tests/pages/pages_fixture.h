@@ -34,6 +34,7 @@ class PagesTest : public FolderTest {
         });
     }
     classSql& ServerSql() override { return root.serverSql(); }
+    ServerClock& ServerTime() override { return root.serverClock(); }
 
     // A question of the chapter paper's subject, category and chapter.
     static TestQuestion Question(std::string kind, std::string stem, std::optional<std::string> key,
@@ -91,6 +92,7 @@ class PagesTest : public FolderTest {
     pages::ActiveWindow& active = core.windows.active;
     papers::TestSession& session = root.session();
     papers::PapersContext& ctx = root.context();
+    ServerClock& serverClock = root.serverClock();
     pages::DisplaySettings& display = root.display();
     pages::AnswerShowOptions& options = root.options();
     pages::MainTestPage& mainPage = root.mainPage();
