@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "common/remote_sql/server_date.h"
+#include "pages/capture/attach_page_commands.h"
 #include "pages_fixture.h"
 
 namespace tavlen::testing {
@@ -32,11 +33,7 @@ class AnswerCaptureTest : public PagesTest {
     // Another window's page with its own command objects bound to the capture.
     struct Window {
         explicit Window(pages::AnswerCapture& capture) {
-            host.Init(page);
-            host.AddObject("CT", ct);
-            host.AddObject("txta", txta);
-            pages::BindAnswerCapture(ct, capture);
-            pages::BindAnswerCapture(txta, capture);
+            EXPECT_TRUE(pages::AttachPageCommands(host, page, ct, txta, capture));
         }
         void Send(const std::string& command) {
             host.MainIE_Sink_BeforeNavigate2("happ://" + command);
