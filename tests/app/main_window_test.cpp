@@ -24,7 +24,7 @@
 #include "app/main_window/question_chooser_dialog.h"
 #include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
-#include "shell/not_available.h"
+#include "shell/base/not_available.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"

@@ -5,8 +5,8 @@
 
 #include "common/settings/ini_file.h"
 #include "papers/classified_paper.h"
-#include "shell/main_window/current_paper.h"
-#include "shell/not_available.h"
+#include "shell/base/current_paper.h"
+#include "shell/base/not_available.h"
 #include "shell/shell_fixture.h"
 
 namespace tavlen::testing {

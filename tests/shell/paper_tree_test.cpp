@@ -3,7 +3,7 @@
 
 #include "common/settings/ini_file.h"
 #include "papers/classified_paper.h"
-#include "shell/not_available.h"
+#include "shell/base/not_available.h"
 #include "shell/shell_fixture.h"
 
 namespace tavlen::testing {

@@ -10,8 +10,8 @@
 #include "app/main_window/mode_chooser_dialog.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/remote_statements.h"
+#include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
-#include "shell/not_available.h"
 
 namespace tavlen::app {
 
@@ -21,6 +21,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       edition_(parts.edition),
       serverBaseUrl_(parts.serverBaseUrl),
       surroundings_(parts.surroundings),
+      displayDialog_(std::move(parts.displayDialog)),
       predicted_(parts.http, serverBaseUrl_, parts.edition),
       questionDialogs_(ctx_.prompt),
       modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
@@ -59,7 +60,6 @@ MainWindowAssembly::~MainWindowAssembly() {
     hostWebtx_.Release();
     hostWebtxfz_.Release();
     frmbj2_.reset();
-    frmzhzt_.reset();
     modeChooser_.reset();
 }
 
@@ -141,10 +141,7 @@ bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
 
 void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
     if (dialog == shell::Dialog::DisplaySettings) {
-        if (!frmzhzt_)
-            frmzhzt_ = std::make_unique<Frmzhzt>(core_.display(), ctx_.session, ctx_.work(),
-                                                 core_.script(), view_.get());
-        frmzhzt_->exec();
+        displayDialog_().exec();
     } else if (dialog == shell::Dialog::QuestionChooser) {
         // Loaded anew for each use.
         frmbj2_ = std::make_unique<QuestionChooserDialog>(ctx_, core_.display(), core_.codec(),
@@ -172,7 +169,6 @@ void MainWindowAssembly::SetOfflineDate(const std::string& card) {
 void MainWindowAssembly::UnloadAndClose() {
     timer1_.stop();
     if (frmbj2_) frmbj2_->reject();
-    if (frmzhzt_) frmzhzt_->hide();
     surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();
     hostWebtxfz_.Release();

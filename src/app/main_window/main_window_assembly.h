@@ -4,6 +4,7 @@
 // (CoreRoot) and hands the core the window parts the core calls up into. The root makes it
 // when the login succeeds.
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,8 @@
 #include "platform/net/http_client.h"
 #include "shell/core_root.h"
 #include "shell/main_window/frm_main.h"
+#include "shell/main_window/unbuilt_windows.h"
 #include "shell/paper_tree/server_predicted_papers.h"
-#include "shell/unbuilt_windows.h"
 
 class QWebEngineView;
 
@@ -52,6 +53,7 @@ struct MainWindowCore {
     QWebEngineView& brw2;       // the views of the core's main page and score history
     QWebEngineView& webBrowser8;
     MainWindowSurroundings& surroundings;
+    std::function<Frmzhzt&()> displayDialog;  // Frmzhzt, loaded once for the run
 };
 
 class MainWindowAssembly : public shell::MainWindowHost,
@@ -105,6 +107,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     const EditionProfile& edition_;
     std::string serverBaseUrl_;
     MainWindowSurroundings& surroundings_;
+    std::function<Frmzhzt&()> displayDialog_;
     shell::MainWindowState state_;
     papers::PaperPanel panel_;
     shell::ServerPredictedPapers predicted_;
@@ -117,7 +120,6 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<WebPageBrowser> webtx_, webtxfz_;
     pages::HyperApp hostWebtx_, hostWebtxfz_;
     QTimer timer1_;
-    std::unique_ptr<Frmzhzt> frmzhzt_;
     std::unique_ptr<QuestionChooserDialog> frmbj2_;
 };
 

@@ -41,7 +41,7 @@ class QuestionChooserDialog : public QDialog {
     std::unique_ptr<shell::QuestionChooser> chooser_;
     pages::HyperApp host_;
     pages::Classhtml ct_;
-    pages::HAFormHandler txta_;
+    pages::HAFormHandler txta_{host_};
     bool hostBound_ = false;
 };
 

@@ -47,8 +47,9 @@ AppRoot::~AppRoot() = default;
 
 MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings,
                                             const std::string& serverBaseUrl) {
-    mainWindow_ = std::make_unique<MainWindowAssembly>(MainWindowCore{
-        core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_, surroundings});
+    mainWindow_ = std::make_unique<MainWindowAssembly>(
+        MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
+                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }
@@ -58,6 +59,14 @@ bool AppRoot::ReopenDatabases() {
     if (!reopened) return false;
     dbs_ = std::move(*reopened);
     return true;
+}
+
+Frmzhzt& AppRoot::displayDialog() {
+    if (!displayDialog_) {
+        displayDialog_ =
+            std::make_unique<Frmzhzt>(core_.display(), core_.session(), dbs_.work, core_.script());
+    }
+    return *displayDialog_;
 }
 
 }  // namespace tavlen::app

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/display/frmzhzt.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
@@ -49,6 +50,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
+    Frmzhzt& displayDialog();
 
     // The main window, made and loaded when the login succeeds; nullptr when its load ended the
     // program. serverBaseUrl is the ServerBaseUrl the login found.
@@ -78,6 +81,7 @@ class AppRoot {
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
     QTimer serverClockTimer_;  // reads the server clock in the background
+    std::unique_ptr<Frmzhzt> displayDialog_;
     std::unique_ptr<MainWindowAssembly> mainWindow_;
 };
 

@@ -1,7 +1,7 @@
 #include "shell/choosers/paper_chooser.h"
 
 #include "papers/classified_paper.h"
-#include "shell/main_window/current_paper.h"
+#include "shell/base/current_paper.h"
 #include "shell/paper_tree/paper_tree.h"
 
 namespace tavlen::shell {

@@ -6,7 +6,7 @@
 #include "papers/right_wrong_list_view.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
-#include "shell/not_available.h"
+#include "shell/base/not_available.h"
 
 namespace tavlen::shell {
 

@@ -10,8 +10,8 @@
 #include "common/settings/edition_profile.h"
 #include "papers/paper_panel.h"
 #include "papers/papers_context.h"
+#include "shell/base/main_window_state.h"
 #include "shell/main_window/main_window_host.h"
-#include "shell/main_window/main_window_state.h"
 #include "shell/paper_tree/paper_tree_controller.h"
 #include "shell/paper_tree/study_windows.h"
 

@@ -6,8 +6,8 @@
 #include "papers/classified_paper.h"
 #include "papers/exam_clock.h"
 #include "papers/test_run.h"
-#include "shell/main_window/current_paper.h"
-#include "shell/not_available.h"
+#include "shell/base/current_paper.h"
+#include "shell/base/not_available.h"
 
 namespace tavlen::shell {
 

@@ -9,7 +9,7 @@
 #include "papers/paper_panel.h"
 #include "papers/papers_context.h"
 #include "papers/test_views.h"
-#include "shell/main_window/main_window_state.h"
+#include "shell/base/main_window_state.h"
 #include "shell/paper_tree/paper_tree.h"
 #include "shell/paper_tree/study_windows.h"
 

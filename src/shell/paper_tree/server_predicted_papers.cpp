@@ -4,7 +4,7 @@
 
 #include "common/util/numeric_value.h"
 #include "online/server_script/server_script_request.h"
-#include "shell/not_available.h"
+#include "shell/base/not_available.h"
 
 namespace tavlen::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/main_window/current_paper.h"
+#include "shell/base/current_paper.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "shell/unbuilt_windows.h"
+#include "shell/main_window/unbuilt_windows.h"
 
-#include "shell/not_available.h"
+#include "shell/base/not_available.h"
 
 namespace tavlen::shell {
 
