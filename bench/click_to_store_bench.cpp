@@ -136,7 +136,7 @@ class ClickBench {
         session.cardNumber = "card01";
         session.installCode = "INST";
         session.paperKey = ComposePaper();
-        frmMain::Ksksaa(ctx);
+        Require(frmMain::Ksksaa(ctx).ok(), "the test did not start");
         Require(session.testQuestionCount == kPaperQuestions,
                 "the paper holds " + std::to_string(session.testQuestionCount) + " questions");
         auto first = dbs.work.QueryValue(
@@ -214,7 +214,7 @@ class ClickBench {
     // The collector's step (random questions of the subject into the scratch paper), then the
     // finishing stage with the quotas above; returns the paper's key.
     std::string ComposePaper() {
-        dbs.work.Execute("DELETE FROM txsetb");
+        Require(dbs.work.Execute("DELETE FROM txsetb").ok(), "cannot empty txsetb");
         int id = 0;
         for (const auto& [kind, count] : kQuotas)
             Require(dbs.work
@@ -271,12 +271,14 @@ class ClickBench {
     testing::StandinServer server;
     ui::SystemClock clock;
     testing::FakePrompt prompt;
+    log::Log log;
     papers::SeededRandomSource random{20260301};
     papers::TestSession session;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
     classSql serverSql{http, clock};
-    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
+    papers::PapersContext ctx{dbs,    session, serverSql, clock,
+                              prompt, log,     random,    folder.appPath()};
     QWebEngineView view;
     app::WebPageBrowser browser{view};
     pages::DisplaySettings display{folder.appPath(), prompt};

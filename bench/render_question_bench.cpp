@@ -50,7 +50,8 @@ class Fixture {
         (void)tx.Commit();
         session.cardNumber = "card01";
         session.paperKey = kPaper;
-        frmMain::Ksksaa(ctx);  // the answer sheet; the server is not reachable
+        // The answer sheet; the server is not reachable.
+        if (!frmMain::Ksksaa(ctx).ok()) throw std::runtime_error("the test did not start");
     }
 
     testing::ProgramFolder folder;
@@ -58,12 +59,14 @@ class Fixture {
     std::unique_ptr<BankTextCodec> codec;
     testing::FakeClock clock;
     testing::FakePrompt prompt;
+    log::Log log;
     testing::ScriptedRandomSource random;
     papers::TestSession session;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
                                           .totalTimeout = std::chrono::milliseconds(500)}};
     classSql serverSql{http, clock};
-    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
+    papers::PapersContext ctx{dbs,    session, serverSql, clock,
+                              prompt, log,     random,    folder.appPath()};
     pages::DisplaySettings display{folder.appPath(), prompt};
     pages::PageScript script{folder.appPath(), 2};
     pages::AnswerShowOptions options;

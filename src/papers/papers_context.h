@@ -7,6 +7,7 @@
 #include "papers/random_source.h"
 #include "papers/test_session.h"
 #include "papers/test_views.h"
+#include "platform/log/log.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/prompt.h"
 
@@ -18,6 +19,7 @@ struct PapersContext {
     classSql& serverSql;     // ServerSql: the server database and its clock
     const ui::Clock& clock;  // the local clock
     ui::Prompt& prompt;      // message boxes
+    log::Log& log;           // technical detail of failures
     RandomSource& random;    // the run's random source
     std::string appPath;     // the program folder (xhqset.ini, skin/, help/)
     TestViews views{};       // the calls up into pages and windows

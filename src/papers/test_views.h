@@ -3,6 +3,8 @@
 // start; tests use fakes. An unset view is skipped.
 #include <string>
 
+#include "platform/result.h"
+
 namespace tavlen::papers {
 
 class TestSession;
@@ -48,8 +50,9 @@ class PaperTreeView {
 class TrackView {
   public:
     virtual ~TrackView() = default;
-    // Refreshes the track of question (km, bs) on the active page (ShowQuestionTrack).
-    virtual void ShowQuestionTrack(const std::string& km, const std::string& bs) = 0;
+    // Refreshes the track of question (km, bs) on the active page (ShowQuestionTrack), with
+    // the fields it derives from the track; an error when those could not be written.
+    virtual Status ShowQuestionTrack(const std::string& km, const std::string& bs) = 0;
     // Wraps a text in the display font of the pages (BuildSegmentsFont).
     virtual std::string BuildSegmentsFont(const std::string& text) = 0;
 };

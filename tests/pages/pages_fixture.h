@@ -71,7 +71,7 @@ class PagesTest : public PapersTest {
     void StartChapterPaper() {
         session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
         ASSERT_FALSE(session.paperKey.empty());
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     }
 
     // The number of bank question id on the running paper.

@@ -80,14 +80,16 @@ class HandInTest : public testing::PapersTest {
 
     void Start(const std::string& key) {
         session.paperKey = key;
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
         ASSERT_TRUE(session.TestRunning());
     }
 
     // What answer capture stores for an answer of question n.
     void Answer(int n, const std::string& answer) {
-        modpublic::SetQuestionStudyField(ctx, "法规", SheetId(n), StudyField::ksda, answer);
-        frmMain::dacp(ctx, n, answer);
+        EXPECT_TRUE(
+            modpublic::SetQuestionStudyField(ctx, "法规", SheetId(n), StudyField::ksda, answer)
+                .ok());
+        EXPECT_TRUE(frmMain::dacp(ctx, n, answer).ok());
     }
 
     std::string SheetId(int n) {
@@ -121,7 +123,8 @@ TEST_F(HandInTest, ScoresRecordsAndShowsThePaper) {
     Start(kPaper);
     Answer(1, "A");
     Answer(2, "D");
-    modpublic::SetQuestionStudyField(ctx, "法规", ids_[1], StudyField::biaoji, "1");
+    EXPECT_TRUE(
+        modpublic::SetQuestionStudyField(ctx, "法规", ids_[1], StudyField::biaoji, "1").ok());
     SetServerTime("2026-12-17 10:01:00");
 
     handIn_.HandIn(0);
@@ -239,8 +242,8 @@ TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
     Answer(1, "A");
     SetServerTime("2026-12-17 10:01:00");
     ReentrantPrompt asking;
-    PapersContext askingCtx{dbs,    session, serverSql,        clock,
-                            asking, random,  folder.appPath(), ctx.views};
+    PapersContext askingCtx{dbs, session, serverSql,        clock,    asking,
+                            log, random,  folder.appPath(), ctx.views};
     MainHandIn handIn(askingCtx, KindPoints{}, {&result_, &history_, &list_});
     askingCtx.views.handIn = &handIn;
     asking.whileAsking = [&] {

@@ -53,8 +53,9 @@ class FakeViews : public papers::QuestionView,
     void ClockTicked(const papers::TestSession&) override { ++clockTicks; }
     void CloseExamDialogs() override { ++dialogCloses; }
     void ReloadPaperTree() override { ++treeReloads; }
-    void ShowQuestionTrack(const std::string& km, const std::string& bs) override {
+    Status ShowQuestionTrack(const std::string& km, const std::string& bs) override {
         tracksShown.emplace_back(km, bs);
+        return Ok();
     }
     std::string BuildSegmentsFont(const std::string& text) override {
         return "<font>" + text + "</font>";
@@ -97,7 +98,7 @@ class PapersTest : public ::testing::Test {
     // Adds a bank question; the kind settings are seeded for its kind.
     std::int64_t AddQuestion(TestQuestion q) {
         const auto id = bank.Add(q);
-        modDB::SeedKindSettings(dbs.work, dbs.bank);
+        EXPECT_TRUE(modDB::SeedKindSettings(dbs.work, dbs.bank).ok());
         return id;
     }
 
@@ -126,14 +127,15 @@ class PapersTest : public ::testing::Test {
     BankBuilder bank{dbs.bank, folder.edition()};
     FakeClock clock;
     FakePrompt prompt;
+    log::Log log{folder.appPath() + "/" + log::kLogFileName};
     ScriptedRandomSource random;
     papers::TestSession session;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
     classSql serverSql{http, clock};
     FakeViews views;
-    papers::PapersContext ctx{dbs,    session, serverSql,        clock,
-                              prompt, random,  folder.appPath(), views.All()};
+    papers::PapersContext ctx{dbs, session, serverSql,        clock,      prompt,
+                              log, random,  folder.appPath(), views.All()};
     std::unique_ptr<StandinServer> server;
 };
 

@@ -19,7 +19,7 @@ class StudyTimeTest : public PapersTest {
     }
     void Answer(const std::string& serverTime, const std::string& answer = "A") {
         SetServerTime(serverTime);
-        modpublic::RecordAnswer(ctx, "法规", "7", answer);
+        EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", answer).ok());
     }
     std::vector<db::Row> StudyTimeRows() {
         std::vector<db::Row> mine;
@@ -51,7 +51,7 @@ TEST_F(StudyTimeTest, AttemptsWithinOneHundredAndTwentyMinutesLeaveTheLatest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attempts.back());
-        dbs.work.Execute("DELETE FROM stgjb");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM stgjb").ok());
         for (const char* t : c.attempts) Answer(t);
         EXPECT_EQ(Track(), std::vector<std::string>(c.kept.begin(), c.kept.end()));
     }
@@ -72,7 +72,7 @@ TEST_F(StudyTimeTest, WithoutAServerTimeTheTrackIsLeftAlone) {
     Answer("2024-05-01 10:00:00");
     ASSERT_TRUE(
         server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Error).ok());
-    modpublic::RecordAnswer(ctx, "法规", "7", "B");
+    EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", "B").ok());
     EXPECT_EQ(Track(), std::vector<std::string>{"2024-05-01 10:00:00"});
     EXPECT_EQ(views.tracksShown.size(), 1u);
 }

@@ -49,16 +49,24 @@ std::string UnusableFileMessage(const std::string& relativeFile) {
 }
 
 std::optional<Databases> OpenDatabases(const std::string& appPath, const EditionProfile& edition,
-                                       ui::Prompt& prompt, ui::AppControl& appControl) {
+                                       ui::Prompt& prompt, log::Log& log,
+                                       ui::AppControl& appControl) {
     const auto full = [&](const char* relative) { return appPath + "/" + relative; };
+    // The file's message for the user, the reason to the log.
+    const auto unusable = [&](const char* relative, const std::string& detail) {
+        log.Write(std::string("cannot use ") + relative, detail);
+        return Stop(prompt, appControl, UnusableFileMessage(relative));
+    };
 
     if (!FileExists(full(kWorkFile))) return Stop(prompt, appControl, kMissingWorkMessage);
     auto work = db::Database::Open(full(kWorkFile), edition.WorkDatabasePassword);
-    bool workUsable = work.ok();
+    if (!work) return unusable(kWorkFile, work.error());
+    // A damaged work file would lose answers without a word: refuse it like an unusable one.
+    if (Status checked = work->QuickCheck(); !checked) return unusable(kWorkFile, checked.error());
     for (const char* table : kRequiredWorkTables) {
-        workUsable = workUsable && TableExists(*work, table);
+        if (!TableExists(*work, table))
+            return unusable(kWorkFile, std::string("missing table ") + table);
     }
-    if (!workUsable) return Stop(prompt, appControl, UnusableFileMessage(kWorkFile));
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
@@ -80,7 +88,7 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 
     Status seeded = EnsureKindSettingsTable(*work);
     if (seeded) seeded = SeedKindSettings(*work, *bank);
-    if (!seeded) return Stop(prompt, appControl, UnusableFileMessage(kWorkFile));
+    if (!seeded) return unusable(kWorkFile, seeded.error());
 
     return Databases(std::move(work).value(), std::move(bank).value(), std::move(info).value(),
                      std::move(legacy));

@@ -15,6 +15,7 @@
 #include "pages/question_page_frame.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::pages {
 
@@ -316,9 +317,12 @@ std::string MainTestPage::AnswerBlock(const Question& q) {
     }
     const std::string header = "『Tavlen系统：" + HtmlEscape(s.cardNumber) + " 题号：" +
                                HtmlEscape(s.QuestionId(q.n)) + "』<br>『正确答案』";
-    const std::string track = WrapInFont(
-        look_,
-        modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, s.QuestionId(q.n), 0));
+    // A track whose derived fields cannot be written is reported and left off the page.
+    auto history =
+        modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, s.QuestionId(q.n), 0);
+    const bool tracked =
+        ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage);
+    const std::string track = WrapInFont(look_, tracked ? *history : std::string());
     const bool explained = modpublic::HasTextContent(q.explanation);
     const std::string given = "『考生答案』<span id=ksda>" + HtmlEscape(q.given) +
                               "</span>『正误情况』<span id=zwqk>" + mark + "</span>";

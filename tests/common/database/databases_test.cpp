@@ -21,9 +21,12 @@ struct Opening {
     FakePrompt prompt;
     FakeAppControl app;
     std::optional<Databases> dbs;
+    std::string logPath;
 
-    Opening(const ProgramFolder& folder, const EditionProfile& edition) {
-        dbs = modDB::OpenDatabases(folder.appPath(), edition, prompt, app);
+    Opening(const ProgramFolder& folder, const EditionProfile& edition)
+        : logPath(folder.appPath() + "/" + log::kLogFileName) {
+        log::Log log(logPath);
+        dbs = modDB::OpenDatabases(folder.appPath(), edition, prompt, log, app);
     }
     explicit Opening(const ProgramFolder& folder) : Opening(folder, folder.edition()) {}
 };
