@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -271,8 +273,12 @@ TEST_F(HandInTest, AFailedWriteKeepsTheLastResultsAndTheTestGoesOn) {
 
     handIn_.HandIn(0);
 
-    ASSERT_EQ(prompt.messages.size(), 2u);
-    EXPECT_EQ(prompt.messages[1].rfind(kResultErrorMessage, 0), 0u) << prompt.messages[1];
+    // The result error alone; the engine's reason is in the log.
+    EXPECT_EQ(prompt.messages,
+              (std::vector<std::string>{"Tavlen系统提示您,确认立即交卷吗？", "显示成绩出错！"}));
+    std::ifstream logged(folder.appPath() + "/tavlen.log");
+    const std::string logText((std::istreambuf_iterator<char>(logged)), {});
+    EXPECT_NE(logText.find("full"), std::string::npos) << logText;
     // Nothing half written: the right/wrong table of the last hand-in is still there.
     EXPECT_EQ(Count("SELECT count(*) FROM zwb"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM zwb WHERE 题号 = 9"), 1);

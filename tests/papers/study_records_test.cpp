@@ -86,6 +86,23 @@ TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 1);
 }
 
+// A new row that cannot be added takes nothing else with it: the field is not written into
+// the row added before it.
+TEST_F(StudyRecordsTest, AFieldWhoseRowCannotBeAddedGoesIntoNoOtherRow) {
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, "第七题").ok());
+    ASSERT_TRUE(
+        dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON xjjhb WHEN NEW.bs = '8' BEGIN "
+                      "SELECT RAISE(ABORT, 'disk is full'); END"));
+
+    const Status st = modpublic::SetQuestionStudyField(ctx, "法规", "8", StudyField::bj, "第八题");
+
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.error().find("disk is full"), std::string::npos) << st.error();
+    EXPECT_EQ(Field(StudyField::bj, "7"), "第七题");
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE bj = '第八题'"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 1);
+}
+
 TEST_F(StudyRecordsTest, NoQuestionIdWritesNothingAndANoteKeepsTwoHundredCharacters) {
     EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "0", StudyField::ksda, "A").ok());
     EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "", StudyField::ksda, "A").ok());

@@ -167,6 +167,47 @@ TEST_F(TestRunTest, TypedAnswersMarksAndNotesOfTheRunningTest) {
     EXPECT_EQ(Recent()[1].asText(), "1");
 }
 
+// The simulated exam's typed answer is kept like any captured answer: as the question's study
+// answer and a track row, so that the next start shows it and the right/wrong table judges it.
+TEST_F(TestRunTest, ATypedAnswerOfTheSimulatedExamIsKeptAsTheStudyAnswerAndTracked) {
+    StartServer("2026-12-17 10:00:00");
+    AddPaper();
+    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
+    session.currentQuestionSubject = "法规";
+    session.SetQuestionId(2, "102");
+
+    ASSERT_TRUE(frmMain::dacp(ctx, 2, "C").ok());
+
+    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "102", StudyField::ksda), "C");
+    const auto track = Rows("SELECT da, rq, zw FROM stgjb WHERE bs = '102' AND kh = 'card01'");
+    ASSERT_EQ(track.size(), 1u);
+    EXPECT_EQ(track[0][0].asText(), "C");
+    EXPECT_EQ(track[0][1].asText(), "2026-12-17 10:00:00");
+    EXPECT_EQ(views.tracksShown.back(), (std::pair<std::string, std::string>{"法规", "102"}));
+    EXPECT_EQ(session.trackedAnswer, "C");
+    // The next start of the paper shows the answer again.
+    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_EQ(Rows("SELECT 正确项 FROM 输入表 WHERE 题号 = 2")[0][0].asText(), "C");
+}
+
+// A start whose sheet cannot be written whole starts nothing and says so once.
+TEST_F(TestRunTest, AStartWithAFailingSheetRowDoesNotStart) {
+    AddPaper();
+    ASSERT_TRUE(
+        dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON 输入表 WHEN NEW.题号 = 3 BEGIN "
+                      "SELECT RAISE(ABORT, 'disk is full'); END"));
+
+    frmMain::buttks_Click(ctx);
+
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"试卷启动出错！答题表未能写入，请重试。"});
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_FALSE(session.examClockOn);
+    EXPECT_TRUE(views.shown.empty());
+    EXPECT_EQ(session.testQuestionCount, 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 0);
+}
+
 TEST_F(TestRunTest, AbandoningEndsTheTestWithoutHandIn) {
     AddPaper();
     EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());

@@ -70,15 +70,15 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
-    bool bankUsable = bank.ok();
+    if (!bank) return unusable(kBankFile, bank.error());
     for (const char* table : kRequiredBankTables) {
-        bankUsable = bankUsable && bank->TableExists(table);
+        if (!bank->TableExists(table))
+            return unusable(kBankFile, std::string("missing table ") + table);
     }
-    if (!bankUsable) return Stop(prompt, appControl, UnusableFileMessage(kBankFile));
 
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto info = db::Database::Open(full(kInfoFile), "");
-    if (!info) return Stop(prompt, appControl, UnusableFileMessage(kInfoFile));
+    if (!info) return unusable(kInfoFile, info.error());
 
     std::optional<db::Database> legacy;
     if (FileExists(full(kLegacyFile))) {
