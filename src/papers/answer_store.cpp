@@ -1,6 +1,7 @@
 #include "papers/answer_store.h"
 
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "papers/test_run.h"
 
 namespace tavlen::papers {

@@ -7,6 +7,7 @@
 #include "papers/answer_store.h"
 #include "papers/exam_clock.h"
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "platform/ui/failure_report.h"
 
 namespace tavlen::frmMain {

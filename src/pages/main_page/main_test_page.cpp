@@ -16,6 +16,7 @@
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "platform/ui/failure_report.h"
+#include "platform/whole_number.h"
 
 namespace tavlen::pages {
 
@@ -54,6 +55,10 @@ std::string MainTestPage::SheetAnswer(int n) {
     auto v = ctx_.work().QueryValue("select 正确项 from 输入表 where 卷号 = ? and 题号 = ?",
                                     {ctx_.session.paperKey, n});
     return v ? v->asText() : std::string();
+}
+
+SubQuestionSource MainTestPage::SubQuestions() {
+    return {ctx_.bank(), codec_, look_, options_, [this](int n) { return SheetAnswer(n); }};
 }
 
 void MainTestPage::SmartNetXpButton11_Click() {
@@ -124,7 +129,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     db::Transaction writes(work);
 
     auto count = work.QueryValue("select count(*) as tsa from 输入表");
-    s.mainRowCount = count ? static_cast<int>(count->asInt()) : 0;
+    s.mainRowCount = count ? ClampInteger<int>(count->asInt()) : 0;
     if (s.mainQuestionNumber > s.mainRowCount + 1) {
         s.mainQuestionNumber -= 1;
         return std::nullopt;
@@ -143,7 +148,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
         const db::Row& row = sheet->front();
         s.currentQuestionSubject = row["题型"].asText();
         s.currentQuestionId = row["标识"].asText();
-        if (!row["题号"].isNull()) q.n = static_cast<int>(row["题号"].asInt());
+        if (!row["题号"].isNull()) q.n = ClampInteger<int>(row["题号"].asInt());
         sheetAnswer = row["正确项"].asText();
     }
 
@@ -271,14 +276,14 @@ void MainTestPage::QuestionBlock(Question& q) {
     } else if (q.kind == k::kA3 || q.kind == k::kA4 || q.kind == k::kCase) {
         std::int64_t c = modpublic::CountSubQuestions(ctx_.bank(), q.bankId);
         body = BuildSegmentsFont(look_, num + "、( 1-" + std::to_string(c) + " 题共用题干)") +
-               q.stem + "<br>" + ZiTi(q.bankId, q.kind, q.n, q.n, q.given);
+               q.stem + "<br>" + ZiTi(SubQuestions(), q.bankId, q.kind, q.n, q.n, q.given);
     } else if (q.kind == k::kB1) {
         std::int64_t c = modpublic::CountSubQuestions(ctx_.bank(), q.bankId);
         body =
             BuildSegmentsFont(look_, num + "、( 1-" + std::to_string(c) + " 题共用备选答案)<br>") +
             q.stem + "<br>" + inputs[0] + "<br>" + inputs[1] + "<br>" + inputs[2] + "<br>" +
             inputs[3] + "<br>" + (hasE ? inputs[4] + "<br>" : std::string()) +
-            ZiTi(q.bankId, q.kind, q.n, q.n, q.given);
+            ZiTi(SubQuestions(), q.bankId, q.kind, q.n, q.n, q.given);
     } else {
         body = head + q.stem + "<br><form method=POST action='happ://txta.Getjd(" + num +
                ")'><input type=submit id=" + QuoteAttr(contract::SaveButtonId(q.n)) +

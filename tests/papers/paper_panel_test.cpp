@@ -1,8 +1,9 @@
+#include "papers/paper_panel.h"
+
 #include <fstream>
 
 #include "common/settings/ini_file.h"
 #include "papers/paper_key.h"
-#include "papers/paper_panel.h"
 #include "papers_fixture.h"
 
 namespace tavlen::testing {
@@ -10,7 +11,7 @@ namespace {
 
 using papers::PaperPanel;
 
-class PaperStoreTest : public PapersTest {
+class PaperPanelTest : public PapersTest {
   protected:
     void AddPaper(const std::string& category, const std::string& name, int questions,
                   bool recent = true) {
@@ -39,7 +40,7 @@ class PaperStoreTest : public PapersTest {
     PaperPanel panel;
 };
 
-TEST_F(PaperStoreTest, SerialStepReadsTheNumericValueAndWritesTheNextOne) {
+TEST_F(PaperPanelTest, SerialStepReadsTheNumericValueAndWritesTheNextOne) {
     struct Case {
         const char* ini;
         int expected;
@@ -61,7 +62,42 @@ TEST_F(PaperStoreTest, SerialStepReadsTheNumericValueAndWritesTheNextOne) {
     }
 }
 
-TEST_F(PaperStoreTest, SerialStepSkipsSerialsWhosePaperExists) {
+TEST_F(PaperPanelTest, ASerialOutsideItsRangeStartsAgainAtOne) {
+    // A value beyond the serial's range (or below 0) is clamped, and the step after the largest
+    // serial is 1: never a negative or wrapped serial written back.
+    const struct {
+        const char* value;
+        int read;
+        int next;
+    } cases[] = {
+        {"1e10", papers::kMaxPaperSerial, 1},
+        {"2147483647", papers::kMaxPaperSerial, 1},
+        {"2147483646", papers::kMaxPaperSerial - 1, papers::kMaxPaperSerial},
+        {"-5", 0, 1},
+        {"-1e300", 0, 1},
+        {"1e999", papers::kMaxPaperSerial, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteIni(std::string("[xhqset]\r\nzdz4=") + c.value + "\r\n");
+        EXPECT_EQ(papers::ReadPaperSerial(folder.iniPath()), c.read);
+        auto serial = papers::TakePaperSerial(ctx, nullptr);
+        ASSERT_TRUE(serial.ok()) << serial.error();
+        EXPECT_EQ(*serial, c.next);
+        EXPECT_EQ(Serial(), std::to_string(c.next));
+    }
+}
+
+TEST_F(PaperPanelTest, TheSerialAfterTheLargestSkipsPapersThatExist) {
+    WriteIni("[xhqset]\r\nzdz4=2147483647\r\n");
+    EXPECT_TRUE(dbs.work.Execute("INSERT INTO 试卷表 VALUES ('(精华)法规1', '精华试卷')").ok());
+    auto keyOf = [](int n) { return *papers::FinalPaperKey("精华", "", n, {.subject = "法规"}); };
+    auto serial = papers::TakePaperSerial(ctx, keyOf);
+    ASSERT_TRUE(serial.ok());
+    EXPECT_EQ(*serial, 2);
+}
+
+TEST_F(PaperPanelTest, SerialStepSkipsSerialsWhosePaperExists) {
     WriteIni("[xhqset]\r\nzdz4=2\r\n");
     // Papers 3 (rows only) and 4 (listed only) exist, e.g. after the INI was restored.
     EXPECT_TRUE(
@@ -75,12 +111,12 @@ TEST_F(PaperStoreTest, SerialStepSkipsSerialsWhosePaperExists) {
     EXPECT_EQ(Serial(), "5");
 }
 
-TEST_F(PaperStoreTest, SerialStepFailsWhenTheIniCannotBeWritten) {
+TEST_F(PaperPanelTest, SerialStepFailsWhenTheIniCannotBeWritten) {
     std::filesystem::remove(folder.iniPath());
     EXPECT_FALSE(papers::TakePaperSerial(ctx, nullptr).ok());
 }
 
-TEST_F(PaperStoreTest, DeletionListLeavesOutClassifiedAndRedoPapers) {
+TEST_F(PaperPanelTest, DeletionListLeavesOutClassifiedAndRedoPapers) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     AddPaper("法规_章节练习_第一章_0", "分类试卷", 2);
     AddPaper("错题试卷", "(错题试卷)法规0", 1);
@@ -91,7 +127,7 @@ TEST_F(PaperStoreTest, DeletionListLeavesOutClassifiedAndRedoPapers) {
     EXPECT_EQ(views.treeReloads, 1);
 }
 
-TEST_F(PaperStoreTest, DeletingOnePaperLeavesEveryOtherPaperAsItWas) {
+TEST_F(PaperPanelTest, DeletingOnePaperLeavesEveryOtherPaperAsItWas) {
     AddPaper("综合试卷", "(智能组卷)法规1", 3);
     AddPaper("星级试卷", "(3星)法规2", 2);
     // Same name in another category: a different paper.
@@ -111,7 +147,7 @@ TEST_F(PaperStoreTest, DeletingOnePaperLeavesEveryOtherPaperAsItWas) {
               (std::vector<std::string>{"星级试卷_(3星)法规2", "精华试卷_(智能组卷)法规1"}));
 }
 
-TEST_F(PaperStoreTest, DeletingOnePaperEndsARunningTestWithoutAsking) {
+TEST_F(PaperPanelTest, DeletingOnePaperEndsARunningTestWithoutAsking) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     session.strip.startEnabled = false;  // running
     session.examClockOn = true;
@@ -124,7 +160,7 @@ TEST_F(PaperStoreTest, DeletingOnePaperEndsARunningTestWithoutAsking) {
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 2);  // nothing chosen, nothing deleted
 }
 
-TEST_F(PaperStoreTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndResetsTheSerial) {
+TEST_F(PaperPanelTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndResetsTheSerial) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     AddPaper("法规_章节练习_第一章_0", "分类试卷", 2);
     session.paperKey = "综合试卷_(智能组卷)法规1";
@@ -144,7 +180,7 @@ TEST_F(PaperStoreTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndRese
     EXPECT_EQ(papers::TakePaperSerial(ctx, nullptr).value_or(-1), 1);
 }
 
-TEST_F(PaperStoreTest, DeletingAllWithNoListedPaperChangesNothing) {
+TEST_F(PaperPanelTest, DeletingAllWithNoListedPaperChangesNothing) {
     WriteIni("[xhqset]\r\nzdz4=4\r\n");
     // A derived paper has rows but no 试卷表 row.
     const std::string derived = "综合试卷_(智能组卷)法规1_错题试卷";
@@ -165,7 +201,7 @@ TEST_F(PaperStoreTest, DeletingAllWithNoListedPaperChangesNothing) {
     EXPECT_EQ(session.paperKey, derived);
 }
 
-TEST_F(PaperStoreTest, DeletingAllAsksFirstAndStopsOnNo) {
+TEST_F(PaperPanelTest, DeletingAllAsksFirstAndStopsOnNo) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     session.strip.startEnabled = false;  // running
     prompt.yesNoAnswers = {false};
@@ -183,7 +219,7 @@ TEST_F(PaperStoreTest, DeletingAllAsksFirstAndStopsOnNo) {
     EXPECT_EQ(Serial(), "2");
 }
 
-TEST_F(PaperStoreTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
+TEST_F(PaperPanelTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
     AddQuestion(Question("法规", "B类", "第九章", "单项选择题", 1));
     AddQuestion(Question("法规", "A类", "第二章", "单项选择题", 2));
     AddQuestion(Question("法规", "A类", "第一章", "单项选择题", 1));

@@ -1,0 +1,74 @@
+#pragma once
+// AppRoot: the one place the program is put together. It reads the edition settings, opens the
+// databases, makes the Qt adapters of the platform services and the page views, builds the
+// core (CoreRoot) over them and owns it all. main, the app tests and the benchmarks build it;
+// nothing else wires objects by hand.
+//
+// Adding a window: its view is made here after the core (a member, or made on demand from
+// here), hands the parts the core calls up into to core().AttachWindows, and gets an accessor.
+// Adding a platform adapter: a member declared before the core, passed in CoreParts.
+#include <QWebEngineView>
+#include <memory>
+#include <string>
+
+#include "app/browser/web_page_browser.h"
+#include "app/ui/qt_app_control.h"
+#include "app/ui/qt_event_pump.h"
+#include "common/database/databases.h"
+#include "common/settings/edition_profile.h"
+#include "papers/random_source.h"
+#include "platform/log/log.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/prompt.h"
+#include "shell/core_root.h"
+
+namespace tavlen::app {
+
+class AppRoot {
+  public:
+    // Builds the program over the folder appPath. nullptr when the edition settings cannot be
+    // read or a database cannot be opened; the reason has then been shown through prompt. The
+    // prompt must outlive the root (the program's is a QtPrompt; tests script theirs).
+    static std::unique_ptr<AppRoot> Open(const std::string& appPath, ui::Prompt& prompt);
+    ~AppRoot();
+    AppRoot(const AppRoot&) = delete;
+    AppRoot& operator=(const AppRoot&) = delete;
+
+    const std::string& appPath() const { return appPath_; }
+    const EditionProfile& edition() const { return edition_; }
+    Databases& databases() { return dbs_; }
+    shell::CoreRoot& core() { return core_; }
+    ui::Prompt& prompt() { return prompt_; }
+    log::Log& log() { return *log_; }
+    const ui::Clock& clock() const { return clock_; }
+    ui::EventPump& pump() { return pump_; }
+    ui::AppControl& appControl() { return *appControl_; }
+    // frmMain.brw2 and frmMain.WebBrowser8, and their page browsers.
+    QWebEngineView& mainView() { return mainView_; }
+    WebPageBrowser& mainBrowser() { return mainBrowser_; }
+    QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
+    WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+
+  private:
+    AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
+            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl, Databases dbs);
+
+    std::string appPath_;
+    EditionProfile edition_;
+    ui::Prompt& prompt_;
+    std::unique_ptr<log::Log> log_;
+    std::unique_ptr<QtAppControl> appControl_;
+    Databases dbs_;
+    ui::SystemClock clock_;
+    QtEventPump pump_;
+    papers::SeededRandomSource random_;
+    net::HttpClient http_;
+    QWebEngineView mainView_;
+    QWebEngineView scoreHistoryView_;
+    WebPageBrowser mainBrowser_{mainView_};
+    WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
+    shell::CoreRoot core_;
+};
+
+}  // namespace tavlen::app
