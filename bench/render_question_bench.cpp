@@ -67,7 +67,7 @@ class Fixture {
     classSql serverSql{http, clock};
     papers::PapersContext ctx{dbs,    session, serverSql, clock,
                               prompt, log,     random,    folder.appPath()};
-    pages::DisplaySettings display{folder.appPath(), prompt};
+    pages::DisplaySettings display{folder.appPath(), prompt, log};
     pages::PageScript script{folder.appPath(), 2};
     pages::AnswerShowOptions options;
     browser::HeadlessBrowser page;

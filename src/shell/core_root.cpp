@@ -16,7 +16,7 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       codec_(parts.edition),
       ctx_{parts.dbs,    session_,  serverSql_,   parts.clock,
            parts.prompt, parts.log, parts.random, parts.appPath},
-      display_(parts.appPath, parts.prompt),
+      display_(parts.appPath, parts.prompt, parts.log),
       script_(parts.appPath, parts.edition.CodecShift),
       mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_),
       capture_(ctx_, display_),

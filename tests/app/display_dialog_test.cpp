@@ -44,8 +44,9 @@ class DisplayDialogTest : public ::testing::Test {
     testing::ProgramFolder folder;
     db::Database work = folder.OpenWork();
     testing::FakePrompt prompt;
+    log::Log log{folder.appPath() + "/" + log::kLogFileName};
     papers::TestSession session;
-    pages::DisplaySettings settings{folder.appPath(), prompt};
+    pages::DisplaySettings settings{folder.appPath(), prompt, log};
     pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
     ScriptedColour colours;
     Frmzhzt dialog{settings, session, work, script};

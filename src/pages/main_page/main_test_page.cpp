@@ -242,7 +242,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
                               HtmlEscape(q.given) + "<br>『答案解释』" +
                               modpublic::BuildSegmentsHtml2(look_, q.explanation) + "</span></td>");
     page += QuestionPageEnd();
-    (void)writes.Commit();
+    (void)ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(), papers::kTrackFailedMessage);
     return page;
 }
 
