@@ -1,6 +1,9 @@
 // The answer track's 120-minute rule and the study-time records, against the stand-in server.
 #include "papers/study_time.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "papers_fixture.h"
@@ -178,8 +181,12 @@ TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
             ->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::HttpStatus, 404)
             .ok());
     modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
-    ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(prompt.messages[0].ends_with(" [Usersjadd]")) << prompt.messages[0];
+    // The request's own description; the technical detail is in the log.
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{"服务器 : 没有在服务器上找到脚本文件. [Usersjadd]"});
+    std::ifstream logged(folder.appPath() + "/tavlen.log");
+    const std::string logText((std::istreambuf_iterator<char>(logged)), {});
+    EXPECT_NE(logText.find("[Usersjadd]"), std::string::npos) << logText;
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
 
     ASSERT_TRUE(server->ClearFailures().ok());

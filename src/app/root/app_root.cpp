@@ -5,14 +5,15 @@
 namespace tavlen::app {
 
 std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt) {
+    // The technical log lives in the program folder, beside the settings the program writes.
+    auto log = std::make_unique<log::Log>(appPath + "/" + log::kLogFileName);
     auto edition = Modty::InitEditionConstants(appPath);
     if (!edition) {
-        prompt.Message(edition.error());
+        log->Write("edition settings", edition.error());
+        prompt.Message(kEditionUnreadableMessage);
         return nullptr;
     }
     auto appControl = std::make_unique<QtAppControl>();
-    // The technical log lives in the program folder, beside the settings the program writes.
-    auto log = std::make_unique<log::Log>(appPath + "/" + log::kLogFileName);
     auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *log, *appControl);
     if (!dbs) return nullptr;
     return std::unique_ptr<AppRoot>(new AppRoot(appPath, std::move(*edition), prompt,

@@ -25,6 +25,10 @@
 
 namespace tavlen::app {
 
+// Shown when the edition settings file is missing or unreadable; the reason goes to the log.
+inline constexpr const char* kEditionUnreadableMessage =
+    "数据检查错误！无法读取版本设置文件edition.ini，请重装考试软件！";
+
 class AppRoot {
   public:
     // Builds the program over the folder appPath. nullptr when the edition settings cannot be
