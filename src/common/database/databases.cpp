@@ -108,21 +108,21 @@ Status EnsureKindSettingsTable(db::Database& work) {
 Status SeedKindSettings(db::Database& work, db::Database& bank) {
     auto kinds = bank.Query("SELECT ID, 题型 FROM tklrtxb ORDER BY ID, rowid");
     if (!kinds) return Error{kinds.error()};
-    db::Transaction tx(work);
-    for (const db::Row& kind : *kinds) {
-        const db::Value& id = kind["ID"];
-        const db::Value& name = kind["题型"];
-        auto existing = work.QueryValue("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
-        if (!existing) return Error{"cannot read txsetb"};
-        if (existing->asInt() > 0) continue;
-        auto questions = bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 单多判 = ?", {name});
-        if (!questions) return Error{"cannot count the questions of a kind"};
-        if (questions->asInt() <= 0) continue;
-        auto added = work.Execute(
-            "INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, '50', '1', '1')", {id, name});
-        if (!added) return Error{added.error()};
-    }
-    return tx.Commit();
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        for (const db::Row& kind : *kinds) {
+            const db::Value& id = kind["ID"];
+            const db::Value& name = kind["题型"];
+            auto existing = d.Query("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
+            TRY(existing);
+            if (!existing->empty() && (*existing)[0][0].asInt() > 0) continue;
+            auto questions = bank.Query("SELECT count(*) FROM 题库表 WHERE 单多判 = ?", {name});
+            TRY(questions);
+            if (questions->empty() || (*questions)[0][0].asInt() <= 0) continue;
+            TRY(d.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, '50', '1', '1')",
+                          {id, name}));
+        }
+        return Ok();
+    });
 }
 
 }  // namespace modDB
