@@ -1,5 +1,6 @@
 #include "papers/answer_store.h"
 
+#include "common/remote_sql/server_date.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
@@ -9,6 +10,9 @@ namespace tavlen::papers {
 Status StoreAnswer(PapersContext& ctx, int n, const std::string& answer,
                    const std::string& questionId, AnswerStoreOptions options) {
     TestSession& s = ctx.session;
+    // The track's time is read first: the transaction never waits on the server.
+    const std::string serverTime =
+        options.track ? modpublic::GetServerDate(ctx.serverSql) : std::string();
     TRY(db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         TRY(work.Execute("UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
                          {answer, s.paperKey, n}));
@@ -16,7 +20,8 @@ Status StoreAnswer(PapersContext& ctx, int n, const std::string& answer,
         TRY(modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, questionId,
                                              StudyField::ksda, answer));
         if (options.track)
-            TRY(modpublic::RecordAnswer(ctx, s.currentQuestionSubject, questionId, answer));
+            TRY(modpublic::RecordAnswerAt(ctx, s.currentQuestionSubject, questionId, answer,
+                                          serverTime));
         return Ok();
     }));
     if (options.track) s.trackedAnswer = answer;

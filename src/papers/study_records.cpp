@@ -160,8 +160,13 @@ Status MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const st
 
 Status RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& bs,
                     const std::string& answer) {
+    return RecordAnswerAt(ctx, km, bs, answer, GetServerDate(ctx.serverSql));
+}
+
+Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::string& bs,
+                      const std::string& answer, const std::string& serverTime) {
     // Without a server time nothing can be measured against it: record nothing, delete nothing.
-    const auto t = DateTimeText::Parse(GetServerDate(ctx.serverSql));
+    const auto t = DateTimeText::Parse(serverTime);
     if (!t) return Ok();
     return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         auto rows = ReadTrack(ctx, km, bs);

@@ -56,6 +56,9 @@ Status MarkQuestionForUpload(papers::PapersContext& ctx, const std::string& bs,
 // written together or not at all.
 Status RecordAnswer(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
                     const std::string& answer);
+// The same at a server time read beforehand (so that no transaction waits on the server).
+Status RecordAnswerAt(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
+                      const std::string& answer, const std::string& serverTime);
 
 // Number of the card's stgjb rows of (km, bs).
 int CountAnswerRecords(papers::PapersContext& ctx, const std::string& km, const std::string& bs);
