@@ -65,7 +65,8 @@ class Fixture {
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
                                           .totalTimeout = std::chrono::milliseconds(500)}};
     classSql serverSql{http, clock};
-    papers::PapersContext ctx{dbs,    session, serverSql, clock,
+    ServerClock serverClock{serverSql, clock};
+    papers::PapersContext ctx{dbs,    session, serverSql, serverClock,     clock,
                               prompt, log,     random,    folder.appPath()};
     pages::DisplaySettings display{folder.appPath(), prompt, log};
     pages::PageScript script{folder.appPath(), 2};

@@ -12,7 +12,7 @@ Status StoreAnswer(PapersContext& ctx, int n, const std::string& answer,
     TestSession& s = ctx.session;
     // The track's time is read first: the transaction never waits on the server.
     const std::string serverTime =
-        options.track ? modpublic::GetServerDate(ctx.serverSql) : std::string();
+        options.track ? modpublic::GetServerDate(ctx.serverClock) : std::string();
     TRY(db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         TRY(work.Execute("UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
                          {answer, s.paperKey, n}));

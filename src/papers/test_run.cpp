@@ -31,7 +31,7 @@ Status Ksksaa(PapersContext& ctx) {
     // An empty paper starts nothing and leaves a running test's answer sheet as it is.
     auto counted = work.Query("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
     TRY(counted);
-    const int count = counted->empty() ? 0 : static_cast<int>((*counted)[0][0].asInt());
+    const int count = counted->empty() ? 0 : ClampInteger<int>((*counted)[0][0].asInt());
     if (count == 0) return Ok();
 
     // A period still open (the same paper started again) is closed with its record, not
@@ -100,7 +100,7 @@ Status Zjsjadd(PapersContext& ctx, const std::string& key) {
     s.recentPaperKey = key;
     const std::int64_t count = counted->empty() ? 0 : (*counted)[0][0].asInt();
     if (count == 0) return Ok();
-    s.paperQuestionCount = static_cast<int>(count);
+    s.paperQuestionCount = ClampInteger<int>(count);
     const std::string now = DateTimeText::Format(ctx.clock.Now());
     auto existing = work.Query("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key});
     TRY(existing);

@@ -244,8 +244,8 @@ TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
     Answer(1, "A");
     SetServerTime("2026-12-17 10:01:00");
     ReentrantPrompt asking;
-    PapersContext askingCtx{dbs, session, serverSql,        clock,    asking,
-                            log, random,  folder.appPath(), ctx.views};
+    PapersContext askingCtx{dbs,    session, serverSql, serverClock,      clock,
+                            asking, log,     random,    folder.appPath(), ctx.views};
     MainHandIn handIn(askingCtx, KindPoints{}, {&result_, &history_, &list_});
     askingCtx.views.handIn = &handIn;
     asking.whileAsking = [&] {
