@@ -42,7 +42,9 @@ Status Ksksaa(PapersContext& ctx) {
     // The whole sheet and the recent-paper row, or nothing: a test never runs on a short
     // sheet, and a running test keeps its own sheet when the new one cannot be written.
     std::vector<std::string> kinds;
-    TRY(db::Transact(work, [&](db::Database& d) -> Status {
+    const std::string recentBefore = s.recentPaperKey;
+    const int recentCountBefore = s.paperQuestionCount;
+    const Status written = db::Transact(work, [&](db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM 输入表"));
         auto rows = d.Query(
             "SELECT 题型, 卷号, 单多判, 批注, 标记, 标签, 标识 FROM 测试表 WHERE 卷号 = ? "
@@ -65,7 +67,12 @@ Status Ksksaa(PapersContext& ctx) {
             kinds.push_back(kind);
         }
         return Zjsjadd(ctx, key);
-    }));
+    });
+    if (!written) {
+        s.recentPaperKey = recentBefore;
+        s.paperQuestionCount = recentCountBefore;
+        return written;
+    }
 
     s.strip.chooseEnabled = s.strip.nextEnabled = s.strip.previousEnabled = true;
     s.elapsedDigits = {};

@@ -206,6 +206,17 @@ TEST_F(TestRunTest, AStartWithAFailingSheetRowDoesNotStart) {
     EXPECT_EQ(session.testQuestionCount, 0);
     EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 0);
+
+    // The same when the last write, the recent-paper row, fails: the paper is not registered.
+    ASSERT_TRUE(dbs.work.Exec("DROP TRIGGER failing"));
+    ASSERT_TRUE(
+        dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON 最近试卷表 BEGIN "
+                      "SELECT RAISE(ABORT, 'disk is full'); END"));
+    frmMain::buttks_Click(ctx);
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_EQ(session.recentPaperKey, "");
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
 }
 
 TEST_F(TestRunTest, AbandoningEndsTheTestWithoutHandIn) {
@@ -270,12 +281,12 @@ TEST_F(TestRunTest, StartingAnotherPaperClosesThePeriodWithTheOldPapersNameAndSu
         session.questionSubject = "法规";
         session.studyPeriod = {};
         SetServerTime(c.start);
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
         // The other paper is chosen and shows its own subject before it starts.
         SetServerTime(c.restart);
         session.paperKey = c.newKey;
         session.questionSubject = "药学";
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
         const auto records = server->Rows("regusertime");
         ASSERT_FALSE(records.empty());
         EXPECT_EQ(records.back()["kssj"].asText(), c.start);
