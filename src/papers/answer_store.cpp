@@ -3,9 +3,14 @@
 #include "common/remote_sql/server_date.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
-#include "papers/test_run.h"
 
 namespace tavlen::papers {
+
+Status StoreResumePoint(PapersContext& ctx, int n) {
+    TRY(ctx.work().Execute("UPDATE 最近试卷表 SET 正确率 = ? WHERE 试卷名称 = ?",
+                           {std::to_string(n), ctx.session.recentPaperKey}));
+    return Ok();
+}
 
 Status StoreAnswer(PapersContext& ctx, int n, const std::string& answer,
                    const std::string& questionId, AnswerStoreOptions options) {
@@ -16,7 +21,7 @@ Status StoreAnswer(PapersContext& ctx, int n, const std::string& answer,
     TRY(db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         TRY(work.Execute("UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
                          {answer, s.paperKey, n}));
-        TRY(frmMain::Zjsjupdate(ctx, n, answer));
+        TRY(StoreResumePoint(ctx, n));
         TRY(modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, questionId,
                                              StudyField::ksda, answer));
         if (options.track)

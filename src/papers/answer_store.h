@@ -20,6 +20,9 @@ struct AnswerStoreOptions {
 Status StoreAnswer(PapersContext& ctx, int n, const std::string& answer,
                    const std::string& questionId, AnswerStoreOptions options);
 
+// Stores n as the resume point (正确率) of the recent paper (RecentPaperKey).
+Status StoreResumePoint(PapersContext& ctx, int n);
+
 // Shown when an answer could not be stored.
 inline constexpr const char* kAnswerStoreFailedMessage =
     "保存答案出错！本题答案未能保存，请重新作答。";

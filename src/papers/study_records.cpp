@@ -148,7 +148,7 @@ Status SetQuestionStudyField(PapersContext& ctx, const std::string& km, const st
 }
 
 Status MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std::string& km) {
-    if (ctx.views.uploader) ctx.views.uploader->SwitchOn();
+    ctx.views.Uploader().SwitchOn();
     const db::Params key{ctx.session.cardNumber, bs, km};
     return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         TRY(work.Execute("UPDATE stgjb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key));
@@ -189,7 +189,7 @@ Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::stri
             "INSERT INTO stgjb (bs, km, zw, rq, da, kh, xlh) VALUES (?, ?, '1', ?, ?, ?, ?)",
             {bs, km, DateTimeText::Format(*t), answer, ctx.session.cardNumber,
              ctx.session.InstallSerial()}));
-        if (ctx.views.track) TRY(ctx.views.track->ShowQuestionTrack(km, bs));
+        TRY(ctx.views.Track().ShowQuestionTrack(km, bs));
         return Ok();
     });
 }
@@ -263,12 +263,12 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
                        text::JsQuoted("Y" + bs) + ");return false;");
             const std::string link = "<a href='javascript:;' onclick=\"" + toggle +
                                      "\"><img src='" + picture("help/tkcsimg/");
-            const bool wrapTail = !ctx.session.practiceWindowOpen && ctx.views.track;
+            const bool wrapTail = !ctx.session.practiceWindowOpen;
             html += "<div class='showchild' id='T" + id + "Child'><table><tr><td>" + link +
                     "更多记录.gif' border='0'></a></td></tr></table></div>" +
                     "<div class='child' id='Y" + id + "Child'><table><tr><td>" + link +
                     "隐藏记录.gif' border='0'></a></td></tr><tr><td>" +
-                    (wrapTail ? ctx.views.track->BuildSegmentsFont(tail) : tail) +
+                    (wrapTail ? ctx.views.Track().BuildSegmentsFont(tail) : tail) +
                     "</td></tr></table></div>";
         } else {
             html += papers::kTrackHint;

@@ -5,7 +5,6 @@
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
 #include "papers/answer_store.h"
-#include "papers/exam_clock.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "platform/ui/failure_report.h"
@@ -82,7 +81,7 @@ Status Ksksaa(PapersContext& ctx) {
     for (size_t i = 0; i < kinds.size(); ++i) s.SetQuestionKind(static_cast<int>(i) + 1, kinds[i]);
 
     s.mainQuestionNumber = 1;
-    if (ctx.views.question) ctx.views.question->ShowQuestion(1);
+    ctx.views.Question().ShowQuestion(1);
 
     s.strip.startEnabled = false;
     s.strip.paperChoiceEnabled = false;
@@ -123,9 +122,7 @@ Status Zjsjadd(PapersContext& ctx, const std::string& key) {
 }
 
 Status Zjsjupdate(PapersContext& ctx, int n, const std::string&) {
-    TRY(ctx.work().Execute("UPDATE 最近试卷表 SET 正确率 = ? WHERE 试卷名称 = ?",
-                           {std::to_string(n), ctx.session.recentPaperKey}));
-    return Ok();
+    return papers::StoreResumePoint(ctx, n);
 }
 
 void xytcs(PapersContext& ctx) {
@@ -140,7 +137,7 @@ void xytcs(PapersContext& ctx) {
     s.strip.status.clear();
     s.strip.nextEnabled = true;
     s.mainQuestionNumber += 1;
-    if (ctx.views.question) ctx.views.question->ShowQuestion(s.mainQuestionNumber);
+    ctx.views.Question().ShowQuestion(s.mainQuestionNumber);
     s.strip.nextEnabled = s.TestRunning();
     s.strip.status = s.TestRunning() ? "请答题..." : "未打开...";
 }
@@ -180,7 +177,7 @@ Status ZjsjUpdatePz(PapersContext& ctx, int n, const std::string& text) {
 }
 
 void buttjj_Click(PapersContext& ctx) {
-    if (ctx.views.handIn) ctx.views.handIn->HandIn(0);
+    ctx.views.HandIn().HandIn(0);
 }
 
 void AbandonTest(PapersContext& ctx) {

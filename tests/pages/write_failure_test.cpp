@@ -65,7 +65,7 @@ class WriteFailureTest : public PagesTest {
 
     std::vector<std::int64_t> ids_;
     browser::HeadlessBrowser result_, history_;
-    papers::MainHandIn handIn_{ctx, papers::KindPoints{}, {&result_, &history_, nullptr}};
+    papers::MainHandIn handIn_{ctx, papers::KindPoints{}, {result_, history_, rightWrongList}};
     papers::PaperPanel panel_;
 };
 

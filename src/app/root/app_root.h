@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/display/frmzhzt.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "common/database/databases.h"
@@ -54,6 +55,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
+    Frmzhzt& displayDialog();
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
@@ -75,6 +78,7 @@ class AppRoot {
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
     QTimer serverClockTimer_;  // reads the server clock in the background
+    std::unique_ptr<Frmzhzt> displayDialog_;
 };
 
 }  // namespace tavlen::app
