@@ -53,7 +53,7 @@ class QuestionChooserTest : public ShellTest {
 
     std::vector<std::int64_t> ids;
     browser::HeadlessBrowser list, description;
-    pages::DisplaySettings display{folder.appPath(), prompt};
+    pages::DisplaySettings display{folder.appPath(), prompt, log};
     shell::QuestionChooser chooser{ctx, display, bank.codec(), list, description};
 };
 

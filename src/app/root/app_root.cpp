@@ -62,7 +62,7 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
 }
 
 bool AppRoot::ReopenDatabases() {
-    auto reopened = modDB::OpenDatabases(appPath_, edition_, prompt_, *appControl_);
+    auto reopened = modDB::OpenDatabases(appPath_, edition_, prompt_, *log_, *appControl_);
     if (!reopened) return false;
     dbs_ = std::move(*reopened);
     return true;

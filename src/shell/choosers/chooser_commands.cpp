@@ -1,6 +1,8 @@
 #include "shell/choosers/chooser_commands.h"
 
+#include "papers/study_records.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::shell {
 
@@ -17,7 +19,9 @@ void BindQuestionDialogCommands(pages::Classhtml& ct, papers::PapersContext& ctx
     auto& s = ctx.session;
     auto inPaper = [&s](int n) { return n >= 1 && n <= s.QuestionArraySize(); };
     ct.Bind("Getbj", [&ctx, inPaper](int n) {
-        if (inPaper(n)) (void)frmMain::ZjsjUpdateBj(ctx, n);
+        if (!inPaper(n)) return;
+        (void)ui::ReportFailure(ctx.prompt, ctx.log, frmMain::ZjsjUpdateBj(ctx, n),
+                                papers::kTrackFailedMessage);
     });
     ct.Bind("Getpz", [&dialogs, inPaper](int n) {
         if (inPaper(n)) dialogs.OpenNote(n);

@@ -6,6 +6,7 @@
 #include "papers/right_wrong_list_view.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 #include "shell/base/not_available.h"
 
 namespace tavlen::shell {
@@ -182,7 +183,9 @@ void FrmMain::command1_Click() {
     p_.windows.UnloadNoticePopup();
     s.paperViewCurrent = false;
     if (!s.examClockOn) {
-        frmMain::Ksksaa(p_.ctx);
+        if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, frmMain::Ksksaa(p_.ctx),
+                               papers::kTestStartFailedMessage))
+            return;
         s.strip.progressValue = 0;
         s.elapsedDigits = {};
     }
