@@ -88,7 +88,6 @@ class ClickBench {
         views.ctx = &ctx;
         core.AttachWindows({.examWindows = &views,
                             .paperTree = &views,
-                            .uploader = &views,
                             .rightWrongList = &rightWrongList,
                             .activeWindow = [] { return pages::ActiveWindow::Main; }});
         Require(core.CheckWired().ok(), core.CheckWired().error());

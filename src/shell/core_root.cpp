@@ -13,6 +13,7 @@ CoreRoot::CoreRoot(const CoreParts& parts)
     : mainBrowser_(parts.mainPage),
       scoreHistory_(parts.scoreHistory),
       serverSql_(parts.http, parts.clock),
+      serverWorkSql_(parts.http, parts.clock),
       codec_(parts.edition),
       ctx_{parts.dbs, session_, serverSql_, parts.clock, parts.prompt, parts.random, parts.appPath},
       display_(parts.appPath, parts.prompt),
@@ -20,8 +21,13 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_),
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
-      examClock_(ctx_) {
+      examClock_(ctx_),
+      refresh_({ctx_, parts.edition, codec_, parts.http, server_, parts.appControl}),
+      uploader_(ctx_, serverWorkSql_, parts.pump) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
+    remote::ConfigureServerWorkSql(serverWorkSql_, parts.edition);
+    mainPage_.SetQuestionCheck(&refresh_);
+    ctx_.views.uploader = &uploader_;
     ctx_.views.question = &mainPage_;
     ctx_.views.track = &capture_;
     mainPage_.SetWait([&clock = parts.clock, &pump = parts.pump](int seconds) {
@@ -39,7 +45,6 @@ CoreRoot::~CoreRoot() {
 void CoreRoot::AttachWindows(const CoreWindows& windows) {
     ctx_.views.examWindows = windows.examWindows;
     ctx_.views.paperTree = windows.paperTree;
-    ctx_.views.uploader = windows.uploader;
     activeWindowSet_ = static_cast<bool>(windows.activeWindow);
     capture_.SetActiveWindowSource(windows.activeWindow);
     handIn_.reset();
@@ -58,7 +63,6 @@ Status CoreRoot::CheckWired() const {
     if (!v.track) missing.push_back("track view");
     if (!v.examWindows) missing.push_back("exam windows");
     if (!v.paperTree) missing.push_back("paper tree");
-    if (!v.uploader) missing.push_back("record uploader");
     if (!handIn_ || !v.handIn) missing.push_back("right/wrong list");
     if (!activeWindowSet_) missing.push_back("active window");
     if (!hostAttached_) missing.push_back("page host");

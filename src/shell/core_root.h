@@ -14,6 +14,9 @@
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
+#include "online/refresh/question_refresh.h"
+#include "online/session/server_session.h"
+#include "online/sync/record_uploader.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_commands.h"
@@ -33,6 +36,7 @@
 #include "platform/browser/page_browser.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
+#include "platform/ui/app_control.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/prompt.h"
@@ -45,6 +49,7 @@ struct CoreParts {
     const EditionProfile& edition;
     Databases& dbs;
     ui::Prompt& prompt;
+    ui::AppControl& appControl;
     const ui::Clock& clock;
     ui::EventPump& pump;
     papers::RandomSource& random;
@@ -58,7 +63,6 @@ struct CoreParts {
 struct CoreWindows {
     papers::ExamWindows* examWindows = nullptr;
     papers::PaperTreeView* paperTree = nullptr;
-    papers::RecordUploaderSwitch* uploader = nullptr;
     papers::RightWrongListView* rightWrongList = nullptr;
     std::function<pages::ActiveWindow()> activeWindow;  // the window in front
 };
@@ -78,6 +82,10 @@ class CoreRoot {
 
     papers::TestSession& session() { return session_; }
     classSql& serverSql() { return serverSql_; }
+    // ServerWorkSql: the server's copy of the study records.
+    classSql& serverWorkSql() { return serverWorkSql_; }
+    // The server chosen at login and the card's encoded password; the login sets them.
+    online::ServerSession& server() { return server_; }
     const BankTextCodec& codec() const { return codec_; }
     papers::PapersContext& context() { return ctx_; }
     pages::DisplaySettings& display() { return display_; }
@@ -90,6 +98,10 @@ class CoreRoot {
     pages::Classhtml& ct() { return ct_; }
     pages::HAFormHandler& txta() { return txta_; }
     papers::ExamClock& examClock() { return examClock_; }
+    // The question check before every render of the main test page.
+    modpublic::QuestionRefresh& questionRefresh() { return refresh_; }
+    // Timer5: the app calls its tick() every second.
+    online::RecordUploader& uploader() { return uploader_; }
     // The hand-in; present once the windows are attached (it shows the right/wrong list).
     papers::MainHandIn* handIn() { return handIn_ ? &*handIn_ : nullptr; }
 
@@ -98,6 +110,8 @@ class CoreRoot {
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
     classSql serverSql_;
+    classSql serverWorkSql_;
+    online::ServerSession server_;
     BankTextCodec codec_;
     papers::PapersContext ctx_;
     pages::DisplaySettings display_;
@@ -110,6 +124,8 @@ class CoreRoot {
     pages::Classhtml ct_;
     pages::HAFormHandler txta_;
     papers::ExamClock examClock_;
+    modpublic::QuestionRefresh refresh_;
+    online::RecordUploader uploader_;
     std::optional<papers::MainHandIn> handIn_;
     bool activeWindowSet_ = false;
     bool hostAttached_ = false;

@@ -24,7 +24,7 @@ TEST_F(AppRootTest, TheCoreRunsOnTheRootsOwnServices) {
 TEST_F(AppRootTest, OnlyTheWindowsStillToBeBuiltAreMissing) {
     // Each window, once built, attaches its parts and leaves this list.
     EXPECT_EQ(core.CheckWired().error(),
-              "not wired: exam windows, paper tree, record uploader, right/wrong list, active "
+              "not wired: exam windows, paper tree, right/wrong list, active "
               "window");
     AttachFakeWindows();
     EXPECT_TRUE(core.CheckWired().ok()) << core.CheckWired().error();

@@ -28,7 +28,6 @@ class PagesTest : public FolderTest {
         views.ctx = &ctx;
         root.AttachWindows({.examWindows = &views,
                             .paperTree = &views,
-                            .uploader = &views,
                             .rightWrongList = &rightWrongList,
                             .activeWindow = [this] { return active; }});
         EXPECT_TRUE(root.CheckWired().ok()) << root.CheckWired().error();
@@ -94,16 +93,24 @@ class PagesTest : public FolderTest {
     RecordingRightWrongList rightWrongList;
     FakeViews views;  // the windows the core calls up into
     pages::ActiveWindow active = pages::ActiveWindow::Main;
-    shell::CoreRoot root{{.appPath = folder.appPath(),
-                          .edition = folder.edition(),
-                          .dbs = dbs,
-                          .prompt = prompt,
-                          .clock = clock,
-                          .pump = pump,
-                          .random = random,
-                          .http = http,
-                          .mainPage = brw2,
-                          .scoreHistory = history}};
+    // The core's parts over a program folder's databases and two page browsers, with this
+    // test's fakes; a second installation's core takes its own folder and browsers.
+    shell::CoreParts Parts(const ProgramFolder& over, Databases& databases,
+                           browser::HeadlessBrowser& mainPage,
+                           browser::HeadlessBrowser& scoreHistory) {
+        return {.appPath = over.appPath(),
+                .edition = over.edition(),
+                .dbs = databases,
+                .prompt = prompt,
+                .appControl = appControl,
+                .clock = clock,
+                .pump = pump,
+                .random = random,
+                .http = http,
+                .mainPage = mainPage,
+                .scoreHistory = scoreHistory};
+    }
+    shell::CoreRoot root{Parts(folder, dbs, brw2, history)};
     papers::TestSession& session = root.session();
     papers::PapersContext& ctx = root.context();
     pages::DisplaySettings& display = root.display();

@@ -16,6 +16,7 @@ enum class FailureMode { None, Refuse, Stall, Error, Malformed, HttpStatus };
 struct Failure {
     FailureMode mode = FailureMode::None;
     int value = 0;  // Stall: seconds; HttpStatus: the status sent with the usual body
+    int after = 0;  // requests of the script answered normally before the failure begins
 };
 
 // "none", "refuse", "stall", "error", "malformed", "status"; nullopt for another name.
@@ -29,6 +30,9 @@ class StandinState {
     void ClearFailures();
     // The failure set for the script (or for "*"); mode None when there is none.
     Failure FailureFor(const std::string& script) const;
+    // The failure that applies to the request arriving now: as FailureFor, but mode None while
+    // the failure's "after" count runs down (each call counts one request).
+    Failure TakeFailure(const std::string& script);
 
     void SetFixedClock(std::chrono::system_clock::time_point t);
     void SetClockOffset(std::chrono::seconds offset);

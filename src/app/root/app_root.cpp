@@ -28,14 +28,18 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .edition = edition_,
              .dbs = dbs_,
              .prompt = prompt_,
+             .appControl = *appControl_,
              .clock = clock_,
              .pump = pump_,
              .random = random_,
              .http = http_,
              .mainPage = mainBrowser_,
-             .scoreHistory = scoreHistoryBrowser_}) {
+             .scoreHistory = scoreHistoryBrowser_}),
+      recordUploaderTimer_("Timer5", 1000, [this] { core_.uploader().tick(); }) {
     mainBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
+    // The uploader does nothing before the main window sets its start time.
+    recordUploaderTimer_.Start();
 }
 
 AppRoot::~AppRoot() = default;

@@ -14,6 +14,7 @@
 #include "app/browser/web_page_browser.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
+#include "app/ui/tick_timer.h"
 #include "common/database/databases.h"
 #include "common/settings/edition_profile.h"
 #include "papers/random_source.h"
@@ -47,6 +48,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Timer5: the record uploader's one-second tick.
+    TickTimer& recordUploaderTimer() { return recordUploaderTimer_; }
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
@@ -66,6 +69,7 @@ class AppRoot {
     WebPageBrowser mainBrowser_{mainView_};
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
+    TickTimer recordUploaderTimer_;
 };
 
 }  // namespace tavlen::app

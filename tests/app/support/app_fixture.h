@@ -35,7 +35,6 @@ class AppTest : public ::testing::Test {
     void AttachFakeWindows() {
         core.AttachWindows({.examWindows = &views,
                             .paperTree = &views,
-                            .uploader = &views,
                             .rightWrongList = &rightWrongList,
                             .activeWindow = [] { return pages::ActiveWindow::Main; }});
     }
