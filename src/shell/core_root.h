@@ -13,6 +13,7 @@
 #include "common/codec/bank_text.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
+#include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
 #include "online/refresh/question_refresh.h"
 #include "online/session/server_session.h"
@@ -82,6 +83,8 @@ class CoreRoot {
 
     papers::TestSession& session() { return session_; }
     classSql& serverSql() { return serverSql_; }
+    // The server's time; the app ticks it (ServerClock::tick) on a short timer.
+    ServerClock& serverClock() { return serverClock_; }
     // ServerWorkSql: the server's copy of the study records.
     classSql& serverWorkSql() { return serverWorkSql_; }
     // The server chosen at login and the card's encoded password; the login sets them.
@@ -110,6 +113,7 @@ class CoreRoot {
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
     classSql serverSql_;
+    ServerClock serverClock_;
     classSql serverWorkSql_;
     online::ServerSession server_;
     BankTextCodec codec_;

@@ -322,6 +322,7 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
         return e;
     }());
     ConnectWorkCopy(b);
+    ASSERT_TRUE(b.serverClock().ReadNow().ok());
 
     // A answers 601 and notes it; B answers 602 and notes 603 without answering it.
     modpublic::RecordAnswer(ctx, kSubject, "601", "A");

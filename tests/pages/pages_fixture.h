@@ -40,6 +40,7 @@ class PagesTest : public FolderTest {
         });
     }
     classSql& ServerSql() override { return root.serverSql(); }
+    ServerClock& ServerTime() override { return root.serverClock(); }
 
     // A question of the chapter paper's subject, category and chapter.
     static TestQuestion Question(std::string kind, std::string stem, std::optional<std::string> key,
@@ -113,6 +114,7 @@ class PagesTest : public FolderTest {
     shell::CoreRoot root{Parts(folder, dbs, brw2, history)};
     papers::TestSession& session = root.session();
     papers::PapersContext& ctx = root.context();
+    ServerClock& serverClock = root.serverClock();
     pages::DisplaySettings& display = root.display();
     pages::AnswerShowOptions& options = root.options();
     pages::MainTestPage& mainPage = root.mainPage();

@@ -36,6 +36,11 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .mainPage = mainBrowser_,
              .scoreHistory = scoreHistoryBrowser_}),
       recordUploaderTimer_("Timer5", 1000, [this] { core_.uploader().tick(); }) {
+    // Often enough that a reply is taken soon after it arrives: the time of arrival counts in
+    // the offset. A tick without a reply due only looks at the request.
+    serverClockTimer_.setInterval(250);
+    QObject::connect(&serverClockTimer_, &QTimer::timeout, [this] { core_.serverClock().tick(); });
+    serverClockTimer_.start();
     mainBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     // The uploader does nothing before the main window sets its start time.
