@@ -30,7 +30,8 @@ class QuestionRefreshTest : public PagesTest {
 
     // A local question (id given) and its copy in the server's bank (table tkb7 or tklrzb) with
     // the local stamp.
-    std::int64_t AddMirrored(const TestQuestion& q, std::int64_t parent = 0) {
+    std::int64_t AddMirrored(const TestQuestion& q, std::int64_t parent = 0,
+                             const std::string& serverTable = "") {
         const std::int64_t id = parent ? bank.AddSub(parent, q) : Add(q);
         std::vector<std::pair<std::string, db::Value>> row = {
             {"标识", id},
@@ -56,10 +57,11 @@ class QuestionRefreshTest : public PagesTest {
             marks += marks.empty() ? "?" : ", ?";
             values.push_back(value);
         }
-        auto r = server->database().Execute("INSERT OR REPLACE INTO " +
-                                                std::string(parent ? "tklrzb" : "tkb7") + " (" +
-                                                columns + ") VALUES (" + marks + ")",
-                                            values);
+        auto r = server->database().Execute(
+            "INSERT OR REPLACE INTO " +
+                (serverTable.empty() ? std::string(parent ? "tklrzb" : "tkb7") : serverTable) +
+                " (" + columns + ") VALUES (" + marks + ")",
+            values);
         EXPECT_TRUE(r.ok()) << r.error();
         return id;
     }
@@ -233,6 +235,37 @@ TEST_F(QuestionRefreshTest, TheReconnectQuestionEndsTheProgramOrChecksTheLoginAg
         EXPECT_EQ(appControl.endCalls, c.ended) << c.name;
         EXPECT_EQ(BankText("题库表", id, "题目"), "旧题干") << c.name;
     }
+}
+
+TEST_F(QuestionRefreshTest, APredictedPaperQuestionIsRefreshedOnlyFromAPredictedRow) {
+    Connect();
+    const struct {
+        const char* name;
+        const char* serverCategory;
+        const char* stem;  // after the check
+    } cases[] = {
+        {"a predicted row of the server", "押题试卷", "新押题"},
+        {"a row of another category", "章节练习", "旧押题"},
+    };
+    session.paperKey = "药学专业知识一_押题试卷_第一章_1";
+    int n = 0;
+    for (const auto& c : cases) {
+        TestQuestion q = Stem("旧押题");
+        q.category = "押题试卷";
+        const auto id = AddMirrored(q, 0, "ytb");
+        ASSERT_TRUE(server->SetQuestionVersion("ytb", id, kNewStamp, "新押题").ok());
+        ASSERT_TRUE(server->database()
+                        .Execute("UPDATE ytb SET 类别 = ? WHERE 标识 = ?", {c.serverCategory, id})
+                        .ok());
+        ASSERT_TRUE(dbs.work
+                        .Execute("INSERT INTO 测试表 (题号, 题型, 卷号, 标识) VALUES (?, ?, ?, ?)",
+                                 {++n, q.subject, session.paperKey, std::to_string(id)})
+                        .ok());
+        EXPECT_TRUE(root.questionRefresh().Verify(n)) << c.name;
+        EXPECT_EQ(BankText("题库表", id, "题目"), c.stem) << c.name;
+        EXPECT_TRUE(TagIntact("题库表", id)) << c.name;
+    }
+    EXPECT_EQ(ReconnectQuestions(), 0);
 }
 
 }  // namespace
