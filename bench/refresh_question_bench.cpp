@@ -12,9 +12,8 @@
 #include "mkbank/synthetic_bank.h"
 #include "pages/page_script.h"
 #include "papers/test_run.h"
-#include "shell/core_root.h"
-#include "support/browser/headless_browser.h"
 #include "support/fake_ui.h"
+#include "support/headless_core.h"
 #include "support/program_folder.h"
 #include "support/scripted_random.h"
 #include "support/standin.h"
@@ -79,19 +78,8 @@ class Fixture {
     testing::ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
-    browser::HeadlessBrowser page;
-    browser::HeadlessBrowser history;
-    shell::CoreRoot core{{.appPath = folder.appPath(),
-                          .edition = folder.edition(),
-                          .dbs = dbs,
-                          .prompt = prompt,
-                          .appControl = appControl,
-                          .clock = clock,
-                          .pump = pump,
-                          .random = random,
-                          .http = http,
-                          .mainPage = page,
-                          .scoreHistory = history}};
+    testing::HeadlessCore headless{folder, dbs, prompt, appControl, clock, pump, random, http};
+    shell::CoreRoot& core = headless.root;
 };
 
 Fixture& Shared() {

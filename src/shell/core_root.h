@@ -15,6 +15,7 @@
 #include "common/remote_sql/class_sql.h"
 #include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
+#include "common/settings/system_settings.h"
 #include "online/refresh/question_refresh.h"
 #include "online/session/server_session.h"
 #include "online/sync/record_uploader.h"
@@ -27,6 +28,7 @@
 #include "pages/host/hyper_app.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
+#include "pages/question_check.h"
 #include "papers/exam_clock.h"
 #include "papers/hand_in.h"
 #include "papers/papers_context.h"
@@ -82,6 +84,8 @@ class CoreRoot {
     Status CheckWired() const;
 
     papers::TestSession& session() { return session_; }
+    // The test options of the work file (`system`); the login reads them.
+    SystemSettings& systemSettings() { return systemSettings_; }
     classSql& serverSql() { return serverSql_; }
     // The server's time; the app ticks it (ServerClock::tick) on a short timer.
     ServerClock& serverClock() { return serverClock_; }
@@ -112,12 +116,14 @@ class CoreRoot {
     browser::PageBrowser& mainBrowser_;
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
+    SystemSettings systemSettings_;
     classSql serverSql_;
     ServerClock serverClock_;
     classSql serverWorkSql_;
     online::ServerSession server_;
     BankTextCodec codec_;
     papers::PapersContext ctx_;
+    modpublic::QuestionRefresh refresh_;  // the main test page's question check
     pages::DisplaySettings display_;
     pages::PageScript script_;
     pages::AnswerShowOptions options_;
@@ -126,9 +132,8 @@ class CoreRoot {
     pages::DisplayCommands displayCommands_;
     pages::HyperApp host_;
     pages::Classhtml ct_;
-    pages::HAFormHandler txta_;
+    pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
-    modpublic::QuestionRefresh refresh_;
     online::RecordUploader uploader_;
     std::optional<papers::MainHandIn> handIn_;
     bool activeWindowSet_ = false;

@@ -303,17 +303,12 @@ TEST_F(RecordSyncTest, AFailedDownloadLeavesTheLocalTablesAsTheyWere) {
 struct SecondInstallation {
     ProgramFolder folder;
     Databases dbs = folder.OpenDatabases();
-    browser::HeadlessBrowser brw2;
-    browser::HeadlessBrowser history;
 };
 
 TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
     SecondInstallation other;
-    shell::CoreRoot b(Parts(other.folder, other.dbs, other.brw2, other.history));
-    b.AttachWindows({.examWindows = &views,
-                     .paperTree = &views,
-                     .rightWrongList = &rightWrongList,
-                     .activeWindow = [] { return pages::ActiveWindow::Main; }});
+    HeadlessCore second{other.folder, other.dbs, prompt, appControl, clock, pump, random, http};
+    shell::CoreRoot& b = second.root;
     b.session().cardNumber = session.cardNumber;
     b.session().installCode = "OTHER";
     remote::ConfigureServerSql(b.serverSql(), [&] {

@@ -12,8 +12,8 @@
 #include "papers/papers_fixture.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
-#include "shell/core_root.h"
 #include "support/browser/headless_browser.h"
+#include "support/headless_core.h"
 #include "support/shipped_page_script.h"
 
 namespace tavlen::testing {
@@ -25,14 +25,8 @@ class PagesTest : public FolderTest {
     PagesTest() {
         session.cardNumber = "card01";
         session.installCode = "INST";
-        views.ctx = &ctx;
-        root.AttachWindows({.examWindows = &views,
-                            .paperTree = &views,
-                            .rightWrongList = &rightWrongList,
-                            .activeWindow = [this] { return active; }});
         EXPECT_TRUE(root.CheckWired().ok()) << root.CheckWired().error();
         EXPECT_TRUE(WriteShippedPageScript(folder).ok());
-        brw2.SetAppPath(folder.appPath());
         // Every page command the page sends is recorded, then handed to the host.
         brw2.SetNavigationHook([this](const std::string& url) {
             navigations.push_back(url);
@@ -89,29 +83,13 @@ class PagesTest : public FolderTest {
     }
     std::string Text(const std::string& id) { return brw2.ElementText(id).value_or("<missing>"); }
 
-    browser::HeadlessBrowser brw2;
-    browser::HeadlessBrowser history;  // frmMain.WebBrowser8
-    RecordingRightWrongList rightWrongList;
-    FakeViews views;  // the windows the core calls up into
-    pages::ActiveWindow active = pages::ActiveWindow::Main;
-    // The core's parts over a program folder's databases and two page browsers, with this
-    // test's fakes; a second installation's core takes its own folder and browsers.
-    shell::CoreParts Parts(const ProgramFolder& over, Databases& databases,
-                           browser::HeadlessBrowser& mainPage,
-                           browser::HeadlessBrowser& scoreHistory) {
-        return {.appPath = over.appPath(),
-                .edition = over.edition(),
-                .dbs = databases,
-                .prompt = prompt,
-                .appControl = appControl,
-                .clock = clock,
-                .pump = pump,
-                .random = random,
-                .http = http,
-                .mainPage = mainPage,
-                .scoreHistory = scoreHistory};
-    }
-    shell::CoreRoot root{Parts(folder, dbs, brw2, history)};
+    HeadlessCore core{folder, dbs, prompt, appControl, clock, pump, random, http};
+    shell::CoreRoot& root = core.root;
+    browser::HeadlessBrowser& brw2 = core.page;
+    browser::HeadlessBrowser& history = core.history;
+    FakeViews& views = core.windows.views;
+    RecordingRightWrongList& rightWrongList = core.windows.rightWrongList;
+    pages::ActiveWindow& active = core.windows.active;
     papers::TestSession& session = root.session();
     papers::PapersContext& ctx = root.context();
     ServerClock& serverClock = root.serverClock();

@@ -49,4 +49,12 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
 
 AppRoot::~AppRoot() = default;
 
+Frmzhzt& AppRoot::displayDialog() {
+    if (!displayDialog_) {
+        displayDialog_ =
+            std::make_unique<Frmzhzt>(core_.display(), core_.session(), dbs_.work, core_.script());
+    }
+    return *displayDialog_;
+}
+
 }  // namespace tavlen::app

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/display/frmzhzt.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/tick_timer.h"
@@ -51,6 +52,8 @@ class AppRoot {
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
     // Timer5: the record uploader's one-second tick.
     TickTimer& recordUploaderTimer() { return recordUploaderTimer_; }
+    // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
+    Frmzhzt& displayDialog();
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
@@ -72,6 +75,7 @@ class AppRoot {
     shell::CoreRoot core_;
     QTimer serverClockTimer_;  // reads the server clock in the background
     TickTimer recordUploaderTimer_;
+    std::unique_ptr<Frmzhzt> displayDialog_;
 };
 
 }  // namespace tavlen::app
