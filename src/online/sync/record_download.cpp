@@ -75,6 +75,7 @@ Status DownloadTrackRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
                             online::SyncProgress& progress) {
     db::Database& work = ctx.work();
     const std::string& card = ctx.session.cardNumber;
+    if (card.empty()) return Status::Ok();  // nobody signed in
     if (!ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
                        remote::CountServerTrack(serverWorkSql, card), card)) {
         return Status::Ok();
@@ -104,6 +105,7 @@ Status DownloadAttributeRecords(papers::PapersContext& ctx, classSql& serverWork
                                 online::SyncProgress& progress) {
     db::Database& work = ctx.work();
     const std::string& card = ctx.session.cardNumber;
+    if (card.empty()) return Status::Ok();  // nobody signed in
     if (!ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
                        remote::CountServerAttributes(serverWorkSql, card), card)) {
         return Status::Ok();

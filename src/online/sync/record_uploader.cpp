@@ -13,7 +13,7 @@ void RecordUploader::SetMainWindowStartTime() {
 
 void RecordUploader::tick() {
     // A tick during the upload's own wait never starts a second upload.
-    if (!enabled_ || uploading_ || !startMs_) return;
+    if (!enabled_ || uploading_ || !startMs_ || ctx_.session.cardNumber.empty()) return;
     const std::int64_t seconds = (ctx_.clock.MonotonicMs() - *startMs_) / 1000;
     if (seconds <= 0 || seconds % kSlotSeconds != 0 || seconds == lastSlot_) return;
     lastSlot_ = seconds;
