@@ -179,6 +179,27 @@ TEST_F(RecordSyncTest, AnUploadCutInTheMiddleLosesAndDuplicatesNothingAfterTheNe
     EXPECT_FALSE(root.uploader().enabled());
 }
 
+TEST_F(RecordSyncTest, AQuestionWhoseUploadKeepsFailingBlocksNoOther) {
+    // The first flagged question carries a typed answer too long for any request: its upload
+    // always fails.
+    AddTrackRow("701", "2013-01-01 08:00:00", "A");
+    modpublic::SetQuestionStudyField(ctx, kSubject, "701", papers::StudyField::ksda,
+                                     std::string(2'000'000, 'x'));
+    AddTrackRow("702", "2013-01-01 08:00:00", "B");
+    AddTrackRow("703", "2013-01-01 08:00:00", "C");
+    StartUploader();
+    TickAt(40);
+    EXPECT_FALSE(root.uploader().lastError().empty());
+    TickAt(80);  // the others go first
+    TickAt(120);
+    EXPECT_EQ(ServerTrack("702").size(), 1u);
+    EXPECT_EQ(ServerTrack("703").size(), 1u);
+    TickAt(160);  // then it is tried again
+    EXPECT_FALSE(root.uploader().lastError().empty());
+    EXPECT_EQ(Pending("701"), 2);
+    EXPECT_TRUE(root.uploader().enabled());
+}
+
 TEST_F(RecordSyncTest, AnAnswerRecordedDuringTheUploadStaysPendingForTheNextSlot) {
     AddTrackRow("301", "2013-01-01 08:00:00", "A");
     // The first insert waits a second on the server; meanwhile another answer is recorded.
