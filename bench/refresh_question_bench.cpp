@@ -65,7 +65,7 @@ class Fixture {
         remote::ConfigureServerSql(core.serverSql(), e);
         core.session().cardNumber = "card01";
         core.session().paperKey = kPaper;
-        frmMain::Ksksaa(core.context());
+        if (Status s = frmMain::Ksksaa(core.context()); !s) throw std::runtime_error(s.error());
     }
 
     testing::ProgramFolder folder;
@@ -75,10 +75,11 @@ class Fixture {
     testing::FakeEventPump pump{clock};
     testing::FakePrompt prompt;
     testing::FakeAppControl appControl;
+    log::Log log;
     testing::ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
-    testing::HeadlessCore headless{folder, dbs, prompt, appControl, clock, pump, random, http};
+    testing::HeadlessCore headless{folder, dbs, prompt, appControl, log, clock, pump, random, http};
     shell::CoreRoot& core = headless.root;
 };
 

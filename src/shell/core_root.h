@@ -37,6 +37,7 @@
 #include "papers/test_session.h"
 #include "papers/test_views.h"
 #include "platform/browser/page_browser.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
 #include "platform/ui/app_control.h"
@@ -53,6 +54,7 @@ struct CoreParts {
     Databases& dbs;
     ui::Prompt& prompt;
     ui::AppControl& appControl;
+    log::Log& log;  // the technical detail of failures
     const ui::Clock& clock;
     ui::EventPump& pump;
     papers::RandomSource& random;

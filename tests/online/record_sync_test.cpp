@@ -102,14 +102,16 @@ class RecordSyncTest : public PagesTest {
                         .ok());
     }
     void Note(const std::string& bs, const std::string& text) {
-        modpublic::SetQuestionStudyField(ctx, kSubject, bs, papers::StudyField::bj, text);
+        ASSERT_TRUE(
+            modpublic::SetQuestionStudyField(ctx, kSubject, bs, papers::StudyField::bj, text).ok());
     }
 
     std::int64_t startMs = 0;
 };
 
 TEST_F(RecordSyncTest, ThreeFlaggedQuestionsGoUpOneEachFortySecondsThenTheUploaderStops) {
-    for (const char* bs : {"101", "102", "103"}) modpublic::RecordAnswer(ctx, kSubject, bs, "A");
+    for (const char* bs : {"101", "102", "103"})
+        ASSERT_TRUE(modpublic::RecordAnswer(ctx, kSubject, bs, "A").ok());
     // A flagged row of another card is never taken.
     ASSERT_TRUE(dbs.work
                     .Execute("INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) VALUES "
@@ -183,8 +185,9 @@ TEST_F(RecordSyncTest, AQuestionWhoseUploadKeepsFailingBlocksNoOther) {
     // The first flagged question carries a typed answer too long for any request: its upload
     // always fails.
     AddTrackRow("701", "2013-01-01 08:00:00", "A");
-    modpublic::SetQuestionStudyField(ctx, kSubject, "701", papers::StudyField::ksda,
-                                     std::string(2'000'000, 'x'));
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, kSubject, "701", papers::StudyField::ksda,
+                                                 std::string(2'000'000, 'x'))
+                    .ok());
     AddTrackRow("702", "2013-01-01 08:00:00", "B");
     AddTrackRow("703", "2013-01-01 08:00:00", "C");
     StartUploader();
@@ -328,7 +331,8 @@ struct SecondInstallation {
 
 TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
     SecondInstallation other;
-    HeadlessCore second{other.folder, other.dbs, prompt, appControl, clock, pump, random, http};
+    HeadlessCore second{other.folder, other.dbs, prompt, appControl, log,
+                        clock,        pump,      random, http};
     shell::CoreRoot& b = second.root;
     b.session().cardNumber = session.cardNumber;
     b.session().installCode = "OTHER";
@@ -341,11 +345,12 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
     ASSERT_TRUE(b.serverClock().ReadNow().ok());
 
     // A answers 601 and notes it; B answers 602 and notes 603 without answering it.
-    modpublic::RecordAnswer(ctx, kSubject, "601", "A");
+    ASSERT_TRUE(modpublic::RecordAnswer(ctx, kSubject, "601", "A").ok());
     Note("601", "甲的笔记");
-    modpublic::RecordAnswer(b.context(), kSubject, "602", "B");
-    modpublic::SetQuestionStudyField(b.context(), kSubject, "603", papers::StudyField::bj,
-                                     "乙的笔记");
+    ASSERT_TRUE(modpublic::RecordAnswer(b.context(), kSubject, "602", "B").ok());
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(b.context(), kSubject, "603",
+                                                 papers::StudyField::bj, "乙的笔记")
+                    .ok());
 
     StartUploader();
     b.uploader().SetMainWindowStartTime();

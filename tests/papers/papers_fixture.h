@@ -60,7 +60,7 @@ class FolderTest : public ::testing::Test {
     // Adds a bank question; the kind settings are seeded for its kind.
     std::int64_t AddQuestion(TestQuestion q) {
         const auto id = bank.Add(q);
-        modDB::SeedKindSettings(dbs.work, dbs.bank);
+        EXPECT_TRUE(modDB::SeedKindSettings(dbs.work, dbs.bank).ok());
         return id;
     }
 
@@ -95,6 +95,7 @@ class FolderTest : public ::testing::Test {
     FakeEventPump pump{clock};
     FakePrompt prompt;
     FakeAppControl appControl;
+    log::Log log{folder.appPath() + "/" + log::kLogFileName};
     ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
@@ -117,8 +118,8 @@ class PapersTest : public FolderTest {
     classSql serverSql{http, clock};
     ServerClock serverClock{serverSql, clock};
     FakeViews views;
-    papers::PapersContext ctx{dbs,    session, serverSql,        serverClock, clock,
-                              prompt, random,  folder.appPath(), views.All()};
+    papers::PapersContext ctx{dbs,    session, serverSql, serverClock,      clock,
+                              prompt, log,     random,    folder.appPath(), views.All()};
 };
 
 }  // namespace tavlen::testing

@@ -83,7 +83,11 @@ Status QuestionRefresh::RefreshQuestion(std::int64_t id, const std::string& subj
                          "SELECT 输入日期 FROM 题库表 WHERE 标识 = ? AND 题型 = ?", {id, subject});
     if (!go) return Error{go.error()};
     // A failed sub-question only ends the sub-question loop.
-    if (*go) (void)RefreshSubQuestions(id, subject);
+    if (*go) {
+        if (Status s = RefreshSubQuestions(id, subject); !s) {
+            p_.ctx.log.Write("sub-question refresh of " + std::to_string(id), s.error());
+        }
+    }
     return Status::Ok();
 }
 
@@ -139,7 +143,7 @@ Result<bool> QuestionRefresh::RefreshRow(const ScriptPair& scripts,
                                          const std::string& storedSql, const db::Params& row) {
     auto stamp = Send(scripts.stamp, query);
     if (!stamp) {
-        AskReconnect();
+        AskReconnect(stamp.error());
         return Error{stamp.error()};
     }
     const std::string& f0 = stamp->Field(0);
@@ -149,7 +153,7 @@ Result<bool> QuestionRefresh::RefreshRow(const ScriptPair& scripts,
                        (!scripts.predicted || stamp->Field(1) == kPredictedCategory);
     if (newer) {
         if (Status s = RewriteQuestion(scripts.content, query, id); !s) {
-            AskReconnect();
+            AskReconnect(s.error());
             return Error{s.error()};
         }
     }
@@ -179,8 +183,9 @@ Status QuestionRefresh::RewriteQuestion(const std::string& contentScript,
                                        p_.ctx.session.paperKey);
 }
 
-void QuestionRefresh::AskReconnect() {
+void QuestionRefresh::AskReconnect(const std::string& detail) {
     papers::PapersContext& ctx = p_.ctx;
+    ctx.log.Write("question refresh", detail);
     while (!p_.appControl.Ending()) {
         if (!ctx.prompt.YesNo(kReconnectQuestion, kReconnectTitle)) {
             p_.appControl.EndProgram();

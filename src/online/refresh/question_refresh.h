@@ -72,8 +72,9 @@ class QuestionRefresh : public pages::QuestionCheck {
     // the question (and the running paper's copies) in one transaction.
     Status RewriteQuestion(const std::string& contentScript,
                            const std::vector<online::QueryPair>& query, std::int64_t id);
-    // Asks the reconnect question until the login is verified again or the user says No.
-    void AskReconnect();
+    // Logs the failure's detail, then asks the reconnect question until the login is verified
+    // again or the user says No.
+    void AskReconnect(const std::string& detail);
 
     Parts p_;
     mutable online::CacheBuster buster_;

@@ -103,40 +103,30 @@ Result<QuestionContent> ParseQuestionContent(const ServerTextReply& reply) {
 Status RewriteBankQuestion(Databases& dbs, const EditionProfile& edition,
                            const BankTextCodec& codec, const QuestionContent& q, std::int64_t id,
                            const std::string& paperKey) {
-    if (Status s = AttachBank(dbs, edition); !s) return s;
+    TRY(AttachBank(dbs, edition));
     const db::Value tag = db::Value::Blob(codec.Tag(q.subject, q.chapter, q.category, id));
     const std::vector<db::Value> t = Texts(codec, q);
     const std::string idText = std::to_string(id);
-    db::Database& work = dbs.work;
-    db::Transaction tx(work);
-    Status s = Run(work, RowUpdate("tk.题库表"), RowParams(q, t, tag, id));
-    if (s) {
-        s = Run(work,
+    return db::Transact(dbs.work, [&](db::Database& work) -> Status {
+        TRY(Run(work, RowUpdate("tk.题库表"), RowParams(q, t, tag, id)));
+        TRY(Run(work,
                 "UPDATE main.测试表 SET 题型 = ?, 正确项 = ?, 答案解释 = ?, 单多判 = ?, 页码 = ?, "
                 "标签 = ?, 题目 = ?, 选项A = ?, 选项B = ?, 选项C = ?, 选项D = ?, 选项E = ? "
                 "WHERE 卷号 = ? AND 标识 = ?",
                 {q.subject, q.key, q.explanation, q.kind, Optional(q.page), tag, t[0], t[1], t[2],
-                 t[3], t[4], t[5], paperKey, idText});
-    }
-    if (s) {
-        s = Run(work,
-                "UPDATE main.输入表 SET 题型 = ?, 单多判 = ?, 题目 = ?, 选项A = ?, 选项B = ?, "
-                "选项C = ?, 选项D = ?, 选项E = ?, 标签 = ? WHERE 卷号 = ? AND 标识 = ?",
-                {q.subject, q.kind, t[0], t[1], t[2], t[3], t[4], t[5], tag, paperKey, idText});
-    }
-    if (!s) return s;  // the transaction rolls back
-    return tx.Commit();
+                 t[3], t[4], t[5], paperKey, idText}));
+        return Run(work,
+                   "UPDATE main.输入表 SET 题型 = ?, 单多判 = ?, 题目 = ?, 选项A = ?, 选项B = ?, "
+                   "选项C = ?, 选项D = ?, 选项E = ?, 标签 = ? WHERE 卷号 = ? AND 标识 = ?",
+                   {q.subject, q.kind, t[0], t[1], t[2], t[3], t[4], t[5], tag, paperKey, idText});
+    });
 }
 
 Status RewriteSubQuestion(Databases& dbs, const EditionProfile& edition, const BankTextCodec& codec,
                           const QuestionContent& q, std::int64_t subId) {
-    if (Status s = AttachBank(dbs, edition); !s) return s;
+    TRY(AttachBank(dbs, edition));
     const db::Value tag = db::Value::Blob(codec.Tag(q.subject, q.chapter, q.category, subId));
-    const std::vector<db::Value> t = Texts(codec, q);
-    db::Transaction tx(dbs.work);
-    Status s = Run(dbs.work, RowUpdate("tk.tklrzb"), RowParams(q, t, tag, subId));
-    if (!s) return s;
-    return tx.Commit();
+    return Run(dbs.work, RowUpdate("tk.tklrzb"), RowParams(q, Texts(codec, q), tag, subId));
 }
 
 }  // namespace tavlen::online

@@ -83,22 +83,18 @@ Status DownloadTrackRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
     auto rows = remote::SelectServerTrack(serverWorkSql, card);
     if (!rows) return Error{rows.error()};
     ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));
-    db::Transaction tx(work);
-    int n = 0;
-    for (const remote::TrackRecord& r : *rows) {
-        progress.SetValue(++n);
-        auto present = HasTrackRow(work, r, card);
-        if (!present) return Error{present.error()};
-        if (*present) continue;
-        const std::string rq = CanonicalTime(r.rq).value_or(r.rq);
-        if (Status s =
-                Run(work, "INSERT INTO stgjb (rq, da, bs, km, xlh, kh) VALUES (?, ?, ?, ?, ?, ?)",
-                    {rq, r.da, r.bs, r.km, r.xlh, card});
-            !s) {
-            return s;
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        int n = 0;
+        for (const remote::TrackRecord& r : *rows) {
+            progress.SetValue(++n);
+            auto present = HasTrackRow(d, r, card);
+            TRY(present);
+            if (*present) continue;
+            TRY(Run(d, "INSERT INTO stgjb (rq, da, bs, km, xlh, kh) VALUES (?, ?, ?, ?, ?, ?)",
+                    {CanonicalTime(r.rq).value_or(r.rq), r.da, r.bs, r.km, r.xlh, card}));
         }
-    }
-    return tx.Commit();
+        return Status::Ok();
+    });
 }
 
 Status DownloadAttributeRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
@@ -113,34 +109,33 @@ Status DownloadAttributeRecords(papers::PapersContext& ctx, classSql& serverWork
     auto rows = remote::SelectServerAttributes(serverWorkSql, card);
     if (!rows) return Error{rows.error()};
     ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));
-    db::Transaction tx(work);
-    // Questions whose local change waits for upload keep it: the upload sends it later.
-    const auto pendingList = PendingQuestions(work, card);
-    const std::set<QuestionKey> pending(pendingList.begin(), pendingList.end());
-    int n = 0;
-    for (const remote::AttributeRecord& r : *rows) {
-        progress.SetValue(++n);
-        if (pending.count({r.km, r.bs})) continue;
-        auto local = work.QueryValue(
-            "SELECT rowid FROM xjjhb WHERE bs = ? AND km = ? AND kh = ? ORDER BY rowid",
-            {r.bs, r.km, card});
-        Status s;
-        if (local) {
-            s = Run(work,
-                    "UPDATE xjjhb SET xj = ?, jh = ?, cc = ?, dc = ?, biaoji = ?, fl = ?, bj = ?, "
-                    "ksda = ? WHERE rowid = ?",
-                    {NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
-                     r.biaoji, r.fl, r.bj, r.ksda, local->asInt()});
-        } else {
-            s = Run(work,
-                    "INSERT INTO xjjhb (bs, xj, jh, cc, dc, km, biaoji, fl, bj, ksda, xlh, kh) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {r.bs, NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
-                     r.km, r.biaoji, r.fl, r.bj, r.ksda, r.xlh, card});
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        // Questions whose local change waits for upload keep it: the upload sends it later.
+        const auto pendingList = PendingQuestions(d, card);
+        const std::set<QuestionKey> pending(pendingList.begin(), pendingList.end());
+        int n = 0;
+        for (const remote::AttributeRecord& r : *rows) {
+            progress.SetValue(++n);
+            if (pending.count({r.km, r.bs})) continue;
+            auto local = d.QueryValue(
+                "SELECT rowid FROM xjjhb WHERE bs = ? AND km = ? AND kh = ? ORDER BY rowid",
+                {r.bs, r.km, card});
+            if (local) {
+                TRY(Run(d,
+                        "UPDATE xjjhb SET xj = ?, jh = ?, cc = ?, dc = ?, biaoji = ?, fl = ?, "
+                        "bj = ?, ksda = ? WHERE rowid = ?",
+                        {NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
+                         r.biaoji, r.fl, r.bj, r.ksda, local->asInt()}));
+            } else {
+                TRY(Run(d,
+                        "INSERT INTO xjjhb (bs, xj, jh, cc, dc, km, biaoji, fl, bj, ksda, xlh, kh) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {r.bs, NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc),
+                         Optional(r.dc), r.km, r.biaoji, r.fl, r.bj, r.ksda, r.xlh, card}));
+            }
         }
-        if (!s) return s;
-    }
-    return tx.Commit();
+        return Status::Ok();
+    });
 }
 
 }  // namespace tavlen::modcommon

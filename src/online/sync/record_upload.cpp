@@ -52,13 +52,13 @@ std::optional<std::int64_t> Number(const db::Value& v) {
 
 Status SendQuestion(classSql& sql, const LocalRows& rows, const std::string& card,
                     const std::string& km, const std::string& bs) {
-    if (Status s = remote::DeleteServerTrack(sql, km, bs, card); !s) return s;
+    TRY(remote::DeleteServerTrack(sql, km, bs, card));
     for (const db::Row& r : rows.track) {
         const remote::TrackRecord record{
             CanonicalTime(r[1].asText()), r[2].asText(), bs, km, r[3].asText(), card};
-        if (Status s = remote::InsertServerTrack(sql, record); !s) return s;
+        TRY(remote::InsertServerTrack(sql, record));
     }
-    if (Status s = remote::DeleteServerAttributes(sql, km, bs, card); !s) return s;
+    TRY(remote::DeleteServerAttributes(sql, km, bs, card));
     for (const db::Row& r : rows.fields) {
         remote::AttributeRecord record;
         record.bs = bs;
@@ -73,7 +73,7 @@ Status SendQuestion(classSql& sql, const LocalRows& rows, const std::string& car
         record.ksda = r[8].asText();
         record.xlh = r[9].asText();
         record.kh = card;
-        if (Status s = remote::InsertServerAttributes(sql, record); !s) return s;
+        TRY(remote::InsertServerAttributes(sql, record));
     }
     return Status::Ok();
 }
@@ -101,20 +101,19 @@ Status UploadQuestionRecord(papers::PapersContext& ctx, classSql& serverWorkSql,
     const db::Params key{card, km, bs};
     auto sent = ReadLocalRows(work, key);
     if (!sent) return Error{sent.error()};
-    if (Status s = SendQuestion(serverWorkSql, *sent, card, km, bs); !s) return s;
+    TRY(SendQuestion(serverWorkSql, *sent, card, km, bs));
 
     // Every statement succeeded: the marks go, unless the question changed during the upload.
-    db::Transaction tx(work);
-    auto now = ReadLocalRows(work, key);
-    if (!now) return Error{now.error()};
-    if (!SameValues(sent->track, now->track) || !SameValues(sent->fields, now->fields)) {
-        return Status::Ok();  // still pending: the next slot sends the newer rows
-    }
-    for (const char* sql : {"UPDATE stgjb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?",
-                            "UPDATE xjjhb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?"}) {
-        if (auto r = work.Execute(sql, key); !r) return Error{r.error()};
-    }
-    return tx.Commit();
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        auto now = ReadLocalRows(d, key);
+        TRY(now);
+        if (!SameValues(sent->track, now->track) || !SameValues(sent->fields, now->fields)) {
+            return Status::Ok();  // still pending: the next slot sends the newer rows
+        }
+        TRY(d.Execute("UPDATE stgjb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?", key));
+        TRY(d.Execute("UPDATE xjjhb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?", key));
+        return Status::Ok();
+    });
 }
 
 }  // namespace tavlen::modcommon

@@ -46,6 +46,8 @@ void RecordUploader::tick() {
     } else {
         failed_.insert(chosen);
         lastError_ = s.error();
+        // Kept for a later slot; the user is not interrupted.
+        ctx_.log.Write("record upload of " + chosen.first + " " + chosen.second, s.error());
     }
 }
 
