@@ -17,6 +17,7 @@
 #include "app/main_window/main_window_assembly.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
+#include "app/ui/tick_timer.h"
 #include "common/database/databases.h"
 #include "common/settings/edition_profile.h"
 #include "papers/random_source.h"
@@ -56,6 +57,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Timer5: the record uploader's one-second tick.
+    TickTimer& recordUploaderTimer() { return recordUploaderTimer_; }
     // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
     Frmzhzt& displayDialog();
 
@@ -88,6 +91,7 @@ class AppRoot {
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
     QTimer serverClockTimer_;  // reads the server clock in the background
+    TickTimer recordUploaderTimer_;
     std::unique_ptr<Frmzhzt> displayDialog_;
     std::unique_ptr<MainWindowAssembly> mainWindow_;
 };
