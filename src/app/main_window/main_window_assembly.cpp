@@ -27,7 +27,8 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
       treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, unbuilt_,
                                      unbuilt_}),
-      frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, unbuilt_, *this}) {
+      frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, unbuilt_, *this}),
+      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
     view_ =
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
@@ -41,21 +42,18 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     }
     view_->SetMainPage(&core_.mainPage());
 
-    core_.AttachWindows({.examWindows = this,
-                         .paperTree = &treeCtl_,
-                         .uploader = this,
-                         .rightWrongList = this,
-                         .activeWindow = [] { return pages::ActiveWindow::Main; }});
+    core_.AttachWindows(
+        {.examWindows = this, .paperTree = &treeCtl_, .rightWrongList = this, .activeWindow = [] {
+             return pages::ActiveWindow::Main;
+         }});
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     if (mainBrowser)
         QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
                          [this] { view_->Redraw(); });
-    timer1_.setInterval(1000);
-    QObject::connect(&timer1_, &QTimer::timeout, view_.get(), [this] { core_.examClock().tick(); });
 }
 
 MainWindowAssembly::~MainWindowAssembly() {
-    timer1_.stop();
+    timer1_.Stop();
     core_.AttachWindows({});
     hostWebtx_.Release();
     hostWebtxfz_.Release();
@@ -66,7 +64,8 @@ MainWindowAssembly::~MainWindowAssembly() {
 bool MainWindowAssembly::Load() {
     if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
     view_->Redraw();
-    timer1_.start();
+    timer1_.Start();
+    core_.uploader().SetMainWindowStartTime();  // MainWindowStartTime: the uploads' cadence
     return true;
 }
 
@@ -167,7 +166,8 @@ void MainWindowAssembly::SetOfflineDate(const std::string& card) {
 }
 
 void MainWindowAssembly::UnloadAndClose() {
-    timer1_.stop();
+    timer1_.Stop();
+    core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
     surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();

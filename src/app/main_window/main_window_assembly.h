@@ -3,11 +3,11 @@
 // settings pages, its dialogs and the exam clock's timer. It works on the core of the run
 // (CoreRoot) and hands the core the window parts the core calls up into. The root makes it
 // when the login succeeds.
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/ui/tick_timer.h"
 #include "common/settings/edition_profile.h"
 #include "pages/host/hyper_app.h"
 #include "papers/paper_panel.h"
@@ -58,8 +58,7 @@ struct MainWindowCore {
 
 class MainWindowAssembly : public shell::MainWindowHost,
                            public papers::ExamWindows,
-                           public papers::RightWrongListView,
-                           public papers::RecordUploaderSwitch {
+                           public papers::RightWrongListView {
   public:
     explicit MainWindowAssembly(MainWindowCore parts);
     ~MainWindowAssembly() override;
@@ -72,7 +71,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     shell::PaperTreeController& tree() { return treeCtl_; }
     shell::MainWindowState& state() { return state_; }
     papers::PaperPanel& panel() { return panel_; }
-    QTimer& examTimer() { return timer1_; }
+    // Timer1: the exam clock's one-second tick.
+    TickTimer& examTimer() { return timer1_; }
 
     // ---- MainWindowHost ----
     void InitBrowsers() override;
@@ -96,9 +96,6 @@ class MainWindowAssembly : public shell::MainWindowHost,
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
     void ShowStatus(const std::string& text) override;
 
-    // ---- RecordUploaderSwitch: the uploader is not part of the program yet ----
-    void SwitchOn() override {}
-
   private:
     void WriteNotAvailablePage(const char* control);
 
@@ -119,7 +116,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<FrmMainView> view_;
     std::unique_ptr<WebPageBrowser> webtx_, webtxfz_;
     pages::HyperApp hostWebtx_, hostWebtxfz_;
-    QTimer timer1_;
+    TickTimer timer1_;
     std::unique_ptr<QuestionChooserDialog> frmbj2_;
 };
 
