@@ -58,8 +58,7 @@ struct MainWindowCore {
 
 class MainWindowAssembly : public shell::MainWindowHost,
                            public papers::ExamWindows,
-                           public papers::RightWrongListView,
-                           public papers::RecordUploaderSwitch {
+                           public papers::RightWrongListView {
   public:
     explicit MainWindowAssembly(MainWindowCore parts);
     ~MainWindowAssembly() override;
@@ -95,9 +94,6 @@ class MainWindowAssembly : public shell::MainWindowHost,
     // ---- RightWrongListView: the list page is not part of the program yet ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
     void ShowStatus(const std::string& text) override;
-
-    // ---- RecordUploaderSwitch: the uploader is not part of the program yet ----
-    void SwitchOn() override {}
 
   private:
     void WriteNotAvailablePage(const char* control);
