@@ -62,7 +62,6 @@ MainWindowAssembly::~MainWindowAssembly() {
 
 bool MainWindowAssembly::Load() {
     if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
-    core_.uploader().SetMainWindowStartTime();
     view_->Redraw();
     timer1_.Start();
     core_.uploader().SetMainWindowStartTime();  // MainWindowStartTime: the uploads' cadence
