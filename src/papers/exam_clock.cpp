@@ -7,6 +7,7 @@
 #include "common/util/numeric_value.h"
 #include "papers/elapsed_time.h"
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "papers/test_run.h"
 
 namespace tavlen::papers {

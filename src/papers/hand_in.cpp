@@ -8,6 +8,7 @@
 #include "papers/right_wrong_table.h"
 #include "papers/score_history.h"
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "papers/test_run.h"
 
 namespace tavlen::papers {

@@ -1,7 +1,7 @@
 #pragma once
 // What the system remembers about each question the signed-in card has met: the study fields
-// (xjjhb), the answer track of timed attempts (stgjb) with its upload flags, the mastery class
-// derived from the track, and the study-time record that closes a study period on the server.
+// (xjjhb), the answer track of timed attempts (stgjb) with its upload flags and the mastery
+// class derived from the track.
 // The card is always TestSession::cardNumber; the installation serial TestSession::InstallSerial().
 #include <string>
 #include <string_view>
@@ -61,11 +61,5 @@ std::string BuildAnswerHistoryHtml(papers::PapersContext& ctx, const std::string
 
 // "A" for "T", "B" for "F", any other text unchanged.
 std::string NormalizeJudgeAnswer(std::string_view text);
-
-// Closes the open study period with a StudyTimeRecord (serial: "D" + InstallCode; subject: the
-// subject shown). A period under 10 seconds closes without a record. Errors are shown followed
-// by " [Usersjadd]".
-void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
-                         const std::string& subject);
 
 }  // namespace tavlen::modpublic

@@ -1,4 +1,6 @@
 // Study periods: opened at the server clock, closed with a study-time record on the server.
+#include "papers/study_time.h"
+
 #include <algorithm>
 
 #include "common/remote_sql/remote_statements.h"
@@ -7,8 +9,6 @@
 #include "common/util/name_part.h"
 #include "common/util/text_search.h"
 #include "papers/paper_key.h"
-#include "papers/study_records.h"
-#include "papers/test_run.h"
 
 namespace tavlen::papers {
 

@@ -6,6 +6,7 @@
 #include "common/util/numeric_value.h"
 #include "papers/exam_clock.h"
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 
 namespace tavlen::frmMain {
 

@@ -49,11 +49,3 @@ void AbandonTest(papers::PapersContext& ctx);
 void QuestionShown(papers::PapersContext& ctx, int n);
 
 }  // namespace tavlen::frmMain
-
-namespace tavlen::papers {
-
-// Opens a study period at the server clock when none is open. A server that cannot be read
-// leaves it closed.
-void OpenStudyPeriodIfClosed(PapersContext& ctx);
-
-}  // namespace tavlen::papers

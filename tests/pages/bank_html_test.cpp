@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pages/html_text.h"
-#include "platform/browser/html_document.h"
+#include "support/browser/html_document.h"
 
 namespace tavlen::pages {
 namespace {

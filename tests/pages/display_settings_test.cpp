@@ -6,7 +6,7 @@
 #include "page_query.h"
 #include "pages/display/colour_numbers.h"
 #include "pages/display/display_commands.h"
-#include "platform/browser/headless_browser.h"
+#include "support/browser/headless_browser.h"
 #include "support/fake_ui.h"
 #include "support/program_folder.h"
 

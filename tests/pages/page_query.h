@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/browser/headless_browser.h"
+#include "support/browser/headless_browser.h"
 
 namespace tavlen::testing {
 

@@ -6,7 +6,7 @@
 
 #include "page_query.h"
 #include "pages/page_writers.h"
-#include "platform/browser/headless_browser.h"
+#include "support/browser/headless_browser.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::modpublic {

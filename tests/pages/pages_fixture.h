@@ -22,7 +22,7 @@
 #include "papers/papers_fixture.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
-#include "platform/browser/headless_browser.h"
+#include "support/browser/headless_browser.h"
 
 namespace tavlen::testing {
 

@@ -11,7 +11,7 @@
 #include "papers/papers_fixture.h"
 #include "papers/result_cells.h"
 #include "papers/study_records.h"
-#include "platform/browser/headless_browser.h"
+#include "support/browser/headless_browser.h"
 
 namespace tavlen::papers {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/browser/html_document.h"
+#include "support/browser/html_document.h"
 
 namespace tavlen::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "papers/result_cells.h"
-#include "platform/browser/html_document.h"
+#include "support/browser/html_document.h"
 
 namespace tavlen::papers {
 namespace {

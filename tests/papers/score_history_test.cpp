@@ -8,7 +8,7 @@
 
 #include "papers/result_cells.h"
 #include "papers/scoring_fixture.h"
-#include "platform/browser/html_document.h"
+#include "support/browser/html_document.h"
 
 namespace tavlen::papers {
 namespace {

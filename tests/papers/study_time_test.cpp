@@ -1,4 +1,6 @@
 // The answer track's 120-minute rule and the study-time records, against the stand-in server.
+#include "papers/study_time.h"
+
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "papers_fixture.h"

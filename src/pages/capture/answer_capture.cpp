@@ -9,6 +9,7 @@
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"
 #include "papers/study_records.h"
+#include "papers/study_time.h"
 #include "papers/test_run.h"
 
 namespace tavlen::pages {

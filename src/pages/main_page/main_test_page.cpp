@@ -55,6 +55,10 @@ std::string MainTestPage::SheetAnswer(int n) {
     return v ? v->asText() : std::string();
 }
 
+SubQuestionSource MainTestPage::SubQuestions() {
+    return {ctx_.bank(), codec_, look_, options_, [this](int n) { return SheetAnswer(n); }};
+}
+
 void MainTestPage::SmartNetXpButton11_Click() {
     papers::TestSession& s = ctx_.session;
     if (!s.TestRunning() || s.paperKey.empty()) return;
@@ -270,14 +274,14 @@ void MainTestPage::QuestionBlock(Question& q) {
     } else if (q.kind == k::kA3 || q.kind == k::kA4 || q.kind == k::kCase) {
         std::int64_t c = modpublic::CountSubQuestions(ctx_.bank(), q.bankId);
         body = BuildSegmentsFont(look_, num + "、( 1-" + std::to_string(c) + " 题共用题干)") +
-               q.stem + "<br>" + ZiTi(q.bankId, q.kind, q.n, q.n, q.given);
+               q.stem + "<br>" + ZiTi(SubQuestions(), q.bankId, q.kind, q.n, q.n, q.given);
     } else if (q.kind == k::kB1) {
         std::int64_t c = modpublic::CountSubQuestions(ctx_.bank(), q.bankId);
         body =
             BuildSegmentsFont(look_, num + "、( 1-" + std::to_string(c) + " 题共用备选答案)<br>") +
             q.stem + "<br>" + inputs[0] + "<br>" + inputs[1] + "<br>" + inputs[2] + "<br>" +
             inputs[3] + "<br>" + (hasE ? inputs[4] + "<br>" : std::string()) +
-            ZiTi(q.bankId, q.kind, q.n, q.n, q.given);
+            ZiTi(SubQuestions(), q.bankId, q.kind, q.n, q.n, q.given);
     } else {
         body = head + q.stem + "<br><form method=POST action='happ://txta.Getjd(" + num +
                ")'><input type=submit id=" + QuoteAttr(contract::SaveButtonId(q.n)) +

@@ -10,6 +10,7 @@
 #include "common/codec/bank_text.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_settings.h"
+#include "pages/main_page/sub_questions.h"
 #include "pages/page_script.h"
 #include "pages/question_check.h"
 #include "papers/papers_context.h"
@@ -49,13 +50,6 @@ class MainTestPage : public papers::QuestionView {
     void SmartNetXpButton11_Click();
     void SmartNetXpButton12_Click();
 
-    // The sub-questions of compound question n (id parentId) at position s; a given answer
-    // list without a comma is lengthened by twenty commas in place.
-    std::string ZiTi(std::int64_t parentId, const std::string& parentKind, int n, int s,
-                     std::string& given);
-    // The explanation block of compound question n after sub-question i.
-    std::string Dajsxs(const std::string& explanations, const std::string& n, int i);
-
     const MainPageLabels& labels() const { return labels_; }
 
   private:
@@ -64,6 +58,7 @@ class MainTestPage : public papers::QuestionView {
     void QuestionBlock(Question& q);
     std::string AnswerBlock(const Question& q);
     std::string SheetAnswer(int n);
+    SubQuestionSource SubQuestions();
 
     papers::PapersContext& ctx_;
     DisplaySettings& display_;

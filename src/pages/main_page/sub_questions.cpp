@@ -1,12 +1,12 @@
-// The sub-questions of compound questions on the main test page (frmMain.ZiTi) and the
-// explanation block after them (frmMain.Dajsxs).
+// The sub-questions of compound questions on the main test page and their explanation block.
+#include "pages/main_page/sub_questions.h"
+
 #include "common/database/databases.h"
 #include "common/util/text_chars.h"
 #include "common/util/text_search.h"
 #include "pages/answer_list.h"
 #include "pages/bank_text_html.h"
 #include "pages/html_text.h"
-#include "pages/main_page/main_test_page.h"
 #include "pages/main_page/option_input_type.h"
 #include "pages/main_page/page_parts.h"
 #include "pages/page_element_contract.h"
@@ -20,9 +20,10 @@ using namespace parts;
 using modpublic::BuildSegmentsFont;
 using modpublic::WrapInFont;
 
-std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentKind, int n, int s,
-                               std::string& given) {
-    auto rows = ctx_.bank().Query(
+std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
+                 const std::string& parentKind, int n, int s, std::string& given) {
+    const PageLook& look = source.look;
+    auto rows = source.bank.Query(
         "select 标识, 单多判, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 答案解释, 页码 "
         "from tklrzb where 父标识 = ? order by 标识",
         {parentId});
@@ -43,9 +44,9 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
         const std::string kind = row["单多判"].asText();
         const std::string key = row["正确项"].asText();
         const std::string item = std::to_string(i);
-        const std::string stem =
-            BuildSegmentsFont(look_, " (" + item + ")、" + DecodeBankHtml(codec_, row["题目"]));
-        const bool objective = modpublic::GetKindClass(ctx_.bank(), kind) == k::kObjectiveClass;
+        const std::string stem = BuildSegmentsFont(
+            look, " (" + item + ")、" + DecodeBankHtml(source.codec, row["题目"]));
+        const bool objective = modpublic::GetKindClass(source.bank, kind) == k::kObjectiveClass;
         const std::string markNumber = contract::SubAnswerMarkNumber(s, i);
 
         std::string options;  // O
@@ -57,7 +58,7 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
                 for (char letter : kLetters) {
                     db::Value v = row[std::string("选项") + letter];
                     if (v.isNull()) continue;
-                    std::string text = DecodeBankHtml(codec_, v);
+                    std::string text = DecodeBankHtml(source.codec, v);
                     if (letter == 'E' && text.empty()) continue;
                     std::string type = modpublic::GetOptionInputType(g, kind, letter);
                     std::string id = contract::OptionInputId(i, letter, n);
@@ -69,18 +70,18 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
                                "' onclick=\"abc(this,'ksda'+this.name);" + Send(command) +
                                "doselecttp(" + markNumber + "," + JsQuoted(key) +
                                ",this);\"><label for=" + QuoteAttr(id) + ">" +
-                               BuildSegmentsFont(look_, " " + std::string(1, letter) + "、") +
-                               BuildSegmentsFont(look_, text) + "</label>";
+                               BuildSegmentsFont(look, " " + std::string(1, letter) + "、") +
+                               BuildSegmentsFont(look, text) + "</label>";
                 }
             }
             const char* picture = g.empty()  ? "skin/public/wz.gif"
                                   : g == key ? "skin/public/tick.gif"
                                              : "skin/public/cross.gif";
-            mark = "<img src=" + Picture(look_, picture) +
+            mark = "<img src=" + Picture(look, picture) +
                    " border=0 alt='' id=" + contract::ImageId(markNumber) + ">";
         } else {
             mark = "主观题";
-            reference = BuildSegmentsFont(look_, DecodeBankHtml(codec_, row["选项A"]));
+            reference = BuildSegmentsFont(look, DecodeBankHtml(source.codec, row["选项A"]));
             options = stem + "<br>";
         }
 
@@ -91,20 +92,20 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
         std::string answerPart;  // the inline answer (Check2 ticked)
         std::string foldCell;    // the cell of the fold-out (Check2 not ticked)
         if (objective) {
-            answerPart = "<span>" + WrapInFont(look_, "『正确答案』") + "</span><span>" +
-                         BuildSegmentsFont(look_, HtmlEscape(key)) +
-                         WrapInFont(look_, givenSpan + markSpan) + "</span>";
+            answerPart = "<span>" + WrapInFont(look, "『正确答案』") + "</span><span>" +
+                         BuildSegmentsFont(look, HtmlEscape(key)) +
+                         WrapInFont(look, givenSpan + markSpan) + "</span>";
             foldCell = "<td>" +
-                       WrapInFont(look_, "『正确答案』" + HtmlEscape(key) + givenSpan + markSpan) +
+                       WrapInFont(look, "『正确答案』" + HtmlEscape(key) + givenSpan + markSpan) +
                        "</td>";
         } else {
-            answerPart = "<span>" + WrapInFont(look_, "『正确答案』") + reference + "</span>" +
-                         WrapInFont(look_, markSpan);
-            foldCell = "<td>" + WrapInFont(look_, "『正确答案』") + reference +
-                       WrapInFont(look_, markSpan) + "</td>";
+            answerPart = "<span>" + WrapInFont(look, "『正确答案』") + reference + "</span>" +
+                         WrapInFont(look, markSpan);
+            foldCell = "<td>" + WrapInFont(look, "『正确答案』") + reference +
+                       WrapInFont(look, markSpan) + "</td>";
         }
         const std::string fold =
-            FoldOutPair(look_, "T" + item, "Y" + item, "help/tkcsimg/显示答案2.gif",
+            FoldOutPair(look, "T" + item, "Y" + item, "help/tkcsimg/显示答案2.gif",
                         "help/tkcsimg/隐藏答案2.gif", "1", foldCell);
         const std::string descriptor =
             "<div style='display:none;' id=" + QuoteAttr(contract::SubDescriptorId(i)) + ">" +
@@ -125,15 +126,15 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
                     "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
                     "WIDTH:90%;background-color:white' name=" +
                     QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +
-                    HtmlEscape(SheetAnswer(n)) + "</textarea></form></table>";
+                    HtmlEscape(source.sheetAnswer(n)) + "</textarea></form></table>";
             }
-            tail += "<br>" + Dajsxs(explanations, num, c);
+            tail += "<br>" + Dajsxs(source, explanations, num, c);
         }
 
         if (!b1) {
             out += "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" +
                    options + "</td></tr>";
-            if (options_.autoShow)
+            if (source.options.autoShow)
                 out += "<tr><td>" + answerPart + "</td><td></td></tr></table>";
             else
                 out += "</table>" + fold;
@@ -153,22 +154,24 @@ std::string MainTestPage::ZiTi(std::int64_t parentId, const std::string& parentK
             select += "</select>";
             out += "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" +
                    select + stem + "</td></tr></table><table width=95% align=center><tr><td>" +
-                   (options_.autoShow ? answerPart : fold) + tail +
+                   (source.options.autoShow ? answerPart : fold) + tail +
                    "</td><td></td></tr></table></div>" + descriptor + "<br>";
         }
     }
     return out;
 }
 
-std::string MainTestPage::Dajsxs(const std::string& explanations, const std::string& n, int i) {
+std::string Dajsxs(const SubQuestionSource& source, const std::string& explanations,
+                   const std::string& n, int i) {
+    const PageLook& look = source.look;
     if (!modpublic::HasTextContent(explanations)) return {};
-    const std::string text = BuildSegmentsFont(look_, "『答案解释』" + explanations);
-    if (options_.autoShow) {
+    const std::string text = BuildSegmentsFont(look, "『答案解释』" + explanations);
+    if (source.options.autoShow) {
         return "<table width=90%  border='1' align=center><tr><td><span>" + text +
                "</span></td></tr></table><br>";
     }
     const std::string id = std::string(textchars::TrimBlanks(n)) + "_" + std::to_string(i);
-    return FoldOutPair(look_, "TT" + id, "YY" + id, "help/tkcsimg/答案解释.gif",
+    return FoldOutPair(look, "TT" + id, "YY" + id, "help/tkcsimg/答案解释.gif",
                        "help/tkcsimg/隐藏解释.gif", "1", "<td><span>" + text + "</span></td>");
 }
 

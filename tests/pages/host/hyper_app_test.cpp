@@ -8,7 +8,7 @@
 
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
-#include "platform/browser/headless_browser.h"
+#include "support/browser/headless_browser.h"
 
 namespace tavlen::pages {
 namespace {

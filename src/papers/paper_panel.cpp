@@ -1,12 +1,13 @@
-// The paper store: serial of composed papers, the deletion list, the chapter choice and the
-// delete commands of the paper-management panel.
+// The paper-management panel: serial of composed papers, the deletion list, the chapter choice
+// and the delete commands.
+#include "papers/paper_panel.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 #include "papers/paper_key.h"
-#include "papers/paper_panel.h"
 #include "papers/test_run.h"
 
 namespace tavlen::papers {

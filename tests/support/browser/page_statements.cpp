@@ -1,4 +1,4 @@
-#include "platform/browser/page_statements.h"
+#include "support/browser/page_statements.h"
 
 namespace tavlen::browser {
 namespace {

@@ -1,8 +1,9 @@
+#include "papers/paper_panel.h"
+
 #include <fstream>
 
 #include "common/settings/ini_file.h"
 #include "papers/paper_key.h"
-#include "papers/paper_panel.h"
 #include "papers_fixture.h"
 
 namespace tavlen::testing {
@@ -10,7 +11,7 @@ namespace {
 
 using papers::PaperPanel;
 
-class PaperStoreTest : public PapersTest {
+class PaperPanelTest : public PapersTest {
   protected:
     void AddPaper(const std::string& category, const std::string& name, int questions,
                   bool recent = true) {
@@ -31,7 +32,7 @@ class PaperStoreTest : public PapersTest {
     PaperPanel panel;
 };
 
-TEST_F(PaperStoreTest, SerialStepReadsTheNumericValueAndWritesTheNextOne) {
+TEST_F(PaperPanelTest, SerialStepReadsTheNumericValueAndWritesTheNextOne) {
     struct Case {
         const char* ini;
         int expected;
@@ -53,7 +54,7 @@ TEST_F(PaperStoreTest, SerialStepReadsTheNumericValueAndWritesTheNextOne) {
     }
 }
 
-TEST_F(PaperStoreTest, SerialStepSkipsSerialsWhosePaperExists) {
+TEST_F(PaperPanelTest, SerialStepSkipsSerialsWhosePaperExists) {
     WriteIni("[xhqset]\r\nzdz4=2\r\n");
     // Papers 3 (rows only) and 4 (listed only) exist, e.g. after the INI was restored.
     dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号) VALUES (1, '精华试卷_(精华)法规3')");
@@ -65,12 +66,12 @@ TEST_F(PaperStoreTest, SerialStepSkipsSerialsWhosePaperExists) {
     EXPECT_EQ(Serial(), "5");
 }
 
-TEST_F(PaperStoreTest, SerialStepFailsWhenTheIniCannotBeWritten) {
+TEST_F(PaperPanelTest, SerialStepFailsWhenTheIniCannotBeWritten) {
     std::filesystem::remove(folder.iniPath());
     EXPECT_FALSE(papers::TakePaperSerial(ctx, nullptr).ok());
 }
 
-TEST_F(PaperStoreTest, DeletionListLeavesOutClassifiedAndRedoPapers) {
+TEST_F(PaperPanelTest, DeletionListLeavesOutClassifiedAndRedoPapers) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     AddPaper("法规_章节练习_第一章_0", "分类试卷", 2);
     AddPaper("错题试卷", "(错题试卷)法规0", 1);
@@ -81,7 +82,7 @@ TEST_F(PaperStoreTest, DeletionListLeavesOutClassifiedAndRedoPapers) {
     EXPECT_EQ(views.treeReloads, 1);
 }
 
-TEST_F(PaperStoreTest, DeletingOnePaperLeavesEveryOtherPaperAsItWas) {
+TEST_F(PaperPanelTest, DeletingOnePaperLeavesEveryOtherPaperAsItWas) {
     AddPaper("综合试卷", "(智能组卷)法规1", 3);
     AddPaper("星级试卷", "(3星)法规2", 2);
     // Same name in another category: a different paper.
@@ -101,7 +102,7 @@ TEST_F(PaperStoreTest, DeletingOnePaperLeavesEveryOtherPaperAsItWas) {
               (std::vector<std::string>{"星级试卷_(3星)法规2", "精华试卷_(智能组卷)法规1"}));
 }
 
-TEST_F(PaperStoreTest, DeletingOnePaperEndsARunningTestWithoutAsking) {
+TEST_F(PaperPanelTest, DeletingOnePaperEndsARunningTestWithoutAsking) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     session.strip.startEnabled = false;  // running
     session.examClockOn = true;
@@ -114,7 +115,7 @@ TEST_F(PaperStoreTest, DeletingOnePaperEndsARunningTestWithoutAsking) {
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 2);  // nothing chosen, nothing deleted
 }
 
-TEST_F(PaperStoreTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndResetsTheSerial) {
+TEST_F(PaperPanelTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndResetsTheSerial) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     AddPaper("法规_章节练习_第一章_0", "分类试卷", 2);
     session.paperKey = "综合试卷_(智能组卷)法规1";
@@ -134,7 +135,7 @@ TEST_F(PaperStoreTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndRese
     EXPECT_EQ(papers::TakePaperSerial(ctx, nullptr).value_or(-1), 1);
 }
 
-TEST_F(PaperStoreTest, DeletingAllWithNoListedPaperChangesNothing) {
+TEST_F(PaperPanelTest, DeletingAllWithNoListedPaperChangesNothing) {
     WriteIni("[xhqset]\r\nzdz4=4\r\n");
     // A derived paper has rows but no 试卷表 row.
     const std::string derived = "综合试卷_(智能组卷)法规1_错题试卷";
@@ -151,7 +152,7 @@ TEST_F(PaperStoreTest, DeletingAllWithNoListedPaperChangesNothing) {
     EXPECT_EQ(session.paperKey, derived);
 }
 
-TEST_F(PaperStoreTest, DeletingAllAsksFirstAndStopsOnNo) {
+TEST_F(PaperPanelTest, DeletingAllAsksFirstAndStopsOnNo) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     session.strip.startEnabled = false;  // running
     prompt.yesNoAnswers = {false};
@@ -169,7 +170,7 @@ TEST_F(PaperStoreTest, DeletingAllAsksFirstAndStopsOnNo) {
     EXPECT_EQ(Serial(), "2");
 }
 
-TEST_F(PaperStoreTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
+TEST_F(PaperPanelTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
     AddQuestion(Question("法规", "B类", "第九章", "单项选择题", 1));
     AddQuestion(Question("法规", "A类", "第二章", "单项选择题", 2));
     AddQuestion(Question("法规", "A类", "第一章", "单项选择题", 1));

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/browser/html_document.h"
 #include "platform/browser/page_browser.h"
-#include "platform/browser/page_statements.h"
+#include "support/browser/html_document.h"
+#include "support/browser/page_statements.h"
 
 namespace tavlen::browser {
 

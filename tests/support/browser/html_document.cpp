@@ -1,4 +1,4 @@
-#include "platform/browser/html_document.h"
+#include "support/browser/html_document.h"
 
 #include <gumbo.h>
 

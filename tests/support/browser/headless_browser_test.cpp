@@ -1,4 +1,4 @@
-#include "platform/browser/headless_browser.h"
+#include "support/browser/headless_browser.h"
 
 #include <gtest/gtest.h>
 
