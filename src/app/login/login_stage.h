@@ -1,0 +1,57 @@
+#pragma once
+// The login's own parts, made once by the composition root: the single-copy lock, the saved
+// password's protector, the two reachability requests, the log window, the controller and its
+// view. Everything shared with later windows is the root's and is passed in.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/login/frm_login_view.h"
+#include "platform/instance/instance_lock.h"
+#include "platform/protect/secret_protect.h"
+#include "shell/login/frm_login.h"
+
+namespace tavlen::app {
+
+struct LoginStageParts {
+    std::string appPath;
+    const EditionProfile& edition;
+    ui::Prompt& prompt;
+    ui::AppControl& appControl;
+    const ui::Clock& clock;
+    skin::Skin& skin;
+    const net::HttpClient& http;
+    classSql& serverSql;
+    classSql& serverWorkSql;
+    shell::MainWindowLauncher& mainWindow;
+    shell::UpdateCheckHook& updateCheck;
+    online::ServerSession& server;
+    papers::TestSession& session;
+    std::function<bool()> openDatabases;
+    // The per-user key of the saved password; protect::DefaultKeyFile() unless a test sets one.
+    std::string keyFile = protect::DefaultKeyFile();
+};
+
+// The lock file of the single running copy: in the program folder.
+std::string InstanceLockFile(const std::string& appPath);
+
+class LoginStage {
+  public:
+    explicit LoginStage(LoginStageParts parts);
+
+    shell::frmLogin& controller() { return *controller_; }
+    FrmLoginView& view() { return *view_; }
+    // Runs the login window's load and shows it.
+    void Start() { view_->Load(); }
+
+  private:
+    instance::InstanceLock lock_;
+    protect::SecretProtector protector_;
+    shell::HttpReachabilityRequest mainRequest_;
+    shell::HttpReachabilityRequest backupRequest_;
+    QtLoginLogWindow logWindow_;
+    std::unique_ptr<shell::frmLogin> controller_;
+    std::unique_ptr<FrmLoginView> view_;
+};
+
+}  // namespace tavlen::app
