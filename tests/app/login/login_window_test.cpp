@@ -1,4 +1,5 @@
-// The login window driven by its controls against the stand-in server on loopback.
+// The login window of the composition root, driven by its controls against the stand-in
+// server on loopback.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,23 +8,22 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
-#include "app/login/frm_login_view.h"
+#include "app/root/app_root.h"
+#include "app/support/message_box_watcher.h"
 #include "app/support/qt_wait.h"
-#include "app/ui/qt_ui.h"
-#include "common/database/databases.h"
 #include "common/settings/ini_file.h"
 #include "platform/protect/secret_protect.h"
-#include "shell/login/modczxt.h"
-#include "support/fake_ui.h"
 #include "support/program_folder.h"
 #include "support/standin.h"
 
 namespace tavlen::app {
 namespace {
 
-using testing::FakeAppControl;
-using testing::FakePrompt;
+using testing::MessageBoxWatcher;
 using testing::ProgramFolder;
 using testing::StandinServer;
 using testing::WaitUntil;
@@ -36,62 +36,39 @@ class RecordingMainWindow : public shell::MainWindowLauncher {
     void UnloadMainWindow() override {}
 };
 
-class NoLogWindow : public shell::LoginLogWindow {
-  public:
-    void ShowLog(const std::string&) override { ADD_FAILURE() << "the login gave up"; }
-};
-
 StandinServer::Options StandinFor(const ProgramFolder& folder) {
     StandinServer::Options o = StandinServer::DefaultOptions();
     o.editionFile = folder.path("edition.ini");
     return o;
 }
 
+// Points the folder's edition at the stand-in.
+void PointAt(const ProgramFolder& folder, const StandinServer& server) {
+    std::ifstream in(folder.path("edition.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = std::regex_replace(text.str(), std::regex("MainServerUrl=.*"),
+                                       "MainServerUrl=" + server.baseUrl());
+    s = std::regex_replace(s, std::regex("BackupServerUrl=.*"),
+                           "BackupServerUrl=" + server.scriptBaseUrl());
+    std::ofstream(folder.path("edition.ini"), std::ios::trunc) << s;
+}
+
 class LoginWindowTest : public ::testing::Test {
   protected:
-    LoginWindowTest()
-        : server(StandinFor(folder)),
-          edition(folder.edition()),
-          serverSql(http, clock),
-          serverWorkSql(http, clock),
-          lock(folder.path("tavlen.lock")),
-          protector(folder.path("keys/secret.key")),
-          controller(shell::LoginParts{folder.appPath(),
-                                       folder.iniPath(),
-                                       edition,
-                                       Modczxt::GetOSVersion(),
-                                       prompt,
-                                       app,
-                                       clock,
-                                       skin,
-                                       lock,
-                                       protector,
-                                       http,
-                                       serverSql,
-                                       serverWorkSql,
-                                       mainRequest,
-                                       backupRequest,
-                                       logWindow,
-                                       mainWindow,
-                                       updateCheck,
-                                       serverSession,
-                                       session,
-                                       [this] {
-                                           databases = modDB::OpenDatabases(
-                                               folder.appPath(), folder.edition(), prompt, app);
-                                           return databases.has_value();
-                                       }}),
-          view(controller) {}
-
-    static EditionProfile On(EditionProfile e, const StandinServer& s) {
-        e.MainServerUrl = s.baseUrl();
-        e.BackupServerUrl = s.scriptBaseUrl();
-        return e;
+    LoginWindowTest() : server(StandinFor(folder)) {
+        PointAt(folder, server);
+        auto made = AppRoot::Create({folder.appPath(), folder.path("keys/secret.key")});
+        if (!made) throw std::runtime_error(made.error());
+        root = std::move(made.value());
+        root->SetMainWindowLauncher(&mainWindow);
     }
+
+    FrmLoginView& view() { return root->login().view(); }
 
     template <typename T>
     T* Control(const char* name) {
-        T* w = view.findChild<T*>(name);
+        T* w = view().findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
@@ -103,44 +80,31 @@ class LoginWindowTest : public ::testing::Test {
         QTest::keyClicks(box, text);
     }
 
+    std::string Ini(const char* key) const {
+        return modini::IniRead(folder.iniPath(), "xhqset", key);
+    }
+
     ProgramFolder folder;
     StandinServer server;
-    EditionProfile edition;
-    net::HttpClient http;
-    ui::SystemClock clock;
-    FakePrompt prompt;
-    FakeAppControl app;
-    QtSkinTarget sheets;
-    skin::Skin skin{sheets};
-    classSql serverSql;
-    classSql serverWorkSql;
-    instance::InstanceLock lock;
-    protect::SecretProtector protector;
-    shell::HttpReachabilityRequest mainRequest;
-    shell::HttpReachabilityRequest backupRequest;
-    NoLogWindow logWindow;
     RecordingMainWindow mainWindow;
-    shell::UpdateCheckNotBuilt updateCheck;
-    online::ServerSession serverSession;
-    papers::TestSession session;
-    std::optional<Databases> databases;
-    shell::frmLogin controller;
-    FrmLoginView view;
+    std::unique_ptr<AppRoot> root;
+    MessageBoxWatcher boxes;
 };
 
 TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
-    edition = On(edition, server);
-    view.Load();
-    ASSERT_TRUE(view.isVisible());
-    EXPECT_EQ(view.windowTitle().toStdString(), edition.CaptionPrefix + edition.CaptionSuffix);
+    root->Start();
+    ASSERT_TRUE(view().isVisible());
+    const EditionProfile& edition = root->edition();
+    EXPECT_EQ(view().windowTitle().toStdString(), edition.CaptionPrefix + edition.CaptionSuffix);
     auto* button = Control<QPushButton>("XPbutton1");
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_TRUE(view.timer2()->isActive());
+    EXPECT_TRUE(view().timer2()->isActive());
+    EXPECT_TRUE(root->databases().has_value());
 
     ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
     EXPECT_EQ(Control<QLabel>("Label1")->text(),
               QStringLiteral("登录提示：考试服务器已就绪，点击[登录]进入！"));
-    EXPECT_FALSE(view.timer2()->isActive());
+    EXPECT_FALSE(view().timer2()->isActive());
 
     Type("txtkh", " DEMO01");
     Type("txtPassword", "tv2012");
@@ -149,25 +113,24 @@ TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
     QTest::mouseClick(button, Qt::LeftButton);
 
     EXPECT_EQ(mainWindow.shows, 1);
-    EXPECT_FALSE(view.isVisible());
-    EXPECT_EQ(session.cardNumber, "demo01");
-    EXPECT_EQ(serverSession.serverBaseUrl, server.scriptBaseUrl());
-    EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_EQ(modini::IniRead(folder.iniPath(), "xhqset", "loginname"), "demo01");
-    EXPECT_TRUE(protect::IsProtected(modini::IniRead(folder.iniPath(), "xhqset", "loginpass")));
+    EXPECT_FALSE(view().isVisible());
+    EXPECT_EQ(root->session().cardNumber, "demo01");
+    EXPECT_EQ(root->server().serverBaseUrl, server.scriptBaseUrl());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(Ini("loginname"), "demo01");
+    EXPECT_TRUE(protect::IsProtected(Ini("loginpass")));
 }
 
 TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsInAndAWrongPasswordSaysSo) {
-    edition = On(edition, server);
-    view.Load();
+    root->Start();
     auto* button = Control<QPushButton>("XPbutton1");
     ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
 
     Type("txtkh", "demo01");
     Type("txtPassword", "wrong-pw");
     QTest::keyClick(Control<QLineEdit>("txtPassword"), Qt::Key_Return);
-    ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_EQ(prompt.messages[0],
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0],
               "登录提示：请检查［正式登录］的学习卡号(demo01)和登录密码是否字符正确或者重新登录！");
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(mainWindow.shows, 0);
@@ -175,6 +138,7 @@ TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsInAndAWrongPasswordSaysSo) {
     Type("txtPassword", "tv2012");
     QTest::keyClick(Control<QLineEdit>("txtPassword"), Qt::Key_Return);
     EXPECT_EQ(mainWindow.shows, 1);
+    EXPECT_EQ(Ini("loginpass"), "");  // "保存密码" was not ticked
 }
 
 }  // namespace
