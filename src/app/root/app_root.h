@@ -2,7 +2,7 @@
 // The composition root: makes the program's objects once, in start-up order, wires the
 // interfaces they call up through and owns their lifetimes. main, the app tests, the
 // screenshot driver and the benchmarks build this same object.
-#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,8 +47,18 @@ class AppRoot {
     // The databases, once the login has opened them.
     std::optional<Databases>& databases() { return databases_; }
     // The main window's launcher: set by the main window's wiring.
-    void SetMainWindowLauncher(shell::MainWindowLauncher* launcher) { mainWindow_ = launcher; }
+    // firstPageLoaded: true once the shown main window's first page has loaded.
+    void SetMainWindowLauncher(shell::MainWindowLauncher* launcher,
+                               std::function<bool()> firstPageLoaded = {}) {
+        mainWindow_ = launcher;
+        firstPageLoaded_ = std::move(firstPageLoaded);
+    }
     bool HasMainWindow() const { return mainWindow_ != nullptr; }
+    // The main window is shown and its first page has loaded.
+    bool MainWindowReady() const {
+        return mainWindow_ != nullptr && mainWindow_->MainWindowLoaded() &&
+               (!firstPageLoaded_ || firstPageLoaded_());
+    }
 
   private:
     AppRoot(AppRootOptions options, EditionProfile edition);
@@ -81,6 +91,7 @@ class AppRoot {
     std::optional<Databases> databases_;
     shell::UpdateCheckNotBuilt updateCheck_;
     shell::MainWindowLauncher* mainWindow_ = nullptr;
+    std::function<bool()> firstPageLoaded_;
     MainWindowSlot mainWindowSlot_{*this};
     std::unique_ptr<LoginStage> login_;
 };
