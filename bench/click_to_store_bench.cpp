@@ -20,9 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,30 +29,23 @@
 
 #include "app/browser/page_schemes.h"
 #include "app/browser/web_page_browser.h"
-#include "common/codec/bank_text.h"
+#include "app/root/app_root.h"
 #include "common/remote_sql/server_date.h"
 #include "common/remote_sql/server_sql_setup.h"
 #include "mkbank/synthetic_bank.h"
-#include "pages/capture/answer_capture.h"
-#include "pages/capture/attach_page_commands.h"
-#include "pages/display/answer_show_options.h"
-#include "pages/display/display_settings.h"
-#include "pages/host/classhtml.h"
-#include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_element_contract.h"
-#include "pages/page_script.h"
 #include "papers/composition.h"
 #include "papers/paper_key.h"
 #include "papers/paper_panel.h"
 #include "papers/papers_context.h"
 #include "papers/random_source.h"
 #include "papers/test_run.h"
-#include "platform/net/http_client.h"
-#include "platform/ui/clock.h"
 #include "support/fake_ui.h"
+#include "support/fake_views.h"
 #include "support/program_folder.h"
+#include "support/shipped_page_script.h"
 #include "support/standin.h"
 
 namespace {
@@ -80,14 +72,6 @@ const std::vector<std::pair<std::string, int>> kQuotas = {
     {"判断题", 30},     {"A3型题", 5},  {"B1型题", 5},  {"简答题", 10},
 };
 
-std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(TAVLEN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + relative);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void Require(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error(what);
 }
@@ -101,22 +85,19 @@ struct Sample {
 class ClickBench {
   public:
     ClickBench() {
-        view.resize(900, 700);
-        view.show();
-        ctx.views.question = &mainPage;
-        ctx.views.track = &capture;
+        views.ctx = &ctx;
+        core.AttachWindows({.examWindows = &views,
+                            .paperTree = &views,
+                            .uploader = &views,
+                            .rightWrongList = &rightWrongList,
+                            .activeWindow = [] { return pages::ActiveWindow::Main; }});
+        Require(core.CheckWired().ok(), core.CheckWired().error());
+        root->mainView().resize(900, 700);
+        root->mainView().show();
         EditionProfile edition = folder.edition();
         edition.MainServerUrl = server.baseUrl();
         remote::ConfigureServerSql(serverSql, edition);
-        Require(
-            pages::WritePageScript(folder.appPath(), ReadSource("data/skin/public/style/answer.js"),
-                                   folder.edition().CodecShift)
-                .ok(),
-            "cannot store the page script");
-        Require(pages::AttachPageCommands(host, browser, ct, txta, capture),
-                "cannot bind the page host");
-        capture.SetPages({&browser, nullptr, nullptr});
-        capture.SetActiveWindowSource([] { return pages::ActiveWindow::Main; });
+        Require(testing::WriteShippedPageScript(folder).ok(), "cannot store the page script");
         // The host's own hook, timed: when a command arrives and how long it runs.
         browser.SetNavigationHook([this](const std::string& url) {
             commandArrived_ = Steady::now();
@@ -265,28 +246,29 @@ class ClickBench {
     }
     static double SecondsSince(Steady::time_point a) { return MsBetween(a, Steady::now()) / 1000; }
 
+    static std::unique_ptr<app::AppRoot> OpenRoot(const testing::ProgramFolder& folder,
+                                                  ui::Prompt& prompt) {
+        auto root = app::AppRoot::Open(folder.appPath(), prompt);
+        Require(root != nullptr, "cannot open the program folder");
+        return root;
+    }
+
     testing::ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
-    BankTextCodec codec{folder.edition()};
     testing::StandinServer server;
-    ui::SystemClock clock;
     testing::FakePrompt prompt;
-    papers::SeededRandomSource random{20260301};
-    papers::TestSession session;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                          .totalTimeout = std::chrono::milliseconds(5000)}};
-    classSql serverSql{http, clock};
-    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
-    QWebEngineView view;
-    app::WebPageBrowser browser{view};
-    pages::DisplaySettings display{folder.appPath(), prompt};
-    pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
-    pages::AnswerShowOptions options;
-    pages::MainTestPage mainPage{ctx, display, script, codec, browser, options};
-    pages::AnswerCapture capture{ctx, display};
-    pages::HyperApp host;
-    pages::Classhtml ct;
-    pages::HAFormHandler txta;
+    std::unique_ptr<app::AppRoot> root = OpenRoot(folder, prompt);
+    shell::CoreRoot& core = root->core();
+    Databases& dbs = root->databases();
+    const BankTextCodec& codec = core.codec();
+    papers::PapersContext& ctx = core.context();
+    papers::TestSession& session = core.session();
+    papers::RandomSource& random = ctx.random;
+    classSql& serverSql = core.serverSql();
+    app::WebPageBrowser& browser = root->mainBrowser();
+    pages::MainTestPage& mainPage = core.mainPage();
+    pages::HyperApp& host = core.host();
+    testing::FakeViews views;  // the windows still to be built
+    testing::RecordingRightWrongList rightWrongList;
     int number_ = 0;
     Steady::time_point lastClick_{};
     std::optional<Steady::time_point> commandArrived_;

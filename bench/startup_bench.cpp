@@ -32,6 +32,7 @@
 
 #include "app/browser/page_schemes.h"
 #include "app/root/app_root.h"
+#include "app/ui/qt_prompt.h"
 #include "support/standin.h"
 
 namespace {
@@ -92,12 +93,8 @@ int BareWeb(std::int64_t startNs) {
 }
 
 std::unique_ptr<tavlen::app::AppRoot> OpenRoot(const std::string& folder) {
-    auto root = tavlen::app::AppRoot::Create({folder, folder + "/bench-secret.key"});
-    if (!root) {
-        std::fprintf(stderr, "%s\n", root.error().c_str());
-        return nullptr;
-    }
-    return std::move(root.value());
+    static tavlen::app::QtPrompt prompt;
+    return tavlen::app::AppRoot::Open(folder, prompt, {folder + "/bench-secret.key"});
 }
 
 int Login(std::int64_t startNs, const std::string& folder) {

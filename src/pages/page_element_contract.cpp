@@ -6,7 +6,7 @@
 namespace tavlen::pages {
 namespace {
 
-// The leading whole number of a field; 0 when there is none.
+// The leading whole number of a field; 0 when there is none or it is beyond the int range.
 int FieldNumber(std::string_view field) {
     while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
     int v = 0;

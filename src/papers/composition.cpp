@@ -34,7 +34,7 @@ std::vector<KindSetting> ReadKindSettings(db::Database& work) {
         // ts is read as its rounded numeric value (halves to even).
         const double ts = std::nearbyint(NumericValue(r[1].asText()));
         kinds.push_back(
-            {r[0].asText(), ts > 0 ? static_cast<int>(ts) : 0, NumericValue(r[2].asText()) == 1});
+            {r[0].asText(), ClampToWhole<int>(ts, 0), NumericValue(r[2].asText()) == 1});
     }
     return kinds;
 }

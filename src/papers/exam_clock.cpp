@@ -1,11 +1,11 @@
 #include "papers/exam_clock.h"
 
 #include <cmath>
-#include <limits>
 
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
 #include "papers/elapsed_time.h"
+#include "papers/question_id.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
@@ -16,8 +16,7 @@ int TimeLimitSeconds(const TestSession& s) {
     const double seconds = std::round(NumericValue(s.timeLimitText) * 60.0);
     if (!(seconds > 0)) return 0;
     // A limit longer than the counter can hold never ends the test.
-    return seconds < std::numeric_limits<int>::max() ? static_cast<int>(seconds)
-                                                     : std::numeric_limits<int>::max();
+    return ClampToWhole<int>(seconds);
 }
 
 void ExamClock::tick() {
@@ -29,8 +28,7 @@ void ExamClock::tick() {
         return;
     }
     // The question number on screen, as a whole number.
-    const double shown = NumericValue(s.questionNumberText);
-    s.mainQuestionNumber = shown > 0 ? static_cast<int>(std::trunc(shown)) : 0;
+    s.mainQuestionNumber = QuestionNumberValue(s.questionNumberText);
     s.questionNumberText = std::to_string(s.mainQuestionNumber);
 
     const int limit = TimeLimitSeconds(s);

@@ -3,7 +3,6 @@
 #include "papers/paper_panel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
@@ -18,8 +17,12 @@ constexpr const char* kSerialKey = "zdz4";
 }  // namespace
 
 int ReadPaperSerial(const std::string& iniPath) {
-    const double v = NumericValue(modini::IniRead(iniPath, kSection, kSerialKey));
-    return static_cast<int>(std::trunc(v));
+    return ClampedNumericValue<int>(modini::IniRead(iniPath, kSection, kSerialKey), 0,
+                                    kMaxPaperSerial);
+}
+
+int NextPaperSerial(int n) {
+    return n >= kMaxPaperSerial || n < 0 ? 1 : n + 1;
 }
 
 bool PaperKeyInUse(db::Database& work, const std::string& key) {
@@ -33,9 +36,13 @@ bool PaperKeyInUse(db::Database& work, const std::string& key) {
 }
 
 Result<int> TakePaperSerial(PapersContext& ctx, const std::function<std::string(int)>& keyOf) {
-    int serial = ReadPaperSerial(ctx.IniPath()) + 1;
+    const int first = NextPaperSerial(ReadPaperSerial(ctx.IniPath()));
+    int serial = first;
     // A serial whose paper exists already (an INI restored or reset) would add rows to it.
-    while (keyOf && PaperKeyInUse(ctx.work(), keyOf(serial))) ++serial;
+    while (keyOf && PaperKeyInUse(ctx.work(), keyOf(serial))) {
+        serial = NextPaperSerial(serial);
+        if (serial == first) return Error{"every paper serial is in use"};
+    }
     const Status written =
         modini::IniWrite(ctx.IniPath(), kSection, kSerialKey, std::to_string(serial));
     if (!written.ok()) return Error{written.error()};

@@ -3,6 +3,7 @@
 // choice of every composition, the deletion list and the two delete commands, and the serial
 // of composed paper names (INI zdz4).
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,15 @@ struct ChapterCondition {
     db::Params params;
 };
 
-// Reads the serial of composed papers (zdz4): its numeric value, 0 when missing or empty.
+// The largest serial of composed papers; the step after it starts again at 1.
+inline constexpr int kMaxPaperSerial = std::numeric_limits<int>::max();
+
+// Reads the serial of composed papers (zdz4): its numeric value as a whole number within
+// 0..kMaxPaperSerial (a value outside is clamped), 0 when missing or empty.
 int ReadPaperSerial(const std::string& iniPath);
+
+// The serial after n: n + 1, or 1 after kMaxPaperSerial.
+int NextPaperSerial(int n);
 
 // The serial step of a composition: the next serial whose paper key (keyOf) is not yet used in
 // 测试表 or 试卷表, written back to zdz4. An INI that cannot be written is an error (the serial

@@ -43,7 +43,7 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
 
         // 题库表.标识 is a number; an id that is none has no bank row.
         db::Value key;
-        if (auto r = FirstRow(*bankKey, {static_cast<std::int64_t>(NumericValue(id))});
+        if (auto r = FirstRow(*bankKey, {ClampToWhole<std::int64_t>(NumericValue(id))});
             r && !id.empty()) {
             key = (*r)[0];
         }

@@ -1,15 +1,17 @@
 #include "papers/scoring_points.h"
 
+#include <cmath>
+
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 
 namespace tavlen::papers {
 namespace {
 
-// A points value that is not a positive number gives the default.
+// A points value that is not a positive number (or too large for one) gives the default.
 double PointsOr(std::string_view text, double fallback) {
     const double v = NumericValue(text);
-    return v > 0 ? v : fallback;
+    return v > 0 && std::isfinite(v) ? v : fallback;
 }
 
 }  // namespace

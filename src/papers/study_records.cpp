@@ -1,5 +1,6 @@
 #include "papers/study_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -47,16 +48,21 @@ namespace {
 constexpr size_t kNoteChars = 200;
 constexpr int kTrackHeadLines = 3;
 
-// The value a field is stored with: star level and essential flag as numbers, the note cut to
-// its first 200 characters, the rest as given.
+// A number kept within [lo, hi]: a whole one as an integer, any other as a real.
+db::Value NumberWithin(std::string_view text, double lo, double hi) {
+    const double v = std::clamp(NumericValue(text), lo, hi);
+    if (v == std::floor(v)) return ClampToWhole<std::int64_t>(v);
+    return v;
+}
+
+// The value a field is stored with: star level (0..5) and essential flag (0..1) as numbers, the
+// note cut to its first 200 characters, the rest as given.
 db::Value StoredValue(StudyField field, const std::string& value) {
     switch (field) {
         case StudyField::xj:
-        case StudyField::jh: {
-            const double v = NumericValue(value);
-            if (v == std::floor(v)) return static_cast<std::int64_t>(v);
-            return v;
-        }
+            return NumberWithin(value, 0, 5);
+        case StudyField::jh:
+            return NumberWithin(value, 0, 1);
         case StudyField::bj:
             return textchars::LeftChars(value, kNoteChars);
         default:

@@ -5,36 +5,24 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
+#include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
-#include "pages/capture/answer_capture.h"
-#include "pages/capture/attach_page_commands.h"
-#include "pages/display/display_commands.h"
-#include "pages/host/classhtml.h"
-#include "pages/host/ha_form_handler.h"
-#include "pages/host/hyper_app.h"
-#include "pages/main_page/main_test_page.h"
-#include "pages/page_script.h"
-#include "pages/pages_fixture.h"
 #include "papers/classified_paper.h"
+#include "papers/test_run.h"
+#include "support/shipped_page_script.h"
 
 namespace tavlen::testing {
 namespace {
 
-class MainPageClickTest : public PapersTest {
+class MainPageClickTest : public AppTest {
   protected:
     void SetUp() override {
         StartServer("2026-03-01 09:00:00");
-        ASSERT_TRUE(pages::WritePageScript(folder.appPath(),
-                                           SourceFile("data/skin/public/style/answer.js"),
-                                           folder.edition().CodecShift)
-                        .ok());
-        view.resize(900, 700);
-        view.show();
-        ctx.views.question = &mainPage;
-        ctx.views.track = &capture;
-        ASSERT_TRUE(pages::AttachPageCommands(host, browser, ct, txta, capture));
-        capture.SetPages({&browser, nullptr, nullptr});
-        capture.SetActiveWindowSource([] { return pages::ActiveWindow::Main; });
+        AttachFakeWindows();
+        ASSERT_TRUE(core.CheckWired().ok()) << core.CheckWired().error();
+        ASSERT_TRUE(WriteShippedPageScript(folder).ok());
+        root->mainView().resize(900, 700);
+        root->mainView().show();
     }
 
     std::string Js(const QString& expression) {
@@ -42,24 +30,17 @@ class MainPageClickTest : public PapersTest {
         return v ? v->toString().toStdString() : "<no answer>";
     }
     std::string Sheet(int n) {
-        auto v = dbs.work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n});
+        auto v = root->databases().work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n});
         return v ? v->asText() : "";
     }
 
-    QWebEngineView view;
-    app::WebPageBrowser browser{view};
-    pages::DisplaySettings display{folder.appPath(), prompt};
-    pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
-    pages::AnswerShowOptions options;
-    pages::MainTestPage mainPage{ctx, display, script, bank.codec(), browser, options};
-    pages::AnswerCapture capture{ctx, display};
-    pages::HyperApp host;
-    pages::Classhtml ct;
-    pages::HAFormHandler txta;
+    app::WebPageBrowser& browser = root->mainBrowser();
+    pages::MainTestPage& mainPage = core.mainPage();
+    pages::HAFormHandler& txta = core.txta();
 };
 
 TEST_F(MainPageClickTest, OptionClickInChromium) {
-    TestQuestion q = Question("药学专业知识一", "章节练习", "第一章", "多项选择题");
+    TestQuestion q{.kind = "多项选择题"};
     q.key = "AB";
     q.stem = "下列属于解热镇痛药的是";
     AddQuestion(q);
@@ -97,26 +78,26 @@ TEST_F(MainPageClickTest, OptionClickInChromium) {
 }
 
 TEST_F(MainPageClickTest, DropDownAndGroupAnswerFormInChromium) {
-    TestQuestion b1 = Question("药学专业知识一", "章节练习", "第一章", "B1型题");
+    TestQuestion b1{.kind = "B1型题"};
     b1.stem = "共用备选答案";
     b1.options = {"甲", "乙", "丙", "丁", "戊"};
     auto b1Id = AddQuestion(b1);
-    TestQuestion sub = Question("药学专业知识一", "章节练习", "第一章", "单项选择题");
+    TestQuestion sub{.kind = "单项选择题"};
     sub.key = "C";
     bank.AddSub(b1Id, sub);
     bank.AddSub(b1Id, sub);
-    TestQuestion a3 = Question("药学专业知识一", "章节练习", "第一章", "A3型题");
+    TestQuestion a3{.kind = "A3型题"};
     a3.options = {};
     auto a3Id = AddQuestion(a3);
-    TestQuestion essay = Question("药学专业知识一", "章节练习", "第一章", "简答题");
+    TestQuestion essay{.kind = "简答题"};
     essay.options = {"参考"};
     bank.AddSub(a3Id, sub);
     bank.AddSub(a3Id, essay);
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
     frmMain::Ksksaa(ctx);
     auto number = [&](std::int64_t id) {
-        auto v =
-            dbs.work.QueryValue("select 题号 from 输入表 where 标识 = ?", {std::to_string(id)});
+        auto v = root->databases().work.QueryValue("select 题号 from 输入表 where 标识 = ?",
+                                                   {std::to_string(id)});
         return v ? static_cast<int>(v->asInt()) : 0;
     };
 

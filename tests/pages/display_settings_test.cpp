@@ -50,7 +50,29 @@ TEST(WebColor, LowTwentyFourBitsAsRgb) {
     EXPECT_EQ(ColourNumberValue("15461355", 7), 15461355);
     EXPECT_EQ(ColourNumberValue("", 7), 7);
     EXPECT_EQ(BlankPrefixedNumber(32896), " 32896");
-    for (const ColourScheme& s : ColourSchemes()) EXPECT_EQ(WebColor(s.background).size(), 7u);
+}
+
+TEST(WebColor, TheTenSchemesAndTheirPageColours) {
+    const struct {
+        const char* name;
+        const char* background;
+        const char* text;
+    } expected[] = {
+        {"界面方案01", "#006B9F", "#EBEBEB"}, {"界面方案02", "#C0C0C0", "#000000"},
+        {"界面方案03", "#FFFFFF", "#000000"}, {"界面方案04", "#CEEFFF", "#000000"},
+        {"界面方案05", "#808000", "#00FF00"}, {"界面方案06", "#808040", "#000000"},
+        {"界面方案07", "#004040", "#FFFFFF"}, {"界面方案08", "#9F9F9F", "#000000"},
+        {"界面方案09", "#016969", "#000000"}, {"界面方案10", "#051989", "#2DA8B4"},
+    };
+    const auto& schemes = ColourSchemes();
+    ASSERT_EQ(std::size(expected), schemes.size());
+    for (std::size_t i = 0; i < schemes.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(schemes[i].name, expected[i].name);
+        EXPECT_EQ(WebColor(schemes[i].background), expected[i].background);
+        EXPECT_EQ(WebColor(schemes[i].text), expected[i].text);
+    }
+    EXPECT_EQ(schemes[9].background, 42539269);  // wider than 24 bits, stored unchanged
 }
 
 TEST_F(DisplaySettingsTest, FirstReadLoadsTheShippedSettings) {

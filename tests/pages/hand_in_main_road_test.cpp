@@ -12,21 +12,9 @@
 namespace tavlen::testing {
 namespace {
 
-class RecordingRightWrongList : public papers::RightWrongListView {
-  public:
-    std::vector<std::string> filters;
-    void ShowRightWrongList(const std::string& filter, int, int) override {
-        filters.push_back(filter);
-    }
-    void ShowStatus(const std::string&) override {}
-};
-
 class MainRoadTest : public PagesTest {
   protected:
-    void SetUp() override {
-        StartServer("2026-03-01 09:00:00");
-        ctx.views.handIn = &handIn;
-    }
+    void SetUp() override { StartServer("2026-03-01 09:00:00"); }
 
     // A compound question whose key lists its sub-questions' keys.
     std::int64_t AddCompound(const std::string& kind,
@@ -45,10 +33,6 @@ class MainRoadTest : public PagesTest {
         Show(n);
         ASSERT_TRUE(brw2.Click(element + "@" + std::to_string(n))) << element;
     }
-
-    browser::HeadlessBrowser result, history;
-    RecordingRightWrongList list;
-    papers::MainHandIn handIn{ctx, papers::txfzRead(folder.iniPath()), {&result, &history, &list}};
 };
 
 TEST_F(MainRoadTest, ChapterPaperAnsweredOnThePageAndHandedIn) {
@@ -110,7 +94,7 @@ TEST_F(MainRoadTest, ChapterPaperAnsweredOnThePageAndHandedIn) {
     EXPECT_DOUBLE_EQ(scores[0]["名次"].asReal(), 40);
 
     // The result page.
-    const auto cells = TableCells(result.document());
+    const auto cells = TableCells(brw2.document());
     ASSERT_EQ(cells.size(), 14u);
     EXPECT_EQ(cells[3], (std::vector<std::string>{"总分合计", "2.00分", "40.00%"}));
     EXPECT_EQ(cells[4], (std::vector<std::string>{"单项选择题得分", "1.00分", "50.00%"}));
@@ -132,7 +116,7 @@ TEST_F(MainRoadTest, ChapterPaperAnsweredOnThePageAndHandedIn) {
     EXPECT_EQ(shown[1][0], "药学专业知识一");
     EXPECT_EQ(shown[1][2], "2.00");
     EXPECT_EQ(shown[1][6], "40.00%");
-    EXPECT_EQ(list.filters, std::vector<std::string>{"全部测试的题目"});
+    EXPECT_EQ(rightWrongList.filters, std::vector<std::string>{"全部测试的题目"});
 
     // The study period, closed at the hand-in on the server's clock.
     std::vector<db::Row> periods;

@@ -1,58 +1,46 @@
 #pragma once
-// The main window's test page over the papers fixture: the real renderer, answer capture and
-// display commands behind a page host on a headless browser, with the page script stored in
-// the program folder.
+// The main window's test page over the papers fixture's folder: the core as the program builds
+// it, with the page host on a headless browser and the page script stored in the program folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "page_query.h"
-#include "pages/capture/answer_capture.h"
-#include "pages/capture/attach_page_commands.h"
-#include "pages/display/display_commands.h"
-#include "pages/host/classhtml.h"
-#include "pages/host/ha_form_handler.h"
-#include "pages/host/hyper_app.h"
-#include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
 #include "papers/classified_paper.h"
 #include "papers/papers_fixture.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
+#include "shell/core_root.h"
 #include "support/browser/headless_browser.h"
+#include "support/shipped_page_script.h"
 
 namespace tavlen::testing {
 
-inline std::string SourceFile(const std::string& relative) {
-    std::ifstream in(std::string(TAVLEN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PagesTest : public PapersTest {
+// The core as the program builds it (CoreRoot), over the headless browser, the papers
+// fixture's folder and fakes; the windows are recording fakes.
+class PagesTest : public FolderTest {
   protected:
     PagesTest() {
-        ctx.views.question = &mainPage;
-        ctx.views.track = &capture;
-        EXPECT_TRUE(pages::WritePageScript(folder.appPath(),
-                                           SourceFile("data/skin/public/style/answer.js"),
-                                           folder.edition().CodecShift)
-                        .ok());
+        session.cardNumber = "card01";
+        session.installCode = "INST";
+        views.ctx = &ctx;
+        root.AttachWindows({.examWindows = &views,
+                            .paperTree = &views,
+                            .uploader = &views,
+                            .rightWrongList = &rightWrongList,
+                            .activeWindow = [this] { return active; }});
+        EXPECT_TRUE(root.CheckWired().ok()) << root.CheckWired().error();
+        EXPECT_TRUE(WriteShippedPageScript(folder).ok());
         brw2.SetAppPath(folder.appPath());
-        EXPECT_TRUE(pages::AttachPageCommands(host, brw2, ct, txta, capture));
-        pages::BindDisplayCommands(ct, commands);
-        capture.SetPages({&brw2, nullptr, nullptr});
-        capture.SetActiveWindowSource([this] { return active; });
         // Every page command the page sends is recorded, then handed to the host.
         brw2.SetNavigationHook([this](const std::string& url) {
             navigations.push_back(url);
             host.MainIE_Sink_BeforeNavigate2(url);
         });
     }
+    classSql& ServerSql() override { return root.serverSql(); }
 
     // A question of the chapter paper's subject, category and chapter.
     static TestQuestion Question(std::string kind, std::string stem, std::optional<std::string> key,
@@ -101,17 +89,31 @@ class PagesTest : public PapersTest {
     }
     std::string Text(const std::string& id) { return brw2.ElementText(id).value_or("<missing>"); }
 
-    pages::DisplaySettings display{folder.appPath(), prompt};
-    pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
-    pages::AnswerShowOptions options;
     browser::HeadlessBrowser brw2;
-    pages::MainTestPage mainPage{ctx, display, script, bank.codec(), brw2, options};
-    pages::AnswerCapture capture{ctx, display};
-    pages::DisplayCommands commands{session, display, options, mainPage};
-    pages::HyperApp host;
-    pages::Classhtml ct;
-    pages::HAFormHandler txta;
+    browser::HeadlessBrowser history;  // frmMain.WebBrowser8
+    RecordingRightWrongList rightWrongList;
+    FakeViews views;  // the windows the core calls up into
     pages::ActiveWindow active = pages::ActiveWindow::Main;
+    shell::CoreRoot root{{.appPath = folder.appPath(),
+                          .edition = folder.edition(),
+                          .dbs = dbs,
+                          .prompt = prompt,
+                          .clock = clock,
+                          .pump = pump,
+                          .random = random,
+                          .http = http,
+                          .mainPage = brw2,
+                          .scoreHistory = history}};
+    papers::TestSession& session = root.session();
+    papers::PapersContext& ctx = root.context();
+    pages::DisplaySettings& display = root.display();
+    pages::AnswerShowOptions& options = root.options();
+    pages::MainTestPage& mainPage = root.mainPage();
+    pages::AnswerCapture& capture = root.capture();
+    pages::DisplayCommands& commands = root.displayCommands();
+    pages::HyperApp& host = root.host();
+    pages::Classhtml& ct = root.ct();
+    pages::HAFormHandler& txta = root.txta();
     std::vector<std::string> navigations;
 };
 

@@ -151,6 +151,35 @@ TEST_F(CompositionTest, ReportsAndComposedKeyByRule) {
     EXPECT_EQ(panel.status, "精华试卷_(精华)法规4已生成!共 0 题!");
 }
 
+TEST_F(CompositionTest, EveryCriteriaAndPracticeStatePaperWithRowsIsAnnounced) {
+    SetKinds({{2, "单项选择题", "5", "1"}});
+    const struct {
+        const char* rule;
+        const char* extra;
+        const char* key;
+    } cases[] = {
+        {"星级", "3", "星级试卷_(3星)法规5"},
+        {"精华", "", "精华试卷_(精华)法规5"},
+        {"关键字", "税", "知识点试卷_(关键字-税)法规5"},
+        {"错次", ">=1", "错次试卷_(错次>=1)法规5"},
+        {"分类", "", "细分试卷_(尚未掌握)法规5"},
+        {"自定", "", ""},  // a smart paper is announced by its composer, not here
+        {"章节", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        dbs.work.Execute("DELETE FROM 测试表");
+        panel.status.clear();
+        session.composedPaperKey.clear();
+        AddScratch("单项选择题", 2, 1, "s");
+        ASSERT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", c.extra, 5, c.rule, names).value_or(-1),
+                  2);
+        const std::string key = c.key;
+        EXPECT_EQ(panel.status, key.empty() ? "" : key + "已生成!共 2 题!");
+        EXPECT_EQ(session.composedPaperKey, key);
+    }
+}
+
 TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) {
     SetKinds({{2, "单项选择题", "5", "1"}});
     AddScratch("单项选择题", 2, 1, "left");  // left behind by a failed collector

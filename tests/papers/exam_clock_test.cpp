@@ -112,6 +112,24 @@ TEST_F(ExamClockTest, ElapsedDisplaysAndTheQuestionNumberOnScreen) {
     EXPECT_EQ(session.questionNumberText, "2");
 }
 
+TEST_F(ExamClockTest, AQuestionNumberNoPaperCanHoldReadsAsNone) {
+    StartTest("120");
+    const struct {
+        const char* box;
+        int number;
+    } cases[] = {
+        {"99999999999", 0}, {"1e10", 0}, {"-3", 0},      {"32768", 0},
+        {"32767", 32767},   {"7.9", 7},  {" 12abc", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        session.questionNumberText = c.box;
+        Tick(1);
+        EXPECT_EQ(session.mainQuestionNumber, c.number);
+        EXPECT_EQ(session.questionNumberText, std::to_string(c.number));
+    }
+}
+
 TEST_F(ExamClockTest, IdleCutAfterThreeHundredSecondsOnOneQuestion) {
     StartServer("2024-05-01 09:00:00");
     StartTest("120");

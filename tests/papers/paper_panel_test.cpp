@@ -54,6 +54,41 @@ TEST_F(PaperPanelTest, SerialStepReadsTheNumericValueAndWritesTheNextOne) {
     }
 }
 
+TEST_F(PaperPanelTest, ASerialOutsideItsRangeStartsAgainAtOne) {
+    // A value beyond the serial's range (or below 0) is clamped, and the step after the largest
+    // serial is 1: never a negative or wrapped serial written back.
+    const struct {
+        const char* value;
+        int read;
+        int next;
+    } cases[] = {
+        {"1e10", papers::kMaxPaperSerial, 1},
+        {"2147483647", papers::kMaxPaperSerial, 1},
+        {"2147483646", papers::kMaxPaperSerial - 1, papers::kMaxPaperSerial},
+        {"-5", 0, 1},
+        {"-1e300", 0, 1},
+        {"1e999", papers::kMaxPaperSerial, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteIni(std::string("[xhqset]\r\nzdz4=") + c.value + "\r\n");
+        EXPECT_EQ(papers::ReadPaperSerial(folder.iniPath()), c.read);
+        auto serial = papers::TakePaperSerial(ctx, nullptr);
+        ASSERT_TRUE(serial.ok()) << serial.error();
+        EXPECT_EQ(*serial, c.next);
+        EXPECT_EQ(Serial(), std::to_string(c.next));
+    }
+}
+
+TEST_F(PaperPanelTest, TheSerialAfterTheLargestSkipsPapersThatExist) {
+    WriteIni("[xhqset]\r\nzdz4=2147483647\r\n");
+    dbs.work.Execute("INSERT INTO 试卷表 VALUES ('(精华)法规1', '精华试卷')");
+    auto keyOf = [](int n) { return *papers::FinalPaperKey("精华", "", n, {.subject = "法规"}); };
+    auto serial = papers::TakePaperSerial(ctx, keyOf);
+    ASSERT_TRUE(serial.ok());
+    EXPECT_EQ(*serial, 2);
+}
+
 TEST_F(PaperPanelTest, SerialStepSkipsSerialsWhosePaperExists) {
     WriteIni("[xhqset]\r\nzdz4=2\r\n");
     // Papers 3 (rows only) and 4 (listed only) exist, e.g. after the INI was restored.

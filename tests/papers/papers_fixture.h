@@ -14,70 +14,23 @@
 #include "platform/net/http_client.h"
 #include "support/bank_builder.h"
 #include "support/fake_ui.h"
+#include "support/fake_views.h"
 #include "support/program_folder.h"
 #include "support/scripted_random.h"
 #include "support/standin.h"
 
 namespace tavlen::testing {
 
-// Records every call up into the pages and windows. ShowQuestion behaves like the main test
-// page: it sets the boxes of the question on screen and runs the render's study-period step.
-class FakeViews : public papers::QuestionView,
-                  public papers::HandInService,
-                  public papers::ExamWindows,
-                  public papers::PaperTreeView,
-                  public papers::TrackView,
-                  public papers::RecordUploaderSwitch {
-  public:
-    papers::PapersContext* ctx = nullptr;
-    std::vector<int> shown;
-    std::vector<int> handIns;         // the argument of each hand-in
-    std::vector<bool> limitAtHandIn;  // timeLimitReached during each hand-in
-    int dialogCloses = 0;
-    int clockTicks = 0;
-    int treeReloads = 0;
-    std::vector<std::pair<std::string, std::string>> tracksShown;
-    int uploaderSwitches = 0;
-
-    void ShowQuestion(int n) override {
-        shown.push_back(n);
-        auto& s = ctx->session;
-        s.questionNumberText = std::to_string(n);
-        s.currentQuestionId = s.QuestionId(n);
-        frmMain::QuestionShown(*ctx, n);
-    }
-    void HandIn(int skip) override {
-        handIns.push_back(skip);
-        limitAtHandIn.push_back(ctx->session.timeLimitReached);
-    }
-    void ClockTicked(const papers::TestSession&) override { ++clockTicks; }
-    void CloseExamDialogs() override { ++dialogCloses; }
-    void ReloadPaperTree() override { ++treeReloads; }
-    void ShowQuestionTrack(const std::string& km, const std::string& bs) override {
-        tracksShown.emplace_back(km, bs);
-    }
-    std::string BuildSegmentsFont(const std::string& text) override {
-        return "<font>" + text + "</font>";
-    }
-    void SwitchOn() override { ++uploaderSwitches; }
-
-    papers::TestViews All() { return {this, this, this, this, this, this}; }
-};
-
-class PapersTest : public ::testing::Test {
+// A temporary program folder with its databases and bank, fakes of the platform services and,
+// once a test starts it, the stand-in server.
+class FolderTest : public ::testing::Test {
   protected:
-    PapersTest() {
-        views.ctx = &ctx;
-        session.cardNumber = "card01";
-        session.installCode = "INST";
-    }
-
     // Starts the stand-in server with its clock fixed at `serverTime` and points ServerSql at it.
     void StartServer(const std::string& serverTime) {
         server = std::make_unique<StandinServer>();
         EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
-        remote::ConfigureServerSql(serverSql, e);
+        remote::ConfigureServerSql(ServerSql(), e);
         SetServerTime(serverTime);
     }
     void SetServerTime(const std::string& t) { ASSERT_TRUE(server->SetClock(t).ok()); }
@@ -121,20 +74,37 @@ class PapersTest : public ::testing::Test {
         return r.ok() ? *r : std::vector<db::Row>{};
     }
 
+    // The server client of the papers under test.
+    virtual classSql& ServerSql() = 0;
+
     ProgramFolder folder;
     Databases dbs = folder.OpenDatabases();
     BankBuilder bank{dbs.bank, folder.edition()};
     FakeClock clock;
+    FakeEventPump pump{clock};
     FakePrompt prompt;
     ScriptedRandomSource random;
-    papers::TestSession session;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
+    std::unique_ptr<StandinServer> server;
+};
+
+// The papers code on its own: a papers context whose views are the recording fakes; the card
+// is "card01", the installation "INST".
+class PapersTest : public FolderTest {
+  protected:
+    PapersTest() {
+        views.ctx = &ctx;
+        session.cardNumber = "card01";
+        session.installCode = "INST";
+    }
+    classSql& ServerSql() override { return serverSql; }
+
+    papers::TestSession session;
     classSql serverSql{http, clock};
     FakeViews views;
     papers::PapersContext ctx{dbs,    session, serverSql,        clock,
                               prompt, random,  folder.appPath(), views.All()};
-    std::unique_ptr<StandinServer> server;
 };
 
 }  // namespace tavlen::testing

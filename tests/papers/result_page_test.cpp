@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "papers/result_cells.h"
+#include "papers/result_html.h"
 #include "support/browser/html_document.h"
 
 namespace tavlen::papers {
@@ -38,6 +39,23 @@ ScoreSummary ThreeSingles() {
 
 const ResultPageFacts kFacts{"法规(智能组卷)3", "综合试卷_(智能组卷)法规3", "2026-12-17",
                              "20:15:07", "/opt/tavlen"};
+
+TEST(ResultPage, NumbersWithTwoDecimals) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0.00"},
+        {0.125, "0.13"},  // half away from zero
+        {-2.5, "-2.50"},
+        {100.0 / 3, "33.33"},
+        {1e20, "100000000000000000000.00"},
+        {-1e17, "-100000000000000000.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFixed2(c.value), c.text) << c.value;
+    EXPECT_EQ(FormatFixed2(1e300).substr(0, 4), "1000");
+    EXPECT_EQ(FormatFixed2(1e300).size(), 301u + 3u);
+}
 
 TEST(ResultPage, ShowsScoresRatesAndCounts) {
     HtmlDocument doc(BuildResultPage(ThreeSingles(), kFacts));

@@ -84,6 +84,25 @@ TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 1);
 }
 
+TEST_F(StudyRecordsTest, StarLevelAndEssentialFlagAreKeptWithinTheirRange) {
+    const struct {
+        StudyField field;
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {StudyField::xj, "1e300", "5"}, {StudyField::xj, "-1e300", "0"},
+        {StudyField::xj, "1e999", "5"}, {StudyField::xj, "9", "5"},
+        {StudyField::xj, "3", "3"},     {StudyField::xj, "2.5", "2.5"},
+        {StudyField::jh, "7", "1"},     {StudyField::jh, "-2", "0"},
+        {StudyField::jh, "1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value);
+        EXPECT_EQ(Field(c.field), c.stored);
+    }
+}
+
 TEST_F(StudyRecordsTest, NoQuestionIdWritesNothingAndANoteKeepsTwoHundredCharacters) {
     modpublic::SetQuestionStudyField(ctx, "法规", "0", StudyField::ksda, "A");
     modpublic::SetQuestionStudyField(ctx, "法规", "", StudyField::ksda, "A");

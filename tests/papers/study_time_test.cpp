@@ -59,6 +59,37 @@ TEST_F(StudyTimeTest, AttemptsWithinOneHundredAndTwentyMinutesLeaveTheLatest) {
     }
 }
 
+TEST_F(StudyTimeTest, StoredNeighboursCloserThanOneHundredAndTwentyMinutesKeepTheLater) {
+    // A track brought from elsewhere (another installation, the server) may hold close
+    // neighbours; a new attempt drops the earlier of each such pair.
+    struct Case {
+        std::vector<const char*> stored;
+        std::vector<const char*> kept;  // besides the new attempt at 2024-05-01 20:00:00
+    };
+    const Case cases[] = {
+        {{"2024-05-01 08:00:00", "2024-05-01 09:00:00"}, {"2024-05-01 09:00:00"}},
+        {{"2024-05-01 06:00:00", "2024-05-01 07:00:00", "2024-05-01 07:30:00"},
+         {"2024-05-01 07:30:00"}},
+        {{"2024-05-01 06:00:00", "2024-05-01 07:00:00", "2024-05-01 12:00:00"},
+         {"2024-05-01 07:00:00", "2024-05-01 12:00:00"}},
+        {{"2024-05-01 08:00:00", "2024-05-01 10:00:00"},
+         {"2024-05-01 08:00:00", "2024-05-01 10:00:00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.back());
+        dbs.work.Execute("DELETE FROM stgjb");
+        for (const char* t : c.stored)
+            dbs.work.Execute(
+                "INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) "
+                "VALUES (?, 'A', '7', '法规', 'card01', 'D1', '0')",
+                {t});
+        Answer("2024-05-01 20:00:00");
+        std::vector<std::string> kept(c.kept.begin(), c.kept.end());
+        kept.push_back("2024-05-01 20:00:00");
+        EXPECT_EQ(Track(), kept);
+    }
+}
+
 TEST_F(StudyTimeTest, ARecordedAttemptIsFlaggedAndShown) {
     Answer("2024-05-01 10:00:00", "A,C");
     const auto r = Rows("SELECT rq, da, zw, xlh, kh FROM stgjb");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/db/database.h"
 #include "support/temp_dir.h"
 
@@ -53,6 +56,27 @@ TEST(DatabaseTest, ValuesKeepTheirTypesAndBlobsStayByteExact) {
         EXPECT_EQ((*rows)[0]["b"], c.b) << c.id;
         EXPECT_EQ((*rows)[0]["s"], c.s) << c.id;
     }
+}
+
+TEST(ValueTest, AsIntDropsTheFractionAndClampsBeyondTheRange) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        Value v;
+        std::int64_t expected;
+    } cases[] = {
+        {Value(3.9), 3},
+        {Value(-3.9), -3},
+        {Value(1e300), kMax},
+        {Value(-1e300), kMin},
+        {Value(9.3e18), kMax},
+        {Value("1e300"), kMax},
+        {Value(" 42x"), 42},
+        {Value("-1e999"), 0},  // beyond a double: no number   {Value(std::nan("")), 0},
+        {Value(kMax), kMax},
+        {Value("99999999999"), 99999999999},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.v.asInt(), c.expected) << c.v.asText();
 }
 
 TEST(DatabaseTest, TransactionRollsBackUnlessCommittedAndNests) {

@@ -8,6 +8,7 @@
 
 #include "app/browser/page_schemes.h"
 #include "app/root/app_root.h"
+#include "app/ui/qt_prompt.h"
 #include "screenshots/shooter.h"
 
 namespace {
@@ -35,13 +36,15 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const std::string programDir = std::filesystem::absolute(argv[1]).string();
-    auto root = tavlen::app::AppRoot::Create(
-        {programDir, (std::filesystem::path(programDir) / "screenshot-secret.key").string()});
+    tavlen::app::QtPrompt prompt;
+    auto root = tavlen::app::AppRoot::Open(
+        programDir, prompt,
+        {(std::filesystem::path(programDir) / "screenshot-secret.key").string()});
     if (!root) {
-        std::fprintf(stderr, "screenshots: %s\n", root.error().c_str());
+        std::fprintf(stderr, "screenshots: the program folder cannot be opened\n");
         return 1;
     }
-    tavlen::screenshots::Shooter shooter(**root, QString::fromLocal8Bit(argv[2]));
+    tavlen::screenshots::Shooter shooter(*root, QString::fromLocal8Bit(argv[2]));
     for (const Group& g : kGroups) {
         const int before = shooter.failed();
         g.shots(shooter);

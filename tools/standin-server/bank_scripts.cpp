@@ -33,7 +33,7 @@ std::string Category(const ScriptQuery& q) {
 bool KeyMatches(const ScriptContext& c, const ScriptQuery& q, const std::string& idText) {
     auto rule = RequestCheckRule::Parse(c.edition.RequestCheckRule);
     if (!rule) return false;
-    const auto id = static_cast<std::int64_t>(NumericValue(idText));
+    const auto id = ClampToWhole<std::int64_t>(NumericValue(idText));
     return q.Get("key") == rule->ValueText(id);
 }
 
@@ -79,7 +79,7 @@ std::optional<std::vector<std::string>> CheckedQuestion(ScriptContext& c, const 
         return std::nullopt;
     }
     return FindRow(c, "tkb7", "标识=? AND ksmc=?",
-                   {static_cast<std::int64_t>(NumericValue(q.Get("bs"))), Category(q)});
+                   {ClampToWhole<std::int64_t>(NumericValue(q.Get("bs"))), Category(q)});
 }
 
 std::optional<std::vector<std::string>> CheckedSubQuestion(ScriptContext& c, const HttpRequest& r) {
@@ -88,8 +88,8 @@ std::optional<std::vector<std::string>> CheckedSubQuestion(ScriptContext& c, con
         return std::nullopt;
     }
     return FindRow(c, "tklrzb", "标识=? AND 父标识=? AND ksmc=?",
-                   {static_cast<std::int64_t>(NumericValue(q.Get("zbs"))),
-                    static_cast<std::int64_t>(NumericValue(q.Get("fbs"))), Category(q)});
+                   {ClampToWhole<std::int64_t>(NumericValue(q.Get("zbs"))),
+                    ClampToWhole<std::int64_t>(NumericValue(q.Get("fbs"))), Category(q)});
 }
 
 std::optional<std::vector<std::string>> CheckedPredicted(ScriptContext& c, const HttpRequest& r) {
@@ -98,7 +98,7 @@ std::optional<std::vector<std::string>> CheckedPredicted(ScriptContext& c, const
         return std::nullopt;
     }
     return FindRow(c, "ytb", "标识=? AND 题型=? AND 章节=? AND ksmc=?",
-                   {static_cast<std::int64_t>(NumericValue(q.Get("bs"))), q.Get("km"), q.Get("zj"),
+                   {ClampToWhole<std::int64_t>(NumericValue(q.Get("bs"))), q.Get("km"), q.Get("zj"),
                     Category(q)});
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/settings/edition_profile.h"
+#include "common/util/numeric_value.h"
 #include "http_listener.h"
 #include "scripts.h"
 #include "standin_state.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (a == "--port" && (v = next())) {
-            args.port = std::atoi(v);
+            args.port = ClampedNumericValue<int>(v, 0, 65535);
         } else if (a == "--db" && (v = next())) {
             args.db = v;
         } else if (a == "--seed" && (v = next())) {

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 #include "bank_scripts.h"
 #include "common/util/date_time_text.h"
+#include "common/util/numeric_value.h"
 #include "gateway.h"
 #include "platform/net/url_encoding.h"
 #include "platform/text/gbk.h"
@@ -15,6 +17,9 @@
 
 namespace tavlen::standin {
 namespace {
+
+// The clock offset a test may set: a century either way.
+constexpr std::int64_t kMaxClockOffset = std::int64_t{100} * 366 * 86400;
 
 constexpr std::string_view kControlPrefix = "__standin/";
 // What a failing server sends instead of a stamp: a page of more than 30 characters.
@@ -199,7 +204,10 @@ HttpReply Control(ScriptContext& c, const std::string& command, const HttpReques
     if (command == "failure") {
         auto mode = ParseFailureMode(q.Get("mode"));
         if (!mode || q.Get("script").empty()) return bad("script and mode wanted");
-        c.state.SetFailure(q.Get("script"), Failure{*mode, std::atoi(q.Get("value").c_str())});
+        c.state.SetFailure(
+            q.Get("script"),
+            Failure{*mode, ClampedNumericValue<int>(q.Get("value"), std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max())});
         return HttpReply{200, "text/plain", "ok", false};
     }
     if (command == "clear") {
@@ -212,7 +220,8 @@ HttpReply Control(ScriptContext& c, const std::string& command, const HttpReques
             if (!t) return bad("time wanted as YYYY-MM-DD HH:MM:SS");
             c.state.SetFixedClock(LocalToSystem(*t));
         } else {
-            c.state.SetClockOffset(std::chrono::seconds(std::atoll(q.Get("offset").c_str())));
+            c.state.SetClockOffset(std::chrono::seconds(ClampedNumericValue<std::int64_t>(
+                q.Get("offset"), -kMaxClockOffset, kMaxClockOffset)));
         }
         return HttpReply{200, "text/plain", "ok", false};
     }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/util/numeric_value.h"
+
 namespace tavlen::standin {
 namespace {
 
@@ -88,7 +90,7 @@ Result<SqlTemplate> MakeTemplate(std::string_view sql) {
             }
             const std::string number(sql.substr(i, j - i));
             if (real) {
-                t.params.emplace_back(std::stod(number));
+                t.params.emplace_back(NumericValue(number));
             } else {
                 std::int64_t n = 0;
                 auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), n);

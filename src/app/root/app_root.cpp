@@ -1,39 +1,65 @@
 #include "app/root/app_root.h"
 
+#include <utility>
+
 namespace tavlen::app {
 
-Result<std::unique_ptr<AppRoot>> AppRoot::Create(AppRootOptions options) {
-    Result<EditionProfile> edition = Modty::InitEditionConstants(options.appPath);
-    if (!edition) return Error{edition.error()};
-    return std::unique_ptr<AppRoot>(new AppRoot(std::move(options), std::move(edition.value())));
+std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt,
+                                       AppRootOptions options) {
+    auto edition = Modty::InitEditionConstants(appPath);
+    if (!edition) {
+        prompt.Message(edition.error());
+        return nullptr;
+    }
+    auto appControl = std::make_unique<QtAppControl>();
+    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *appControl);
+    if (!dbs) return nullptr;
+    return std::unique_ptr<AppRoot>(new AppRoot(appPath, std::move(*edition), prompt,
+                                                std::move(appControl), std::move(*dbs),
+                                                std::move(options)));
 }
 
-AppRoot::AppRoot(AppRootOptions options, EditionProfile edition)
-    : options_(std::move(options)), edition_(std::move(edition)) {
-    prompt_.SetDefaultCaption(edition_.CaptionPrefix);
+AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
+                 std::unique_ptr<QtAppControl> appControl, Databases dbs, AppRootOptions options)
+    : appPath_(std::move(appPath)),
+      edition_(std::move(edition)),
+      prompt_(prompt),
+      appControl_(std::move(appControl)),
+      dbs_(std::move(dbs)),
+      options_(std::move(options)),
+      core_({.appPath = appPath_,
+             .edition = edition_,
+             .dbs = dbs_,
+             .prompt = prompt_,
+             .clock = clock_,
+             .pump = pump_,
+             .random = random_,
+             .http = http_,
+             .mainPage = mainBrowser_,
+             .scoreHistory = scoreHistoryBrowser_}),
+      examClockTimer_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
+    mainBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
+    scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
+
+    // The databases are open before the login's load (Open above); its opening step finds
+    // them so.
     login_ = std::make_unique<LoginStage>(
-        LoginStageParts{options_.appPath, edition_, prompt_, appControl_, clock_, skin_, http_,
-                        serverSql_, serverWorkSql_, mainWindowSlot_, updateCheck_, server_,
-                        session_, [this] { return OpenDatabases(); }, options_.keyFile});
+        LoginStageParts{appPath_, edition_, prompt_, *appControl_, clock_, skin_, http_,
+                        core_.serverSql(), serverWorkSql_, mainWindowSlot_, updateCheck_, server_,
+                        core_.session(), [] { return true; }, options_.keyFile});
 }
 
 AppRoot::~AppRoot() = default;
 
 void AppRoot::Start() {
+    examClockTimer_.Start();
     login_->Start();
-}
-
-bool AppRoot::OpenDatabases() {
-    databases_.reset();
-    databases_ = modDB::OpenDatabases(options_.appPath, edition_, prompt_, appControl_);
-    return databases_.has_value();
 }
 
 void AppRoot::MainWindowSlot::ShowMainWindow() {
     if (root_.mainWindow_ == nullptr) {
-        // Until the main window is wired the program cannot go on past the login.
         root_.prompt_.Message("主窗口尚未提供 (not available yet)。");
-        root_.appControl_.EndProgram();
+        root_.appControl_->EndProgram();
         return;
     }
     root_.mainWindow_->ShowMainWindow();

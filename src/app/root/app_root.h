@@ -1,53 +1,83 @@
 #pragma once
-// The composition root: makes the program's objects once, in start-up order, wires the
-// interfaces they call up through and owns their lifetimes. main, the app tests, the
-// screenshot driver and the benchmarks build this same object.
+// AppRoot: the one place the program is put together. It reads the edition settings, opens the
+// databases, makes the Qt adapters of the platform services and the page views, builds the
+// core (CoreRoot) over them, then the windows, and owns it all. main, the app tests, the
+// screenshot driver and the benchmarks build it; nothing else wires objects by hand.
+//
+// Adding a window: its view is made here after the core (a member, or made on demand from
+// here), hands the parts the core calls up into to core().AttachWindows, and gets an accessor.
+// Adding a platform adapter: a member declared before the core, passed in CoreParts. Adding a
+// core timer: a TickTimer member calling its tick(), started in Start.
+#include <QWebEngineView>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "app/browser/web_page_browser.h"
 #include "app/login/login_stage.h"
-#include "app/ui/qt_ui.h"
+#include "app/ui/qt_app_control.h"
+#include "app/ui/qt_event_pump.h"
+#include "app/ui/qt_skin_target.h"
+#include "app/ui/tick_timer.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
 #include "online/session/server_session.h"
-#include "papers/test_session.h"
+#include "papers/random_source.h"
 #include "platform/net/http_client.h"
+#include "platform/protect/secret_protect.h"
 #include "platform/skin/skin.h"
 #include "platform/ui/clock.h"
+#include "platform/ui/prompt.h"
+#include "shell/core_root.h"
 #include "shell/login/update_check_hook.h"
 #include "shell/main_window_launcher.h"
 
 namespace tavlen::app {
 
 struct AppRootOptions {
-    std::string appPath;  // the program folder
-    // The saved password's key file; the user's own unless a test or a driver sets one.
+    // The saved password's key file: the user's own unless a test or a driver sets another.
     std::string keyFile = protect::DefaultKeyFile();
 };
 
 class AppRoot {
   public:
-    // Reads the edition settings; an error when they cannot be read (nothing else is made).
-    static Result<std::unique_ptr<AppRoot>> Create(AppRootOptions options);
+    // Builds the program over the folder appPath. nullptr when the edition settings cannot be
+    // read or a database cannot be opened; the reason has then been shown through prompt. The
+    // prompt must outlive the root (the program's is a QtPrompt; tests script theirs).
+    static std::unique_ptr<AppRoot> Open(const std::string& appPath, ui::Prompt& prompt,
+                                         AppRootOptions options = {});
     ~AppRoot();
+    AppRoot(const AppRoot&) = delete;
+    AppRoot& operator=(const AppRoot&) = delete;
 
-    // Shows the login window (its load runs first).
+    // Starts the core timers and shows the login window (its load runs first).
     void Start();
 
+    const std::string& appPath() const { return appPath_; }
     const EditionProfile& edition() const { return edition_; }
+    Databases& databases() { return dbs_; }
+    shell::CoreRoot& core() { return core_; }
+    ui::Prompt& prompt() { return prompt_; }
+    const ui::Clock& clock() const { return clock_; }
+    ui::EventPump& pump() { return pump_; }
+    ui::AppControl& appControl() { return *appControl_; }
+    // frmMain.brw2 and frmMain.WebBrowser8, and their page browsers.
+    QWebEngineView& mainView() { return mainView_; }
+    WebPageBrowser& mainBrowser() { return mainBrowser_; }
+    QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
+    WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+
+    // The login window and what it sets for the run.
     LoginStage& login() { return *login_; }
-    QtPrompt& prompt() { return prompt_; }
-    QtAppControl& appControl() { return appControl_; }
     online::ServerSession& server() { return server_; }
-    papers::TestSession& session() { return session_; }
+    classSql& serverWorkSql() { return serverWorkSql_; }
     skin::Skin& skin() { return skin_; }
-    // The databases, once the login has opened them.
-    std::optional<Databases>& databases() { return databases_; }
-    // The main window's launcher: set by the main window's wiring.
-    // firstPageLoaded: true once the shown main window's first page has loaded.
+    // Timer1: the exam clock's one-second tick.
+    TickTimer& examClockTimer() { return examClockTimer_; }
+
+    // The main window's launcher, set by the main window's wiring; firstPageLoaded is true once
+    // the shown main window's first page has loaded.
     void SetMainWindowLauncher(shell::MainWindowLauncher* launcher,
                                std::function<bool()> firstPageLoaded = {}) {
         mainWindow_ = launcher;
@@ -61,10 +91,11 @@ class AppRoot {
     }
 
   private:
-    AppRoot(AppRootOptions options, EditionProfile edition);
-    bool OpenDatabases();
+    AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
+            std::unique_ptr<QtAppControl> appControl, Databases dbs, AppRootOptions options);
 
-    // Forwards to the launcher the root was given; none yet is a fault of the wiring.
+    // Forwards to the launcher the root was given; without one the program cannot go on past
+    // the login, and says so.
     class MainWindowSlot : public shell::MainWindowLauncher {
       public:
         explicit MainWindowSlot(AppRoot& root) : root_(root) {}
@@ -76,19 +107,27 @@ class AppRoot {
         AppRoot& root_;
     };
 
-    AppRootOptions options_;
+    std::string appPath_;
     EditionProfile edition_;
+    ui::Prompt& prompt_;
+    std::unique_ptr<QtAppControl> appControl_;
+    Databases dbs_;
+    AppRootOptions options_;
     ui::SystemClock clock_;
+    QtEventPump pump_;
+    papers::SeededRandomSource random_;
     net::HttpClient http_;
-    QtPrompt prompt_;
-    QtAppControl appControl_;
+    QWebEngineView mainView_;
+    QWebEngineView scoreHistoryView_;
+    WebPageBrowser mainBrowser_{mainView_};
+    WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
+    shell::CoreRoot core_;
+    TickTimer examClockTimer_;
+
     QtSkinTarget skinTarget_;
     skin::Skin skin_{skinTarget_};
-    classSql serverSql_{http_, clock_};
     classSql serverWorkSql_{http_, clock_};
     online::ServerSession server_;
-    papers::TestSession session_;
-    std::optional<Databases> databases_;
     shell::UpdateCheckNotBuilt updateCheck_;
     shell::MainWindowLauncher* mainWindow_ = nullptr;
     std::function<bool()> firstPageLoaded_;

@@ -5,6 +5,7 @@
 
 #include "common/database/schema.h"
 #include "common/util/text_chars.h"
+#include "platform/whole_number.h"
 
 namespace tavlen {
 
@@ -130,7 +131,7 @@ std::optional<int> GetKindOrder(db::Database& bank, const std::string& kind) {
     if (textchars::TrimBlanks(kind).empty()) return std::nullopt;
     auto v = bank.QueryValue("SELECT 序列 FROM tklrtxb WHERE 题型 = ? ORDER BY rowid DESC LIMIT 1",
                              {kind});
-    return v ? static_cast<int>(v->asInt()) : 0;
+    return v ? ClampInteger<int>(v->asInt()) : 0;
 }
 
 std::int64_t CountSubQuestions(db::Database& bank, std::int64_t questionId) {

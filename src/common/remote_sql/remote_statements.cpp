@@ -1,6 +1,6 @@
 #include "common/remote_sql/remote_statements.h"
 
-#include <charconv>
+#include "common/util/numeric_value.h"
 
 namespace tavlen::remote {
 namespace {
@@ -11,23 +11,17 @@ Result<std::int64_t> ReadCount(classSql& sql, const std::string& statement) {
     std::string_view text = sql.GetCount();
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::int64_t n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0) {
-        return Error{"the server's count cannot be read"};
-    }
-    return n;
+    const auto n = WholeNumberText(text, 0);
+    if (!n) return Error{"the server's count cannot be read"};
+    return *n;
 }
 
 // "" -> nullopt; a whole number -> its value; anything else -> false.
 bool ParseOptionalInteger(const std::string& text, std::optional<std::int64_t>& out) {
     out.reset();
     if (text.empty()) return true;
-    std::int64_t n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = n;
-    return true;
+    out = WholeNumberText(text);
+    return out.has_value();
 }
 
 std::string WhereKmBsKh(const std::string& km, const std::string& bs, const std::string& card) {

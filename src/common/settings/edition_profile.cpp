@@ -1,12 +1,12 @@
 #include "common/settings/edition_profile.h"
 
-#include <charconv>
 #include <map>
 #include <string_view>
 
 #include "common/settings/ini_lines.h"
 #include "common/settings/request_check_rule.h"
 #include "common/util/file_text.h"
+#include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
 
 namespace tavlen::Modty {
@@ -57,13 +57,12 @@ class EntryReader {
     bool Number(std::string_view key, int lo, int hi, int& out) {
         std::string text;
         if (!Text(key, text)) return false;
-        int n = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-        if (ec != std::errc() || end != text.data() + text.size() || n < lo || n > hi) {
+        const auto n = WholeNumberText(text, lo, hi);
+        if (!n) {
             return Fail("key " + std::string(key) + " must be a whole number from " +
                         std::to_string(lo) + " to " + std::to_string(hi));
         }
-        out = n;
+        out = static_cast<int>(*n);
         return true;
     }
     bool Fail(const std::string& what) {

@@ -34,9 +34,19 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+// Gives the new file the owner and group of the original, as far as the system allows: a save
+// by another user (root) must not take the file from its owner.
+bool KeepOwner(int fd, const struct stat& original) {
+    if (::fchown(fd, original.st_uid, original.st_gid) == 0) return true;
+    if (errno != EPERM) return false;
+    // Not allowed to give the file away: keep at least the group when we belong to it.
+    if (::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0 && errno != EPERM) return false;
+    return true;
+}
+
 // Replaces the file at path by content: a new file beside it, flushed, then renamed over it.
 // A link is followed (the file it names is replaced, the link stays); a file that may not be
-// written is left alone.
+// written is left alone. The new file keeps the original's owner, group and mode.
 Status ReplaceFile(const std::string& path, std::string_view content) {
     std::error_code ec;
     const std::filesystem::path target = std::filesystem::canonical(path, ec);
@@ -47,8 +57,8 @@ Status ReplaceFile(const std::string& path, std::string_view content) {
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Error{"cannot write beside " + path + ": " + std::strerror(errno)};
-    bool ok =
-        ::fchmod(fd, original.st_mode & 07777) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = KeepOwner(fd, original) && ::fchmod(fd, original.st_mode & 07777) == 0 &&
+              WriteAll(fd, content) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return {};
     const std::string why = std::strerror(errno);

@@ -1,8 +1,8 @@
 #include "common/settings/request_check_rule.h"
 
-#include <charconv>
 #include <vector>
 
+#include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
 
 namespace tavlen {
@@ -15,13 +15,9 @@ std::optional<RequestCheckRule> RequestCheckRule::Parse(std::string_view text) {
         const auto comma = text.find(',', start);
         const std::string_view part = textchars::TrimBlanks(text.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        std::int64_t n = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || n < 0 ||
-            n >= kLimit) {
-            return std::nullopt;
-        }
-        numbers.push_back(n);
+        const auto n = WholeNumberText(part, 0, kLimit - 1);
+        if (!n) return std::nullopt;
+        numbers.push_back(*n);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

@@ -58,4 +58,13 @@ double NumericValue(std::string_view text) {
     return ec == std::errc() ? value : 0;
 }
 
+std::optional<std::int64_t> WholeNumberText(std::string_view text, std::int64_t lo,
+                                            std::int64_t hi) {
+    std::int64_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc() || stop != end || n < lo || n > hi) return std::nullopt;
+    return n;
+}
+
 }  // namespace tavlen

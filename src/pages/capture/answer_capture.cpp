@@ -1,13 +1,12 @@
 #include "pages/capture/answer_capture.h"
 
-#include <charconv>
-
 #include "pages/answer_list.h"
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/page_element_contract.h"
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"
+#include "papers/question_id.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
@@ -40,10 +39,7 @@ AnswerCapture::AnswerCapture(papers::PapersContext& ctx, DisplaySettings& displa
     : ctx_(ctx), display_(display) {}
 
 int AnswerCapture::QuestionNumberOnScreen() const {
-    const std::string& text = ctx_.session.questionNumberText;
-    int v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
+    return papers::QuestionNumberValue(ctx_.session.questionNumberText);
 }
 
 std::string AnswerCapture::Get_yda(int n) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/util/numeric_value.h"
 
@@ -22,9 +23,11 @@ std::string BlankPrefixedNumber(std::int64_t colourNumber) {
 
 std::int64_t ColourNumberValue(std::string_view stored, std::int64_t fallback) {
     if (stored.empty()) return fallback;
-    double v = NumericValue(stored);
-    if (!std::isfinite(v) || v > 9.2e18 || v < -9.2e18) return 0;
-    return static_cast<std::int64_t>(std::llround(v));
+    // Rounded half away from zero; a number beyond the 64-bit range reads as 0.
+    return WholeWithin<std::int64_t>(std::round(NumericValue(stored)),
+                                     std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max())
+        .value_or(0);
 }
 
 const std::array<ColourScheme, 10>& ColourSchemes() {

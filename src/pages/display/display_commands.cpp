@@ -1,8 +1,7 @@
 #include "pages/display/display_commands.h"
 
-#include <charconv>
-
 #include "pages/host/classhtml.h"
+#include "papers/question_id.h"
 
 namespace tavlen::pages {
 
@@ -16,10 +15,7 @@ void DisplayCommands::RedrawMain() {
 
 void DisplayCommands::RedrawReview() {
     if (!review_ || !session_.reviewWindowOpen) return;
-    int n = 0;
-    const std::string& text = session_.questionNumberText;
-    std::from_chars(text.data(), text.data() + text.size(), n);
-    review_->Redraw(n);
+    review_->Redraw(papers::QuestionNumberValue(session_.questionNumberText));
 }
 
 void DisplayCommands::ct() {

@@ -225,7 +225,7 @@ std::string DisplaySettings::infoToWeb_zwb(int starta, int sl) {
     std::optional<db::Row> row;
     if (work_) {
         auto rows = work_->Query("select * from 界面 order by 题号 asc limit 1 offset ?",
-                                 {static_cast<std::int64_t>(std::max(0, (starta - 1) * sl))});
+                                 {std::max<std::int64_t>(0, (std::int64_t{starta} - 1) * sl)});
         if (rows && !rows->empty()) row = rows->front();
     }
     if (row) {

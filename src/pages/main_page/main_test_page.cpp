@@ -15,6 +15,7 @@
 #include "pages/question_page_frame.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
+#include "platform/whole_number.h"
 
 namespace tavlen::pages {
 
@@ -127,7 +128,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     db::Transaction writes(work);
 
     auto count = work.QueryValue("select count(*) as tsa from 输入表");
-    s.mainRowCount = count ? static_cast<int>(count->asInt()) : 0;
+    s.mainRowCount = count ? ClampInteger<int>(count->asInt()) : 0;
     if (s.mainQuestionNumber > s.mainRowCount + 1) {
         s.mainQuestionNumber -= 1;
         return std::nullopt;
@@ -146,7 +147,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
         const db::Row& row = sheet->front();
         s.currentQuestionSubject = row["题型"].asText();
         s.currentQuestionId = row["标识"].asText();
-        if (!row["题号"].isNull()) q.n = static_cast<int>(row["题号"].asInt());
+        if (!row["题号"].isNull()) q.n = ClampInteger<int>(row["题号"].asInt());
         sheetAnswer = row["正确项"].asText();
     }
 

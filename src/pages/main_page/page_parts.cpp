@@ -1,17 +1,13 @@
 #include "pages/main_page/page_parts.h"
 
-#include <charconv>
-
+#include "common/util/numeric_value.h"
 #include "pages/bank_html.h"
 #include "pages/html_text.h"
 
 namespace tavlen::pages::parts {
 
 std::optional<std::int64_t> ToInt(std::string_view text) {
-    std::int64_t v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
-    return v;
+    return WholeNumberText(text);
 }
 
 db::Value IdValue(const std::string& id) {

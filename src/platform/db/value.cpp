@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/whole_number.h"
+
 namespace tavlen::db {
 namespace {
 
@@ -35,9 +37,9 @@ std::int64_t Value::asInt() const {
         case Type::Integer:
             return std::get<std::int64_t>(v_);
         case Type::Real:
-            return static_cast<std::int64_t>(std::get<double>(v_));
+            return ClampToWhole<std::int64_t>(std::get<double>(v_));
         case Type::Text:
-            return static_cast<std::int64_t>(LeadingNumber(std::get<std::string>(v_)));
+            return ClampToWhole<std::int64_t>(LeadingNumber(std::get<std::string>(v_)));
         case Type::Blob:
             return 0;
     }

@@ -33,7 +33,8 @@ class Value {
     bool isNull() const { return type() == Type::Null; }
 
     // Conversions in the manner of a loose variant: NULL gives 0 or "";
-    // text gives its leading number; blob gives its bytes as text.
+    // text gives its leading number; blob gives its bytes as text. asInt drops the fraction
+    // and clamps a value beyond the 64-bit range.
     std::int64_t asInt() const;
     double asReal() const;
     std::string asText() const;

@@ -13,17 +13,17 @@
 #include <sstream>
 
 #include "app/root/app_root.h"
-#include "app/support/message_box_watcher.h"
 #include "app/support/qt_wait.h"
 #include "common/settings/ini_file.h"
 #include "platform/protect/secret_protect.h"
+#include "support/fake_ui.h"
 #include "support/program_folder.h"
 #include "support/standin.h"
 
 namespace tavlen::app {
 namespace {
 
-using testing::MessageBoxWatcher;
+using testing::FakePrompt;
 using testing::ProgramFolder;
 using testing::StandinServer;
 using testing::WaitUntil;
@@ -58,9 +58,8 @@ class LoginWindowTest : public ::testing::Test {
   protected:
     LoginWindowTest() : server(StandinFor(folder)) {
         PointAt(folder, server);
-        auto made = AppRoot::Create({folder.appPath(), folder.path("keys/secret.key")});
-        if (!made) throw std::runtime_error(made.error());
-        root = std::move(made.value());
+        root = AppRoot::Open(folder.appPath(), prompt, {folder.path("keys/secret.key")});
+        if (!root) throw std::runtime_error("the program folder cannot be opened");
         root->SetMainWindowLauncher(&mainWindow);
     }
 
@@ -86,9 +85,9 @@ class LoginWindowTest : public ::testing::Test {
 
     ProgramFolder folder;
     StandinServer server;
+    FakePrompt prompt;
     RecordingMainWindow mainWindow;
     std::unique_ptr<AppRoot> root;
-    MessageBoxWatcher boxes;
 };
 
 TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
@@ -99,7 +98,7 @@ TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
     auto* button = Control<QPushButton>("XPbutton1");
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(view().timer2()->isActive());
-    EXPECT_TRUE(root->databases().has_value());
+    EXPECT_TRUE(root->examClockTimer().active());
 
     ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
     EXPECT_EQ(Control<QLabel>("Label1")->text(),
@@ -114,9 +113,9 @@ TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
 
     EXPECT_EQ(mainWindow.shows, 1);
     EXPECT_FALSE(view().isVisible());
-    EXPECT_EQ(root->session().cardNumber, "demo01");
+    EXPECT_EQ(root->core().session().cardNumber, "demo01");
     EXPECT_EQ(root->server().serverBaseUrl, server.scriptBaseUrl());
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(prompt.messages.empty());
     EXPECT_EQ(Ini("loginname"), "demo01");
     EXPECT_TRUE(protect::IsProtected(Ini("loginpass")));
 }
@@ -129,8 +128,8 @@ TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsInAndAWrongPasswordSaysSo) {
     Type("txtkh", "demo01");
     Type("txtPassword", "wrong-pw");
     QTest::keyClick(Control<QLineEdit>("txtPassword"), Qt::Key_Return);
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0],
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0],
               "登录提示：请检查［正式登录］的学习卡号(demo01)和登录密码是否字符正确或者重新登录！");
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(mainWindow.shows, 0);

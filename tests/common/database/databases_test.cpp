@@ -45,8 +45,9 @@ TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
 }
 
 TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
-    const std::string workMissing = modDB::kMissingWorkMessage;
-    const std::string bankMissing = modDB::kMissingBankMessage;
+    const std::string workMissing = "数据检查错误！请检查是否重复打开考试软件或重装考试软件！";
+    const std::string bankMissing =
+        "数据检查错误！请检查是否重复打开考试软件或重装考试软件即可恢复！";
     struct Case {
         const char* name;
         void (*spoil)(const ProgramFolder&, EditionProfile&);
@@ -136,12 +137,36 @@ TEST(OpenDatabasesTest, LegacyFileIsOpenedWhenUsableAndSkippedOtherwise) {
     }
 }
 
+// How many of this process's open files are the given file.
+int OpenDescriptorsOf(const fs::path& file) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code link;
+        if (fs::read_symlink(fd.path(), link) == file) ++n;
+    }
+    return n;
+}
+
 TEST(OpenDatabasesTest, ASecondOpeningReplacesTheHandles) {
     ProgramFolder folder;
-    Databases first = folder.OpenDatabases();
-    ASSERT_TRUE(first.work.Execute("INSERT INTO 试卷表 VALUES ('a', 'b')"));
-    first = folder.OpenDatabases();
-    EXPECT_EQ(first.work.QueryValue("SELECT count(*) FROM 试卷表")->asInt(), 1);
+    Databases dbs = folder.OpenDatabases();
+    ASSERT_TRUE(dbs.work.Execute("INSERT INTO 试卷表 VALUES ('a', 'b')"));
+    // The file is replaced on the disk while the first handle still holds the old one; only the
+    // new file gets a second row.
+    const fs::path work = folder.path(modDB::kWorkFile);
+    const fs::path old = work.string() + ".old";
+    fs::rename(work, old);
+    fs::copy_file(old, work);
+    ASSERT_TRUE(folder.OpenWork().Execute("INSERT INTO 试卷表 VALUES ('only', 'new')"));
+    ASSERT_EQ(dbs.work.QueryValue("SELECT count(*) FROM 试卷表")->asInt(), 1);
+    ASSERT_GT(OpenDescriptorsOf(old), 0);
+
+    dbs = folder.OpenDatabases();
+    // The handles now read the file on the disk, and the old one is released.
+    EXPECT_EQ(dbs.work.QueryValue("SELECT count(*) FROM 试卷表")->asInt(), 2);
+    EXPECT_EQ(OpenDescriptorsOf(old), 0);
+    EXPECT_GT(OpenDescriptorsOf(work), 0);
 }
 
 TEST(TableExistsTest, ExactNamesOnlyAndNeverEngineTables) {

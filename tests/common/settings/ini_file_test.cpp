@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,10 +10,14 @@
 #include "common/util/file_text.h"
 #include "platform/text/gbk.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tavlen::modini {
 namespace {
 
+using testing::GiveToUnprivilegedUser;
+using testing::kUnprivilegedId;
+using testing::RunUnprivileged;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -171,23 +176,53 @@ TEST_F(IniWriteTest, FailuresGoToTheCallerAndCreateNothing) {
     EXPECT_FALSE(IniWrite(path, "xhqset", "loginname", "a\r\nloginzt=1"));
     EXPECT_EQ(Bytes(path), before);
 
-    if (geteuid() != 0) {  // root writes into read-only folders
-        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(IniWrite(path, "xhqset", "color", "1"));
-        fs::permissions(dir.path(), fs::perms::owner_all);
-        EXPECT_EQ(Bytes(path), before);
-    }
+    // A read-only folder (root writes into one, so this part runs without root).
+    GiveToUnprivilegedUser(dir.path());
+    EXPECT_EQ(RunUnprivileged([&]() -> std::string {
+                  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+                  const bool written = IniWrite(path, "xhqset", "color", "1").ok();
+                  fs::permissions(dir.path(), fs::perms::owner_all);
+                  if (written) return "written in a read-only folder";
+                  return Bytes(path) == before ? "" : "the file changed";
+              }),
+              "");
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"xhqset.ini"});
 }
 
 TEST_F(IniWriteTest, AReadOnlyFileIsNotRewritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    // Root writes read-only files, so the save runs without root.
     const std::string before = Bytes(path);
-    fs::permissions(path, fs::perms::owner_read);
-    EXPECT_FALSE(IniWrite(path, "xhqset", "color", "1"));
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    GiveToUnprivilegedUser(dir.path());
+    EXPECT_EQ(RunUnprivileged([&]() -> std::string {
+                  fs::permissions(path, fs::perms::owner_read);
+                  const bool written = IniWrite(path, "xhqset", "color", "1").ok();
+                  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+                  return written ? "a read-only file was rewritten" : "";
+              }),
+              "");
     EXPECT_EQ(Bytes(path), before);
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"xhqset.ini"});
+}
+
+TEST_F(IniWriteTest, ASaveByAnotherUserKeepsTheOwnerAndGroup) {
+    // A save as root must leave the file to its owner, who could not write it otherwise.
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    ASSERT_EQ(::chown(path.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(IniWrite(path, "xhqset", "color", " 255"));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kUnprivilegedId);
+    EXPECT_EQ(after.st_gid, kUnprivilegedId);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    // The owner can save it again.
+    GiveToUnprivilegedUser(dir.path());
+    EXPECT_EQ(RunUnprivileged([&]() -> std::string {
+                  return IniWrite(path, "xhqset", "color", " 1").ok() ? ""
+                                                                      : "the owner cannot save";
+              }),
+              "");
+    EXPECT_EQ(IniRead(path, "xhqset", "color"), " 1");
 }
 
 TEST_F(IniWriteTest, ALinkedFileIsRewrittenAndTheLinkKept) {

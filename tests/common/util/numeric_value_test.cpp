@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace tavlen {
 namespace {
@@ -39,6 +41,66 @@ TEST(NumericValueTest, LeadingNumberOfTheText) {
         {"1e-999", 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
+}
+
+TEST(NumericValueTest, WholeNumbersAreClampedOrRefusedOutsideTheirRange) {
+    const struct {
+        const char* text;
+        int clamped;                // into 0..100
+        std::optional<int> within;  // refused outside 0..100
+    } cases[] = {
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"42", 42, 42},
+        {" 7.9", 7, 7},
+        {"-0.5", 0, 0},
+        {"100", 100, 100},
+        {"101", 100, std::nullopt},
+        {"-1", 0, std::nullopt},
+        {"1e10", 100, std::nullopt},
+        {"99999999999", 100, std::nullopt},
+        {"1e300", 100, std::nullopt},
+        {"-1e300", 0, std::nullopt},
+        {"1e999", 100, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ClampedNumericValue<int>(c.text, 0, 100), c.clamped);
+        EXPECT_EQ(NumericValueWithin<int>(c.text, 0, 100), c.within);
+    }
+    // The whole range of the type, up to its ends.
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(ClampedNumericValue<std::int64_t>("1e19", 0, kMax), kMax);
+    EXPECT_EQ(ClampedNumericValue<int>("2147483647", 0, std::numeric_limits<int>::max()),
+              std::numeric_limits<int>::max());
+    EXPECT_EQ(NumericValueWithin<int>("2147483648", 0, std::numeric_limits<int>::max()),
+              std::nullopt);
+    EXPECT_EQ(NumericValueWithin<int>("1.5", 2, 9), std::nullopt);  // the fraction is dropped
+    EXPECT_EQ(ClampToWhole<int>(std::nan("")), 0);
+    EXPECT_EQ(WholeWithin<int>(std::nan(""), 0, 9), std::nullopt);
+}
+
+TEST(NumericValueTest, WholeNumberTextIsExact) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"12", 12},
+        {"-12", -12},
+        {"0", 0},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"9223372036854775808", std::nullopt},
+        {"", std::nullopt},
+        {" 12", std::nullopt},
+        {"12 ", std::nullopt},
+        {"+12", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholeNumberText(c.text), c.value) << c.text;
+    EXPECT_EQ(WholeNumberText("5", 1, 5), 5);
+    EXPECT_EQ(WholeNumberText("6", 1, 5), std::nullopt);
+    EXPECT_EQ(WholeNumberText("0", 1, 5), std::nullopt);
 }
 
 TEST(NumericValueTest, IgnoresTheLocalesDecimalSeparator) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+#include <string>
+
 #include "pages/host/page_command_table.h"
 
 namespace tavlen::pages {
@@ -108,7 +112,37 @@ TEST(PageCommandTableTest, FindsCommandsOfTheirObjectWithoutCase) {
         for (const auto& b : PageCommandTable()) same += EqualsIgnoreCase(a.name, b.name);
         EXPECT_EQ(same, 1) << a.name;
     }
-    EXPECT_EQ(PageCommandTable().size(), 47u);
+}
+
+TEST(PageCommandTableTest, HoldsExactlyTheCommandsThatPagesSend) {
+    using K = CommandObjectKind;
+    struct Command {
+        std::string object;  // "ct" or "txta"
+        std::string name;    // lower case
+        bool takesInteger;
+        auto operator<=>(const Command&) const = default;
+    };
+    std::set<Command> expected;
+    for (const char* name :
+         {"geta",        "getb",   "getc",          "getd",    "gete",       "getcombo",
+          "getbj",       "getpz",  "getfk",         "xjstlx",  "jhstlx",     "getth",
+          "geta2",       "getb2",  "getc2",         "getd2",   "gete2",      "getcombo2",
+          "getjd_tklx",  "ztxhlx", "getjd_zt_tklx", "getabfz", "getziti_xh", "getziti",
+          "getcombo_fz", "txxztf", "txset",         "txfzset", "zjsj",       "thxx",
+          "xtjr",        "thxx2",  "xtjr2",         "kmjd"})
+        expected.insert({"ct", name, true});
+    for (const char* name : {"ct2", "ct", "jmfa1", "czsj", "czbsj", "zwmxdisp", "ctcza", "ctwzst"})
+        expected.insert({"ct", name, false});
+    for (const char* name : {"getjd", "ztxh", "getjd_zt", "getjd_fz", "getjd_zt_a3"})
+        expected.insert({"txta", name, true});
+
+    std::set<Command> table;
+    for (const auto& c : PageCommandTable()) {
+        std::string lower(c.name);
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        table.insert({c.object == K::kClasshtml ? "ct" : "txta", lower, c.takesInteger});
+    }
+    EXPECT_EQ(table, expected);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#pragma once
+// CoreRoot: the core objects of one run, made once, wired to each other and to the services
+// and page browsers they are given, and owned here. The app's root builds it over the Qt
+// adapters; core tests build it over the headless browser and fakes.
+//
+// Adding a core object: a member below, declared after everything it uses (members are built in
+// that order), wired in the constructor, with an accessor. Adding a call up into a window: a
+// member of CoreWindows, passed on in AttachWindows and checked in CheckWired.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/codec/bank_text.h"
+#include "common/database/databases.h"
+#include "common/remote_sql/class_sql.h"
+#include "common/settings/edition_profile.h"
+#include "pages/capture/answer_capture.h"
+#include "pages/display/answer_show_options.h"
+#include "pages/display/display_commands.h"
+#include "pages/display/display_settings.h"
+#include "pages/host/classhtml.h"
+#include "pages/host/ha_form_handler.h"
+#include "pages/host/hyper_app.h"
+#include "pages/main_page/main_test_page.h"
+#include "pages/page_script.h"
+#include "papers/exam_clock.h"
+#include "papers/hand_in.h"
+#include "papers/papers_context.h"
+#include "papers/random_source.h"
+#include "papers/right_wrong_list_view.h"
+#include "papers/test_session.h"
+#include "papers/test_views.h"
+#include "platform/browser/page_browser.h"
+#include "platform/net/http_client.h"
+#include "platform/result.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/event_pump.h"
+#include "platform/ui/prompt.h"
+
+namespace tavlen::shell {
+
+// What the core is built on. Everything referred to must outlive the root.
+struct CoreParts {
+    std::string appPath;  // the program folder
+    const EditionProfile& edition;
+    Databases& dbs;
+    ui::Prompt& prompt;
+    const ui::Clock& clock;
+    ui::EventPump& pump;
+    papers::RandomSource& random;
+    const net::HttpClient& http;
+    browser::PageBrowser& mainPage;      // frmMain.brw2: the test page, then the result page
+    browser::PageBrowser& scoreHistory;  // frmMain.WebBrowser8: the score history
+};
+
+// The windows' parts the core calls up into. The windows are built after the core and hand
+// these over through AttachWindows.
+struct CoreWindows {
+    papers::ExamWindows* examWindows = nullptr;
+    papers::PaperTreeView* paperTree = nullptr;
+    papers::RecordUploaderSwitch* uploader = nullptr;
+    papers::RightWrongListView* rightWrongList = nullptr;
+    std::function<pages::ActiveWindow()> activeWindow;  // the window in front
+};
+
+class CoreRoot {
+  public:
+    explicit CoreRoot(const CoreParts& parts);
+    ~CoreRoot();
+    CoreRoot(const CoreRoot&) = delete;
+    CoreRoot& operator=(const CoreRoot&) = delete;
+
+    // Hands the windows' parts to the core objects that call them.
+    void AttachWindows(const CoreWindows& windows);
+    // Ok when every view and hook the core calls is set; otherwise the error names each one
+    // missing.
+    Status CheckWired() const;
+
+    papers::TestSession& session() { return session_; }
+    classSql& serverSql() { return serverSql_; }
+    const BankTextCodec& codec() const { return codec_; }
+    papers::PapersContext& context() { return ctx_; }
+    pages::DisplaySettings& display() { return display_; }
+    pages::PageScript& script() { return script_; }
+    pages::AnswerShowOptions& options() { return options_; }
+    pages::MainTestPage& mainPage() { return mainPage_; }
+    pages::AnswerCapture& capture() { return capture_; }
+    pages::DisplayCommands& displayCommands() { return displayCommands_; }
+    pages::HyperApp& host() { return host_; }
+    pages::Classhtml& ct() { return ct_; }
+    pages::HAFormHandler& txta() { return txta_; }
+    papers::ExamClock& examClock() { return examClock_; }
+    // The hand-in; present once the windows are attached (it shows the right/wrong list).
+    papers::MainHandIn* handIn() { return handIn_ ? &*handIn_ : nullptr; }
+
+  private:
+    browser::PageBrowser& mainBrowser_;
+    browser::PageBrowser& scoreHistory_;
+    papers::TestSession session_;
+    classSql serverSql_;
+    BankTextCodec codec_;
+    papers::PapersContext ctx_;
+    pages::DisplaySettings display_;
+    pages::PageScript script_;
+    pages::AnswerShowOptions options_;
+    pages::MainTestPage mainPage_;
+    pages::AnswerCapture capture_;
+    pages::DisplayCommands displayCommands_;
+    pages::HyperApp host_;
+    pages::Classhtml ct_;
+    pages::HAFormHandler txta_;
+    papers::ExamClock examClock_;
+    std::optional<papers::MainHandIn> handIn_;
+    bool activeWindowSet_ = false;
+    bool hostAttached_ = false;
+};
+
+}  // namespace tavlen::shell

@@ -1,0 +1,51 @@
+// The program as main builds it: the core over the Qt adapters, every part the core calls up
+// into set once the windows are attached, and a folder that cannot be opened refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/support/app_fixture.h"
+#include "common/database/databases.h"
+
+namespace tavlen::testing {
+namespace {
+
+using AppRootTest = AppTest;
+
+TEST_F(AppRootTest, TheCoreRunsOnTheRootsOwnServices) {
+    EXPECT_EQ(core.host().browser(), &root->mainBrowser());
+    EXPECT_EQ(&ctx.dbs, &root->databases());
+    EXPECT_EQ(&ctx.prompt, &prompt);
+    EXPECT_EQ(&ctx.clock, &root->clock());
+    EXPECT_EQ(ctx.appPath, folder.appPath());
+    EXPECT_EQ(core.serverSql().ScriptUrl().rfind(folder.edition().MainServerUrl, 0), 0u);
+}
+
+TEST_F(AppRootTest, OnlyTheWindowsStillToBeBuiltAreMissing) {
+    // Each window, once built, attaches its parts and leaves this list.
+    EXPECT_EQ(core.CheckWired().error(),
+              "not wired: exam windows, paper tree, record uploader, right/wrong list, active "
+              "window");
+    AttachFakeWindows();
+    EXPECT_TRUE(core.CheckWired().ok()) << core.CheckWired().error();
+}
+
+TEST(AppRootOpenTest, AFolderWithoutItsWorkFileIsRefusedWithTheMessage) {
+    ProgramFolder folder;
+    std::filesystem::remove(folder.path(modDB::kWorkFile));
+    FakePrompt prompt;
+    EXPECT_EQ(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{modDB::kMissingWorkMessage});
+}
+
+TEST(AppRootOpenTest, AFolderWithoutEditionSettingsIsRefusedWithTheReason) {
+    ProgramFolder folder;
+    std::filesystem::remove(folder.path("edition.ini"));
+    FakePrompt prompt;
+    EXPECT_EQ(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_NE(prompt.messages[0].find("edition.ini"), std::string::npos) << prompt.messages[0];
+}
+
+}  // namespace
+}  // namespace tavlen::testing

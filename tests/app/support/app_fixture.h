@@ -1,0 +1,69 @@
+#pragma once
+// The program as main builds it (AppRoot) over a temporary program folder, with a scripted
+// prompt. The windows not built yet are stood in for by the recording fakes (AttachFakeWindows).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/root/app_root.h"
+#include "common/remote_sql/server_sql_setup.h"
+#include "support/bank_builder.h"
+#include "support/fake_ui.h"
+#include "support/fake_views.h"
+#include "support/program_folder.h"
+#include "support/standin.h"
+
+namespace tavlen::testing {
+
+inline std::unique_ptr<app::AppRoot> OpenAppRoot(const ProgramFolder& folder, ui::Prompt& prompt) {
+    auto root = app::AppRoot::Open(folder.appPath(), prompt);
+    if (!root) throw std::runtime_error("the program folder cannot be opened");
+    return root;
+}
+
+class AppTest : public ::testing::Test {
+  protected:
+    AppTest() {
+        views.ctx = &ctx;
+        session.cardNumber = "card01";  // as after a login
+        session.installCode = "INST";
+    }
+
+    // The parts of the windows still to be built, as recording fakes, the main window in front.
+    void AttachFakeWindows() {
+        core.AttachWindows({.examWindows = &views,
+                            .paperTree = &views,
+                            .uploader = &views,
+                            .rightWrongList = &rightWrongList,
+                            .activeWindow = [] { return pages::ActiveWindow::Main; }});
+    }
+    // Starts the stand-in server with its clock at `serverTime`; ServerSql points at it.
+    void StartServer(const std::string& serverTime) {
+        server = std::make_unique<StandinServer>();
+        EditionProfile e = folder.edition();
+        e.MainServerUrl = server->baseUrl();
+        remote::ConfigureServerSql(core.serverSql(), e);
+        ASSERT_TRUE(server->SetClock(serverTime).ok());
+    }
+    // Adds a bank question; the kind settings are seeded for its kind.
+    std::int64_t AddQuestion(const TestQuestion& q) {
+        const auto id = bank.Add(q);
+        EXPECT_TRUE(modDB::SeedKindSettings(root->databases().work, root->databases().bank).ok());
+        return id;
+    }
+
+    ProgramFolder folder;
+    FakePrompt prompt;
+    std::unique_ptr<app::AppRoot> root = OpenAppRoot(folder, prompt);
+    shell::CoreRoot& core = root->core();
+    papers::PapersContext& ctx = core.context();
+    papers::TestSession& session = core.session();
+    BankBuilder bank{root->databases().bank, folder.edition()};
+    FakeViews views;
+    RecordingRightWrongList rightWrongList;
+    std::unique_ptr<StandinServer> server;
+};
+
+}  // namespace tavlen::testing
