@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/browser/engine_switches.h"
 #include "app/browser/page_schemes.h"
 #include "app/root/app_root.h"
 #include "app/ui/qt_prompt.h"
@@ -63,10 +64,8 @@ void PrepareEnvironment() {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--disable-gpu")) flags += " --disable-gpu";
-    if (!flags.contains("--disable-ipc-flooding-protection")) {
-        flags += " --disable-ipc-flooding-protection";
-    }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    tavlen::app::AddEngineSwitches();  // as the program starts; the bare views get them too
 }
 
 // ---- the children: each prints one figure in milliseconds, or "n/a"

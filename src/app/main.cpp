@@ -1,9 +1,9 @@
 // The program: the page schemes and the browser engine's switches before the application
 // object, then the composition root (AppRoot), which shows the login window.
 #include <QApplication>
-#include <QByteArray>
 #include <memory>
 
+#include "app/browser/engine_switches.h"
 #include "app/browser/page_schemes.h"
 #include "app/root/app_root.h"
 #include "app/ui/qt_prompt.h"
@@ -11,12 +11,7 @@
 
 int main(int argc, char** argv) {
     tavlen::app::RegisterPageSchemes();
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-ipc-flooding-protection")) {
-        // Pages send their commands as quick navigations; none may be throttled away.
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                (flags + " --disable-ipc-flooding-protection").trimmed());
-    }
+    tavlen::app::AddEngineSwitches();
     QApplication application(argc, argv);
     // The login window is hidden, not closed, while the main window is up; the program ends
     // through its own exits.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/browser/engine_switches.h"
 #include "app/browser/page_schemes.h"
 #include "app/root/app_root.h"
 #include "app/ui/qt_prompt.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     tavlen::app::RegisterPageSchemes();
+    tavlen::app::AddEngineSwitches();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
