@@ -2,7 +2,6 @@
 // The login's own parts, made once by the composition root: the single-copy lock, the saved
 // password's protector, the two reachability requests, the log window, the controller and its
 // view. Everything shared with later windows is the root's and is passed in.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +26,6 @@ struct LoginStageParts {
     shell::UpdateCheckHook& updateCheck;
     online::ServerSession& server;
     papers::TestSession& session;
-    std::function<bool()> openDatabases;
     // The per-user key of the saved password; protect::DefaultKeyFile() unless a test sets one.
     std::string keyFile = protect::DefaultKeyFile();
 };

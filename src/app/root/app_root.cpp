@@ -41,12 +41,10 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
     mainBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
 
-    // The databases are open before the login's load (Open above); its opening step finds
-    // them so.
-    login_ = std::make_unique<LoginStage>(
-        LoginStageParts{appPath_, edition_, prompt_, *appControl_, clock_, skin_, http_,
-                        core_.serverSql(), serverWorkSql_, mainWindowSlot_, updateCheck_, server_,
-                        core_.session(), [] { return true; }, options_.keyFile});
+    // The databases are opened by Open, before the login's load.
+    login_ = std::make_unique<LoginStage>(LoginStageParts{
+        appPath_, edition_, prompt_, *appControl_, clock_, skin_, http_, core_.serverSql(),
+        serverWorkSql_, mainWindowSlot_, updateCheck_, server_, core_.session(), options_.keyFile});
 }
 
 AppRoot::~AppRoot() = default;

@@ -59,7 +59,6 @@ void frmLogin::Form_Load() {
 
         CheckNetwork();
         RestoreSavedLogin();
-        if (!p_.openDatabases()) return;
 
         view_.hintShown = Modczxt::ShowsAdministratorHint(p_.windowsVersion, win7ts);
         view_.hintText = view_.hintShown ? kHint : "";

@@ -1,10 +1,9 @@
 #pragma once
 // frmLogin: the start-up window's controller. It attaches the skin, refuses a second copy,
-// looks for a ready server (the readiness tick, Timer2), restores the saved login, opens the
-// databases and runs the formal login, which opens the main window. The Qt view forwards the
+// looks for a ready server (the readiness tick, Timer2), restores the saved login and runs the
+// formal login, which opens the main window. The Qt view forwards the
 // window's events here and draws LoginView.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "common/codec/jmjm.h"
@@ -71,8 +70,6 @@ struct LoginParts {
     UpdateCheckHook& updateCheck;
     online::ServerSession& server;
     papers::TestSession& session;
-    // modDB.OpenDatabases: false when a file is missing (it has shown why and ended the program).
-    std::function<bool()> openDatabases;
 };
 
 class frmLogin {

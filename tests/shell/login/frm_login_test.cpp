@@ -6,7 +6,6 @@
 #include <fstream>
 #include <memory>
 
-#include "common/database/databases.h"
 #include "common/settings/ini_file.h"
 #include "platform/text/gbk.h"
 #include "shell/login/modczxt.h"
@@ -92,31 +91,26 @@ class LoginTest : public ::testing::Test {
     }
 
     frmLogin& Load(const std::string& windowsVersion = Modczxt::GetOSVersion()) {
-        login = std::make_unique<frmLogin>(LoginParts{
-            folder.appPath(),
-            folder.iniPath(),
-            edition,
-            windowsVersion,
-            prompt,
-            app,
-            clock,
-            skin,
-            lock,
-            protector,
-            http,
-            serverSql,
-            serverWorkSql,
-            mainRequest,
-            backupRequest,
-            logWindow,
-            mainWindow,
-            updateCheck,
-            serverSession,
-            session,
-            [this] {
-                databases = modDB::OpenDatabases(folder.appPath(), folder.edition(), prompt, app);
-                return databases.has_value();
-            }});
+        login = std::make_unique<frmLogin>(LoginParts{folder.appPath(),
+                                                      folder.iniPath(),
+                                                      edition,
+                                                      windowsVersion,
+                                                      prompt,
+                                                      app,
+                                                      clock,
+                                                      skin,
+                                                      lock,
+                                                      protector,
+                                                      http,
+                                                      serverSql,
+                                                      serverWorkSql,
+                                                      mainRequest,
+                                                      backupRequest,
+                                                      logWindow,
+                                                      mainWindow,
+                                                      updateCheck,
+                                                      serverSession,
+                                                      session});
         login->Form_Load();
         return *login;
     }
@@ -157,7 +151,6 @@ class LoginTest : public ::testing::Test {
     UpdateCheckNotBuilt updateCheck;
     online::ServerSession serverSession;
     papers::TestSession session;
-    std::optional<Databases> databases;
     std::unique_ptr<frmLogin> login;
 };
 
@@ -177,7 +170,6 @@ TEST_F(LoginTest, LoadAttachesTheSkinRestoresTheLoginAndAsksTheMainServer) {
     EXPECT_FALSE(w.view().XPbutton1Enabled);
     EXPECT_TRUE(w.view().Timer2Enabled);
     EXPECT_EQ(mainRequest.started, std::vector<std::string>{server.baseUrl() + "/lmnet/netyz.asp"});
-    EXPECT_TRUE(databases.has_value());
     EXPECT_FALSE(w.view().hintShown);
     EXPECT_EQ(w.view().heightTwips, kLoginHeight);
     EXPECT_EQ(w.view().caption, edition.CaptionPrefix + edition.CaptionSuffix);
@@ -202,15 +194,6 @@ TEST_F(LoginTest, SecondCopyIsRefusedAndEnds) {
     EXPECT_EQ(app.endCalls, 1);
     EXPECT_FALSE(w.view().Timer2Enabled);
     EXPECT_TRUE(mainRequest.started.empty());
-    EXPECT_FALSE(databases.has_value());
-}
-
-TEST_F(LoginTest, MissingWorkFileEndsTheLoadWithItsMessage) {
-    std::filesystem::remove(folder.path(modDB::kWorkFile));
-    frmLogin& w = Load();
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{modDB::kMissingWorkMessage});
-    EXPECT_EQ(app.endCalls, 1);
-    EXPECT_EQ(w.view().caption, "");
 }
 
 TEST(AdministratorHint, ShowsOnlyAboveVersion5Point1UnlessTurnedOff) {
