@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -63,9 +64,11 @@ struct Tag {
 };
 
 // Parses the attributes and the closing '>' of a tag from `pos` (behind its name), as the
-// HTML tokenizer does. nullopt when the input ends inside the tag (the browser drops it).
+// HTML tokenizer does; a repeated name is dropped, as the browser drops it. nullopt when the
+// input ends inside the tag (the browser drops it).
 std::optional<size_t> ParseAttributes(std::string_view s, size_t pos, std::vector<Attribute>& out) {
     const size_t n = s.size();
+    std::unordered_set<std::string> seen;
     while (true) {
         while (pos < n && (IsSpace(s[pos]) || s[pos] == '/')) ++pos;
         if (pos >= n) return std::nullopt;
@@ -93,9 +96,7 @@ std::optional<size_t> ParseAttributes(std::string_view s, size_t pos, std::vecto
                 attr.value = std::string(s.substr(vstart, pos - vstart));
             }
         }
-        bool seen = std::any_of(out.begin(), out.end(),
-                                [&](const Attribute& a) { return a.name == attr.name; });
-        if (!seen) out.push_back(std::move(attr));
+        if (seen.insert(attr.name).second) out.push_back(std::move(attr));
     }
 }
 
@@ -111,16 +112,41 @@ std::optional<Tag> ParseTag(std::string_view s, size_t pos) {
     return tag;
 }
 
-// A URL attribute is kept when it is a plain path or an http, https or file address.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A URL attribute is kept when it names a file inside the program folder: a relative path
+// without a scheme, without a leading "/" or "\" and without a ".." step, however escaped.
 bool SafeUrl(std::string_view raw) {
     if (raw.find('&') != std::string_view::npos) return false;  // hidden characters
     std::string url;
     for (char c : raw)
         if (static_cast<unsigned char>(c) > 0x20) url += Lower(c);
-    size_t stop = url.find_first_of(":/?#");
-    if (stop == std::string::npos || url[stop] != ':') return true;
-    std::string scheme = url.substr(0, stop);
-    return scheme == "http" || scheme == "https" || scheme == "file";
+    size_t stop = url.find_first_of(":/?#\\");
+    if (stop != std::string::npos && (url[stop] == ':' || stop == 0)) return false;
+    std::string path;
+    for (size_t i = 0; i < url.size() && url[i] != '?' && url[i] != '#'; ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && HexDigit(url[i + 1]) >= 0 &&
+            HexDigit(url[i + 2]) >= 0) {
+            path += static_cast<char>(HexDigit(url[i + 1]) * 16 + HexDigit(url[i + 2]));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    if (path.find_first_of(":\\") != std::string::npos || path.starts_with('/')) return false;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t end = path.find('/', begin);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(begin, end - begin, "..") == 0) return false;
+        begin = end + 1;
+    }
+    return true;
 }
 
 bool SafeStyle(std::string_view raw) {

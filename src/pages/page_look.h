@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/html_escape.h"
+
 namespace tavlen::pages {
 
 struct PageLook {
@@ -15,9 +17,14 @@ struct PageLook {
     std::string size;                   // the font size (Frmzhzt.Txtfont)
 };
 
-// The address of a file of the program folder as pages refer to it ("help/tkcsimg/x.gif").
+// The path of a file of the program folder ("help/tkcsimg/x.gif").
 inline std::string AppFile(const PageLook& look, std::string_view relative) {
     return look.appPath + "/" + std::string(relative);
+}
+
+// The same file as a page names it: the path escaped as an address.
+inline std::string AppAddress(const PageLook& look, std::string_view relative) {
+    return text::LocalAddress(AppFile(look, relative));
 }
 
 }  // namespace tavlen::pages

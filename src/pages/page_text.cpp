@@ -62,8 +62,26 @@ std::string LineBreaksToBr(std::string_view text) {
     return out;
 }
 
+std::string FaceList(std::string_view face) {
+    static constexpr std::string_view kSans = ",Noto Sans CJK SC,sans-serif";
+    static constexpr std::string_view kSerif = ",Noto Serif CJK SC,serif";
+    struct Windows {
+        std::string_view face;
+        std::string_view installed;
+    };
+    static constexpr Windows kFaces[] = {
+        {"微软雅黑", kSans}, {"Microsoft YaHei", kSans}, {"黑体", kSans},    {"SimHei", kSans},
+        {"幼圆", kSans},     {"宋体", kSerif},           {"SimSun", kSerif}, {"新宋体", kSerif},
+        {"NSimSun", kSerif}, {"仿宋", kSerif},           {"楷体", kSerif},   {"KaiTi", kSerif},
+    };
+    for (const Windows& w : kFaces) {
+        if (w.face == face) return std::string(face) + std::string(w.installed);
+    }
+    return std::string(face);
+}
+
 std::string FontOpen(const pages::PageLook& look) {
-    return "<font color=" + QuoteAttr(look.fontColor) + " face=" + QuoteAttr(look.face) +
+    return "<font color=" + QuoteAttr(look.fontColor) + " face=" + QuoteAttr(FaceList(look.face)) +
            " size=" + QuoteAttr(look.size) + ">";
 }
 
@@ -72,25 +90,19 @@ std::string WrapInFont(const pages::PageLook& look, std::string_view text) {
 }
 
 std::string PictureElement(const pages::PageLook& look, std::string_view name) {
-    // The name is a file name, not part of an address: "%", "#" and "?" in it are escaped, so
-    // that the browser neither decodes "%2f" into a path nor cuts the name short.
-    std::string file;
-    for (char c : name) {
-        if (c == '%')
-            file += "%25";
-        else if (c == '#')
-            file += "%23";
-        else if (c == '?')
-            file += "%3F";
-        else
-            file += c;
-    }
+    // The name is a file name, not part of an address: "%", "#" and "?" in it are escaped with
+    // the rest of the path, so that the browser neither decodes "%2f" into a path nor cuts the
+    // name short.
     return "<img style='vertical-align:left;' src=" +
-           QuoteAttr(pages::AppFile(look, "help/testimages/" + file)) + " />";
+           QuoteAttr(pages::AppAddress(look, "help/testimages/" + std::string(name))) + " />";
 }
 
 std::string_view PageGuardAttributes() {
-    return "onkeydown='if (event.ctrlKey||event.altKey||event.shiftKey)"
+    // Keys typed into a text field (answer boxes, notes) are left alone: capitals and shifted
+    // punctuation must reach it.
+    return "onkeydown='var t=event.target;"
+           "if (t&&(t.isContentEditable||t.tagName==\"TEXTAREA\"||t.tagName==\"INPUT\"))return;"
+           "if (event.ctrlKey||event.altKey||event.shiftKey)"
            "{event.preventDefault();return false;}' onselectstart='return false;' "
            "oncontextmenu='return false;' oncopy='return false;' oncut='return false;'";
 }
@@ -121,7 +133,7 @@ std::string BuildSegmentsPageWithHead(const pages::PageLook& look, std::string_v
 }
 
 std::string BuildSegmentsPagePlain(const pages::PageLook& look, std::string_view text) {
-    return "<font face=" + QuoteAttr(look.face) + " size=" + QuoteAttr(look.size) + ">" +
+    return "<font face=" + QuoteAttr(FaceList(look.face)) + " size=" + QuoteAttr(look.size) + ">" +
            "<html><body topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 bgcolor=#d1f4ff>" +
            Pieces(look, SplitImageMarkup(text)) + "</font></body></html>";
 }

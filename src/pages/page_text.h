@@ -11,6 +11,11 @@ namespace tavlen::modpublic {
 // Every LF, then every CR, becomes "<br>" (a CR LF pair gives two).
 std::string LineBreaksToBr(std::string_view text);
 
+// The face list of a font element: a Windows face that Linux lacks is followed by the installed
+// CJK face drawn in the same manner (a sans face after 微软雅黑, a serif face after 宋体);
+// other faces stay as they are.
+std::string FaceList(std::string_view face);
+
 // The opening font element of the display settings: colour, face and size.
 std::string FontOpen(const pages::PageLook& look);
 
@@ -20,8 +25,8 @@ std::string WrapInFont(const pages::PageLook& look, std::string_view text);
 // The picture element of a picture mark.
 std::string PictureElement(const pages::PageLook& look, std::string_view name);
 
-// The attributes of a page's body that swallow the Ctrl, Alt and Shift keys and refuse
-// selection, the context menu, copying and cutting.
+// The attributes of a page's body that swallow the Ctrl, Alt and Shift keys outside text fields
+// and refuse selection, the context menu, copying and cutting.
 std::string_view PageGuardAttributes();
 
 // The text split at its picture marks, in the display font. "about:blank" stays as it is.

@@ -58,8 +58,8 @@ void WriteQuestionPage(browser::PageBrowser& browser, const pages::PageLook& loo
 void WriteQuestionPageMargin5(browser::PageBrowser& browser, const pages::PageLook& look,
                               std::string_view text) {
     WriteTextPage(browser, look, text, "leftmargin=5 rightmargin=5",
-                  "<font color=" + QuoteAttr(look.fontColor) + " face=" + QuoteAttr(look.face) +
-                      " size='3'>");
+                  "<font color=" + QuoteAttr(look.fontColor) +
+                      " face=" + QuoteAttr(FaceList(look.face)) + " size='3'>");
 }
 
 void WriteQuestionPageWithHead(browser::PageBrowser& browser, const pages::PageLook& look,
@@ -76,7 +76,8 @@ void WriteQuestionPageWithHead(browser::PageBrowser& browser, const pages::PageL
 
 void WriteHtmlMargin0(browser::PageBrowser& browser, std::string_view html) {
     if (IsBlank(html)) browser.Navigate(std::string(kBlank));
-    std::string content = html == kBlank ? std::string() : std::string(html);
+    // The text comes from the server (notices): it passes the allow-list of bank texts.
+    std::string content = Content(html);
     browser.WritePage(
         "<html><body topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 bgcolor=white " +
         std::string(PageGuardAttributes()) + ">" + content + "</body></html>");

@@ -17,7 +17,8 @@ void WriteQuestionPageMargin5(browser::PageBrowser& browser, const pages::PageLo
 // The same with `head` in front of the body and `tail` after the text.
 void WriteQuestionPageWithHead(browser::PageBrowser& browser, const pages::PageLook& look,
                                std::string_view text, std::string_view head, std::string_view tail);
-// A white page holding the HTML as it is, with the page guards; no pictures, no font.
+// A white page holding the HTML (server notices) after the allow-list of bank texts, with the
+// page guards; no pictures, no font.
 void WriteHtmlMargin0(browser::PageBrowser& browser, std::string_view html);
 
 }  // namespace tavlen::modpublic

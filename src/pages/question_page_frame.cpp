@@ -26,7 +26,8 @@ std::string QuestionPageStart(PageVariant variant, const PageLook& look,
     page += "<body";
     if (variant == PageVariant::MainTest || variant == PageVariant::Review)
         page += " style='overflow:auto;'";
-    if (!look.backgroundImage.empty()) page += " background=" + QuoteAttr(look.backgroundImage);
+    if (!look.backgroundImage.empty())
+        page += " background=" + QuoteAttr(text::LocalAddress(look.backgroundImage));
     page += " bgcolor=" + QuoteAttr(look.backColor) +
             " text='#000000' leftmargin='0' topmargin='0' marginwidth='0' marginheight='0' " +
             std::string(modpublic::PageGuardAttributes()) + ">";

@@ -10,7 +10,4 @@ namespace tavlen::papers {
 // The number with two decimals ("0.00"), '.' as the decimal point whatever the locale.
 std::string FormatFixed2(double value);
 
-// A file: URL of an absolute path, for links in written pages.
-std::string FileUrl(std::string_view absolutePath);
-
 }  // namespace tavlen::papers

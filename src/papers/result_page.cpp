@@ -52,7 +52,7 @@ std::string BuildResultPage(const ScoreSummary& s, const ResultPageFacts& facts)
     std::string page;
     page.reserve(8192);
     page += "<html><head><meta http-equiv='Content-Type' content='text/html; charset=utf-8'>";
-    page += "<link href='" + text::HtmlEscape(FileUrl(facts.appPath + "/skin/img/core.css")) +
+    page += "<link href='" + text::LocalAddress(facts.appPath + "/skin/img/core.css") +
             "' rel='stylesheet' type='text/css'>";
     page += "<style>.STYLE5 {font-size: 12px}</style></head>";
     page +=

@@ -207,7 +207,10 @@ std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, co
                                        {km, *id});
         if (v) key = v->asText();
     }
-    const std::string app = ctx.appPath;
+    // Pictures of the program folder, as pages name them.
+    const auto picture = [&](std::string_view relative) {
+        return text::LocalAddress(ctx.appPath + "/" + std::string(relative));
+    };
     const std::string normKey = NormalizeJudgeAnswer(key);
 
     int right = 0, wrong = 0;
@@ -220,12 +223,13 @@ std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, co
         const auto t = DateTimeText::Parse(rows[k].rq);
         char number[16];
         std::snprintf(number, sizeof number, "%03d", i);
-        std::string line = std::string("第") + number + "次 时间 " +
-                           Escape(t ? DateTimeText::Format(*t) : rows[k].rq) + " 您的答案 " +
-                           Escape(rows[k].da) + "  <img src='" + app +
-                           (ok ? "/skin/public/tick.gif' border=0 alt='做对了　' id=img"
-                               : "/skin/public/cross.gif' border=0 alt='做错了　' id=img") +
-                           std::to_string(i) + "><br>";
+        std::string line =
+            std::string("第") + number + "次 时间 " +
+            Escape(t ? DateTimeText::Format(*t) : rows[k].rq) + " 您的答案 " + Escape(rows[k].da) +
+            "  <img src='" +
+            (ok ? picture("skin/public/tick.gif") + "' border=0 alt='做对了　' id=img"
+                : picture("skin/public/cross.gif") + "' border=0 alt='做错了　' id=img") +
+            std::to_string(i) + "><br>";
         (i <= kTrackHeadLines ? head : tail) += line;
     }
 
@@ -234,17 +238,21 @@ std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, co
     std::string html;
     if (attempts > 0) {
         rate = std::round(static_cast<double>(right) / attempts * 100.0 * 100.0) / 100.0;
-        html = "<br><img src='" + app + "/help/tkcsimg/dengpao.gif'  border='0'> 做题记录：(做对" +
-               std::to_string(right) + "次，做错" + std::to_string(wrong) + "次，做对率" +
-               RateText(rate) + "%)<br>" + head;
+        html = "<br><img src='" + picture("help/tkcsimg/dengpao.gif") +
+               "'  border='0'> 做题记录：(做对" + std::to_string(right) + "次，做错" +
+               std::to_string(wrong) + "次，做对率" + RateText(rate) + "%)<br>" + head;
         if (full == 1) {
             html += tail;
             html += papers::kTrackHint;
         } else if (!tail.empty()) {
+            // The id goes into a script string inside an attribute: quoted for the script,
+            // then escaped for the attribute (the browser decodes the attribute first).
             const std::string id = Escape(bs);
-            const std::string link = "<a href='javascript:;' onclick=\"expandIt('T" + id +
-                                     "');expandIt('Y" + id + "');return false;\"><img src='" + app +
-                                     "/help/tkcsimg/";
+            const std::string toggle =
+                Escape("expandIt(" + text::JsQuoted("T" + bs) + ");expandIt(" +
+                       text::JsQuoted("Y" + bs) + ");return false;");
+            const std::string link = "<a href='javascript:;' onclick=\"" + toggle +
+                                     "\"><img src='" + picture("help/tkcsimg/");
             const bool wrapTail = !ctx.session.practiceWindowOpen && ctx.views.track;
             html += "<div class='showchild' id='T" + id + "Child'><table><tr><td>" + link +
                     "更多记录.gif' border='0'></a></td></tr></table></div>" +

@@ -2,7 +2,9 @@
 // runs in Chromium, an option click reaches answer capture through the page host.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWebEngineView>
+#include <filesystem>
 
 #include "app/browser/web_page_browser.h"
 #include "app/support/app_fixture.h"
@@ -118,6 +120,53 @@ TEST_F(MainPageClickTest, DropDownAndGroupAnswerFormInChromium) {
             .arg(n));
     ASSERT_TRUE(WaitUntil([&] { return Sheet(n) == "整组回答, 含逗号"; })) << Sheet(n);
     EXPECT_EQ(txta.PendingGroupItem, 2);
+}
+
+// The page swallows Shift, Ctrl and Alt outside text fields only: capitals and shifted
+// punctuation typed by the user reach the answer box.
+TEST_F(MainPageClickTest, ShiftedKeysReachTheAnswerBox) {
+    TestQuestion essay{.kind = "简答题"};
+    essay.options = {"参考答案"};
+    AddQuestion(essay);
+    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    frmMain::Ksksaa(ctx);
+    root->mainView().activateWindow();
+    root->mainView().setFocus();
+    ASSERT_EQ(Js(QStringLiteral("var t=document.getElementsByName('ID_1')[0];t.focus();"
+                                "document.activeElement===t?'focused':'not'")),
+              "focused");
+    QWidget* keys = root->mainView().focusProxy();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, 'A', Qt::ShiftModifier);
+    QTest::keyClick(keys, 'b');
+    QTest::keyClick(keys, '?', Qt::ShiftModifier);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Js(QStringLiteral("document.getElementsByName('ID_1')[0].value")) == "Ab?"; },
+        3000))
+        << Js(QStringLiteral("document.getElementsByName('ID_1')[0].value"));
+}
+
+// A short subjective question: the toolbar stays at the top of the page and the answer box is
+// high enough to write in.
+TEST_F(MainPageClickTest, SubjectiveAnswerBoxIsHighAndTheToolbarAtTheTop) {
+    TestQuestion essay{.kind = "简答题"};
+    essay.stem = "简述。";
+    essay.options = {"参考答案"};
+    AddQuestion(essay);
+    // The program folder's pictures, as shipped.
+    for (const char* shipped : {"help", "skin"}) {
+        std::filesystem::copy(std::string(TAVLEN_SOURCE_DIR) + "/data/" + shipped,
+                              folder.path(shipped),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::skip_existing);
+    }
+    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    frmMain::Ksksaa(ctx);
+    const auto number = [&](const char* expression) {
+        return browser.Evaluate(QString::fromUtf8(expression))->toDouble();
+    };
+    EXPECT_LT(number("document.images[0].getBoundingClientRect().top"), 10);
+    EXPECT_GE(number("document.getElementsByName('ID_1')[0].offsetHeight"), 150);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QWebEngineView>
 #include <functional>
@@ -12,18 +13,27 @@
 #include <vector>
 
 #include "app/browser/command_url.h"
+#include "app/browser/page_server.h"
 #include "app/support/qt_wait.h"
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
+#include "pages/main_page/page_parts.h"
 #include "pages/page_look.h"
 #include "pages/page_text.h"
+#include "pages/question_page_frame.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::app {
 namespace {
 
 using testing::WaitUntil;
+
+// A 1x1 GIF.
+constexpr unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
+                                  0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
+                                  1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
+                                  0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
 
 // A real view offscreen with its browser and a host whose CT and txta record every command.
 class WebPageBrowserTest : public ::testing::Test {
@@ -246,15 +256,10 @@ TEST_F(WebPageBrowserTest, LargePageLoadsWhole) {
 
 TEST_F(WebPageBrowserTest, PagesShowLocalPicturesAndFiles) {
     testing::TempDir dir;
-    // A 1x1 GIF.
-    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
-                                 0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
-                                 1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
-                                 0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
     {
         QFile f(QString::fromStdString(dir.file("x.gif")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(gif), sizeof gif);
+        f.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
     }
     browser.SetBaseFolder(QString::fromStdString(dir.path().string()));
     browser.WritePage("<img id=abs src='" + dir.file("x.gif") +
@@ -270,9 +275,17 @@ TEST_F(WebPageBrowserTest, PagesShowLocalPicturesAndFiles) {
     {
         QFile f(QString::fromStdString(dir.file("local.html")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<html><body><a id=l href='happ://ct.thxx(2)'>x</a></body></html>");
+        f.write(
+            "<html><body><a id=l href='happ://ct.thxx(2)'>x</a><img src='x.gif'></body></html>");
     }
     browser.Navigate(dir.file("local.html"));
+    // A page opened from the disk shows the pictures beside it.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return browser.Evaluate(QStringLiteral("document.images[0].naturalWidth"))->toInt() ==
+                   1;
+        },
+        5000));
     Click("l");
     ASSERT_TRUE(WaitUntil([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, std::vector<std::string>{"thxx(2)"});
@@ -280,17 +293,71 @@ TEST_F(WebPageBrowserTest, PagesShowLocalPicturesAndFiles) {
     EXPECT_EQ(browser.ElementText("l"), std::nullopt);
 }
 
+// A script in a written page reaches the pictures of the program folder, and no other file: not
+// through an iframe, not through a synchronous request, not through a link or "..", not by a
+// file: address; the settings beside the pictures and a file beyond the size cap stay unread.
+TEST_F(WebPageBrowserTest, PagesReachOnlyThePicturesOfTheProgramFolder) {
+    testing::TempDir program;
+    testing::TempDir outside;
+    auto write = [](const std::string& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(outside.file("secret.css"), "SECRET");
+    write(outside.file("secret.html"), "<p>SECRET</p>");
+    write(program.file("skin/ok.css"), "PICTURE");
+    write(program.file("edition.ini"), "SECRET");
+    write(program.file("help/big.gif"), "");
+    QFile big(QString::fromStdString(program.file("help/big.gif")));
+    ASSERT_TRUE(big.resize(PageServer::kMaxFileBytes + 1));  // sparse: costs no disk
+    const QString secret = QString::fromStdString(outside.file("secret.css"));
+    ASSERT_TRUE(QFile::link(secret, QString::fromStdString(program.file("skin/link.css"))));
+    browser.SetBaseFolder(QString::fromStdString(program.path().string()));
+
+    const std::string outsideDir = outside.path().string();
+    const std::string programDir = program.path().string();
+    browser.WritePage(
+        "<html><head><script>function get(u){try{var x=new XMLHttpRequest();x.open('GET',u,false);"
+        "x.send();return x.status==200?x.responseText:'refused';}catch(e){return 'refused';}}"
+        "</script></head><body>"
+        "<iframe id=f1 src='file://" +
+        outsideDir + "/secret.html'></iframe><iframe id=f2 src='" + outsideDir +
+        "/secret.html'></iframe></body></html>");
+    auto get = [&](const std::string& address) {
+        return browser
+            .Evaluate(QStringLiteral("get(%1)").arg(QString::fromStdString("'" + address + "'")))
+            ->toString();
+    };
+    EXPECT_EQ(get("skin/ok.css"), "PICTURE");
+    EXPECT_EQ(get(programDir + "/skin/ok.css"), "PICTURE");
+    for (const std::string& address :
+         {outsideDir + "/secret.css", "file://" + outsideDir + "/secret.css",
+          std::string("skin/link.css"),
+          programDir + "/skin%2F..%2F..%2F" + outside.path().filename().string() + "/secret.css",
+          std::string("edition.ini"), std::string("help/big.gif"), std::string("/etc/passwd")}) {
+        EXPECT_EQ(get(address), "refused") << address;
+    }
+    // Give the frames time to load what they may; neither shows the file.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+    for (const char* frame : {"f1", "f2"}) {
+        auto text = browser.Evaluate(
+            QStringLiteral("(function(){try{var d=document.getElementById('%1').contentDocument;"
+                           "return d&&d.body?d.body.innerText:'';}catch(e){return '';}})()")
+                .arg(QLatin1String(frame)));
+        ASSERT_TRUE(text.has_value());
+        EXPECT_FALSE(text->toString().contains(QStringLiteral("SECRET"))) << frame;
+    }
+}
+
 TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
     testing::TempDir dir;
-    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,    1,    0,    0x80,
-                                 0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
-                                 1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
-                                 0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
     QDir().mkpath(QString::fromStdString(dir.file("help/testimages")));
     for (const char* name : {"a%2e.gif", "b#1.gif", "c?.gif"}) {
         QFile f(QString::fromStdString(dir.file(std::string("help/testimages/") + name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(gif), sizeof gif);
+        f.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
     }
     pages::PageLook look;
     look.appPath = dir.path().string();
@@ -301,6 +368,40 @@ TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
     };
     EXPECT_TRUE(WaitUntil([&] { return loaded(0) == 1 && loaded(1) == 1 && loaded(2) == 1; }, 5000))
         << loaded(0) << loaded(1) << loaded(2);
+}
+
+// A program folder whose path holds "#", "%", "?" and a blank: the pictures of marks, the
+// toolbar icons and the page background all load.
+TEST_F(WebPageBrowserTest, PicturesLoadWhateverTheProgramFolderIsCalled) {
+    testing::TempDir dir;
+    const std::string app = dir.file("p #1 %41 ?x");
+    for (const char* file :
+         {"help/testimages/x.gif", "help/tkcsimg/显示答案.gif", "help/tkcsimg/bjimg/bg.gif"}) {
+        const QString path = QString::fromStdString(app + "/" + file);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
+    }
+    pages::PageLook look;
+    look.appPath = app;
+    look.backgroundImage = app + "/help/tkcsimg/bjimg/bg.gif";
+    browser.SetBaseFolder(QString::fromStdString(app));
+    browser.WritePage(pages::QuestionPageStart(pages::PageVariant::MainTest, look, "") +
+                      modpublic::PictureElement(look, "x.gif") + "<img src=" +
+                      pages::parts::Picture(look, "help/tkcsimg/显示答案.gif") + "></body></html>");
+    auto loaded = [&](int k) {
+        return browser.Evaluate(QStringLiteral("document.images[%1].naturalWidth").arg(k))->toInt();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return loaded(0) == 1 && loaded(1) == 1; }, 5000))
+        << loaded(0) << loaded(1);
+    // The background as the page resolved it, loaded once more to see that it is there.
+    ASSERT_TRUE(browser.RunScript(
+        "var bg=new Image();bg.src=getComputedStyle(document.body).backgroundImage"
+        ".replace(/^url\\(\"?/,'').replace(/\"?\\)$/,'');"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return browser.Evaluate(QStringLiteral("bg.naturalWidth"))->toInt() == 1; }, 5000))
+        << browser.Evaluate(QStringLiteral("bg.src"))->toString().toStdString();
 }
 
 TEST_F(WebPageBrowserTest, CommandsWaitUntilTheProgramsOwnReadsAndLoadsEnd) {

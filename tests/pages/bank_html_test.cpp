@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ TEST(BankHtml, KeepsFormattingAndTextAsWritten) {
         {"<font color=red face='宋体'>字</font>", "<font color=\"red\" face=\"宋体\">字</font>"},
         {"1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
         {"<img src='pic/a.gif' alt=\"a\">", "<img src=\"pic/a.gif\" alt=\"a\">"},
-        {"<img src=\"http://example.org/a.gif\">", "<img src=\"http://example.org/a.gif\">"},
+        {"<img src='help/testimages/%e5%9b%be.gif'>",
+         "<img src=\"help/testimages/%e5%9b%be.gif\">"},
+        {"<td background='skin/a..b.jpg'>x</td>", "<td background=\"skin/a..b.jpg\">x</td>"},
     };
     for (const Case& c : cases) EXPECT_EQ(SanitizeBankHtml(c.input), c.expected) << c.input;
 }
@@ -73,6 +76,44 @@ std::vector<std::string> ParsedTags(const std::string& html) {
         }
     }
     return tags;
+}
+
+// Bank texts reach only files inside the program folder: no absolute path, no other scheme,
+// no step out of the folder, however it is escaped.
+TEST(BankHtml, AddressesStayInsideTheProgramFolder) {
+    const Case cases[] = {
+        {"<img src='/home/user/secret.png'>", "<img>"},
+        {"<img src='file:///home/user/secret.png'>", "<img>"},
+        {"<img src=' FILE:/etc/x.png'>", "<img>"},
+        {"<img src='//127.0.0.1/x.png'>", "<img>"},
+        {"<img src='\\\\server\\x.png'>", "<img>"},
+        {"<img src='help\\..\\..\\x.png'>", "<img>"},
+        {"<img src='../x.png'>", "<img>"},
+        {"<img src='help/../../x.png'>", "<img>"},
+        {"<img src='help/%2e%2E/%2e%2e/x.png'>", "<img>"},
+        {"<img src='help%2f..%2f..%2fx.png'>", "<img>"},
+        {"<img src='%2fetc%2fx.png'>", "<img>"},
+        {"<img src='http://example.org/a.gif'>", "<img>"},
+        {"<img src='tavlen-page://b1/etc/x.png'>", "<img>"},
+        {"<img src='c:/x.png'>", "<img>"},
+        {"<table background='/home/user/bg.jpg'><tr><td background='file:///x.jpg'>t</td></tr>"
+         "</table>",
+         "<table><tr><td>t</td></tr></table>"},
+        {"<p background='..'>t</p>", "<p>t</p>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SanitizeBankHtml(c.input), c.expected) << c.input;
+}
+
+// One tag with very many attributes (a hostile or broken text) takes time in proportion to its
+// length, not to the square of the attributes.
+TEST(BankHtml, ManyAttributesOfOneTagTakeLinearTime) {
+    std::string tag = "<b";
+    for (int i = 0; i < 80000; ++i) tag += " a" + std::to_string(i) + "=1";
+    tag += " title=t>x</b>";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SanitizeBankHtml(tag), "<b title=\"t\">x</b>");
+    const auto taken = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(taken, std::chrono::seconds(2));
 }
 
 TEST(BankHtml, DroppedMarkupCannotCompleteAStrayBracketIntoATag) {

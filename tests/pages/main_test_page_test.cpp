@@ -255,5 +255,63 @@ TEST_F(MainTestPageTest, KeyOfAnObjectiveQuestionIsShownAsText) {
     EXPECT_NE(session.AnswerBlock(1).find("A&lt;b id=injected&gt;"), std::string::npos);
 }
 
+// Clearing the answers leaves "未做" on the answer sheet: the answer boxes show it as empty, so
+// saving a box does not store the word as an answer.
+TEST_F(MainTestPageTest, ClearedAnswerBoxesAreEmpty) {
+    auto essay = Add(Question("简答题", "简述药物的作用。", std::nullopt, {"参考答案文字"}));
+    auto a3 = Add(Question("A3型题", "病例", "A,", {}));
+    bank.AddSub(a3, Question("单项选择题", "首选药物", "A"));
+    bank.AddSub(a3, Question("简答题", "简述理由", std::nullopt, {"参考"}));
+    StartChapterPaper();
+    dbs.work.Execute("update 输入表 set 正确项 = '未做'");
+    Show(NumberOf(essay));
+    EXPECT_EQ(brw2.ElementValue("ID_" + std::to_string(NumberOf(essay))), "");
+    EXPECT_EQ(Text("ksda"), "");
+    Show(NumberOf(a3));
+    EXPECT_EQ(brw2.ElementValue("ID_" + std::to_string(NumberOf(a3)) + "_2"), "");
+}
+
+// Texts of the user, the session and the bank reach the page as text, never as markup: the
+// given answer, the card number and sub-question answers are escaped, the explanation and the
+// sub-question stems pass the allow-list. The injected elements carry ids that the page must not
+// have.
+TEST_F(MainTestPageTest, UserSessionAndBankTextsCannotAddMarkup) {
+    TestQuestion single = Question("单项选择题", "单选", "A");
+    single.explanation = "解释<b id=xinj onclick=\"location.href='happ://ct.czsj'\">粗</b>";
+    auto one = Add(single);
+    auto a3 = Add(Question("A3型题", "共用题干", "A,B", {}));
+    TestQuestion sub = Question("单项选择题", "子题<i id=stinj>斜</i>", "A");
+    sub.explanation = "子题解释<u id=sxinj>下</u>";
+    bank.AddSub(a3, sub);
+    bank.AddSub(a3, Question("单项选择题", "子题二", "B"));
+    session.cardNumber = "<b id=cinj>k1</b>";
+    const std::string given = "<b id=ginj>B</b>";
+    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(one),
+                                     papers::StudyField::ksda, given);
+    const std::string subGiven = "<s id=sginj>C</s>";
+    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
+                                     papers::StudyField::ksda, subGiven + ",B");
+    StartChapterPaper();
+    for (bool inline_ : {false, true}) {
+        options.SetAutoShow(inline_);
+        Show(NumberOf(one));
+        for (const char* id : {"xinj", "ginj", "cinj"})
+            EXPECT_EQ(brw2.document().FindById(id), nullptr) << id << inline_;
+        const std::string body = TextOf(FirstElement(brw2, "body"));
+        EXPECT_NE(body.find("解释粗"), std::string::npos) << inline_;
+        EXPECT_NE(body.find(session.cardNumber), std::string::npos) << inline_;
+        EXPECT_EQ(Text("ksda"), given) << inline_;
+        const std::string block = session.AnswerBlock(NumberOf(one));
+        EXPECT_EQ(block.find("<b id=ginj"), std::string::npos);
+        EXPECT_EQ(block.find("<b id=xinj"), std::string::npos);
+
+        Show(NumberOf(a3));
+        for (const char* id : {"stinj", "sginj", "sxinj"})
+            EXPECT_EQ(brw2.document().FindById(id), nullptr) << id << inline_;
+        EXPECT_EQ(Text("ksdaID_1"), subGiven) << inline_;
+        EXPECT_NE(TextOf(FirstElement(brw2, "body")).find("子题斜"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace tavlen::testing

@@ -81,9 +81,63 @@ TEST_F(PageTextTest, WritersFillTheBrowser) {
     WriteQuestionPage(page, look, "看图[x.gif]");
     EXPECT_NE(testing::FirstElement(page, "img"), nullptr);
 
-    WriteHtmlMargin0(page, "<p id=n>通知</p>");
-    EXPECT_EQ(page.ElementText("n"), "通知");
+    WriteHtmlMargin0(page, "<p align=center>通知</p>");
+    EXPECT_EQ(testing::TextOf(testing::FirstElement(page, "p")), "通知");
+    EXPECT_EQ(testing::Attr(testing::FirstElement(page, "p"), "align"), "center");
     EXPECT_EQ(testing::Attr(testing::FirstElement(page, "body"), "bgcolor"), "white");
+}
+
+// Notices come from the server: their HTML passes the allow-list of bank texts, so it can
+// neither send page commands nor show a file from outside the program folder.
+TEST_F(PageTextTest, ServerHtmlPassesTheAllowList) {
+    WriteHtmlMargin0(page,
+                     "<b>公告</b><script>location.href='happ://ct.czsj'</script>"
+                     "<a href='happ://ct.czsj' onclick=\"location.href='happ://ct.czsj'\">点</a>"
+                     "<iframe src='file:///etc/passwd'></iframe>"
+                     "<img src='/home/user/private.png'><img src='help/testimages/x.gif'>");
+    EXPECT_EQ(testing::FirstElement(page, "script"), nullptr);
+    EXPECT_EQ(testing::FirstElement(page, "iframe"), nullptr);
+    EXPECT_EQ(testing::Attr(testing::FirstElement(page, "a"), "href"), "<none>");
+    EXPECT_EQ(testing::Attr(testing::FirstElement(page, "a"), "onclick"), "<none>");
+    const auto images = testing::AllElements(page, "img");
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(testing::Attr(images[0], "src"), "<none>");
+    EXPECT_EQ(testing::Attr(images[1], "src"), "help/testimages/x.gif");
+    EXPECT_EQ(testing::TextOf(testing::FirstElement(page, "b")), "公告");
+}
+
+// Picture addresses are built through one escaping: a program folder whose path holds "#", "%",
+// "?", blanks or quotes, and a mark whose name holds them, give one whole address that cannot
+// leave its attribute.
+TEST_F(PageTextTest, PictureAddressesEscapeFolderAndName) {
+    look.appPath = "/opt/a #1 %41 ?b'c";
+    page.WritePage("<html><body>" + BuildSegmentsFont(look, "看[x' id='pinj.gif]") +
+                   "</body></html>");
+    EXPECT_EQ(page.document().FindById("pinj"), nullptr);
+    EXPECT_EQ(testing::Attr(testing::FirstElement(page, "img"), "src"),
+              "/opt/a%20%231%20%2541%20%3Fb%27c/help/testimages/x%27%20id=%27pinj.gif");
+    EXPECT_EQ(text::LocalAddress("/a b/#1/%/?/'\"<>&\\/`/中.gif"),
+              "/a%20b/%231/%25/%3F/%27%22%3C%3E%26%5C/%60/中.gif");
+}
+
+// The Windows faces of the display settings are followed by installed CJK faces of the same
+// manner; other faces stay as they are.
+TEST_F(PageTextTest, WindowsFacesNameAnInstalledFace) {
+    const struct {
+        const char* face;
+        const char* list;
+    } cases[] = {
+        {"微软雅黑", "微软雅黑,Noto Sans CJK SC,sans-serif"},
+        {"宋体", "宋体,Noto Serif CJK SC,serif"},
+        {"幼圆", "幼圆,Noto Sans CJK SC,sans-serif"},
+        {"Noto Sans CJK SC", "Noto Sans CJK SC"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        look.face = c.face;
+        page.WritePage("<html><body>" + WrapInFont(look, "字") + "</body></html>");
+        EXPECT_EQ(testing::Attr(testing::FirstElement(page, "font"), "face"), c.list) << c.face;
+    }
 }
 
 }  // namespace

@@ -111,13 +111,13 @@ TEST(ResultPage, DatabaseTextsAreEscaped) {
 
 TEST(ResultPage, LinksTheStyleSheetOfTheProgramFolder) {
     ResultPageFacts facts = kFacts;
-    facts.appPath = "/opt/my tavlen#1";
+    facts.appPath = "/opt/my tavlen#1?%";
     HtmlDocument doc(BuildResultPage(ThreeSingles(), facts));
     std::string href;
     for (HtmlNode* e : doc.Elements()) {
         if (e->IsElement("link")) href = e->AttributeOr("href");
     }
-    EXPECT_EQ(href, "file:///opt/my%20tavlen%231/skin/img/core.css");
+    EXPECT_EQ(href, "/opt/my%20tavlen%231%3F%25/skin/img/core.css");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "papers/study_records.h"
 
 #include "papers_fixture.h"
+#include "platform/text/html_escape.h"
+#include "support/browser/html_document.h"
 
 namespace tavlen::testing {
 namespace {
@@ -205,7 +207,7 @@ TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
     const auto fold = folded.find("<div class='child' id='Y1Child'>");
     ASSERT_NE(fold, std::string::npos) << folded;
     EXPECT_NE(folded.find("id='T1Child'"), std::string::npos);
-    EXPECT_NE(folded.find("expandIt('T1');expandIt('Y1')"), std::string::npos);
+    EXPECT_NE(folded.find("expandIt(&#39;T1&#39;);expandIt(&#39;Y1&#39;)"), std::string::npos);
     const auto fourth =
         folded.find("第004次 时间 2024-05-01 14:00:00 您的答案 A  <img src='" + app +
                     "/skin/public/tick.gif' border=0 alt='做对了　' id=img4><br>");
@@ -239,6 +241,28 @@ TEST_F(StudyRecordsTest, AnswersInTheTrackAreEscaped) {
     EXPECT_EQ(html.find("<b o"), std::string::npos);
     EXPECT_NE(html.find("&lt;b onclick=&#39;x()&#39;&gt;B&lt;/b&gt;"), std::string::npos);
     EXPECT_NE(html.find("cross.gif' border=0 alt='做错了　' id=img1>"), std::string::npos);
+}
+
+// The fold-out link names the question id inside a script string of its onclick attribute. The
+// browser decodes the attribute before the script runs, so the id is quoted for the script;
+// pictures of the program folder are named through the escaped address.
+TEST_F(StudyRecordsTest, TrackFoldOutQuotesTheIdForItsScript) {
+    const std::string bs = "7');location.href=('happ://ct.czsj";
+    for (int i = 0; i < 4; ++i)
+        AddTrack("2024-05-0" + std::to_string(i + 1) + " 08:00:00", "A", bs);
+    const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0);
+    browser::HtmlDocument doc(html);
+    std::vector<std::string> clicks;
+    std::vector<std::string> pictures;
+    for (browser::HtmlNode* e : doc.Elements()) {
+        if (e->IsElement("a")) clicks.push_back(e->AttributeOr("onclick"));
+        if (e->IsElement("img")) pictures.push_back(e->AttributeOr("src"));
+    }
+    const std::string toggle = "expandIt(" + text::JsQuoted("T" + bs) + ");expandIt(" +
+                               text::JsQuoted("Y" + bs) + ");return false;";
+    EXPECT_EQ(clicks, std::vector<std::string>(2, toggle));
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(pictures.front(), text::LocalAddress(folder.appPath() + "/help/tkcsimg/dengpao.gif"));
 }
 
 TEST_F(StudyRecordsTest, JudgeAnswersNormalise) {

@@ -271,6 +271,29 @@ TEST(ProgramFilesCopyTest, LeavesThePageScriptToItsEncodedForm) {
     EXPECT_TRUE(fs::exists(built.path() / "skin" / "public" / "cross.gif"));
 }
 
+// Every picture that the pages name is in the laid-out program folder, and the display settings
+// have background pictures to list.
+TEST(ProgramFilesCopyTest, ShipsThePicturesThePagesName) {
+    testing::TempDir folder;
+    ASSERT_EQ(RunCopyStep(folder.path()), 0);
+    const char* pictures[] = {
+        "help/tkcsimg/dengpao.gif",   "help/tkcsimg/显示答案.gif",  "help/tkcsimg/隐藏答案.gif",
+        "help/tkcsimg/默认界面.gif",  "help/tkcsimg/重做试卷.gif",  "help/tkcsimg/标记试题.gif",
+        "help/tkcsimg/已经标记.gif",  "help/tkcsimg/批注试题.gif",  "help/tkcsimg/已经批注.gif",
+        "help/tkcsimg/显示答案2.gif", "help/tkcsimg/隐藏答案2.gif", "help/tkcsimg/答案解释.gif",
+        "help/tkcsimg/隐藏解释.gif",  "help/tkcsimg/更多记录.gif",  "help/tkcsimg/隐藏记录.gif",
+        "skin/public/tick.gif",       "skin/public/cross.gif",      "skin/public/wz.gif",
+    };
+    for (const char* picture : pictures)
+        EXPECT_EQ(ReadAll(folder.path() / picture).substr(0, 4), "GIF8") << picture;
+    int backgrounds = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "help/tkcsimg/bjimg")) {
+        EXPECT_EQ(ReadAll(entry.path()).substr(0, 4), "GIF8") << entry.path();
+        ++backgrounds;
+    }
+    EXPECT_GE(backgrounds, 2);
+}
+
 TEST(BankSourceTest, ShippedDemoBankCoversEveryKind) {
     auto source = ReadBankSource(kData / "bank");
     ASSERT_TRUE(source) << source.error();

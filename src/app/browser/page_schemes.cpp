@@ -8,14 +8,16 @@ void RegisterPageSchemes() {
     // Path syntax: the browser keeps "happ://ct.getb(1)" as the page wrote it.
     QWebEngineUrlScheme command(kCommandScheme);
     command.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    command.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    // Not a local scheme either, so that written pages may navigate to it.
+    command.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(command);
 
     // tavlen-page://<browser>/<folder>/<page>: relative and absolute picture paths of a page
-    // resolve to files, which the page server reads.
+    // resolve to files, which the page server reads (those inside the program folder only).
+    // The scheme is not a local one: its pages cannot reach file: addresses.
     QWebEngineUrlScheme page(kPageScheme);
     page.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    page.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    page.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(page);
 }
 

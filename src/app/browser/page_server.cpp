@@ -51,7 +51,9 @@ void PageServer::Unregister(int slot) {
 QUrl PageServer::Publish(int slot, const QString& folder, const QByteArray& html) {
     QString dir = QDir::cleanPath(QDir(folder).absolutePath());
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    Page page{dir + QStringLiteral(".page-%1.html").arg(nextPage_++), html};
+    QString root = QFileInfo(dir).canonicalFilePath();
+    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    Page page{dir + QStringLiteral(".page-%1.html").arg(nextPage_++), html, root};
     QUrl url;
     url.setScheme(kPageScheme);
     url.setHost(QStringLiteral("b%1").arg(slot));
@@ -71,22 +73,44 @@ void PageServer::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     const QString path = url.path(QUrl::FullyDecoded);
-    auto* buffer = new QBuffer(job);
     if (path == page->path) {
+        auto* buffer = new QBuffer(job);
         buffer->setData(page->html);
         buffer->open(QIODevice::ReadOnly);
         job->reply("text/html;charset=utf-8", buffer);
         return;
     }
-    // A picture or style sheet of the page: the local file of that path.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // A picture or style sheet of the page: a file inside the page's folder.
+    const QString file = Servable(*page, path);
+    if (file.isEmpty()) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    auto* device = new QFile(file, job);
+    if (!device->open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    buffer->setData(file.readAll());
-    buffer->open(QIODevice::ReadOnly);
-    job->reply(QMimeDatabase().mimeTypeForFile(path).name().toUtf8(), buffer);
+    // The engine reads the device on its own thread, as the page needs it.
+    job->reply(QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8(),
+               device);
+}
+
+QString PageServer::Servable(const Page& page, const QString& path) {
+    if (page.root.isEmpty() || !QDir::isAbsolutePath(path)) return {};
+    // Links and ".." resolved: the file itself must lie inside the folder.
+    const QFileInfo info(path);
+    const QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty() || !resolved.startsWith(page.root)) return {};
+    const QFileInfo target(resolved);
+    if (!target.isFile() || target.size() > kMaxFileBytes) return {};
+    // Only the kinds of file a page shows: not the settings or databases beside them.
+    static const QStringList kServed = {
+        QStringLiteral("gif"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("bmp"), QStringLiteral("ico"), QStringLiteral("webp"), QStringLiteral("css"),
+        QStringLiteral("js"),  QStringLiteral("htm"), QStringLiteral("html")};
+    if (!kServed.contains(target.suffix(), Qt::CaseInsensitive)) return {};
+    return resolved;
 }
 
 }  // namespace tavlen::app

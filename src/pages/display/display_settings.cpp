@@ -219,7 +219,9 @@ std::string DisplaySettings::infoToWeb_zwb(int starta, int sl) {
         QuestionPageStart(PageVariant::Preview, look, script_ ? script_->Text() : std::string());
     page += "<div align='center'><font color=" + QuoteAttr(look.fontColor) +
             "><table width='50%' border='1'><tr><td><marquee behavior='alternate'>"
-            "<font color='#FF0000' size='6' face='幼圆'>试题界面调整</font></marquee>"
+            "<font color='#FF0000' size='6' face=" +
+            QuoteAttr(modpublic::FaceList("幼圆")) +
+            ">试题界面调整</font></marquee>"
             "</td></tr></table></font></div>";
 
     std::optional<db::Row> row;

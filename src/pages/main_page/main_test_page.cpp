@@ -13,6 +13,7 @@
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"
 #include "pages/question_page_frame.h"
+#include "papers/judge_answer.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "platform/whole_number.h"
@@ -53,7 +54,9 @@ MainTestPage::MainTestPage(papers::PapersContext& ctx, DisplaySettings& display,
 std::string MainTestPage::SheetAnswer(int n) {
     auto v = ctx_.work().QueryValue("select 正确项 from 输入表 where 卷号 = ? and 题号 = ?",
                                     {ctx_.session.paperKey, n});
-    return v ? v->asText() : std::string();
+    // Clearing the answers leaves "未做" behind: the box shows it as empty, so that saving the
+    // box does not store the word as an answer.
+    return v ? std::string(papers::EffectiveAnswer(v->asText())) : std::string();
 }
 
 SubQuestionSource MainTestPage::SubQuestions() {
@@ -154,7 +157,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     std::string page = QuestionPageStart(PageVariant::MainTest, look_, script_.Text());
     page +=
         "<div  align='center'><table width='100%' border='0' cellspacing='0' "
-        "cellpadding='0' height='100%'>";
+        "cellpadding='0'>";  // natural height: the toolbar stays at the top
     page += Toolbar(s0 + 1);
     page += "<tr><td valign='top'>";
 
@@ -185,12 +188,12 @@ std::optional<std::string> MainTestPage::BuildPage() {
         q.key = DecodeBankHtml(codec_, col("选项A"));
         q.keyHtml = q.key;
         // A typed answer: the saved text of the answer sheet, as its answer box shows it.
-        q.given = sheetAnswer == "未做" ? std::string() : sheetAnswer;
+        q.given = std::string(papers::EffectiveAnswer(sheetAnswer));
     } else {
         q.given = modpublic::GetQuestionStudyField(ctx_, s.currentQuestionSubject,
                                                    s.currentQuestionId, papers::StudyField::ksda);
     }
-    s.currentAnswer = q.given == "未做" ? std::string() : q.given;
+    s.currentAnswer = std::string(papers::EffectiveAnswer(q.given));
 
     q.stem = BuildSegmentsFont(look_, DecodeBankHtml(codec_, col("题目")));
     for (int i = 0; i < 4; ++i) {
@@ -287,10 +290,9 @@ void MainTestPage::QuestionBlock(Question& q) {
         body = head + q.stem + "<br><form method=POST action='happ://txta.Getjd(" + num +
                ")'><input type=submit id=" + QuoteAttr(contract::SaveButtonId(q.n)) +
                " value=保存答案 onclick=\"" + Send("txta.Getjd(" + num + ")") +
-               "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
-               "WIDTH:90%;background-color:white' name=" +
-               QuoteAttr(contract::AnswerBoxName(q.n)) + ">" + HtmlEscape(SheetAnswer(q.n)) +
-               "</textarea></form>";
+               "return false;\"></p><textarea " + std::string(kAnswerBoxStyle) +
+               " name=" + QuoteAttr(contract::AnswerBoxName(q.n)) + ">" +
+               HtmlEscape(SheetAnswer(q.n)) + "</textarea></form>";
     }
     if (k::IsSimple(q.kind)) {
         body += "<div style='display:none;' id=" + QuoteAttr(contract::SimpleDescriptorId(q.n)) +

@@ -40,7 +40,7 @@ std::string InputTypeAttr(const std::string& type) {
 }
 
 std::string Picture(const PageLook& look, const std::string& relative) {
-    return QuoteAttr(AppFile(look, relative));
+    return QuoteAttr(AppAddress(look, relative));
 }
 
 std::string FoldOutPair(const PageLook& look, const std::string& shownId,

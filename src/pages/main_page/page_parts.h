@@ -25,6 +25,9 @@ std::string ExplanationText(const db::Value& explanation, const db::Value& page)
 std::string Send(const std::string& command);
 // An input's type attribute value; "''" for the empty type.
 std::string InputTypeAttr(const std::string& type);
+// The style of a typed-answer box: wide, and high enough to write a few paragraphs in.
+inline constexpr std::string_view kAnswerBoxStyle =
+    "style='OVERFLOW-Y:auto; WIDTH:90%; HEIGHT:16em; background-color:white'";
 // A quoted picture address of the program folder.
 std::string Picture(const PageLook& look, const std::string& relative);
 // A fold-out pair: the shown member with its "show" picture and the hidden member holding the

@@ -122,10 +122,9 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
                     num +
                     ")'><input type=submit id=" + QuoteAttr(contract::GroupSaveButtonId(n, c)) +
                     " value=保存答案 onclick=\"" + Send("txta.ztxh(" + item + ")") +
-                    Send("txta.Getjd_zt(" + num + ")") +
-                    "return false;\"></p><textarea style='OVERFLOW-Y:visible; "
-                    "WIDTH:90%;background-color:white' name=" +
-                    QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +
+                    Send("txta.Getjd_zt(" + num + ")") + "return false;\"></p><textarea " +
+                    std::string(kAnswerBoxStyle) +
+                    " name=" + QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +
                     HtmlEscape(source.sheetAnswer(n)) + "</textarea></form></table>";
             }
             tail += "<br>" + Dajsxs(source, explanations, num, c);

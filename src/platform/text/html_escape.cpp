@@ -60,4 +60,23 @@ std::string JsQuoted(std::string_view text) {
     return out;
 }
 
+std::string LocalAddress(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        const bool special = c <= 0x20 || c == 0x7F || c == '%' || c == '#' || c == '?' ||
+                             c == '"' || c == '\'' || c == '<' || c == '>' || c == '&' ||
+                             c == '\\' || c == '`';
+        if (special) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace tavlen::text

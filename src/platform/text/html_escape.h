@@ -16,4 +16,10 @@ std::string QuoteAttr(std::string_view value);
 // a script element: quotes, backslash, < > & and line breaks are written as \xNN / \uNNNN.
 std::string JsQuoted(std::string_view text);
 
+// A local file's path as a page address: every character that would end or change an address
+// or its quoted attribute ("%", "#", "?", quotes, "<", ">", "&", "\\", blanks, controls) is
+// percent-escaped; other characters, Chinese ones too, stay as written. Every address of a
+// local file that a page names is built here.
+std::string LocalAddress(std::string_view path);
+
 }  // namespace tavlen::text
