@@ -41,6 +41,12 @@ class LoginStage {
     FrmLoginView& view() { return *view_; }
     // Runs the login window's load and shows it.
     void Start() { view_->Load(); }
+    // The login window's status line (Label1); the main window's load writes it.
+    const std::string& StatusLine() const { return controller_->view().Label1; }
+    void SetStatusLine(const std::string& text) {
+        controller_->view().Label1 = text;
+        view_->Redraw();
+    }
 
   private:
     instance::InstanceLock lock_;
