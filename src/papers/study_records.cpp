@@ -157,7 +157,7 @@ void MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std:
 void RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& bs,
                   const std::string& answer) {
     // Without a server time nothing can be measured against it: record nothing, delete nothing.
-    const auto t = DateTimeText::Parse(GetServerDate(ctx.serverSql));
+    const auto t = DateTimeText::Parse(GetServerDate(ctx.serverClock));
     if (!t) return;
     auto& work = ctx.work();
     {

@@ -7,7 +7,7 @@
 // Adding a window: its view is made here after the core (a member, or made on demand from
 // here), hands the parts the core calls up into to core().AttachWindows, and gets an accessor.
 // Adding a platform adapter: a member declared before the core, passed in CoreParts. Adding a
-// core timer: a TickTimer member calling its tick(), started in Start.
+// core timer: a TickTimer member calling its tick(), started in the constructor or in Start.
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
@@ -122,7 +122,8 @@ class AppRoot {
     WebPageBrowser mainBrowser_{mainView_};
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
-    TickTimer examClockTimer_;
+    TickTimer examClockTimer_;    // Timer1
+    TickTimer serverClockTimer_;  // reads the server clock in the background
 
     QtSkinTarget skinTarget_;
     skin::Skin skin_{skinTarget_};
