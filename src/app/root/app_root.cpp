@@ -37,7 +37,6 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .http = http_,
              .mainPage = mainBrowser_,
              .scoreHistory = scoreHistoryBrowser_}),
-      examClockTimer_("Timer1", 1000, [this] { core_.examClock().tick(); }),
       // Often enough that a reply is taken soon after it arrives: the time of arrival counts in
       // the offset. A tick without a reply due only looks at the request.
       serverClockTimer_("ServerClock", 250, [this] { core_.serverClock().tick(); }) {
@@ -54,7 +53,6 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
 AppRoot::~AppRoot() = default;
 
 void AppRoot::Start() {
-    examClockTimer_.Start();
     login_->Start();
 }
 

@@ -51,7 +51,7 @@ class AppRoot {
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
 
-    // Starts the core timers and shows the login window (its load runs first).
+    // Shows the login window (its load runs first).
     void Start();
 
     const std::string& appPath() const { return appPath_; }
@@ -73,8 +73,8 @@ class AppRoot {
     online::ServerSession& server() { return server_; }
     classSql& serverWorkSql() { return serverWorkSql_; }
     skin::Skin& skin() { return skin_; }
-    // Timer1: the exam clock's one-second tick.
-    TickTimer& examClockTimer() { return examClockTimer_; }
+    // The server clock's background read.
+    TickTimer& serverClockTimer() { return serverClockTimer_; }
 
     // The main window's launcher, set by the main window's wiring; firstPageLoaded is true once
     // the shown main window's first page has loaded.
@@ -122,7 +122,6 @@ class AppRoot {
     WebPageBrowser mainBrowser_{mainView_};
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
-    TickTimer examClockTimer_;    // Timer1
     TickTimer serverClockTimer_;  // reads the server clock in the background
 
     QtSkinTarget skinTarget_;

@@ -98,7 +98,7 @@ TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
     auto* button = Control<QPushButton>("XPbutton1");
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(view().timer2()->isActive());
-    EXPECT_TRUE(root->examClockTimer().active());
+    EXPECT_TRUE(root->serverClockTimer().active());
 
     ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
     EXPECT_EQ(Control<QLabel>("Label1")->text(),
