@@ -15,6 +15,7 @@
 #include "common/remote_sql/class_sql.h"
 #include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
+#include "common/settings/system_settings.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_commands.h"
@@ -24,6 +25,7 @@
 #include "pages/host/hyper_app.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
+#include "pages/question_check.h"
 #include "papers/exam_clock.h"
 #include "papers/hand_in.h"
 #include "papers/papers_context.h"
@@ -78,6 +80,8 @@ class CoreRoot {
     Status CheckWired() const;
 
     papers::TestSession& session() { return session_; }
+    // The test options of the work file (`system`); the login reads them.
+    SystemSettings& systemSettings() { return systemSettings_; }
     classSql& serverSql() { return serverSql_; }
     // The server's time; the app ticks it (ServerClock::tick) on a short timer.
     ServerClock& serverClock() { return serverClock_; }
@@ -100,6 +104,7 @@ class CoreRoot {
     browser::PageBrowser& mainBrowser_;
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
+    SystemSettings systemSettings_;
     classSql serverSql_;
     ServerClock serverClock_;
     BankTextCodec codec_;
@@ -107,12 +112,13 @@ class CoreRoot {
     pages::DisplaySettings display_;
     pages::PageScript script_;
     pages::AnswerShowOptions options_;
+    pages::NoQuestionCheck questionCheck_;  // the online question refresh is not built yet
     pages::MainTestPage mainPage_;
     pages::AnswerCapture capture_;
     pages::DisplayCommands displayCommands_;
     pages::HyperApp host_;
     pages::Classhtml ct_;
-    pages::HAFormHandler txta_;
+    pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
     std::optional<papers::MainHandIn> handIn_;
     bool activeWindowSet_ = false;

@@ -73,4 +73,12 @@ void AppRoot::MainWindowSlot::UnloadMainWindow() {
     if (root_.mainWindow_ != nullptr) root_.mainWindow_->UnloadMainWindow();
 }
 
+Frmzhzt& AppRoot::displayDialog() {
+    if (!displayDialog_) {
+        displayDialog_ =
+            std::make_unique<Frmzhzt>(core_.display(), core_.session(), dbs_.work, core_.script());
+    }
+    return *displayDialog_;
+}
+
 }  // namespace tavlen::app

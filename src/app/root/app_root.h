@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/display/frmzhzt.h"
 #include "app/login/login_stage.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
@@ -67,6 +68,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
+    Frmzhzt& displayDialog();
 
     // The login window and what it sets for the run.
     LoginStage& login() { return *login_; }
@@ -133,6 +136,7 @@ class AppRoot {
     std::function<bool()> firstPageLoaded_;
     MainWindowSlot mainWindowSlot_{*this};
     std::unique_ptr<LoginStage> login_;
+    std::unique_ptr<Frmzhzt> displayDialog_;
 };
 
 }  // namespace tavlen::app

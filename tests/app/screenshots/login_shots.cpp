@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app/login/frm_login_view.h"
-#include "screenshots/shooter.h"
+#include "app/screenshots/shooter.h"
 #include "shell/login/login_log.h"
 
 namespace tavlen::screenshots {

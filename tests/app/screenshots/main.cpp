@@ -9,8 +9,8 @@
 #include "app/browser/engine_switches.h"
 #include "app/browser/page_schemes.h"
 #include "app/root/app_root.h"
+#include "app/screenshots/shooter.h"
 #include "app/ui/qt_prompt.h"
-#include "screenshots/shooter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screenshots/shooter.h"
+#include "app/screenshots/shooter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
