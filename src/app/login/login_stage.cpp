@@ -11,16 +11,17 @@ std::string InstanceLockFile(const std::string& appPath) {
 LoginStage::LoginStage(LoginStageParts p)
     : lock_(InstanceLockFile(p.appPath)), protector_(p.keyFile) {
     controller_ = std::make_unique<shell::frmLogin>(
-        shell::LoginParts{p.appPath,       p.appPath + "/xhqset.ini",
-                          p.edition,       Modczxt::GetOSVersion(),
-                          p.prompt,        p.appControl,
-                          p.clock,         p.skin,
-                          lock_,           protector_,
-                          p.http,          p.serverSql,
-                          p.serverWorkSql, mainRequest_,
-                          backupRequest_,  logWindow_,
-                          p.mainWindow,    p.updateCheck,
-                          p.server,        p.session});
+        shell::LoginParts{p.appPath,     p.appPath + "/xhqset.ini",
+                          p.edition,     Modczxt::GetOSVersion(),
+                          p.prompt,      p.log,
+                          p.appControl,  p.clock,
+                          p.skin,        lock_,
+                          protector_,    p.http,
+                          p.serverSql,   p.serverWorkSql,
+                          mainRequest_,  backupRequest_,
+                          logWindow_,    p.mainWindow,
+                          p.updateCheck, p.server,
+                          p.session});
     view_ = std::make_unique<FrmLoginView>(*controller_);
 }
 

@@ -16,6 +16,7 @@ struct LoginStageParts {
     std::string appPath;
     const EditionProfile& edition;
     ui::Prompt& prompt;
+    log::Log& log;
     ui::AppControl& appControl;
     const ui::Clock& clock;
     skin::Skin& skin;

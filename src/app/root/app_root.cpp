@@ -6,24 +6,29 @@ namespace tavlen::app {
 
 std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt,
                                        AppRootOptions options) {
+    // The technical log lives in the program folder, beside the settings the program writes.
+    auto log = std::make_unique<log::Log>(appPath + "/" + log::kLogFileName);
     auto edition = Modty::InitEditionConstants(appPath);
     if (!edition) {
-        prompt.Message(edition.error());
+        log->Write("edition settings", edition.error());
+        prompt.Message(kEditionUnreadableMessage);
         return nullptr;
     }
     auto appControl = std::make_unique<QtAppControl>();
-    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *appControl);
+    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *log, *appControl);
     if (!dbs) return nullptr;
     return std::unique_ptr<AppRoot>(new AppRoot(appPath, std::move(*edition), prompt,
-                                                std::move(appControl), std::move(*dbs),
-                                                std::move(options)));
+                                                std::move(log), std::move(appControl),
+                                                std::move(*dbs), std::move(options)));
 }
 
 AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-                 std::unique_ptr<QtAppControl> appControl, Databases dbs, AppRootOptions options)
+                 std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl,
+                 Databases dbs, AppRootOptions options)
     : appPath_(std::move(appPath)),
       edition_(std::move(edition)),
       prompt_(prompt),
+      log_(std::move(log)),
       appControl_(std::move(appControl)),
       dbs_(std::move(dbs)),
       options_(std::move(options)),
@@ -31,6 +36,7 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .edition = edition_,
              .dbs = dbs_,
              .prompt = prompt_,
+             .log = *log_,
              .clock = clock_,
              .pump = pump_,
              .random = random_,
@@ -46,7 +52,7 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
 
     // The databases are opened by Open, before the login's load.
     login_ = std::make_unique<LoginStage>(LoginStageParts{
-        appPath_, edition_, prompt_, *appControl_, clock_, skin_, http_, core_.serverSql(),
+        appPath_, edition_, prompt_, *log_, *appControl_, clock_, skin_, http_, core_.serverSql(),
         serverWorkSql_, mainWindowSlot_, updateCheck_, server_, core_.session(), options_.keyFile});
 }
 

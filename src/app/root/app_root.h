@@ -25,6 +25,7 @@
 #include "common/settings/edition_profile.h"
 #include "online/session/server_session.h"
 #include "papers/random_source.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/protect/secret_protect.h"
 #include "platform/skin/skin.h"
@@ -35,6 +36,10 @@
 #include "shell/main_window_launcher.h"
 
 namespace tavlen::app {
+
+// Shown when the edition settings file is missing or unreadable; the reason goes to the log.
+inline constexpr const char* kEditionUnreadableMessage =
+    "数据检查错误！无法读取版本设置文件edition.ini，请重装考试软件！";
 
 struct AppRootOptions {
     // The saved password's key file: the user's own unless a test or a driver sets another.
@@ -60,6 +65,7 @@ class AppRoot {
     Databases& databases() { return dbs_; }
     shell::CoreRoot& core() { return core_; }
     ui::Prompt& prompt() { return prompt_; }
+    log::Log& log() { return *log_; }
     const ui::Clock& clock() const { return clock_; }
     ui::EventPump& pump() { return pump_; }
     ui::AppControl& appControl() { return *appControl_; }
@@ -95,7 +101,8 @@ class AppRoot {
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-            std::unique_ptr<QtAppControl> appControl, Databases dbs, AppRootOptions options);
+            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl, Databases dbs,
+            AppRootOptions options);
 
     // Forwards to the launcher the root was given; without one the program cannot go on past
     // the login, and says so.
@@ -113,6 +120,7 @@ class AppRoot {
     std::string appPath_;
     EditionProfile edition_;
     ui::Prompt& prompt_;
+    std::unique_ptr<log::Log> log_;
     std::unique_ptr<QtAppControl> appControl_;
     Databases dbs_;
     AppRootOptions options_;

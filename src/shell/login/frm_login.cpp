@@ -45,7 +45,9 @@ void frmLogin::Form_Load() {
         std::string skinz = modini::IniRead(p_.iniPath, kSection, "skinz");
         if (skinz.empty()) skinz = kDefaultSkin;
         // A skin that cannot be attached leaves the plain look.
-        (void)p_.skin.SkinH_AttachEx(p_.appPath + "/skin/" + skinz, "");
+        if (Status s = p_.skin.SkinH_AttachEx(p_.appPath + "/skin/" + skinz, ""); !s) {
+            p_.log.Write("skin", s.error());
+        }
 
         std::string win7ts = modini::IniRead(p_.iniPath, kSection, "win7ts");
         if (win7ts.empty()) win7ts = "0";
@@ -69,6 +71,7 @@ void frmLogin::Form_Load() {
         remote::ConfigureServerSql(p_.serverSql, p_.edition);
         remote::ConfigureServerWorkSql(p_.serverWorkSql, p_.edition);
     } catch (const std::exception& e) {
+        p_.log.Write("login window load", e.what());
         p_.prompt.Message(std::string(e.what()) + "[login]");
     }
 }
@@ -85,7 +88,9 @@ void frmLogin::RestoreSavedLogin() {
     std::string password;
     if (protect::IsProtected(stored)) {
         // Under another user's key, or changed: nothing is restored.
-        password = p_.protector.Unprotect(stored).value_or("");
+        Result<std::string> opened = p_.protector.Unprotect(stored);
+        if (!opened) p_.log.Write("saved password not restored", opened.error());
+        password = opened.value_or("");
     } else if (!stored.empty()) {
         // The older form; the next login that saves the password rewrites it protected.
         password = jmjm::YwRevertCode(stored, p_.edition.CodecShift);
@@ -110,6 +115,7 @@ void frmLogin::Timer2_Timer() {
                 return;
             }
             if (auto reply = p_.backupReachability.Poll()) {
+                if (!*reply) p_.log.Write("backup server reachability", reply->error());
                 std::string text = *reply ? text::GbkToUtf8(reply->value()) : "";
                 if (text != p_.edition.ReachabilityAnswer) {
                     log_.AppendLine("登录提示：验证OVMEC-2失败!");
@@ -126,6 +132,7 @@ void frmLogin::Timer2_Timer() {
 
         if (auto reply = p_.mainReachability.Poll()) {
             p_.server.serverReachable = false;
+            if (!*reply) p_.log.Write("main server reachability", reply->error());
             std::string text = *reply ? text::GbkToUtf8(reply->value()) : "";
             if (!text.empty() && text == p_.edition.ReachabilityAnswer) {
                 log_.AppendLine("登录提示：验证OVMEC-1通过!");
@@ -143,6 +150,7 @@ void frmLogin::Timer2_Timer() {
         }
     } catch (const std::exception& e) {
         StopTimer2();
+        p_.log.Write("readiness tick", e.what());
         p_.prompt.Message(std::string("登录提示：服务器连接失败，检查网络或稍后登录再试!\r\n") +
                           e.what());
         p_.appControl.EndProgram();
@@ -176,7 +184,11 @@ bool frmLogin::CheckLoginOnline(const std::string& account, const std::string& e
     online::ServerScriptRequest request(
         "login.asp", {{"ID", account}, {"time", online::CacheBuster(p_.clock).TimeText()}});
     Result<online::ServerTextReply> reply = request.Send(p_.http, p_.server.serverBaseUrl);
-    if (!reply || reply->size() < 2) return false;
+    if (!reply) {
+        p_.log.Write("login probe", reply.error());
+        return false;
+    }
+    if (reply->size() < 2) return false;
     if (reply->IsError() || reply->Field(1) != expected) {
         log_.AppendLine("登录提示：验证数据库失败!");
         return false;
@@ -189,6 +201,7 @@ bool frmLogin::CheckLogin(const std::string& card, const std::string& encodedPas
     loginCheckResult_ = "OK";
     remote::LoginCheck check =
         remote::CheckLogin(p_.serverSql, card, encodedPassword, p_.edition.ExamFullName);
+    if (!check.error.empty()) p_.log.Write("card check", check.error);
     if (check.result == remote::LoginCheckResult::ReplyUnreadable) {
         loginCheckResult_ = "ERROR";
         p_.prompt.Message(check.error + " [sqlyz]");
@@ -272,11 +285,16 @@ void frmLogin::SaveLogin() {
     std::string savedPassword;
     if (view_.Check1 && !view_.txtPassword.empty()) {
         // Without a usable key the password is not saved rather than saved in the clear.
-        savedPassword = p_.protector.Protect(view_.txtPassword).value_or("");
+        Result<std::string> sealed = p_.protector.Protect(view_.txtPassword);
+        if (!sealed) p_.log.Write("password not saved", sealed.error());
+        savedPassword = sealed.value_or("");
     }
     Status a = modini::IniWrite(p_.iniPath, kSection, "loginname", view_.txtkh);
     Status b = modini::IniWrite(p_.iniPath, kSection, "loginpass", savedPassword);
     Status c = modini::IniWrite(p_.iniPath, kSection, "loginzt", view_.Checkzt ? "1" : "");
+    for (const Status* s : {&a, &b, &c}) {
+        if (!*s) p_.log.Write("login settings", s->error());
+    }
     if (!a || !b || !c) {
         p_.prompt.Message("登录提示：登录信息未能保存到设置文件！");
     }
@@ -292,6 +310,7 @@ void frmLogin::KeyOnButtonOrWindow() {
 
 void frmLogin::Command1_Click() {
     Status s = modini::IniWrite(p_.iniPath, kSection, "win7ts", "1");
+    if (!s) p_.log.Write("hint setting", s.error());
     if (!s) p_.prompt.Message("登录提示：设置未能保存到设置文件！");
     view_.hintShown = false;
     view_.heightTwips = kLoginHeight;

@@ -12,6 +12,7 @@
 #include "online/session/server_session.h"
 #include "papers/test_session.h"
 #include "platform/instance/instance_lock.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/protect/secret_protect.h"
 #include "platform/skin/skin.h"
@@ -55,6 +56,7 @@ struct LoginParts {
     const EditionProfile& edition;
     std::string windowsVersion;  // WindowsVersion (Modczxt.GetOSVersion)
     ui::Prompt& prompt;
+    log::Log& log;  // the technical log: what went wrong, never a password
     ui::AppControl& appControl;
     const ui::Clock& clock;
     skin::Skin& skin;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "common/settings/ini_file.h"
 #include "platform/text/gbk.h"
@@ -96,6 +97,7 @@ class LoginTest : public ::testing::Test {
                                                       edition,
                                                       windowsVersion,
                                                       prompt,
+                                                      log,
                                                       app,
                                                       clock,
                                                       skin,
@@ -123,6 +125,13 @@ class LoginTest : public ::testing::Test {
 
     void MainAnswersReady() { mainRequest.Answer(edition.ReachabilityAnswer); }
 
+    std::string LogText() const {
+        std::ifstream in(folder.path("tavlen.log"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     bool AnyMessageHolds(const std::string& part) const {
         for (const auto& m : prompt.messages) {
             if (m.find(part) != std::string::npos) return true;
@@ -137,6 +146,7 @@ class LoginTest : public ::testing::Test {
     FakeClock clock;
     std::int64_t startMs = clock.monotonicMs;
     FakePrompt prompt;
+    log::Log log{folder.path("tavlen.log")};
     FakeAppControl app;
     SheetRecorder sheets;
     skin::Skin skin{sheets};
@@ -176,6 +186,16 @@ TEST_F(LoginTest, LoadAttachesTheSkinRestoresTheLoginAndAsksTheMainServer) {
     EXPECT_EQ(serverSql.ScriptUrl(), server.baseUrl() + "/lmnet/tvsoftmdb/remotesql1.asp");
     EXPECT_EQ(serverWorkSql.ScriptUrl(), server.baseUrl() + "/lmnet/tvsoftmdb/remotemdb1.asp");
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(LoginTest, MissingSkinLeavesThePlainLookAndIsLogged) {
+    Ini("skinz", "none.she");
+    frmLogin& w = Load();
+    EXPECT_EQ(skin.attachedFile(), "");
+    EXPECT_EQ(sheets.sheet, "");
+    EXPECT_NE(LogText().find("none.she"), std::string::npos) << LogText();
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_TRUE(w.view().Timer2Enabled);
 }
 
 TEST_F(LoginTest, SavedPasswordUnderAnotherKeyRestoresNothing) {
@@ -482,6 +502,7 @@ TEST_F(LoginTest, FailureTable) {
             EXPECT_EQ(session.cardNumber, "");
         }
         EXPECT_FALSE(AnyMessageHolds(c.password));
+        EXPECT_EQ(LogText().find(c.password), std::string::npos);
         EXPECT_EQ(w.log().text().find(c.password), std::string::npos);
         login.reset();
     }
