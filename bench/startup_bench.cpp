@@ -108,10 +108,6 @@ int Login(std::int64_t startNs, const std::string& folder) {
 int MainWindow(const std::string& folder) {
     auto root = OpenRoot(folder);
     if (!root) return 1;
-    if (!root->HasMainWindow()) {
-        std::printf("n/a\n");
-        return 0;
-    }
     root->Start();
     auto& view = root->login().view();
     auto* button = view.findChild<QPushButton*>("XPbutton1");

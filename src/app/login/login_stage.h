@@ -48,6 +48,17 @@ class LoginStage {
         controller_->view().Label1 = text;
         view_->Redraw();
     }
+    // Hides the window; it stays loaded.
+    void Hide() {
+        controller_->view().visible = false;
+        view_->Redraw();
+    }
+    // The last step of the main window's shut-down: the readiness tick stops and the window
+    // goes, without its own unload (which would unload the main window again).
+    void Unload() {
+        controller_->view().Timer2Enabled = false;
+        Hide();
+    }
 
   private:
     instance::InstanceLock lock_;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/main_window/frm_main_view.h"
+
 namespace tavlen::app {
 
 std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt,
@@ -36,6 +38,7 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .edition = edition_,
              .dbs = dbs_,
              .prompt = prompt_,
+             .appControl = *appControl_,
              .log = *log_,
              .clock = clock_,
              .pump = pump_,
@@ -45,15 +48,20 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .scoreHistory = scoreHistoryBrowser_}),
       // Often enough that a reply is taken soon after it arrives: the time of arrival counts in
       // the offset. A tick without a reply due only looks at the request.
-      serverClockTimer_("ServerClock", 250, [this] { core_.serverClock().tick(); }) {
+      serverClockTimer_("ServerClock", 250, [this] { core_.serverClock().tick(); }),
+      recordUploaderTimer_("Timer5", 1000, [this] { core_.uploader().tick(); }) {
     serverClockTimer_.Start();
     mainBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
+    // The uploader does nothing before the main window sets its start time.
+    recordUploaderTimer_.Start();
+    QObject::connect(&mainView_, &QWebEngineView::loadFinished,
+                     [this](bool) { mainPageLoaded_ = true; });
 
     // The databases are opened by Open, before the login's load.
     login_ = std::make_unique<LoginStage>(LoginStageParts{
         appPath_, edition_, prompt_, *log_, *appControl_, clock_, skin_, http_, core_.serverSql(),
-        serverWorkSql_, mainWindowSlot_, updateCheck_, server_, core_.session(), options_.keyFile});
+        serverWorkSql_, mainWindowLink_, updateCheck_, server_, core_.session(), options_.keyFile});
 }
 
 AppRoot::~AppRoot() = default;
@@ -62,21 +70,43 @@ void AppRoot::Start() {
     login_->Start();
 }
 
-void AppRoot::MainWindowSlot::ShowMainWindow() {
-    if (root_.mainWindow_ == nullptr) {
-        root_.prompt_.Message("主窗口尚未提供 (not available yet)。");
-        root_.appControl_->EndProgram();
-        return;
-    }
-    root_.mainWindow_->ShowMainWindow();
+MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings,
+                                            const std::string& serverBaseUrl) {
+    mainWindow_ = std::make_unique<MainWindowAssembly>(
+        MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
+                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); }});
+    if (!mainWindow_->Load()) return nullptr;
+    return mainWindow_.get();
 }
 
-bool AppRoot::MainWindowSlot::MainWindowLoaded() const {
-    return root_.mainWindow_ != nullptr && root_.mainWindow_->MainWindowLoaded();
+bool AppRoot::ReopenDatabases() {
+    auto reopened = modDB::OpenDatabases(appPath_, edition_, prompt_, *log_, *appControl_);
+    if (!reopened) return false;
+    dbs_ = std::move(*reopened);
+    return true;
 }
 
-void AppRoot::MainWindowSlot::UnloadMainWindow() {
-    if (root_.mainWindow_ != nullptr) root_.mainWindow_->UnloadMainWindow();
+bool AppRoot::MainWindowReady() {
+    return mainWindow_ != nullptr && mainWindow_->view().isVisible() && mainPageLoaded_;
+}
+
+void AppRoot::MainWindowLink::ShowMainWindow() {
+    // A load that fails has shown why and ended the program.
+    (void)root_.OpenMainWindow(*this, root_.server_.serverBaseUrl);
+}
+
+bool AppRoot::MainWindowLink::MainWindowLoaded() const {
+    return root_.mainWindow_ != nullptr;
+}
+
+void AppRoot::MainWindowLink::UnloadMainWindow() {
+    if (root_.mainWindow_ != nullptr) root_.mainWindow_->frm().Form_Unload();
+}
+
+void AppRoot::MainWindowLink::UnloadOthersAndClose() {
+    // The login window goes last; the databases close with the root when main returns.
+    root_.login().Unload();
+    root_.appControl_->EndProgram();
 }
 
 Frmzhzt& AppRoot::displayDialog() {

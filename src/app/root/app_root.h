@@ -9,13 +9,13 @@
 // Adding a platform adapter: a member declared before the core, passed in CoreParts. Adding a
 // core timer: a TickTimer member calling its tick(), started in the constructor or in Start.
 #include <QWebEngineView>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/browser/web_page_browser.h"
 #include "app/display/frmzhzt.h"
 #include "app/login/login_stage.h"
+#include "app/main_window/main_window_assembly.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/qt_skin_target.h"
@@ -74,6 +74,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Timer5: the record uploader's one-second tick.
+    TickTimer& recordUploaderTimer() { return recordUploaderTimer_; }
     // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
     Frmzhzt& displayDialog();
 
@@ -85,33 +87,39 @@ class AppRoot {
     // The server clock's background read.
     TickTimer& serverClockTimer() { return serverClockTimer_; }
 
-    // The main window's launcher, set by the main window's wiring; firstPageLoaded is true once
-    // the shown main window's first page has loaded.
-    void SetMainWindowLauncher(shell::MainWindowLauncher* launcher,
-                               std::function<bool()> firstPageLoaded = {}) {
-        mainWindow_ = launcher;
-        firstPageLoaded_ = std::move(firstPageLoaded);
-    }
-    bool HasMainWindow() const { return mainWindow_ != nullptr; }
+    // The main window, made and loaded when the login succeeds; nullptr when its load ended the
+    // program. serverBaseUrl is the ServerBaseUrl the login found.
+    MainWindowAssembly* OpenMainWindow(MainWindowSurroundings& surroundings,
+                                       const std::string& serverBaseUrl);
+    MainWindowAssembly* mainWindow() { return mainWindow_.get(); }
+    // Opens the databases again in place (the handles the core holds stay valid); false, with
+    // the message shown, when a file cannot be opened.
+    bool ReopenDatabases();
     // The main window is shown and its first page has loaded.
-    bool MainWindowReady() const {
-        return mainWindow_ != nullptr && mainWindow_->MainWindowLoaded() &&
-               (!firstPageLoaded_ || firstPageLoaded_());
-    }
+    bool MainWindowReady();
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
             std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl, Databases dbs,
             AppRootOptions options);
 
-    // Forwards to the launcher the root was given; without one the program cannot go on past
-    // the login, and says so.
-    class MainWindowSlot : public shell::MainWindowLauncher {
+    // Between the login window and the main window: the login opens the main window through
+    // it, and the main window reaches the login window and the databases through it.
+    class MainWindowLink : public shell::MainWindowLauncher, public MainWindowSurroundings {
       public:
-        explicit MainWindowSlot(AppRoot& root) : root_(root) {}
+        explicit MainWindowLink(AppRoot& root) : root_(root) {}
+        // ---- MainWindowLauncher (the login) ----
         void ShowMainWindow() override;
         bool MainWindowLoaded() const override;
         void UnloadMainWindow() override;
+        // ---- MainWindowSurroundings (the main window) ----
+        bool ReopenDatabases() override { return root_.ReopenDatabases(); }
+        std::string LoginCaption() const override { return root_.login().StatusLine(); }
+        void ShowLoginStatus(const std::string& text) override {
+            root_.login().SetStatusLine(text);
+        }
+        void HideLoginWindow() override { root_.login().Hide(); }
+        void UnloadOthersAndClose() override;
 
       private:
         AppRoot& root_;
@@ -134,17 +142,18 @@ class AppRoot {
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
     TickTimer serverClockTimer_;  // reads the server clock in the background
+    TickTimer recordUploaderTimer_;
+    bool mainPageLoaded_ = false;  // brw2 has finished a page
 
     QtSkinTarget skinTarget_;
     skin::Skin skin_{skinTarget_};
     classSql serverWorkSql_{http_, clock_};
     online::ServerSession server_;
     shell::UpdateCheckNotBuilt updateCheck_;
-    shell::MainWindowLauncher* mainWindow_ = nullptr;
-    std::function<bool()> firstPageLoaded_;
-    MainWindowSlot mainWindowSlot_{*this};
+    MainWindowLink mainWindowLink_{*this};
     std::unique_ptr<LoginStage> login_;
     std::unique_ptr<Frmzhzt> displayDialog_;
+    std::unique_ptr<MainWindowAssembly> mainWindow_;
 };
 
 }  // namespace tavlen::app

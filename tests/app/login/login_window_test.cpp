@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/main_window/frm_main_view.h"
 #include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
 #include "common/settings/ini_file.h"
@@ -27,14 +28,6 @@ using testing::FakePrompt;
 using testing::ProgramFolder;
 using testing::StandinServer;
 using testing::WaitUntil;
-
-class RecordingMainWindow : public shell::MainWindowLauncher {
-  public:
-    int shows = 0;
-    void ShowMainWindow() override { ++shows; }
-    bool MainWindowLoaded() const override { return shows > 0; }
-    void UnloadMainWindow() override {}
-};
 
 StandinServer::Options StandinFor(const ProgramFolder& folder) {
     StandinServer::Options o = StandinServer::DefaultOptions();
@@ -60,7 +53,6 @@ class LoginWindowTest : public ::testing::Test {
         PointAt(folder, server);
         root = AppRoot::Open(folder.appPath(), prompt, {folder.path("keys/secret.key")});
         if (!root) throw std::runtime_error("the program folder cannot be opened");
-        root->SetMainWindowLauncher(&mainWindow);
     }
 
     FrmLoginView& view() { return root->login().view(); }
@@ -86,7 +78,6 @@ class LoginWindowTest : public ::testing::Test {
     ProgramFolder folder;
     StandinServer server;
     FakePrompt prompt;
-    RecordingMainWindow mainWindow;
     std::unique_ptr<AppRoot> root;
 };
 
@@ -111,11 +102,15 @@ TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
     ASSERT_TRUE(Control<QCheckBox>("Check1")->isChecked());
     QTest::mouseClick(button, Qt::LeftButton);
 
-    EXPECT_EQ(mainWindow.shows, 1);
+    ASSERT_NE(root->mainWindow(), nullptr);
+    EXPECT_TRUE(root->mainWindow()->view().isVisible());
     EXPECT_FALSE(view().isVisible());
+    // The main window's load wrote its status line over the login's.
+    EXPECT_EQ(Control<QLabel>("Label1")->text().toStdString(),
+              "成功登录考试系统，正在加载数据，稍等......\r\n\r\n"
+              "提示信息：更新检查完毕！正在等待登录！");
     EXPECT_EQ(root->core().session().cardNumber, "demo01");
     EXPECT_EQ(root->server().serverBaseUrl, server.scriptBaseUrl());
-    EXPECT_TRUE(prompt.messages.empty());
     EXPECT_EQ(Ini("loginname"), "demo01");
     EXPECT_TRUE(protect::IsProtected(Ini("loginpass")));
 }
@@ -132,11 +127,11 @@ TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsInAndAWrongPasswordSaysSo) {
     EXPECT_EQ(prompt.messages[0],
               "登录提示：请检查［正式登录］的学习卡号(demo01)和登录密码是否字符正确或者重新登录！");
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(mainWindow.shows, 0);
+    EXPECT_EQ(root->mainWindow(), nullptr);
 
     Type("txtPassword", "tv2012");
     QTest::keyClick(Control<QLineEdit>("txtPassword"), Qt::Key_Return);
-    EXPECT_EQ(mainWindow.shows, 1);
+    EXPECT_NE(root->mainWindow(), nullptr);
     EXPECT_EQ(Ini("loginpass"), "");  // "保存密码" was not ticked
 }
 

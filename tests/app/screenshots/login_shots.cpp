@@ -45,7 +45,10 @@ void LoginShots(Shooter& s) {
     password->clear();
     QTest::keyClicks(password, kDemoPassword);
     s.Save(view, "login_ready");
-    if (s.root().HasMainWindow()) QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!s.WaitUntil([&] { return s.root().MainWindowReady(); })) {
+        s.Fail("the main window did not show its first page");
+    }
 }
 
 }  // namespace tavlen::screenshots

@@ -22,6 +22,7 @@ struct Group {
 // In the order a person meets the windows; each group starts where the one before ended.
 constexpr Group kGroups[] = {
     {"login", tavlen::screenshots::LoginShots},
+    {"main window", tavlen::screenshots::MainWindowShots},
 };
 
 }  // namespace

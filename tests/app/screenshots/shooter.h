@@ -38,4 +38,7 @@ class Shooter {
 // (the main window shown).
 void LoginShots(Shooter& s);
 
+// The main window as it first shows, on its start page.
+void MainWindowShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
