@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <fstream>
 
 #include "app/browser/web_page_browser.h"
+#include "app/login/frm_login_view.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
@@ -60,6 +62,7 @@ std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
+        if (line.rfind("BackupServerUrl=", 0) == 0) line = "BackupServerUrl=" + serverUrl + "/\r";
         out << line << '\n';
     }
     return to.string();
@@ -69,7 +72,7 @@ class MainWindowGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server.SetClock("2026-03-01 09:00:00").ok());
-        root = app::AppRoot::Open(appPath, prompt);
+        root = app::AppRoot::Open(appPath, prompt, {appPath + "/keys/secret.key"});
         ASSERT_NE(root, nullptr);
         surroundings.root = root.get();
         ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
@@ -123,6 +126,21 @@ class MainWindowGuiTest : public ::testing::Test {
         }
     }
 
+    // The login window with the demo card; its success opens the main window.
+    void SignIn() {
+        session().cardNumber.clear();
+        root->Start();
+        app::FrmLoginView& login = root->login().view();
+        auto* button = login.findChild<QPushButton*>(QStringLiteral("XPbutton1"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
+        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtkh")), "demo01");
+        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")), "tv2012");
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NE(root->mainWindow(), nullptr);
+        ASSERT_TRUE(window().view().isVisible());
+    }
+
     // The first chapter of the tree, clicked; the mode chooser answered with "题库测试".
     void OpenFirstChapterInTestMode() {
         auto* trv = Find<QTreeView>("trv");
@@ -135,6 +153,11 @@ class MainWindowGuiTest : public ::testing::Test {
             chapter = i;
         ASSERT_TRUE(chapter.isValid());
         trv->scrollTo(chapter);
+        // The tree is laid out before the click finds its node.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().view()));
+        ASSERT_TRUE(WaitUntil([&] { return trv->visualRect(chapter).isValid(); }));
+        // A click soon after another one at the same place would count as a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
         bool chose = false;
         QTimer chooserClicker;
         QObject::connect(&chooserClicker, &QTimer::timeout, [&] {
@@ -158,11 +181,11 @@ class MainWindowGuiTest : public ::testing::Test {
     std::unique_ptr<app::AppRoot> root;
 };
 
-TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
-    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
-    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"status", "reopen", "hide login"}));
+TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
+    SignIn();
     EXPECT_TRUE(root->core().CheckWired().ok()) << root->core().CheckWired().error();
-    ASSERT_TRUE(window().view().isVisible());
+    EXPECT_FALSE(root->login().view().isVisible());
+    EXPECT_EQ(session().cardNumber, "demo01");
 
     OpenFirstChapterInTestMode();
     ASSERT_TRUE(session().TestRunning());
@@ -191,7 +214,7 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
 
     // Closing the window: the study-time row and the card's offline date are on the server.
     window().view().close();
-    EXPECT_EQ(surroundings.calls.back(), "unload");
+    EXPECT_TRUE(root->appControl().Ending());
     bool studyRow = false;
     for (const auto& row : server.Rows("regusertime"))
         studyRow = studyRow || (row["xxkh"].asText() == "demo01" &&
@@ -204,7 +227,7 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
 }
 
 TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
-    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    SignIn();
     OpenFirstChapterInTestMode();
     bool opened = false;
     QTimer chooser;
