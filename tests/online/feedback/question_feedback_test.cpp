@@ -122,7 +122,7 @@ TEST_F(QuestionFeedbackTest, AReportIsSentOnceWithTheQuestionsContent) {
 }
 
 TEST_F(QuestionFeedbackTest, NothingIsSentWithoutAReportOrAQuestion) {
-    for (const std::string report : {std::string(), std::string(kReportPlaceholder)}) {
+    for (const std::string& report : {std::string(), std::string(kReportPlaceholder)}) {
         EXPECT_EQ(feedback.Send(Target(), {report, "", ""}), QuestionFeedback::Outcome::Kept);
     }
     EXPECT_EQ(prompt.messages,

@@ -79,7 +79,9 @@ TEST(ReadPredictedPaper, WhatIsNoPaperAndWhatIsABrokenOne) {
         }
         ASSERT_TRUE(paper.ok()) << paper.error();
         EXPECT_EQ(paper->has_value(), c.expected == Case::Questions);
-        if (paper->has_value()) EXPECT_EQ((*paper)->size(), c.n);
+        if (paper->has_value()) {
+            EXPECT_EQ((*paper)->size(), c.n);
+        }
     }
 }
 
