@@ -32,7 +32,7 @@ Result<std::string> Get(const net::HttpClient& http, const ServerScriptRequest& 
     auto response = http.Get(request.Url(serverBaseUrl));
     if (!response) return Error{response.error()};
     if (response->status < 200 || response->status > 299) {
-        return Error{"服务器返回 HTTP " + std::to_string(response->status) + "。"};
+        return Error{"HTTP status " + std::to_string(response->status)};
     }
     return text::GbkToUtf8(response->body);
 }
@@ -61,43 +61,40 @@ QuestionFeedback::Outcome QuestionFeedback::Send(const FeedbackTarget& target,
                                                       {"zcxlh", target.installCode},
                                                       {"rnd", buster.RandomText()}});
     auto counted = Get(http_, count, target.serverBaseUrl);
-    if (!counted) {
-        prompt_.Message(counted.error() + kFailed);
-        return Outcome::Kept;
-    }
+    if (!counted) return Failed(counted.error());
     if (target.questionId.empty() || NumericValue(target.questionId) == 0) {
         prompt_.Message("反馈失败！");
         return Outcome::Kept;
     }
     // Only a number is a count: an error page or "error" could hide an earlier report.
     auto n = WholeNumberText(TrimBlanks(*counted), 0);
-    if (!n) {
-        prompt_.Message(kFailed);
-        return Outcome::Kept;
-    }
+    if (!n) return Failed("count reply is no number: " + counted->substr(0, 200));
     if (*n > 0) {
         prompt_.Message("此试题已经被反馈！");
         return Outcome::Kept;
     }
-    if (Status sent = SendReport(target, form); !sent) {
-        prompt_.Message(sent.error() + kFailed);
-        return Outcome::Kept;
-    }
+    if (Status sent = SendReport(target, form); !sent) return Failed(sent.error());
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::path(target.appPath) / "temp.xml", ignored);
     prompt_.Message("反馈完成，感谢您的反馈！");
     return Outcome::Sent;
 }
 
+QuestionFeedback::Outcome QuestionFeedback::Failed(const std::string& detail) {
+    log_.Write("question feedback", detail);
+    prompt_.Message(kFailed);
+    return Outcome::Kept;
+}
+
 Status QuestionFeedback::SendReport(const FeedbackTarget& target, const FeedbackForm& form) {
     auto id = WholeNumberText(TrimBlanks(target.questionId));
-    if (!id) return Error{"试题标识无效。"};
+    if (!id) return Error{"question id is no number"};
     auto rows = bank_.Query(
         "SELECT 题号, 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 答案解释, "
         "单多判, 页码 FROM 题库表 WHERE 标识 = ?",
         {*id});
     if (!rows) return Error{rows.error()};
-    if (rows->empty()) return Error{"题库中没有此试题。"};
+    if (rows->empty()) return Error{"question not in the bank"};
     const db::Row& r = rows->front();
     const std::string address = form.address == kAddressPlaceholder ? "" : form.address;
     const ServerScriptRequest report("stfk.asp",
@@ -124,7 +121,7 @@ Status QuestionFeedback::SendReport(const FeedbackTarget& target, const Feedback
                                       {"ssks", target.examShortName}});
     auto reply = Get(http_, report, target.serverBaseUrl);
     if (!reply) return Error{reply.error()};
-    if (ServerTextReply::FromText(*reply).IsError()) return Error{""};
+    if (ServerTextReply::FromText(*reply).IsError()) return Error{"the server answered error"};
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/codec/bank_text.h"
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
 #include "platform/ui/clock.h"
@@ -48,18 +49,20 @@ class QuestionFeedback {
     };
 
     QuestionFeedback(const net::HttpClient& http, const ui::Clock& clock, ui::Prompt& prompt,
-                     db::Database& bank, const BankTextCodec& codec)
-        : http_(http), clock_(clock), prompt_(prompt), bank_(bank), codec_(codec) {}
+                     log::Log& log, db::Database& bank, const BankTextCodec& codec)
+        : http_(http), clock_(clock), prompt_(prompt), log_(log), bank_(bank), codec_(codec) {}
 
-    // "立即反馈": every outcome is told to the user here, once.
+    // "立即反馈": every outcome is told to the user here, once; a failure's detail is logged.
     Outcome Send(const FeedbackTarget& target, const FeedbackForm& form);
 
   private:
+    Outcome Failed(const std::string& detail);
     Status SendReport(const FeedbackTarget& target, const FeedbackForm& form);
 
     const net::HttpClient& http_;
     const ui::Clock& clock_;
     ui::Prompt& prompt_;
+    log::Log& log_;
     db::Database& bank_;
     const BankTextCodec& codec_;
 };

@@ -2,10 +2,13 @@
 // frmMain.Yttb: downloads one predicted-paper chapter and replaces the chapter's bank rows by
 // it, all or nothing, showing the progress in the notice window and a progress bar.
 #include <string>
+#include <vector>
 
+#include "common/codec/bank_row_writer.h"
 #include "common/codec/bank_text.h"
 #include "online/notices/frm_tip.h"
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
 #include "platform/ui/event_pump.h"
@@ -40,18 +43,20 @@ struct PredictedChapter {
 class PredictedDownload {
   public:
     PredictedDownload(const net::HttpClient& http, db::Database& bank, const BankTextCodec& codec,
-                      frmTip& tip, ProgressBar& progress, ui::Prompt& prompt, ui::EventPump& pump,
-                      std::string appPath)
+                      frmTip& tip, ProgressBar& progress, ui::Prompt& prompt, log::Log& log,
+                      ui::EventPump& pump, std::string appPath)
         : http_(http),
           bank_(bank),
           codec_(codec),
           tip_(tip),
           progress_(progress),
           prompt_(prompt),
+          log_(log),
           pump_(pump),
           appPath_(std::move(appPath)) {}
 
-    // The download; a failure is shown here, and the chapter is then as it was. A reply that is
+    // The download; a failure is shown here (its detail logged), and the chapter is then as
+    // it was. A reply that is
     // no DataPool document, or one of no questions, changes nothing and shows nothing.
     void Yttb(const PredictedSource& source, const PredictedChapter& chapter);
 
@@ -60,7 +65,9 @@ class PredictedDownload {
     bool busy() const { return busy_; }
 
   private:
+    // A failure's error is "<what the user is told>\n<detail>".
     Status Download(const PredictedSource& source, const PredictedChapter& chapter);
+    Status Store(const std::vector<BankQuestion>& questions, const PredictedChapter& chapter);
 
     const net::HttpClient& http_;
     db::Database& bank_;
@@ -68,6 +75,7 @@ class PredictedDownload {
     frmTip& tip_;
     ProgressBar& progress_;
     ui::Prompt& prompt_;
+    log::Log& log_;
     ui::EventPump& pump_;
     std::string appPath_;
     bool busy_ = false;

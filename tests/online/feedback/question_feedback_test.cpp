@@ -50,7 +50,7 @@ class QuestionFeedbackTest : public ::testing::Test {
     QuestionFeedbackTest()
         : bank(folder.OpenBank()),
           builder(bank, folder.edition()),
-          feedback(http, clock, prompt, bank, builder.codec()) {
+          feedback(http, clock, prompt, log, bank, builder.codec()) {
         http.SetTotalTimeout(std::chrono::milliseconds(1500));
         testing::TestQuestion q;
         q.id = 4711;
@@ -72,6 +72,7 @@ class QuestionFeedbackTest : public ::testing::Test {
     net::HttpClient http;
     FakeClock clock;
     FakePrompt prompt;
+    log::Log log{folder.path("tavlen.log")};
     db::Database bank;
     testing::BankBuilder builder;
     QuestionFeedback feedback;
@@ -157,8 +158,14 @@ TEST_F(QuestionFeedbackTest, AFailedSendSaysSoAndCanBeRepeated) {
         prompt.messages.clear();
         EXPECT_EQ(feedback.Send(Target(), form), QuestionFeedback::Outcome::Kept);
         ASSERT_EQ(prompt.messages.size(), 1u);
-        EXPECT_TRUE(prompt.messages[0].ends_with(kFailed)) << prompt.messages[0];
+        EXPECT_EQ(prompt.messages[0], kFailed);
     }
+    // The detail went to the log, not to the candidate.
+    std::ifstream logged(folder.path("tavlen.log"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(logged, line)) ++lines;
+    EXPECT_EQ(lines, 7);
     // Once the server answers again, the same report goes through.
     ASSERT_TRUE(server.ClearFailures().ok());
     ASSERT_TRUE(server.database().Execute("DELETE FROM feedback").ok());
@@ -169,7 +176,7 @@ TEST_F(QuestionFeedbackTest, AFailedSendSaysSoAndCanBeRepeated) {
 TEST_F(QuestionFeedbackTest, AQuestionMissingFromTheBankIsAFailure) {
     EXPECT_EQ(feedback.Send(Target("999"), {"x", "", ""}), QuestionFeedback::Outcome::Kept);
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(prompt.messages[0].ends_with(kFailed));
+    EXPECT_EQ(prompt.messages[0], kFailed);
     EXPECT_TRUE(Stored().empty());
 }
 

@@ -117,8 +117,8 @@ class PredictedDownloadTest : public testing::PapersTest {
     std::int64_t oldRow = 0, otherChapter = 0, ordinary = 0;
     frmTip tip;
     RecordingProgressBar progress;
-    PredictedDownload download{http,     dbs.bank, bank.codec(), tip,
-                               progress, prompt,   pump,         folder.appPath()};
+    PredictedDownload download{http, dbs.bank, bank.codec(),    tip, progress, prompt,
+                               log,  pump,     folder.appPath()};
 };
 
 TEST_F(PredictedDownloadTest, AChapterReplacesItsRowsAndComposesIntoAPaper) {
@@ -203,7 +203,7 @@ TEST_F(PredictedDownloadTest, AWriteThatFailsPartWayIsRolledBack) {
     q.id = 90002;
     AddQuestion(q);
     Download();
-    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"预测试卷保存失败，本章试题未更新！"}));
     EXPECT_EQ(ChapterIds(), (std::vector<std::int64_t>{oldRow}));
     EXPECT_EQ(BankCount(), 4);
     EXPECT_FALSE(dbs.bank.QueryValue("SELECT 1 FROM 题库表 WHERE 标识 = 90001").has_value());
