@@ -22,7 +22,11 @@ CoreRoot::CoreRoot(const CoreParts& parts)
                 parts.pump),
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
-      examClock_(ctx_) {
+      examClock_(ctx_),
+      noticePopup_(parts.http, parts.clock, tip_, ctx_.IniPath()),
+      cacheBuster_(parts.clock),
+      accountPages_(parts.scoreHistory, serverSql_, parts.prompt, cacheBuster_),
+      feedback_(parts.http, parts.clock, parts.prompt, parts.log, parts.dbs.bank, codec_) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
     ctx_.views.question = &mainPage_;
     ctx_.views.track = &capture_;
