@@ -9,6 +9,7 @@
 #include "app/feedback/frm_mail_fk_view.h"
 #include "support/bank_builder.h"
 #include "support/fake_ui.h"
+#include "support/feedback_setup.h"
 #include "support/program_folder.h"
 #include "support/standin.h"
 
@@ -20,12 +21,7 @@ using testing::StandinServer;
 class FeedbackDialogTest : public ::testing::Test {
   protected:
     FeedbackDialogTest() {
-        testing::TestQuestion q;
-        q.id = 4711;
-        builder.Add(q);
-        session.SizeQuestionArrays(1);
-        session.SetQuestionId(1, "4711");
-        session.SetAnswerBlock(1, "<b>正确答案：A</b>");
+        testing::SetUpReportedQuestion(builder, session);
         http.SetTotalTimeout(std::chrono::milliseconds(1500));
         dialog.ShowQuestion(session, {folder.appPath()}, 1, "药学专业知识一");
         dialog.show();
@@ -52,9 +48,8 @@ class FeedbackDialogTest : public ::testing::Test {
     testing::BankBuilder builder{bank, folder.edition()};
     online::QuestionFeedback sender{http, clock, prompt, log, bank, builder.codec()};
     papers::TestSession session;
-    FrmMailFKView dialog{
-        sender,
-        {"", "", server.scriptBaseUrl(), "药师", "V2.91", "TV-INST", "demo01", folder.appPath()}};
+    FrmMailFKView dialog{sender,
+                         testing::FeedbackInstallation(server.scriptBaseUrl(), folder.appPath())};
 };
 
 TEST_F(FeedbackDialogTest, TheCandidateReportsAQuestionOnce) {

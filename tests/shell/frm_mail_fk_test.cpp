@@ -5,6 +5,7 @@
 #include "support/bank_builder.h"
 #include "support/browser/headless_browser.h"
 #include "support/fake_ui.h"
+#include "support/feedback_setup.h"
 #include "support/program_folder.h"
 #include "support/standin.h"
 
@@ -20,14 +21,8 @@ class FrmMailFKTest : public ::testing::Test {
           builder(bank, folder.edition()),
           sender(http, clock, prompt, log, bank, builder.codec()),
           dialog(sender, webBrowser1,
-                 {"", "", server.scriptBaseUrl(), "药师", "V2.91", "TV-INST", "demo01",
-                  folder.appPath()}) {
-        testing::TestQuestion q;
-        q.id = 4711;
-        builder.Add(q);
-        session.SizeQuestionArrays(1);
-        session.SetQuestionId(1, "4711");
-        session.SetAnswerBlock(1, "<b>正确答案：A</b>");
+                 testing::FeedbackInstallation(server.scriptBaseUrl(), folder.appPath())) {
+        testing::SetUpReportedQuestion(builder, session);
         http.SetTotalTimeout(std::chrono::milliseconds(1500));
         dialog.Form_Load();
         dialog.tm(session, {folder.appPath()}, 1, "药学专业知识一");
