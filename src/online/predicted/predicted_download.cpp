@@ -62,7 +62,7 @@ Status PredictedDownload::Download(const PredictedSource& source, const Predicte
     auto paper = ReadPredictedPaper(response->body);
     if (!paper) return Failure(kBadReply, paper.error());
     if (!*paper || (*paper)->empty()) return Ok();
-    progress_.SetMaximum(ProgressValue((*paper)->size()));
+    progress_.Show(ProgressValue((*paper)->size()));
     if (Status stored = Store(**paper, chapter); !stored) {
         return Failure(kNotStored, stored.error());
     }

@@ -7,6 +7,7 @@
 #include "common/codec/bank_row_writer.h"
 #include "common/codec/bank_text.h"
 #include "online/notices/frm_tip.h"
+#include "online/sync/sync_progress.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
@@ -15,15 +16,6 @@
 #include "platform/ui/prompt.h"
 
 namespace tavlen::online {
-
-// The main window's progress bar (ProgressBar1).
-class ProgressBar {
-  public:
-    virtual ~ProgressBar() = default;
-    virtual void SetMaximum(int max) = 0;
-    virtual void SetValue(int value) = 0;
-    virtual void Hide() = 0;
-};
 
 // Who asks, and from where.
 struct PredictedSource {
@@ -43,7 +35,7 @@ struct PredictedChapter {
 class PredictedDownload {
   public:
     PredictedDownload(const net::HttpClient& http, db::Database& bank, const BankTextCodec& codec,
-                      frmTip& tip, ProgressBar& progress, ui::Prompt& prompt, log::Log& log,
+                      frmTip& tip, SyncProgress& progress, ui::Prompt& prompt, log::Log& log,
                       ui::EventPump& pump, std::string appPath)
         : http_(http),
           bank_(bank),
@@ -73,7 +65,7 @@ class PredictedDownload {
     db::Database& bank_;
     const BankTextCodec& codec_;
     frmTip& tip_;
-    ProgressBar& progress_;
+    SyncProgress& progress_;  // the main window's ProgressBar1
     ui::Prompt& prompt_;
     log::Log& log_;
     ui::EventPump& pump_;

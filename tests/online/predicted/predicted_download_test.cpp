@@ -20,9 +20,9 @@ constexpr const char* kSubject = "药学专业知识一";
 constexpr const char* kCategory = "押题试卷";
 constexpr const char* kChapter = "押题一 药物的体内过程";
 
-class RecordingProgressBar : public ProgressBar {
+class RecordingProgressBar : public SyncProgress {
   public:
-    void SetMaximum(int max) override { maximum = max; }
+    void Show(int max) override { maximum = max; }
     void SetValue(int v) override { values.push_back(v); }
     void Hide() override { ++hidden; }
     int maximum = -1;
