@@ -32,17 +32,21 @@ int ProgressValue(std::size_t v) {
 }  // namespace
 
 void PredictedDownload::Yttb(const PredictedSource& source, const PredictedChapter& chapter) {
-    if (busy_) return;
+    if (Status done = Run(source, chapter); !done) prompt_.Message(done.error());
+}
+
+Status PredictedDownload::Run(const PredictedSource& source, const PredictedChapter& chapter) {
+    if (busy_) return Ok();
     busy_ = true;
     Status done = Download(source, chapter);
     tip_.Unload();
     progress_.Hide();
     busy_ = false;
-    if (done) return;
+    if (done) return Ok();
     const std::string& e = done.error();
     const size_t cut = e.find('\n');
     log_.Write("predicted-paper download of " + chapter.chapter, e.substr(cut + 1));
-    prompt_.Message(e.substr(0, cut));
+    return Error{e.substr(0, cut)};
 }
 
 Status PredictedDownload::Download(const PredictedSource& source, const PredictedChapter& chapter) {

@@ -48,9 +48,12 @@ class PredictedDownload {
           appPath_(std::move(appPath)) {}
 
     // The download; a failure is shown here (its detail logged), and the chapter is then as
-    // it was. A reply that is
-    // no DataPool document, or one of no questions, changes nothing and shows nothing.
+    // it was. A reply that is no DataPool document, or one of no questions, changes nothing and
+    // shows nothing.
     void Yttb(const PredictedSource& source, const PredictedChapter& chapter);
+    // The same for a caller that shows the failure itself: the error is the user's text (the
+    // detail is logged). A download already under way is not started again (Ok).
+    Status Run(const PredictedSource& source, const PredictedChapter& chapter);
 
     // True while a download runs (it processes window events after each question): the
     // question refresh and a second download must wait.

@@ -219,5 +219,14 @@ TEST_F(PredictedDownloadTest, ARowOfAnEarlierDownloadFiledElsewhereGivesWay) {
     EXPECT_EQ(ChapterIds(), (std::vector<std::int64_t>{90001, 90002, 90003}));
 }
 
+TEST_F(PredictedDownloadTest, RunLeavesTheMessageToItsCaller) {
+    ASSERT_TRUE(server->SetFailure("lmnet/ytxml.asp", StandinServer::Failure::Refuse).ok());
+    Status done = download.Run(source, {kCategory, kSubject, kChapter});
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error(), "无法下载预测试卷，请检查网络连接后再试！");
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(ChapterIds(), (std::vector<std::int64_t>{oldRow}));
+}
+
 }  // namespace
 }  // namespace tavlen::online
