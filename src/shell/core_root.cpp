@@ -5,7 +5,9 @@
 #include "common/remote_sql/server_sql_setup.h"
 #include "common/util/wait_seconds.h"
 #include "pages/capture/attach_page_commands.h"
+#include "pages/main_page/page_parts.h"
 #include "papers/scoring_points.h"
+#include "papers/test_run.h"
 
 namespace tavlen::shell {
 
@@ -20,7 +22,11 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_),
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
-      examClock_(ctx_) {
+      examClock_(ctx_),
+      mainKeypad_(
+          ctx_, options_, [this] { return session_.keypadOption; }, MainKeypadWindow()),
+      mainPoller_([this](const std::string& text) { mainKeypad_.DispatchShortcutKey(text); },
+                  [this] { return session_.testPanelActive && !session_.reviewWindowOpen; }) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
     ctx_.views.question = &mainPage_;
     ctx_.views.track = &capture_;
@@ -41,6 +47,7 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
     ctx_.views.paperTree = windows.paperTree;
     ctx_.views.uploader = windows.uploader;
     activeWindowSet_ = static_cast<bool>(windows.activeWindow);
+    activeWindow_ = windows.activeWindow;
     capture_.SetActiveWindowSource(windows.activeWindow);
     handIn_.reset();
     ctx_.views.handIn = nullptr;
@@ -49,6 +56,27 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
                         papers::ResultViews{&mainBrowser_, &scoreHistory_, windows.rightWrongList});
         ctx_.views.handIn = &*handIn_;
     }
+}
+
+pages::KeypadWindow CoreRoot::MainKeypadWindow() {
+    pages::KeypadWindow w;
+    w.page = &mainBrowser_;
+    w.inFront = [this] { return activeWindow_ && activeWindow_() == pages::ActiveWindow::Main; };
+    w.setsMainQuestionNumber = true;
+    w.storeOption = [this](int i, int n) { capture_.MainOption(pages::parts::kLetters[i], n); };
+    w.previous = [this] { mainPage_.SmartNetXpButton11_Click(); };
+    w.next = [this] { mainPage_.SmartNetXpButton12_Click(); };
+    w.mark = [this](int n) {
+        (void)frmMain::ZjsjUpdateBj(ctx_, n);
+        mainPage_.ShowQuestion(n);
+    };
+    w.handIn = [this] { frmMain::buttjj_Click(ctx_); };
+    w.note = [this](int n) {
+        if (openNote_) openNote_(n);
+    };
+    w.showAnswer = [this] { displayCommands_.ct2(); };
+    w.hideAnswer = [this] { displayCommands_.ct(); };
+    return w;
 }
 
 Status CoreRoot::CheckWired() const {

@@ -21,6 +21,8 @@
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
+#include "pages/keypad/keyboard_poller.h"
+#include "pages/keypad/keypad_dispatcher.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
 #include "papers/exam_clock.h"
@@ -75,6 +77,8 @@ class CoreRoot {
     // Ok when every view and hook the core calls is set; otherwise the error names each one
     // missing.
     Status CheckWired() const;
+    // The note dialog of question n (Getpz), which the keypad's "3" opens; none until set.
+    void SetNoteDialog(std::function<void(int n)> openNote) { openNote_ = std::move(openNote); }
 
     papers::TestSession& session() { return session_; }
     classSql& serverSql() { return serverSql_; }
@@ -90,10 +94,15 @@ class CoreRoot {
     pages::Classhtml& ct() { return ct_; }
     pages::HAFormHandler& txta() { return txta_; }
     papers::ExamClock& examClock() { return examClock_; }
+    // Keypad answering of the main window: its view feeds the poller its key events.
+    pages::KeypadDispatcher& mainKeypad() { return mainKeypad_; }
+    pages::KeyboardPoller& mainPoller() { return mainPoller_; }
     // The hand-in; present once the windows are attached (it shows the right/wrong list).
     papers::MainHandIn* handIn() { return handIn_ ? &*handIn_ : nullptr; }
 
   private:
+    pages::KeypadWindow MainKeypadWindow();
+
     browser::PageBrowser& mainBrowser_;
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
@@ -110,6 +119,10 @@ class CoreRoot {
     pages::Classhtml ct_;
     pages::HAFormHandler txta_;
     papers::ExamClock examClock_;
+    std::function<pages::ActiveWindow()> activeWindow_;
+    std::function<void(int)> openNote_;
+    pages::KeypadDispatcher mainKeypad_;
+    pages::KeyboardPoller mainPoller_;
     std::optional<papers::MainHandIn> handIn_;
     bool activeWindowSet_ = false;
     bool hostAttached_ = false;
