@@ -1,0 +1,45 @@
+#pragma once
+// The practice page (frmTkLx.infoToWeb_zwb): 20 questions of the running paper on one page,
+// each with its own inputs, icon row of record commands and fold-out answer block.
+#include <optional>
+#include <string>
+
+#include "common/codec/bank_text.h"
+#include "pages/capture/answer_capture.h"
+#include "pages/display/display_settings.h"
+#include "pages/page_look.h"
+#include "pages/practice/practice_state.h"
+#include "papers/papers_context.h"
+#include "platform/browser/page_browser.h"
+
+namespace tavlen::pages {
+
+class PracticePage {
+  public:
+    PracticePage(papers::PapersContext& ctx, DisplaySettings& display, const BankTextCodec& codec,
+                 AnswerCapture& capture, PracticeState& state);
+
+    // Renders page state.page, `sl` questions a page, into the browser: the caption, the page
+    // box, the study period and the check timer follow. Nothing happens past the last page.
+    void infoToWeb_zwb(browser::PageBrowser& browser, int sl);
+    // The page text with every state change of a render but the write and what follows it;
+    // nullopt when nothing is to be rendered.
+    std::optional<std::string> BuildPage(int sl);
+
+  private:
+    struct Question;
+    std::string OneQuestion(const db::Row& sheet, int i);
+    std::string IconRow(const Question& q, int markImage);
+    std::string OptionElement(const Question& q, char letter, const std::string& type);
+    std::string ZiTi(const Question& q);
+    std::string Dajsxs(const std::string& explanations, int th, int n);
+
+    papers::PapersContext& ctx_;
+    DisplaySettings& display_;
+    const BankTextCodec& codec_;
+    AnswerCapture& capture_;
+    PracticeState& state_;
+    PageLook look_;
+};
+
+}  // namespace tavlen::pages
