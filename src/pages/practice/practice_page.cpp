@@ -91,6 +91,7 @@ std::optional<std::string> PracticePage::BuildPage(int sl) {
     const int starta = (state_.page - 1) * kPracticePageSize;
     if (starta < 0 || starta >= n) return std::nullopt;
     look_ = display_.Look();
+    kindClasses_.clear();
     // The render's own writes (the track's derived study fields) commit once.
     db::Transaction writes(ctx_.work());
 
@@ -147,8 +148,16 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     const bool explained = modpublic::HasTextContent(explanation);
     if (!col("答案解释").isNull())
         explanation = Black(modpublic::BuildSegmentsPagePlain(look_, explanation));
-    q.given = modpublic::GetQuestionStudyField(ctx_, s.currentQuestionSubject, q.bs,
-                                               papers::StudyField::ksda);
+    // The study fields of the question, read at once.
+    auto fields = ctx_.work().Query(
+        "select ksda, biaoji, bj from xjjhb where km = ? and bs = ? and kh = ? order by rowid "
+        "limit 1",
+        {s.currentQuestionSubject, q.bs, s.cardNumber});
+    if (fields && !fields->empty()) {
+        q.given = (*fields)[0][0].asText();
+        q.marked = (*fields)[0][1].asText();
+        q.note = (*fields)[0][2].asText();
+    }
     std::string shownAnswer = q.sheet == "未做" ? std::string() : Black(HtmlEscape(q.given));
     const std::string stem = BuildSegmentsFont(
         look_, DecodeBankHtml(codec_, col("题目")) + "[" + HtmlEscape(q.kind) + "]");
@@ -219,7 +228,7 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
 
     // The right/wrong mark and the answer cell.
     std::string mark;
-    if (modpublic::GetKindClass(ctx_.bank(), q.kind) != k::kObjectiveClass) {
+    if (KindClass(q.kind) != k::kObjectiveClass) {
         mark = "主观题";
     } else {
         mark = MarkImage(look_, q.sheet,
@@ -249,12 +258,13 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
            "</div><br>";
 }
 
+const std::string& PracticePage::KindClass(const std::string& kind) {
+    auto [it, added] = kindClasses_.try_emplace(kind);
+    if (added) it->second = modpublic::GetKindClass(ctx_.bank(), kind);
+    return it->second;
+}
+
 std::string PracticePage::IconRow(const Question& q, int markImage) {
-    papers::TestSession& s = ctx_.session;
-    const std::string marked = modpublic::GetQuestionStudyField(ctx_, s.currentQuestionSubject,
-                                                                q.bs, papers::StudyField::biaoji);
-    const std::string note = modpublic::GetQuestionStudyField(ctx_, s.currentQuestionSubject, q.bs,
-                                                              papers::StudyField::bj);
     const std::string th = Num(q.th);
     auto icon = [&](const std::string& command, const std::string& picture,
                     const std::string& extra = "") {
@@ -262,10 +272,10 @@ std::string PracticePage::IconRow(const Question& q, int markImage) {
                ")'><img src=" + Picture(look_, "skin/public/" + picture) + " border=0" + extra +
                "></a>";
     };
-    return icon("getbj", marked == "1" ? "已经标记.gif" : "标记试题.gif",
+    return icon("getbj", q.marked == "1" ? "已经标记.gif" : "标记试题.gif",
                 " id=" + QuoteAttr("img" + Num(markImage)) + " onclick='doselect(" + th +
                     ");doselect(" + Num(state_.questionTotal + q.th) + ");'") +
-           icon("getpz", note.empty() ? "试题批注.gif" : "已经批注.gif") +
+           icon("getpz", q.note.empty() ? "试题批注.gif" : "已经批注.gif") +
            icon("getfk", "试题反馈.gif") + icon("xjstlx", "星级试题.gif") +
            icon("jhstlx", "精华试题.gif");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The practice page (frmTkLx.infoToWeb_zwb): 20 questions of the running paper on one page,
 // each with its own inputs, icon row of record commands and fold-out answer block.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,8 @@ class PracticePage {
     std::string OptionElement(const Question& q, char letter, const std::string& type);
     std::string ZiTi(const Question& q);
     std::string Dajsxs(const std::string& explanations, int th, int n);
+    // The kind's class, read once a render.
+    const std::string& KindClass(const std::string& kind);
 
     papers::PapersContext& ctx_;
     DisplaySettings& display_;
@@ -40,6 +43,7 @@ class PracticePage {
     AnswerCapture& capture_;
     PracticeState& state_;
     PageLook look_;
+    std::map<std::string, std::string> kindClasses_;
 };
 
 }  // namespace tavlen::pages

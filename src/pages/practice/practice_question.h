@@ -16,6 +16,8 @@ struct PracticePage::Question {
     std::string shownKey;  // the key as the answer cell shows it
     std::string given;     // G: the last answer to the question
     std::string sheet;     // the answer sheet's 正确项
+    std::string marked;    // study field biaoji ("1" = marked)
+    std::string note;      // study field bj
     std::array<std::string, 5> options;
 };
 

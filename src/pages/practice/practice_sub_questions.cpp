@@ -39,7 +39,7 @@ std::string PracticePage::ZiTi(const Question& q) {
         const std::string stem = modpublic::BuildSegmentsFont(
             look_, " (" + ps + ")、" + DecodeBankHtml(codec_, r["题目"]));
         const std::string markId = "img" + th + th + ps;
-        const bool objective = modpublic::GetKindClass(ctx_.bank(), subKind) == k::kObjectiveClass;
+        const bool objective = KindClass(subKind) == k::kObjectiveClass;
         std::string part = b1 ? "<div id='t002s'>" : "";
         std::string mark, cell;
         if (objective) {
