@@ -2,10 +2,13 @@
 // (Chromium, offscreen): a paper of 200 questions composed from a generated bank of 50,000,
 // started, one single-choice question shown; each click alternates between two options and is
 // timed until the answer sheet (输入表) holds the new answer and the page's answer element shows
-// it. The answer track asks the stand-in server (loopback) for its clock on every click, as it
-// asks the real server.
+// it. The answer track takes the server's time from the server clock's offset, which the
+// program refreshes in the background from the stand-in server (loopback).
 //
-//   bench_click_to_store [clicks]     (at least 50; default 100)
+// A second run of clicks has every reply of the stand-in delayed by 200 ms, with the server
+// clock read every second meanwhile: the clicks must not feel it.
+//
+//   bench_click_to_store [clicks]     (at least 50, made even; default 100)
 //
 // Clicks are spaced 60 ms apart, as a quick hand clicks. Prints the median and the 90th
 // percentile. A plain main: the clicks are waited for in Qt's event loop, which a benchmark
@@ -97,6 +100,7 @@ class ClickBench {
         EditionProfile edition = folder.edition();
         edition.MainServerUrl = server.baseUrl();
         remote::ConfigureServerSql(serverSql, edition);
+        Require(core.serverClock().ReadNow().ok(), "no server clock");
         Require(testing::WriteShippedPageScript(folder).ok(), "cannot store the page script");
         // The host's own hook, timed: when a command arrives and how long it runs.
         browser.SetNavigationHook([this](const std::string& url) {
@@ -171,7 +175,16 @@ class ClickBench {
     // synchronous reads of the page (the capture's page reads and writes are of this kind).
     std::vector<double> TimeServerClockReads(int n) {
         return Timed(
-            n, [&] { Require(!modpublic::GetServerDate(serverSql).empty(), "no server clock"); });
+            n, [&] { Require(!modpublic::GetServerDate(serverClock).empty(), "no server clock"); });
+    }
+    // Every reply of the stand-in comes after `delay`; the server clock is read every second.
+    void DelayServer(std::chrono::milliseconds delay) {
+        Require(server
+                    .SetFailure("*", testing::StandinServer::Failure::Delay,
+                                static_cast<int>(delay.count()))
+                    .ok(),
+                "cannot delay the stand-in");
+        serverClock.SetRefreshInterval(std::chrono::seconds(1));
     }
     std::vector<double> TimePageReads(int n) {
         return Timed(n, [&] {
@@ -264,6 +277,7 @@ class ClickBench {
     papers::TestSession& session = core.session();
     papers::RandomSource& random = ctx.random;
     classSql& serverSql = core.serverSql();
+    ServerClock& serverClock = core.serverClock();
     app::WebPageBrowser& browser = root->mainBrowser();
     pages::MainTestPage& mainPage = core.mainPage();
     pages::HyperApp& host = core.host();
@@ -288,23 +302,31 @@ void Report(const char* what, const std::vector<double>& ms) {
                 *std::max_element(ms.begin(), ms.end()));
 }
 
-int Run(int clicks) {
-    ClickBench bench;
-    for (int i = 0; i < kWarmUpClicks; ++i) bench.Click(i % 2 ? 'B' : 'A');
+// Times `clicks` clicks and reports them under `title`.
+void RunClicks(ClickBench& bench, int clicks, const char* title) {
     std::vector<double> total, toCommand, command;
     for (int i = 0; i < clicks; ++i) {
-        // The warm-up ended on 'A': every click changes the answer.
+        // The warm-up ended on 'A', and every run has an even count: every click changes the
+        // answer.
         const Sample s = bench.Click(i % 2 ? 'C' : 'B');
         total.push_back(s.clickToStoredMs);
         toCommand.push_back(s.clickToCommandMs);
         command.push_back(s.commandMs);
     }
-    std::printf("%d clicks\n", clicks);
+    std::printf("%d clicks%s\n", clicks, title);
     Report("click to stored and shown", total);
     Report("  click to command", toCommand);
     Report("  command run", command);
+}
+
+int Run(int clicks) {
+    ClickBench bench;
+    for (int i = 0; i < kWarmUpClicks; ++i) bench.Click(i % 2 ? 'B' : 'A');
+    RunClicks(bench, clicks, "");
     Report("server clock read", bench.TimeServerClockReads(clicks));
     Report("page element read", bench.TimePageReads(clicks));
+    bench.DelayServer(std::chrono::milliseconds(200));
+    RunClicks(bench, clicks, ", the server answering after 200 ms");
     return 0;
 }
 
@@ -319,7 +341,8 @@ int main(int argc, char** argv) {
     }
     tavlen::app::RegisterPageSchemes();
     QApplication app(argc, argv);
-    const int clicks = argc > 1 ? std::max(kMinClicks, std::atoi(argv[1])) : kDefaultClicks;
+    int clicks = argc > 1 ? std::max(kMinClicks, std::atoi(argv[1])) : kDefaultClicks;
+    clicks += clicks % 2;
     try {
         return Run(clicks);
     } catch (const std::exception& e) {

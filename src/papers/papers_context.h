@@ -4,6 +4,7 @@
 
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
+#include "common/remote_sql/server_clock.h"
 #include "papers/random_source.h"
 #include "papers/test_session.h"
 #include "papers/test_views.h"
@@ -13,14 +14,15 @@
 namespace tavlen::papers {
 
 struct PapersContext {
-    Databases& dbs;          // the local database files
-    TestSession& session;    // the current paper and the running test
-    classSql& serverSql;     // ServerSql: the server database and its clock
-    const ui::Clock& clock;  // the local clock
-    ui::Prompt& prompt;      // message boxes
-    RandomSource& random;    // the run's random source
-    std::string appPath;     // the program folder (xhqset.ini, skin/, help/)
-    TestViews views{};       // the calls up into pages and windows
+    Databases& dbs;            // the local database files
+    TestSession& session;      // the current paper and the running test
+    classSql& serverSql;       // ServerSql: the server database
+    ServerClock& serverClock;  // the server's time, answered without a request
+    const ui::Clock& clock;    // the local clock
+    ui::Prompt& prompt;        // message boxes
+    RandomSource& random;      // the run's random source
+    std::string appPath;       // the program folder (xhqset.ini, skin/, help/)
+    TestViews views{};         // the calls up into pages and windows
 
     db::Database& work() { return dbs.work; }
     db::Database& bank() { return dbs.bank; }

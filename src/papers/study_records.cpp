@@ -157,7 +157,7 @@ void MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std:
 void RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& bs,
                   const std::string& answer) {
     // Without a server time nothing can be measured against it: record nothing, delete nothing.
-    const auto t = DateTimeText::Parse(GetServerDate(ctx.serverSql));
+    const auto t = DateTimeText::Parse(GetServerDate(ctx.serverClock));
     if (!t) return;
     auto& work = ctx.work();
     {
@@ -189,7 +189,7 @@ void RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& 
 int CountAnswerRecords(PapersContext& ctx, const std::string& km, const std::string& bs) {
     auto v = ctx.work().QueryValue("SELECT count(*) FROM stgjb WHERE kh = ? AND km = ? AND bs = ?",
                                    {ctx.session.cardNumber, km, bs});
-    return v ? static_cast<int>(v->asInt()) : 0;
+    return v ? ClampInteger<int>(v->asInt()) : 0;
 }
 
 std::string NormalizeJudgeAnswer(std::string_view text) {

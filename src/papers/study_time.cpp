@@ -13,8 +13,13 @@
 namespace tavlen::papers {
 
 void OpenStudyPeriodIfClosed(PapersContext& ctx) {
-    if (!ctx.session.studyPeriod.open())
-        ctx.session.studyPeriod.start = modpublic::GetServerDate(ctx.serverSql);
+    auto& s = ctx.session;
+    if (s.studyPeriod.open()) return;
+    s.studyPeriod = {.start = modpublic::GetServerDate(ctx.serverClock),
+                     .end = "",
+                     .paperKey = s.paperKey,
+                     .subject = s.questionSubject,
+                     .sendTried = false};
 }
 
 }  // namespace tavlen::papers
@@ -47,24 +52,26 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         return;
     }
     // Without the server's end time the period stays open for the next close.
-    auto endText = remote::ReadServerDate(ctx.serverSql);
-    const auto end = endText.ok() ? DateTimeText::Parse(*endText) : std::nullopt;
+    const std::string endText = modpublic::GetServerDate(ctx.serverClock);
+    const auto end = DateTimeText::Parse(endText);
     if (!end) {
-        report(endText.ok() ? "服务器时间无效：" + *endText : endText.error());
+        report("无法读取服务器时间");
         return;
     }
-    period.end = *endText;
+    period.end = endText;
     const std::int64_t seconds = DateTimeText::SecondsBetween(*start, *end);
     if (seconds < 10) {
         period.start.clear();
         return;
     }
 
-    // The content: the chapter of a classified paper, else the paper's category and name.
-    const std::string& key = ctx.session.paperKey;
+    // The content: the chapter of a classified paper, else the paper's category and name; of
+    // the paper the period was opened for, when another paper was started since.
+    const bool paperChanged = !period.paperKey.empty() && period.paperKey != ctx.session.paperKey;
+    const std::string key = paperChanged ? period.paperKey : ctx.session.paperKey;
     const std::string part0 = modpublic::GetNamePart(key, 0, ctx.prompt);
     const std::string part1 = modpublic::GetNamePart(key, 1, ctx.prompt);
-    std::string subject = subjectShown;
+    std::string subject = paperChanged && !period.subject.empty() ? period.subject : subjectShown;
     std::string content;
     if (std::find(std::begin(kListedCategories), std::end(kListedCategories), part0) ==
         std::end(kListedCategories)) {
@@ -84,6 +91,20 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         RemoveAll(content, subject);
     }
 
+    // A send whose reply was lost may have stored the record: send it again only when missing.
+    if (period.sendTried) {
+        const auto stored =
+            remote::CountStudyTimeRecordsFrom(ctx.serverSql, ctx.session.cardNumber, period.start);
+        if (!stored.ok()) {
+            report(stored.error());
+            return;
+        }
+        if (*stored > 0) {
+            period = {};
+            return;
+        }
+    }
+    period.sendTried = true;
     const Status sent = remote::InsertStudyTime(ctx.serverSql, {.serial = serial,
                                                                 .start = period.start,
                                                                 .end = period.end,

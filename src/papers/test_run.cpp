@@ -28,7 +28,7 @@ void Ksksaa(PapersContext& ctx) {
     auto& work = ctx.work();
     // An empty paper starts nothing and leaves a running test's answer sheet as it is.
     const auto counted = work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
-    const int count = counted ? static_cast<int>(counted->asInt()) : 0;
+    const int count = counted ? ClampInteger<int>(counted->asInt()) : 0;
     if (count == 0) return;
 
     // A period still open (the same paper started again) is closed with its record, not
@@ -93,7 +93,7 @@ void Zjsjadd(PapersContext& ctx, const std::string& key) {
     s.recentPaperKey = key;
     const std::int64_t count = counted ? counted->asInt() : 0;
     if (count == 0) return;
-    s.paperQuestionCount = static_cast<int>(count);
+    s.paperQuestionCount = ClampInteger<int>(count);
     const std::string now = DateTimeText::Format(ctx.clock.Now());
     const auto existing =
         work.QueryValue("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key});

@@ -33,10 +33,14 @@ struct TestStrip {
     int progressMax = 0;                   // pbar1 maximum: limit × 60
 };
 
-// The open study period: server-clock texts, empty while none is open.
+// The open study period: server-clock texts, empty while none is open; and the paper and
+// subject it was opened for, which its record names even after another paper was started.
 struct StudyPeriod {
-    std::string start;  // StudySessionStart
-    std::string end;    // StudySessionEnd
+    std::string start;       // StudySessionStart
+    std::string end;         // StudySessionEnd
+    std::string paperKey;    // the current paper when the period opened ("" = the current one)
+    std::string subject;     // the subject shown when the period opened
+    bool sendTried = false;  // its record was sent once and may have reached the server
     bool open() const { return !start.empty(); }
 };
 

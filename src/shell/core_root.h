@@ -13,6 +13,7 @@
 #include "common/codec/bank_text.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
+#include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/answer_show_options.h"
@@ -82,6 +83,8 @@ class CoreRoot {
 
     papers::TestSession& session() { return session_; }
     classSql& serverSql() { return serverSql_; }
+    // The server's time; the app ticks it (ServerClock::tick) on a short timer.
+    ServerClock& serverClock() { return serverClock_; }
     const BankTextCodec& codec() const { return codec_; }
     papers::PapersContext& context() { return ctx_; }
     pages::DisplaySettings& display() { return display_; }
@@ -107,6 +110,7 @@ class CoreRoot {
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
     classSql serverSql_;
+    ServerClock serverClock_;
     BankTextCodec codec_;
     papers::PapersContext ctx_;
     pages::DisplaySettings display_;

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "app/support/app_fixture.h"
+#include "app/support/qt_wait.h"
 #include "common/database/databases.h"
+#include "common/remote_sql/server_date.h"
 
 namespace tavlen::testing {
 namespace {
@@ -19,6 +21,19 @@ TEST_F(AppRootTest, TheCoreRunsOnTheRootsOwnServices) {
     EXPECT_EQ(&ctx.clock, &root->clock());
     EXPECT_EQ(ctx.appPath, folder.appPath());
     EXPECT_EQ(core.serverSql().ScriptUrl().rfind(folder.edition().MainServerUrl, 0), 0u);
+}
+
+// The root's timer reads the server clock in the background: the time becomes known while the
+// event loop runs, without anyone asking for it.
+TEST_F(AppRootTest, TheServerClockIsReadInTheBackground) {
+    server = std::make_unique<StandinServer>();
+    EditionProfile e = folder.edition();
+    e.MainServerUrl = server->baseUrl();
+    remote::ConfigureServerSql(core.serverSql(), e);
+    ASSERT_TRUE(server->SetClock("2026-12-17 10:00:00").ok());
+    EXPECT_FALSE(core.serverClock().Now().has_value());
+    EXPECT_TRUE(WaitUntil([&] { return core.serverClock().Now().has_value(); }, 5000));
+    EXPECT_EQ(modpublic::GetServerDate(core.serverClock()).substr(0, 15), "2026-12-17 10:0");
 }
 
 TEST_F(AppRootTest, OnlyTheWindowsStillToBeBuiltAreMissing) {

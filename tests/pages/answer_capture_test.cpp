@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "common/remote_sql/server_date.h"
 #include "pages_fixture.h"
 
 namespace tavlen::testing {
@@ -193,6 +194,28 @@ TEST_F(AnswerCaptureTest, B1DropDowns) {
     EXPECT_TRUE(Track(id).empty());  // drop-downs add no track row
 }
 
+// The click never waits on the server for the time: the track row takes the estimate of the
+// last reading (a stalled server held each click for the whole request timeout before).
+TEST_F(AnswerCaptureTest, AStalledServerDoesNotSlowTheClickAndTheTrackRowIsWritten) {
+    auto id = Add(Question("单项选择题", "阿司匹林的主要作用是", "B"));
+    StartChapterPaper();
+    ASSERT_TRUE(
+        server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Stall, 30)
+            .ok());
+    clock.Advance(90'000);
+    serverClock.tick();  // the background reading goes out and hangs
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(brw2.Click("ID_1_B@1"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(Sheet(1), "B");
+    const auto rows = Rows("select rq, da from stgjb where bs = ?", {std::to_string(id)});
+    ASSERT_EQ(rows.size(), 1u);
+    // The estimate: 90 s and the page's own waits after the reading of 09:00:00.
+    EXPECT_EQ(rows[0][0].asText(), modpublic::GetServerDate(serverClock));
+    EXPECT_GE(rows[0][0].asText(), "2026-03-01 09:01:30");
+    EXPECT_EQ(rows[0][1].asText(), "B");
+}
+
 TEST_F(AnswerCaptureTest, TypedAnswersAreStoredUnchanged) {
     auto id = Add(Question("简答题", "简述", std::nullopt, {"参考"}));
     StartChapterPaper();
@@ -206,7 +229,7 @@ TEST_F(AnswerCaptureTest, TypedAnswersAreStoredUnchanged) {
     EXPECT_EQ(Text("zwqk"), "主观题");
     EXPECT_EQ(Text("ksda"), typed);
 
-    ASSERT_TRUE(server->SetClock("2026-03-01 12:00:00").ok());
+    SetServerTime("2026-03-01 12:00:00");
     ASSERT_TRUE(brw2.Type("ID_1", ""));
     ASSERT_TRUE(brw2.Click("save1"));
     EXPECT_EQ(Sheet(1), "");

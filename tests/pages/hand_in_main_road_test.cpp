@@ -60,7 +60,7 @@ TEST_F(MainRoadTest, ChapterPaperAnsweredOnThePageAndHandedIn) {
     EXPECT_EQ(StudyAnswer(judge), "A");
     ASSERT_EQ(StudyAnswer(compound).substr(0, 4), "A,C,");
 
-    ASSERT_TRUE(server->SetClock("2026-03-01 09:05:00").ok());
+    SetServerTime("2026-03-01 09:05:00");
     frmMain::buttjj_Click(ctx);  // "交卷", answered yes
     ASSERT_EQ(prompt.messages.back(), papers::kHandInQuestion);
     EXPECT_FALSE(session.TestRunning());

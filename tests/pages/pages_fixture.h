@@ -41,6 +41,7 @@ class PagesTest : public FolderTest {
         });
     }
     classSql& ServerSql() override { return root.serverSql(); }
+    ServerClock& ServerTime() override { return root.serverClock(); }
 
     // A question of the chapter paper's subject, category and chapter.
     static TestQuestion Question(std::string kind, std::string stem, std::optional<std::string> key,
@@ -106,6 +107,7 @@ class PagesTest : public FolderTest {
                           .scoreHistory = history}};
     papers::TestSession& session = root.session();
     papers::PapersContext& ctx = root.context();
+    ServerClock& serverClock = root.serverClock();
     pages::DisplaySettings& display = root.display();
     pages::AnswerShowOptions& options = root.options();
     pages::MainTestPage& mainPage = root.mainPage();

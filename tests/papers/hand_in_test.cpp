@@ -239,7 +239,7 @@ TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
     Answer(1, "A");
     SetServerTime("2026-12-17 10:01:00");
     ReentrantPrompt asking;
-    PapersContext askingCtx{dbs,    session, serverSql,        clock,
+    PapersContext askingCtx{dbs,    session, serverSql,        serverClock, clock,
                             asking, random,  folder.appPath(), ctx.views};
     MainHandIn handIn(askingCtx, KindPoints{}, {&result_, &history_, &list_});
     askingCtx.views.handIn = &handIn;

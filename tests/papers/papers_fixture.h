@@ -25,7 +25,8 @@ namespace tavlen::testing {
 // once a test starts it, the stand-in server.
 class FolderTest : public ::testing::Test {
   protected:
-    // Starts the stand-in server with its clock fixed at `serverTime` and points ServerSql at it.
+    // Starts the stand-in server with its clock fixed at `serverTime`, points ServerSql at it
+    // and reads the server clock.
     void StartServer(const std::string& serverTime) {
         server = std::make_unique<StandinServer>();
         EditionProfile e = folder.edition();
@@ -33,7 +34,13 @@ class FolderTest : public ::testing::Test {
         remote::ConfigureServerSql(ServerSql(), e);
         SetServerTime(serverTime);
     }
-    void SetServerTime(const std::string& t) { ASSERT_TRUE(server->SetClock(t).ok()); }
+    // Sets the stand-in's clock and reads it (twice when the first reading is held back as a
+    // move back), so that the server time the program estimates is t.
+    void SetServerTime(const std::string& t) {
+        ASSERT_TRUE(server->SetClock(t).ok());
+        if (ServerTime().ReadNow().ok()) return;
+        ASSERT_TRUE(ServerTime().ReadNow().ok());
+    }
 
     // A question of the subject, category, chapter and kind (other fields at their defaults).
     static TestQuestion Question(std::string subject, std::string category, std::string chapter,
@@ -74,8 +81,9 @@ class FolderTest : public ::testing::Test {
         return r.ok() ? *r : std::vector<db::Row>{};
     }
 
-    // The server client of the papers under test.
+    // The server client and server clock of the papers under test.
     virtual classSql& ServerSql() = 0;
+    virtual ServerClock& ServerTime() = 0;
 
     ProgramFolder folder;
     Databases dbs = folder.OpenDatabases();
@@ -99,11 +107,13 @@ class PapersTest : public FolderTest {
         session.installCode = "INST";
     }
     classSql& ServerSql() override { return serverSql; }
+    ServerClock& ServerTime() override { return serverClock; }
 
     papers::TestSession session;
     classSql serverSql{http, clock};
+    ServerClock serverClock{serverSql, clock};
     FakeViews views;
-    papers::PapersContext ctx{dbs,    session, serverSql,        clock,
+    papers::PapersContext ctx{dbs,    session, serverSql,        serverClock, clock,
                               prompt, random,  folder.appPath(), views.All()};
 };
 

@@ -101,13 +101,44 @@ TEST_F(StudyTimeTest, ARecordedAttemptIsFlaggedAndShown) {
     EXPECT_EQ(views.tracksShown, (std::vector<std::pair<std::string, std::string>>{{"法规", "7"}}));
 }
 
-TEST_F(StudyTimeTest, WithoutAServerTimeTheTrackIsLeftAlone) {
+TEST_F(StudyTimeTest, BeforeTheServerClockWasEverReadTheTrackIsLeftAlone) {
     Answer("2024-05-01 10:00:00");
-    ASSERT_TRUE(
-        server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Error).ok());
-    modpublic::RecordAnswer(ctx, "法规", "7", "B");
+    ServerClock unread(serverSql, clock);
+    papers::PapersContext unreadCtx{dbs,    session, serverSql,        unread,     clock,
+                                    prompt, random,  folder.appPath(), views.All()};
+    modpublic::RecordAnswer(unreadCtx, "法规", "7", "B");
     EXPECT_EQ(Track(), std::vector<std::string>{"2024-05-01 10:00:00"});
     EXPECT_EQ(views.tracksShown.size(), 1u);
+}
+
+// The answer is stamped from the last reading of the server clock: a stalled server neither
+// holds it up nor loses the row.
+TEST_F(StudyTimeTest, AStalledServerNeitherHoldsUpNorLosesTheTrackRow) {
+    Answer("2024-05-01 10:00:00");
+    ASSERT_TRUE(
+        server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Stall, 30)
+            .ok());
+    clock.Advance(3 * 3600 * 1000);
+    serverClock.tick();  // the background reading goes out and hangs
+    const auto started = std::chrono::steady_clock::now();
+    modpublic::RecordAnswer(ctx, "法规", "7", "B");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(Track(), (std::vector<std::string>{"2024-05-01 10:00:00", "2024-05-01 13:00:00"}));
+}
+
+TEST_F(StudyTimeTest, AServerClockOf1900DeletesNoTrackRow) {
+    const std::vector<std::string> kept = {"2024-05-01 01:00:00", "2024-05-01 04:00:00",
+                                           "2024-05-01 07:00:00", "2024-05-01 10:00:00",
+                                           "2024-05-01 13:00:00"};
+    for (const auto& t : kept) Answer(t);
+    ASSERT_EQ(Track(), kept);
+    ASSERT_TRUE(server->SetClockText("1900-01-01 00:00:00").ok());
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(serverClock.ReadNow().ok());  // not even twice
+    clock.Advance(3 * 3600 * 1000);
+    modpublic::RecordAnswer(ctx, "法规", "7", "B");
+    std::vector<std::string> expected = kept;
+    expected.push_back("2024-05-01 16:00:00");
+    EXPECT_EQ(Track(), expected);
 }
 
 TEST_F(StudyTimeTest, APeriodOfNineSecondsSendsNothingAndOneOfTenSendsARecord) {
@@ -171,10 +202,9 @@ TEST_F(StudyTimeTest, ContentAndSubjectOfAComposedPaper) {
 TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
     session.paperKey = "法规_章节练习_第一章_3_分类试卷";
     session.studyPeriod.start = "2024-05-01 09:00:00";
+    SetServerTime("2024-05-01 09:04:00");
     ASSERT_TRUE(
-        server
-            ->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::HttpStatus, 404)
-            .ok());
+        server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Error).ok());
     modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(prompt.messages[0].ends_with(" [Usersjadd]")) << prompt.messages[0];
@@ -185,6 +215,36 @@ TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
     modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
     EXPECT_FALSE(session.studyPeriod.open());
     EXPECT_EQ(StudyTimeRows().back()["bcys"].asInt(), 300);
+}
+
+// The first send stored the record but its reply was lost: the retry finds the row and sends
+// nothing; while the row cannot be looked for, nothing is sent and the period stays open.
+TEST_F(StudyTimeTest, ARecordWhoseReplyWasLostIsNotSentAgain) {
+    session.paperKey = "法规_章节练习_第一章_3_分类试卷";
+    SetServerTime("2024-05-01 09:00:00");
+    papers::OpenStudyPeriodIfClosed(ctx);
+    SetServerTime("2024-05-01 09:01:20");
+    const auto gateway = "lmnet/tvsoftmdb/remotesql1.asp";
+    ASSERT_TRUE(server->SetFailure(gateway, StandinServer::Failure::LoseReply).ok());
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(session.studyPeriod.open());
+    ASSERT_EQ(StudyTimeRows().size(), 1u);
+
+    ASSERT_TRUE(server->SetFailure(gateway, StandinServer::Failure::Error).ok());
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    EXPECT_TRUE(session.studyPeriod.open());
+
+    ASSERT_TRUE(server->ClearFailures().ok());
+    SetServerTime("2024-05-01 09:02:20");
+    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    EXPECT_FALSE(session.studyPeriod.open());
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    const auto rows = StudyTimeRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["kssj"].asText(), "2024-05-01 09:00:00");
+    EXPECT_EQ(rows[0]["bcys"].asInt(), 80);
 }
 
 TEST_F(StudyTimeTest, APeriodOpensAtTheServerClockOnlyWhenNoneIsOpen) {

@@ -195,11 +195,47 @@ TEST_F(TestRunTest, RestartingTheSamePaperClosesTheOpenStudyPeriodWithItsRecord)
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
 
     // When the record cannot be sent, the period is kept rather than lost.
+    SetServerTime("2024-05-01 09:40:00");
     ASSERT_TRUE(
         server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Refuse).ok());
-    SetServerTime("2024-05-01 09:40:00");
     frmMain::Ksksaa(ctx);
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
+}
+
+// Starting another paper closes the open period with the name and subject of the paper it was
+// opened for.
+TEST_F(TestRunTest, StartingAnotherPaperClosesThePeriodWithTheOldPapersNameAndSubject) {
+    StartServer("2024-05-01 09:00:00");
+    session.subjects = {"药学", "法规"};
+    struct Case {
+        std::string oldKey, newKey, start, restart, content, subject;
+    } cases[] = {
+        {"综合试卷_(智能组卷)法规1", "综合试卷_(智能组卷)药学2", "2024-05-01 09:00:00",
+         "2024-05-01 09:20:00", "综合试卷(智能组卷)法规1", "法规"},
+        {"法规_章节练习_第一章_0_分类试卷", "药学_章节练习_第二章_0_分类试卷",
+         "2024-05-01 11:00:00", "2024-05-01 11:20:00", "第一章", "法规"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldKey);
+        AddPaper(c.newKey);
+        AddPaper(c.oldKey);
+        session.questionSubject = "法规";
+        session.studyPeriod = {};
+        SetServerTime(c.start);
+        frmMain::Ksksaa(ctx);
+        // The other paper is chosen and shows its own subject before it starts.
+        SetServerTime(c.restart);
+        session.paperKey = c.newKey;
+        session.questionSubject = "药学";
+        frmMain::Ksksaa(ctx);
+        const auto records = server->Rows("regusertime");
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back()["kssj"].asText(), c.start);
+        EXPECT_EQ(records.back()["xxnr"].asText(), c.content);
+        EXPECT_EQ(records.back()["km"].asText(), c.subject);
+        EXPECT_EQ(session.studyPeriod.paperKey, c.newKey);
+        frmMain::AbandonTest(ctx);
+    }
 }
 
 // A chapter paper from its tree key to the time limit: composition, start, recorded answers,
@@ -250,7 +286,7 @@ TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
     // 300 seconds on question 1: the study period goes to the server, the clock pauses.
     papers::ExamClock examClock(ctx);
     const auto recordsBefore = server->Rows("regusertime").size();
-    SetServerTime("2024-05-01 09:05:00");
+    SetServerTime("2024-05-01 09:00:00");  // the server's time follows the local clock
     for (int i = 0; i < 299; ++i) {
         clock.Advance(1000);
         examClock.tick();

@@ -24,6 +24,10 @@ const char* FailureName(StandinServer::Failure f) {
             return "refuse";
         case StandinServer::Failure::Stall:
             return "stall";
+        case StandinServer::Failure::Delay:
+            return "delay";
+        case StandinServer::Failure::LoseReply:
+            return "lose";
         case StandinServer::Failure::Error:
             return "error";
         case StandinServer::Failure::Malformed:
@@ -129,6 +133,10 @@ Status StandinServer::SetClock(const std::string& fixedTime) {
 
 Status StandinServer::SetClockOffset(long long seconds) {
     return Control("clock?offset=" + std::to_string(seconds));
+}
+
+Status StandinServer::SetClockText(const std::string& text) {
+    return Control("clock?text=" + net::PercentEncodeBytes(text));
 }
 
 db::Database& StandinServer::database() {

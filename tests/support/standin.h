@@ -27,12 +27,14 @@ class StandinServer {
 
     // What a script answers while a failure is set for it.
     enum class Failure {
-        None,       // answers normally
-        Refuse,     // closes the connection without a reply
-        Stall,      // waits (stallSeconds) before answering normally
-        Error,      // answers "error" (gateways: "error:..." status)
-        Malformed,  // answers a reply of the wrong shape
-        HttpStatus  // answers its usual body with the given HTTP status
+        None,        // answers normally
+        Refuse,      // closes the connection without a reply
+        Stall,       // waits (value: seconds) before answering normally
+        Delay,       // waits (value: milliseconds) before answering normally
+        Error,       // answers "error" (gateways: "error:..." status)
+        Malformed,   // answers a reply of the wrong shape
+        HttpStatus,  // answers its usual body with the given HTTP status
+        LoseReply    // does the script's work, then closes the connection without a reply
     };
 
 #if defined(TAVLEN_BINARY_DIR) && defined(TAVLEN_SOURCE_DIR)
@@ -66,6 +68,8 @@ class StandinServer {
     // The server clock: a fixed "YYYY-MM-DD HH:MM:SS", or the local clock moved by seconds.
     Status SetClock(const std::string& fixedTime);
     Status SetClockOffset(long long seconds);
+    // The clock statement answers this text as it stands, until the clock is set again.
+    Status SetClockText(const std::string& text);
 
     // The server's own database file (plain SQLite), for assertions and set-up.
     db::Database& database();

@@ -4,7 +4,7 @@
 
 #include "common/codec/jmjm.h"
 #include "common/remote_sql/class_sql.h"
-#include "common/remote_sql/server_date.h"
+#include "common/remote_sql/remote_statements.h"
 #include "common/remote_sql/server_sql_setup.h"
 #include "common/settings/edition_profile.h"
 #include "common/util/date_time_text.h"
@@ -84,10 +84,10 @@ TEST_F(StandinServerTest, TheSeedStoresPasswordsInTheCodecForm) {
 
 TEST_F(StandinServerTest, TheClockCanBeFixedOrMoved) {
     ASSERT_TRUE(server.SetClock("2012-06-01 08:30:00").ok());
-    EXPECT_EQ(modpublic::GetServerDate(serverSql), "2012-06-01 08:30:00");
+    EXPECT_EQ(remote::ReadServerDate(serverSql).value_or(""), "2012-06-01 08:30:00");
 
     ASSERT_TRUE(server.SetClockOffset(-86400).ok());
-    auto moved = DateTimeText::Parse(modpublic::GetServerDate(serverSql));
+    auto moved = DateTimeText::Parse(remote::ReadServerDate(serverSql).value_or(""));
     ASSERT_TRUE(moved.has_value());
     const auto local = DateTimeText::Now(clock);
     const auto diff = DateTimeText::SecondsBetween(*moved, local);

@@ -38,6 +38,8 @@ const Allowed kAllowed[] = {
      "SELECT 账号,注册日期,登录次数 FROM userb WHERE 账号=?", Kind::Select},
     {Gateway::Database, "select count(*) from regusertime where xxkh=?",
      "SELECT count(*) FROM regusertime WHERE xxkh=?", Kind::Select},
+    {Gateway::Database, "select count(*) from regusertime where xxkh=? and kssj=?",
+     "SELECT count(*) FROM regusertime WHERE xxkh=? AND kssj=?", Kind::Select},
 
     {Gateway::WorkCopy, "delete from stgjb where km=? and bs=? and kh=?",
      "DELETE FROM stgjb WHERE km=? AND bs=? AND kh=?", Kind::Change},
@@ -146,7 +148,7 @@ std::string RunGateway(Gateway gateway, const GatewayRequest& request, StandinSt
     if (!allowed) return Error("statement not allowed");
 
     if (allowed->kind == Kind::Clock) {
-        return Success({}, {DateTimeText::Format(state.Now())});
+        return Success({}, {state.ClockText()});
     }
     auto db = store.Locked();
     if (allowed->kind == Kind::Change) {

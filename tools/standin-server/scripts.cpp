@@ -1,5 +1,6 @@
 #include "scripts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -219,6 +220,8 @@ HttpReply Control(ScriptContext& c, const std::string& command, const HttpReques
             auto t = DateTimeText::Parse(q.Get("time"));
             if (!t) return bad("time wanted as YYYY-MM-DD HH:MM:SS");
             c.state.SetFixedClock(LocalToSystem(*t));
+        } else if (q.Has("text")) {
+            c.state.SetClockText(q.Get("text"));
         } else {
             c.state.SetClockOffset(std::chrono::seconds(ClampedNumericValue<std::int64_t>(
                 q.Get("offset"), -kMaxClockOffset, kMaxClockOffset)));
@@ -320,6 +323,11 @@ HttpReply HandleRequest(ScriptContext& context, const HttpRequest& request) {
         if (failure.mode == FailureMode::Stall) {
             std::this_thread::sleep_for(
                 std::chrono::seconds(failure.value > 0 ? failure.value : 30));
+        } else if (failure.mode == FailureMode::Delay) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(failure.value, 0)));
+        } else if (failure.mode == FailureMode::LoseReply) {
+            script.handle(context, request);
+            return HttpReply{200, "", "", true};
         } else if (failure.mode == FailureMode::HttpStatus) {
             HttpReply reply = script.handle(context, request);
             reply.status = failure.value;

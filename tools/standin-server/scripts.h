@@ -47,9 +47,10 @@ const std::vector<Script>& Scripts();
 
 // Dispatches a request: the control endpoint, a script (with its failure applied) or 404.
 // Control requests (loopback only, like the whole server):
-//   /__standin/failure?script=<path>&mode=<none|refuse|stall|error|malformed|status>&value=<n>
+//   /__standin/failure?script=<path>&mode=<none|refuse|stall|delay|error|malformed|status|lose>&value=<n>
 //   /__standin/clear                         every script answers normally again
 //   /__standin/clock?time=YYYY-MM-DD%20HH:MM:SS  or  /__standin/clock?offset=<seconds>
+//   /__standin/clock?text=<what the clock statement answers, as it stands>
 HttpReply HandleRequest(ScriptContext& context, const HttpRequest& request);
 
 // A reply whose UTF-8 text is sent as GBK.

@@ -2,12 +2,16 @@
 
 #include <cctype>
 
+#include "common/util/date_time_text.h"
+
 namespace tavlen::standin {
 
 std::optional<FailureMode> ParseFailureMode(const std::string& name) {
     if (name == "none") return FailureMode::None;
     if (name == "refuse") return FailureMode::Refuse;
     if (name == "stall") return FailureMode::Stall;
+    if (name == "delay") return FailureMode::Delay;
+    if (name == "lose") return FailureMode::LoseReply;
     if (name == "error") return FailureMode::Error;
     if (name == "malformed") return FailureMode::Malformed;
     if (name == "status") return FailureMode::HttpStatus;
@@ -46,18 +50,33 @@ void StandinState::SetFixedClock(std::chrono::system_clock::time_point t) {
     std::lock_guard lock(mutex_);
     fixed_ = t;
     offset_ = std::chrono::seconds(0);
+    clockText_.reset();
 }
 
 void StandinState::SetClockOffset(std::chrono::seconds offset) {
     std::lock_guard lock(mutex_);
     fixed_.reset();
     offset_ = offset;
+    clockText_.reset();
+}
+
+void StandinState::SetClockText(std::string text) {
+    std::lock_guard lock(mutex_);
+    clockText_ = std::move(text);
 }
 
 std::chrono::system_clock::time_point StandinState::Now() const {
     std::lock_guard lock(mutex_);
     if (fixed_) return *fixed_;
     return std::chrono::system_clock::now() + offset_;
+}
+
+std::string StandinState::ClockText() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (clockText_) return *clockText_;
+    }
+    return DateTimeText::Format(Now());
 }
 
 }  // namespace tavlen::standin

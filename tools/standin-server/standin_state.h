@@ -11,14 +11,17 @@
 
 namespace tavlen::standin {
 
-enum class FailureMode { None, Refuse, Stall, Error, Malformed, HttpStatus };
+// Delay answers normally after a wait; LoseReply does the script's work, then closes the
+// connection without a reply (a reply lost on the way).
+enum class FailureMode { None, Refuse, Stall, Delay, Error, Malformed, HttpStatus, LoseReply };
 
 struct Failure {
     FailureMode mode = FailureMode::None;
-    int value = 0;  // Stall: seconds; HttpStatus: the status sent with the usual body
+    int value = 0;  // Stall: seconds; Delay: milliseconds; HttpStatus: the status sent
 };
 
-// "none", "refuse", "stall", "error", "malformed", "status"; nullopt for another name.
+// "none", "refuse", "stall", "delay", "error", "malformed", "status", "lose"; nullopt for
+// another name.
 std::optional<FailureMode> ParseFailureMode(const std::string& name);
 
 class StandinState {
@@ -32,14 +35,20 @@ class StandinState {
 
     void SetFixedClock(std::chrono::system_clock::time_point t);
     void SetClockOffset(std::chrono::seconds offset);
+    // A text that the clock statement answers as it stands (any form, even an unreadable one),
+    // until the clock is set again.
+    void SetClockText(std::string text);
     // The server clock now.
     std::chrono::system_clock::time_point Now() const;
+    // What the clock statement answers: the clock text when one is set, else Now() formatted.
+    std::string ClockText() const;
 
   private:
     mutable std::mutex mutex_;
     std::map<std::string, Failure> failures_;
     std::optional<std::chrono::system_clock::time_point> fixed_;
     std::chrono::seconds offset_{0};
+    std::optional<std::string> clockText_;
 };
 
 // Lower-cases ASCII letters and drops a leading "/".

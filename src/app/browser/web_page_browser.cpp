@@ -159,7 +159,11 @@ void WebPageBrowser::LoadAndWait(const QUrl& url) {
         QEventLoop loop;
         auto connection = connect(page_, &QWebEnginePage::loadingChanged, &loop,
                                   [&, status](const QWebEngineLoadingInfo& info) {
-                                      if (info.url() == url && IsTerminal(info.status())) {
+                                      // A load aborted by a refused command reports its stop with
+                                      // no URL.
+                                      const bool ours =
+                                          info.url() == url || info.url().toString().isEmpty();
+                                      if (ours && IsTerminal(info.status())) {
                                           *status = info.status();
                                           loop.quit();
                                       } else if (generation_ != generation) {

@@ -118,9 +118,11 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
     ui::SystemClock clock;
     classSql serverSql(http, clock);
     remote::ConfigureServerSql(serverSql, *edition);
-    const std::string serverTime = modpublic::GetServerDate(serverSql);
+    ServerClock serverClock(serverSql, clock);
+    const Status read = serverClock.ReadNow();
+    const std::string serverTime = modpublic::GetServerDate(serverClock);
     out << "server " << edition->MainServerUrl << ": "
-        << (serverTime.empty() ? "no answer" : "clock " + serverTime) << "\n";
+        << (read.ok() ? "clock " + serverTime : "no answer: " + read.error()) << "\n";
 
     const bool sound = faults == 0 && questions > 0 && !serverTime.empty();
     out << (sound ? "the program folder is ready" : "the program folder has faults") << "\n";

@@ -7,6 +7,7 @@
 // Adding a window: its view is made here after the core (a member, or made on demand from
 // here), hands the parts the core calls up into to core().AttachWindows, and gets an accessor.
 // Adding a platform adapter: a member declared before the core, passed in CoreParts.
+#include <QTimer>
 #include <QWebEngineView>
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ class AppRoot {
     WebPageBrowser mainBrowser_{mainView_};
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
+    QTimer serverClockTimer_;  // reads the server clock in the background
 };
 
 }  // namespace tavlen::app

@@ -44,13 +44,16 @@ Status classSql::Fail(std::string description, const std::string& detail) {
 }
 
 Status classSql::ExecuteQuery(const std::string& sql) {
+    return TakeResponse(http_.Get(BuildRequestUrl(sql)));
+}
+
+Status classSql::TakeResponse(const Result<net::HttpResponse>& response) {
     ClearFields();
     ClearRows();
     countText_.clear();
     skippedRows_ = 0;
     lastError_.clear();
 
-    auto response = http_.Get(BuildRequestUrl(sql));
     if (!response) {
         return Fail("服务器出错或连接失败." + DateTimeText::Format(clock_.Now()), response.error());
     }

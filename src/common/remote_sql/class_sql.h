@@ -19,6 +19,9 @@ class classSql {
     // Sends the statement and keeps the parsed reply. The Status is an error on a failed
     // request, an HTTP 401/403/404/408, an empty body, an "error" reply or a malformed one.
     Status ExecuteQuery(const std::string& sql);
+    // Keeps the reply of a request of BuildRequestUrl that was sent elsewhere (an asynchronous
+    // GET), with the same Status and state as ExecuteQuery.
+    Status TakeResponse(const Result<net::HttpResponse>& response);
 
     // The description of the last HTTP failure ("" after a success and for failures that
     // are not the transport's: an empty body, an "error" reply, a malformed one).
@@ -48,6 +51,9 @@ class classSql {
 
     // The request URL that ExecuteQuery would send now (it carries the password: never log it).
     std::string BuildRequestUrl(const std::string& sql) const;
+    // The HTTP client and clock the requests go through.
+    const net::HttpClient& http() const { return http_; }
+    const ui::Clock& clock() const { return clock_; }
 
   private:
     // Keeps description as GetHttpError's text; the Status also names the detail.

@@ -50,8 +50,12 @@ std::string SqlInteger(const std::optional<std::int64_t>& value) {
 
 // ---- Server database
 
+std::string ServerDateStatement() {
+    return "select getdate()";
+}
+
 Result<std::string> ReadServerDate(classSql& serverSql) {
-    if (Status s = serverSql.ExecuteQuery("select getdate()"); !s) return Error{s.error()};
+    if (Status s = serverSql.ExecuteQuery(ServerDateStatement()); !s) return Error{s.error()};
     if (serverSql.GetCount().empty()) return Error{"the server sent no date"};
     return serverSql.GetCount();
 }
@@ -105,6 +109,12 @@ Result<std::int64_t> CountStudyTimeRecords(classSql& serverSql, const std::strin
     return ReadCount(serverSql, "select count(*) from regusertime where xxkh=" + SqlText(card));
 }
 
+Result<std::int64_t> CountStudyTimeRecordsFrom(classSql& serverSql, const std::string& card,
+                                               const std::string& kssj) {
+    return ReadCount(serverSql, "select count(*) from regusertime where xxkh=" + SqlText(card) +
+                                    " and kssj=" + SqlText(kssj));
+}
+
 // ---- Server work copy
 
 Status DeleteServerTrack(classSql& serverWorkSql, const std::string& km, const std::string& bs,
@@ -127,10 +137,10 @@ Status DeleteServerAttributes(classSql& serverWorkSql, const std::string& km, co
 Status InsertServerAttributes(classSql& serverWorkSql, const AttributeRecord& r) {
     return serverWorkSql.ExecuteQuery(
         "insert into xjjhb (bs,xj,jh,cc,dc,km,biaoji,fl,bj,ksda,xlh,kh) values (" + SqlText(r.bs) +
-        "," + SqlText(r.xj) + "," + SqlText(r.jh) + "," + SqlInteger(r.cc) + "," +
-        SqlInteger(r.dc) + "," + SqlText(r.km) + "," + SqlText(r.biaoji) + "," + SqlText(r.fl) +
-        "," + SqlText(r.bj) + "," + SqlText(r.ksda) + "," + SqlText(r.xlh) + "," + SqlText(r.kh) +
-        ")");
+        "," + SqlText(r.xj) + "," + SqlText(r.jh) + "," + SqlInteger(r.cc.value_or(0)) + "," +
+        SqlInteger(r.dc.value_or(0)) + "," + SqlText(r.km) + "," + SqlText(r.biaoji) + "," +
+        SqlText(r.fl) + "," + SqlText(r.bj) + "," + SqlText(r.ksda) + "," + SqlText(r.xlh) + "," +
+        SqlText(r.kh) + ")");
 }
 
 Result<std::int64_t> CountServerTrack(classSql& serverWorkSql, const std::string& card) {

@@ -22,7 +22,9 @@ std::string SqlInteger(const std::optional<std::int64_t>& value);
 
 // ---- The server database (through ServerSql)
 
-// "select getdate()": the server clock text; an error when it cannot be read or is empty.
+// "select getdate()", the statement that reads the server clock.
+std::string ServerDateStatement();
+// Runs it: the server clock text; an error when it cannot be read or is empty.
 Result<std::string> ReadServerDate(classSql& serverSql);
 
 enum class LoginCheckResult {
@@ -67,6 +69,9 @@ Result<std::optional<AccountRow>> SelectAccount(classSql& serverSql, const std::
 
 // The number of the card's regusertime rows.
 Result<std::int64_t> CountStudyTimeRecords(classSql& serverSql, const std::string& card);
+// The number of the card's regusertime rows of the period that started at kssj.
+Result<std::int64_t> CountStudyTimeRecordsFrom(classSql& serverSql, const std::string& card,
+                                               const std::string& kssj);
 
 // ---- The server's copy of the study records (through ServerWorkSql)
 
@@ -101,6 +106,7 @@ Status DeleteServerTrack(classSql& serverWorkSql, const std::string& km, const s
 Status InsertServerTrack(classSql& serverWorkSql, const TrackRecord& record);
 Status DeleteServerAttributes(classSql& serverWorkSql, const std::string& km, const std::string& bs,
                               const std::string& card);
+// A missing cc or dc is sent as 0.
 Status InsertServerAttributes(classSql& serverWorkSql, const AttributeRecord& record);
 
 Result<std::int64_t> CountServerTrack(classSql& serverWorkSql, const std::string& card);

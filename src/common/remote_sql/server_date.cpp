@@ -1,11 +1,10 @@
 #include "common/remote_sql/server_date.h"
 
-#include "common/remote_sql/remote_statements.h"
-
 namespace tavlen::modpublic {
 
-std::string GetServerDate(classSql& serverSql) {
-    return remote::ReadServerDate(serverSql).value_or("");
+std::string GetServerDate(const ServerClock& serverClock) {
+    const auto now = serverClock.Now();
+    return now ? DateTimeText::Format(*now) : std::string();
 }
 
 }  // namespace tavlen::modpublic

@@ -1,13 +1,13 @@
 #pragma once
-// The server clock.
+// The server clock as the program reads it.
 #include <string>
 
-#include "common/remote_sql/class_sql.h"
+#include "common/remote_sql/server_clock.h"
 
 namespace tavlen::modpublic {
 
-// Runs "select getdate()" through ServerSql: the server's date and time as it writes it, or
-// "" when the server cannot be read.
-std::string GetServerDate(classSql& serverSql);
+// The server's date and time now, "YYYY-MM-DD HH:MM:SS", estimated from the server clock's
+// offset without a request; "" while no reading was ever taken.
+std::string GetServerDate(const ServerClock& serverClock);
 
 }  // namespace tavlen::modpublic

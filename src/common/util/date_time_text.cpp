@@ -30,6 +30,45 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+struct DateFields {
+    int year = 0, month = 0, day = 0;
+};
+
+// Year first ("2026-12-17", "2026/12/17", "2026.12.17") or month first ("12/17/2026"); the
+// year has four digits. Advances pos past the date.
+std::optional<DateFields> ReadDate(std::string_view s, std::size_t& pos) {
+    const auto first = ReadNumber(s, pos, 4);
+    if (!first || pos >= s.size()) return std::nullopt;
+    const char sep = s[pos];
+    const bool yearFirst = pos == 4;
+    if (!yearFirst && pos > 2) return std::nullopt;
+    if (yearFirst ? (sep != '-' && sep != '/' && sep != '.') : sep != '/') return std::nullopt;
+    ++pos;
+    const auto second = ReadNumber(s, pos, 2);
+    if (!second || pos >= s.size() || s[pos] != sep) return std::nullopt;
+    ++pos;
+    const std::size_t lastStart = pos;
+    const auto third = ReadNumber(s, pos, yearFirst ? 2 : 4);
+    if (!third) return std::nullopt;
+    if (yearFirst) return DateFields{*first, *second, *third};
+    if (pos - lastStart != 4) return std::nullopt;
+    return DateFields{*third, *first, *second};
+}
+
+// The hour on a 24-hour clock: the rest of the text after the time is empty, or blanks and
+// "AM" or "PM" (any letter case) after an hour of 1 to 12.
+std::optional<int> ApplyHalfDay(std::string_view rest, int hour) {
+    if (rest.empty()) return hour;
+    std::size_t pos = 0;
+    while (pos < rest.size() && rest[pos] == ' ') ++pos;
+    const std::string_view mark = rest.substr(pos);
+    if (pos == 0 || mark.size() != 2 || (mark[1] != 'M' && mark[1] != 'm')) return std::nullopt;
+    if (hour < 1 || hour > 12) return std::nullopt;
+    if (mark[0] == 'A' || mark[0] == 'a') return hour % 12;
+    if (mark[0] == 'P' || mark[0] == 'p') return hour % 12 + 12;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<LocalTime> Make(int year, int month, int day, int hour, int minute, int second) {
@@ -61,19 +100,10 @@ std::string Format(system_clock::time_point t) {
 
 std::optional<LocalTime> Parse(std::string_view text) {
     const std::string_view s = textchars::TrimBlanks(text);
-    if (s.empty()) return std::nullopt;
     std::size_t pos = 0;
-    const auto year = ReadNumber(s, pos, 4);
-    if (!year || pos != 4 || pos >= s.size()) return std::nullopt;
-    const char sep = s[pos];
-    if (sep != '-' && sep != '/' && sep != '.') return std::nullopt;
-    ++pos;
-    const auto month = ReadNumber(s, pos, 2);
-    if (!month || pos >= s.size() || s[pos] != sep) return std::nullopt;
-    ++pos;
-    const auto day = ReadNumber(s, pos, 2);
-    if (!day) return std::nullopt;
-    if (pos == s.size()) return Make(*year, *month, *day);
+    const auto date = ReadDate(s, pos);
+    if (!date) return std::nullopt;
+    if (pos == s.size()) return Make(date->year, date->month, date->day);
 
     if (s[pos] != ' ' && s[pos] != 'T') return std::nullopt;
     while (pos < s.size() && (s[pos] == ' ' || s[pos] == 'T')) ++pos;
@@ -95,8 +125,9 @@ std::optional<LocalTime> Parse(std::string_view text) {
             if (pos == digits) return std::nullopt;
         }
     }
-    if (pos != s.size()) return std::nullopt;
-    return Make(*year, *month, *day, *hour, *minute, second);
+    const auto hour24 = ApplyHalfDay(s.substr(pos), *hour);
+    if (!hour24) return std::nullopt;
+    return Make(date->year, date->month, date->day, *hour24, *minute, second);
 }
 
 LocalTime ToLocal(system_clock::time_point t) {

@@ -24,9 +24,11 @@ std::string Format(LocalTime t);
 // The local wall-clock time of a system time point, formatted as above.
 std::string Format(std::chrono::system_clock::time_point t);
 
-// Parses "YYYY-M-D", "YYYY/M/D" or "YYYY.M.D", optionally followed by blanks (or "T") and
-// "H:MM" or "H:MM:SS" (a fraction of a second is dropped). Surrounding blanks are ignored.
-// "" and any other text give nullopt, as does an impossible date or time.
+// Parses a date, year first ("YYYY-M-D", "YYYY/M/D", "YYYY.M.D") or month first
+// ("M/D/YYYY"), optionally followed by blanks (or "T") and "H:MM" or "H:MM:SS" (a fraction of
+// a second is dropped), and optionally by blanks and "AM" or "PM" after an hour of 1 to 12.
+// Surrounding blanks are ignored. "" and any other text give nullopt, as does an impossible
+// date or time.
 std::optional<LocalTime> Parse(std::string_view text);
 
 // The local wall-clock time of a system time point (truncated to the second).

@@ -39,13 +39,15 @@ class AppTest : public ::testing::Test {
                             .rightWrongList = &rightWrongList,
                             .activeWindow = [] { return pages::ActiveWindow::Main; }});
     }
-    // Starts the stand-in server with its clock at `serverTime`; ServerSql points at it.
+    // Starts the stand-in server with its clock at `serverTime`; ServerSql points at it and the
+    // server clock has read it.
     void StartServer(const std::string& serverTime) {
         server = std::make_unique<StandinServer>();
         EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
         remote::ConfigureServerSql(core.serverSql(), e);
         ASSERT_TRUE(server->SetClock(serverTime).ok());
+        ASSERT_TRUE(core.serverClock().ReadNow().ok());
     }
     // Adds a bank question; the kind settings are seeded for its kind.
     std::int64_t AddQuestion(const TestQuestion& q) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/remote_sql/server_date.h"
+#include "common/remote_sql/remote_statements.h"
 #include "common/remote_sql/server_sql_setup.h"
 #include "common/util/date_time_text.h"
 #include "support/fake_ui.h"
@@ -123,10 +123,10 @@ TEST_F(ClassSqlServerTest, NoRowGivesFieldsButNoCount) {
 
 TEST_F(ClassSqlServerTest, ServerDateReadsTheServerClock) {
     ASSERT_TRUE(server.SetClock("2024-05-01 10:00:00").ok());
-    EXPECT_EQ(modpublic::GetServerDate(sql), "2024-05-01 10:00:00");
+    EXPECT_EQ(remote::ReadServerDate(sql).value_or(""), "2024-05-01 10:00:00");
     EXPECT_TRUE(sql.FieldNames().empty());  // the clock column has no name
     ASSERT_TRUE(server.SetFailure(kDatabaseGateway, Failure::Error).ok());
-    EXPECT_EQ(modpublic::GetServerDate(sql), "");
+    EXPECT_EQ(remote::ReadServerDate(sql).value_or(""), "");
 }
 
 TEST_F(ClassSqlServerTest, EveryFailureLeavesTheClientEmptyWithAReadableStatus) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/codec/jmjm.h"
+#include "common/remote_sql/offline_date.h"
 #include "common/remote_sql/server_sql_setup.h"
 #include "common/settings/edition_profile.h"
 #include "support/fake_ui.h"
@@ -116,6 +117,23 @@ TEST_F(RemoteStatementsTest, OfflineDateIsWrittenToTheCardsRowOnly) {
     }
 }
 
+TEST_F(RemoteStatementsTest, TheOfflineDateIsTheServersTimeAndNeverEmpty) {
+    const auto offlineDate = [&] {
+        for (const auto& row : server.Rows("userb"))
+            if (row["账号"].asText() == "demo01") return row["离线日期"].asText();
+        return std::string("<no row>");
+    };
+    ASSERT_TRUE(SetOfflineDate(serverSql, "demo01", "2024-05-01 10:00:00").ok());
+    ServerClock serverClock(serverSql, clock);
+    EXPECT_FALSE(modpublic::SetOfflineDate(serverSql, serverClock, "demo01").ok());
+    EXPECT_EQ(offlineDate(), "2024-05-01 10:00:00");
+
+    ASSERT_TRUE(server.SetClock("2026-12-17 08:00:00").ok());
+    ASSERT_TRUE(serverClock.ReadNow().ok());
+    EXPECT_TRUE(modpublic::SetOfflineDate(serverSql, serverClock, "demo01").ok());
+    EXPECT_EQ(offlineDate(), "2026-12-17 08:00:00");
+}
+
 TEST_F(RemoteStatementsTest, StudyTimeRecordIsInsertedAndCounted) {
     auto before = CountStudyTimeRecords(serverSql, "demo01");
     ASSERT_TRUE(before.ok()) << before.error();
@@ -190,7 +208,7 @@ TEST_F(RemoteStatementsTest, WorkCopyRoundTrip) {
     EXPECT_EQ(got.xj, "3");
     EXPECT_EQ(got.jh, "1");
     EXPECT_EQ(got.cc, std::optional<std::int64_t>(2));
-    EXPECT_EQ(got.dc, std::nullopt);
+    EXPECT_EQ(got.dc, std::optional<std::int64_t>(0));  // a missing count goes as 0, not NULL
     EXPECT_EQ(got.fl, "尚未掌握");
     EXPECT_EQ(got.bj, a.bj);
     EXPECT_EQ(got.ksda, "my answer");
