@@ -63,7 +63,9 @@ class Fixture {
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
                                           .totalTimeout = std::chrono::milliseconds(500)}};
     classSql serverSql{http, clock};
-    papers::PapersContext ctx{dbs, session, serverSql, clock, prompt, random, folder.appPath()};
+    ServerClock serverClock{serverSql, clock};
+    papers::PapersContext ctx{dbs,   session, serverSql, serverClock,
+                              clock, prompt,  random,    folder.appPath()};
     pages::DisplaySettings display{folder.appPath(), prompt};
     pages::PageScript script{folder.appPath(), 2};
     pages::AnswerCapture capture{ctx, display};
