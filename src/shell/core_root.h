@@ -26,6 +26,7 @@
 #include "pages/keypad/keypad_dispatcher.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
+#include "pages/question_check.h"
 #include "papers/exam_clock.h"
 #include "papers/hand_in.h"
 #include "papers/papers_context.h"
@@ -78,6 +79,13 @@ class CoreRoot {
     // Ok when every view and hook the core calls is set; otherwise the error names each one
     // missing.
     Status CheckWired() const;
+    // The question check run before a question is shown and by the practice window's ticker;
+    // none until the online services set one.
+    void SetQuestionCheck(pages::QuestionCheck* check) {
+        check_ = check ? check : &noCheck_;
+        mainPage_.SetQuestionCheck(check);
+    }
+    pages::QuestionCheck& questionCheck() { return *check_; }
     // The note dialog of question n (Getpz), which the keypad's "3" opens; none until set.
     void SetNoteDialog(std::function<void(int n)> openNote) { openNote_ = std::move(openNote); }
 
@@ -124,6 +132,8 @@ class CoreRoot {
     pages::HAFormHandler txta_;
     papers::ExamClock examClock_;
     std::function<pages::ActiveWindow()> activeWindow_;
+    pages::NoQuestionCheck noCheck_;
+    pages::QuestionCheck* check_ = &noCheck_;
     std::function<void(int)> openNote_;
     pages::KeypadDispatcher mainKeypad_;
     pages::KeyboardPoller mainPoller_;

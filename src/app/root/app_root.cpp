@@ -43,6 +43,20 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
     scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
 }
 
-AppRoot::~AppRoot() = default;
+AppRoot::~AppRoot() {
+    delete practice_.data();
+}
+
+PracticeWindow* AppRoot::OpenPractice(const PracticeWindowServices& services) {
+    if (practice_) {
+        practice_->activateWindow();
+        return practice_;
+    }
+    if (!core_.handIn()) return nullptr;
+    auto* window = new PracticeWindow(core_, edition_.VersionText, services);
+    if (!window->Load()) return nullptr;
+    practice_ = window;
+    return window;
+}
 
 }  // namespace tavlen::app

@@ -7,12 +7,14 @@
 // Adding a window: its view is made here after the core (a member, or made on demand from
 // here), hands the parts the core calls up into to core().AttachWindows, and gets an accessor.
 // Adding a platform adapter: a member declared before the core, passed in CoreParts.
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineView>
 #include <memory>
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/practice/practice_window.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "common/database/databases.h"
@@ -49,6 +51,12 @@ class AppRoot {
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
 
+    // frmTkLx: the practice window on the current paper, modeless, shown. An open one is
+    // brought to the front. nullptr when it is not shown: a paper without questions (the
+    // message is shown), or the main window's parts are not attached yet.
+    PracticeWindow* OpenPractice(const PracticeWindowServices& services);
+    PracticeWindow* practiceWindow() const { return practice_; }
+
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
             std::unique_ptr<QtAppControl> appControl, Databases dbs);
@@ -68,6 +76,7 @@ class AppRoot {
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
     QTimer serverClockTimer_;  // reads the server clock in the background
+    QPointer<PracticeWindow> practice_;
 };
 
 }  // namespace tavlen::app
