@@ -88,12 +88,7 @@ struct Sample {
 class ClickBench {
   public:
     ClickBench() {
-        views.ctx = &ctx;
-        core.AttachWindows({.examWindows = &views,
-                            .paperTree = &views,
-                            .uploader = &views,
-                            .rightWrongList = &rightWrongList,
-                            .activeWindow = [] { return pages::ActiveWindow::Main; }});
+        windows.AttachTo(core);
         Require(core.CheckWired().ok(), core.CheckWired().error());
         root->mainView().resize(900, 700);
         root->mainView().show();
@@ -281,8 +276,7 @@ class ClickBench {
     app::WebPageBrowser& browser = root->mainBrowser();
     pages::MainTestPage& mainPage = core.mainPage();
     pages::HyperApp& host = core.host();
-    testing::FakeViews views;  // the windows still to be built
-    testing::RecordingRightWrongList rightWrongList;
+    testing::FakeWindows windows;  // the windows still to be built
     int number_ = 0;
     Steady::time_point lastClick_{};
     std::optional<Steady::time_point> commandArrived_;

@@ -5,7 +5,7 @@
 #include "common/database/databases.h"
 #include "pages/bank_html.h"
 #include "pages/bank_text_html.h"
-#include "pages/main_page/page_parts.h"
+#include "pages/page_parts.h"
 #include "pages/question_kinds.h"
 
 namespace tavlen::modpublic {

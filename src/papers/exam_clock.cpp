@@ -53,14 +53,14 @@ void ExamClock::tick() {
         }
     }
 
-    if (ctx_.views.examWindows) ctx_.views.examWindows->ClockTicked(s);
+    ctx_.views.Exam().ClockTicked(s);
 
     // The time limit: reached when the counted seconds reach a positive limit.
     s.timeLimitReached = false;
     if (limit > 0 && s.strip.progressValue >= limit && s.studyMode != StudyMode::BankPractice) {
         StopExamClock(s);
         s.timeLimitReached = true;
-        if (ctx_.views.examWindows) ctx_.views.examWindows->CloseExamDialogs();
+        ctx_.views.Exam().CloseExamDialogs();
         frmMain::buttjj_Click(ctx_);
         s.timeLimitReached = false;
     }

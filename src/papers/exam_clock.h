@@ -19,14 +19,6 @@ class ExamClock {
     PapersContext& ctx_;
 };
 
-// Switches the clock on or off (Timer1 enabled).
-inline void StartExamClock(TestSession& s) {
-    s.examClockOn = true;
-}
-inline void StopExamClock(TestSession& s) {
-    s.examClockOn = false;
-}
-
 // The limit in seconds: the numeric value of TestSession::timeLimitText × 60, rounded; 0 when
 // it is not a positive number (then there is no automatic hand-in).
 int TimeLimitSeconds(const TestSession& s);

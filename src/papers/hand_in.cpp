@@ -1,7 +1,6 @@
 #include "papers/hand_in.h"
 
 #include "common/util/date_time_text.h"
-#include "papers/exam_clock.h"
 #include "papers/paper_key.h"
 #include "papers/result_page.h"
 #include "papers/right_wrong_rebuild.h"
@@ -95,16 +94,14 @@ void MainHandIn::CloseStudyPeriod() {
 }
 
 Status MainHandIn::Zwmx() {
-    if (views_.rightWrongList) views_.rightWrongList->ShowStatus(kRightWrongBusyStatus);
+    views_.rightWrongList.ShowStatus(kRightWrongBusyStatus);
     return RebuildRightWrongTable(ctx_.work(), ctx_.bank(), ctx_.session.cardNumber,
                                   ctx_.session.paperKey);
 }
 
 void MainHandIn::Gridaa() {
     ctx_.session.mainQuestionNumber = 1;
-    if (views_.rightWrongList) {
-        views_.rightWrongList->ShowRightWrongList(kAllTestedFilter, 1, kRightWrongPageSize);
-    }
+    views_.rightWrongList.ShowRightWrongList(kAllTestedFilter, 1, kRightWrongPageSize);
 }
 
 Status MainHandIn::AddScoreRow(const ScoreSummary& s) {
@@ -116,7 +113,7 @@ void MainHandIn::TkcsCjdisp(const ScoreSummary& s) {
     const std::string now = DateTimeText::Format(ctx_.clock.Now());
     const ResultPageFacts facts{ctx_.session.paperName, ctx_.session.paperKey, now.substr(0, 10),
                                 now.substr(11), ctx_.appPath};
-    if (views_.resultPage) views_.resultPage->WritePage(BuildResultPage(s, facts));
+    views_.resultPage.WritePage(BuildResultPage(s, facts));
     CloseStudyPeriod();
 }
 
@@ -125,9 +122,8 @@ void MainHandIn::Gridaa_cjb() {
 }
 
 void MainHandIn::Xxjl() {
-    if (!views_.scoreHistory) return;
-    views_.scoreHistory->Navigate("about:blank");
-    views_.scoreHistory->WritePage(BuildScoreHistoryPage(ctx_.work()));
+    views_.scoreHistory.Navigate("about:blank");
+    views_.scoreHistory.WritePage(BuildScoreHistoryPage(ctx_.work()));
 }
 
 int MainHandIn::Ctcz() {

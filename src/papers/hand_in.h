@@ -13,11 +13,11 @@
 
 namespace tavlen::papers {
 
-// Where the hand-in shows its results; any may be null (then it is skipped).
+// Where the hand-in shows its results.
 struct ResultViews {
-    browser::PageBrowser* resultPage = nullptr;    // frmMain.brw2
-    browser::PageBrowser* scoreHistory = nullptr;  // frmMain.WebBrowser8
-    RightWrongListView* rightWrongList = nullptr;  // the "正误明细" panel
+    browser::PageBrowser& resultPage;    // frmMain.brw2
+    browser::PageBrowser& scoreHistory;  // frmMain.WebBrowser8
+    RightWrongListView& rightWrongList;  // the "正误明细" panel
 };
 
 inline constexpr const char* kHandInQuestion = "Tavlen系统提示您,确认立即交卷吗？";

@@ -65,7 +65,7 @@ void sj_Disp(PapersContext& ctx, PaperPanel& panel) {
     if (rows.ok())
         for (const auto& r : *rows)
             panel.deletionList.push_back(papers::PaperKeyOf(r[0].asText(), r[1].asText()));
-    if (ctx.views.paperTree) ctx.views.paperTree->ReloadPaperTree();
+    ctx.views.PaperTree().ReloadPaperTree();
 }
 
 std::vector<std::string> comboaddzj(PapersContext& ctx, const PaperPanel& panel) {

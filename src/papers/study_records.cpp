@@ -147,7 +147,7 @@ void SetQuestionStudyField(PapersContext& ctx, const std::string& km, const std:
 }
 
 void MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std::string& km) {
-    if (ctx.views.uploader) ctx.views.uploader->SwitchOn();
+    ctx.views.Uploader().SwitchOn();
     const db::Params key{ctx.session.cardNumber, bs, km};
     ctx.work().Execute("UPDATE stgjb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key);
     // The question's own pending mark: reaches the uploader also without track rows.
@@ -183,7 +183,7 @@ void RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& 
              ctx.session.InstallSerial()});
         tx.Commit();
     }
-    if (ctx.views.track) ctx.views.track->ShowQuestionTrack(km, bs);
+    ctx.views.Track().ShowQuestionTrack(km, bs);
 }
 
 int CountAnswerRecords(PapersContext& ctx, const std::string& km, const std::string& bs) {
@@ -253,12 +253,12 @@ std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, co
                        text::JsQuoted("Y" + bs) + ");return false;");
             const std::string link = "<a href='javascript:;' onclick=\"" + toggle +
                                      "\"><img src='" + picture("help/tkcsimg/");
-            const bool wrapTail = !ctx.session.practiceWindowOpen && ctx.views.track;
+            const bool wrapTail = !ctx.session.practiceWindowOpen;
             html += "<div class='showchild' id='T" + id + "Child'><table><tr><td>" + link +
                     "更多记录.gif' border='0'></a></td></tr></table></div>" +
                     "<div class='child' id='Y" + id + "Child'><table><tr><td>" + link +
                     "隐藏记录.gif' border='0'></a></td></tr><tr><td>" +
-                    (wrapTail ? ctx.views.track->BuildSegmentsFont(tail) : tail) +
+                    (wrapTail ? ctx.views.Track().BuildSegmentsFont(tail) : tail) +
                     "</td></tr></table></div>";
         } else {
             html += papers::kTrackHint;

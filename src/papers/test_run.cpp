@@ -4,7 +4,6 @@
 
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
-#include "papers/exam_clock.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 
@@ -70,7 +69,7 @@ void Ksksaa(PapersContext& ctx) {
     Zjsjadd(ctx, key);
 
     s.mainQuestionNumber = 1;
-    if (ctx.views.question) ctx.views.question->ShowQuestion(1);
+    ctx.views.Question().ShowQuestion(1);
 
     s.strip.startEnabled = false;
     s.strip.paperChoiceEnabled = false;
@@ -124,7 +123,7 @@ void xytcs(PapersContext& ctx) {
     s.strip.status.clear();
     s.strip.nextEnabled = true;
     s.mainQuestionNumber += 1;
-    if (ctx.views.question) ctx.views.question->ShowQuestion(s.mainQuestionNumber);
+    ctx.views.Question().ShowQuestion(s.mainQuestionNumber);
     s.strip.nextEnabled = s.TestRunning();
     s.strip.status = s.TestRunning() ? "请答题..." : "未打开...";
 }
@@ -158,7 +157,7 @@ void ZjsjUpdatePz(PapersContext& ctx, int n, const std::string& text) {
 }
 
 void buttjj_Click(PapersContext& ctx) {
-    if (ctx.views.handIn) ctx.views.handIn->HandIn(0);
+    ctx.views.HandIn().HandIn(0);
 }
 
 void AbandonTest(PapersContext& ctx) {

@@ -131,4 +131,12 @@ class TestSession {
     std::vector<std::string> answerBlocks_{1};
 };
 
+// Switches the exam clock (ExamClock, Timer1) on or off.
+inline void StartExamClock(TestSession& s) {
+    s.examClockOn = true;
+}
+inline void StopExamClock(TestSession& s) {
+    s.examClockOn = false;
+}
+
 }  // namespace tavlen::papers

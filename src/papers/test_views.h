@@ -1,7 +1,9 @@
 #pragma once
-// The calls that the papers code makes "up" into the pages and windows. The app sets them at
-// start; tests use fakes. An unset view is skipped.
+// The calls that the papers code makes "up" into the pages and windows. The composition root
+// sets them at start; tests use fakes.
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavlen::papers {
 
@@ -62,7 +64,9 @@ class RecordUploaderSwitch {
     virtual void SwitchOn() = 0;
 };
 
-// The views, set by the app at start. Any of them may be null.
+// The views, set once by the composition root, which checks with Missing() that none is left
+// out. Reaching a view that was never set is a wiring fault, not a step to skip: the accessors
+// throw std::logic_error naming it.
 struct TestViews {
     QuestionView* question = nullptr;
     HandInService* handIn = nullptr;
@@ -70,6 +74,23 @@ struct TestViews {
     PaperTreeView* paperTree = nullptr;
     TrackView* track = nullptr;
     RecordUploaderSwitch* uploader = nullptr;
+
+    QuestionView& Question() const { return Wired(question, "question view"); }
+    HandInService& HandIn() const { return Wired(handIn, "hand-in"); }
+    ExamWindows& Exam() const { return Wired(examWindows, "exam windows"); }
+    PaperTreeView& PaperTree() const { return Wired(paperTree, "paper tree"); }
+    TrackView& Track() const { return Wired(track, "track view"); }
+    RecordUploaderSwitch& Uploader() const { return Wired(uploader, "record uploader"); }
+
+    // The names of the views not set, in the order above; empty when every one is.
+    std::vector<std::string> Missing() const;
+
+  private:
+    template <typename View>
+    static View& Wired(View* view, const char* name) {
+        if (!view) throw std::logic_error(std::string("view not wired: ") + name);
+        return *view;
+    }
 };
 
 }  // namespace tavlen::papers

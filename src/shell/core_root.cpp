@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "common/remote_sql/server_sql_setup.h"
-#include "common/util/wait_seconds.h"
 #include "pages/capture/attach_page_commands.h"
-#include "pages/main_page/page_parts.h"
+#include "pages/page_parts.h"
 #include "papers/scoring_points.h"
 #include "papers/test_run.h"
 
@@ -21,20 +20,18 @@ CoreRoot::CoreRoot(const CoreParts& parts)
            parts.clock, parts.prompt, parts.random, parts.appPath},
       display_(parts.appPath, parts.prompt),
       script_(parts.appPath, parts.edition.CodecShift),
-      mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_),
+      mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_, questionCheck_,
+                parts.pump),
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
       examClock_(ctx_),
       mainKeypad_(
           ctx_, options_, [this] { return session_.keypadOption; }, MainKeypadWindow()),
-      mainPoller_([this](const std::string& text) { mainKeypad_.DispatchShortcutKey(text); },
+      mainPoller_([this](const std::string& text) { return mainKeypad_.DispatchShortcutKey(text); },
                   [this] { return session_.testPanelActive && !session_.reviewWindowOpen; }) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
     ctx_.views.question = &mainPage_;
     ctx_.views.track = &capture_;
-    mainPage_.SetWait([&clock = parts.clock, &pump = parts.pump](int seconds) {
-        modpublic::WaitSeconds(seconds, clock, pump);
-    });
     hostAttached_ = pages::AttachPageCommands(host_, parts.mainPage, ct_, txta_, capture_);
     pages::BindDisplayCommands(ct_, displayCommands_);
     capture_.SetPages({&parts.mainPage, nullptr, nullptr});
@@ -55,7 +52,7 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
     ctx_.views.handIn = nullptr;
     if (windows.rightWrongList) {
         handIn_.emplace(ctx_, papers::txfzRead(ctx_.IniPath()),
-                        papers::ResultViews{&mainBrowser_, &scoreHistory_, windows.rightWrongList});
+                        papers::ResultViews{mainBrowser_, scoreHistory_, *windows.rightWrongList});
         ctx_.views.handIn = &*handIn_;
     }
 }
@@ -82,19 +79,13 @@ pages::KeypadWindow CoreRoot::MainKeypadWindow() {
 }
 
 Status CoreRoot::CheckWired() const {
-    std::vector<const char*> missing;
-    const papers::TestViews& v = ctx_.views;
-    if (!v.question) missing.push_back("question view");
-    if (!v.track) missing.push_back("track view");
-    if (!v.examWindows) missing.push_back("exam windows");
-    if (!v.paperTree) missing.push_back("paper tree");
-    if (!v.uploader) missing.push_back("record uploader");
-    if (!handIn_ || !v.handIn) missing.push_back("right/wrong list");
+    std::vector<std::string> missing = ctx_.views.Missing();
+    if (!handIn_) missing.push_back("right/wrong list");
     if (!activeWindowSet_) missing.push_back("active window");
     if (!hostAttached_) missing.push_back("page host");
     if (missing.empty()) return Status::Ok();
     std::string text = "not wired:";
-    for (const char* m : missing) text += std::string(" ") + m + ",";
+    for (const auto& m : missing) text += " " + m + ",";
     text.pop_back();
     return Error{text};
 }

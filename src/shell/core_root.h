@@ -15,6 +15,7 @@
 #include "common/remote_sql/class_sql.h"
 #include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
+#include "common/settings/system_settings.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_commands.h"
@@ -79,17 +80,14 @@ class CoreRoot {
     // Ok when every view and hook the core calls is set; otherwise the error names each one
     // missing.
     Status CheckWired() const;
-    // The question check run before a question is shown and by the practice window's ticker;
-    // none until the online services set one.
-    void SetQuestionCheck(pages::QuestionCheck* check) {
-        check_ = check ? check : &noCheck_;
-        mainPage_.SetQuestionCheck(check);
-    }
-    pages::QuestionCheck& questionCheck() { return *check_; }
+    // The question check run before a question is shown and by the practice window's ticker.
+    pages::QuestionCheck& questionCheck() { return questionCheck_; }
     // The note dialog of question n (Getpz), which the keypad's "3" opens; none until set.
     void SetNoteDialog(std::function<void(int n)> openNote) { openNote_ = std::move(openNote); }
 
     papers::TestSession& session() { return session_; }
+    // The test options of the work file (`system`); the login reads them.
+    SystemSettings& systemSettings() { return systemSettings_; }
     classSql& serverSql() { return serverSql_; }
     // The server's time; the app ticks it (ServerClock::tick) on a short timer.
     ServerClock& serverClock() { return serverClock_; }
@@ -117,6 +115,7 @@ class CoreRoot {
     browser::PageBrowser& mainBrowser_;
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
+    SystemSettings systemSettings_;
     classSql serverSql_;
     ServerClock serverClock_;
     BankTextCodec codec_;
@@ -124,16 +123,15 @@ class CoreRoot {
     pages::DisplaySettings display_;
     pages::PageScript script_;
     pages::AnswerShowOptions options_;
+    pages::NoQuestionCheck questionCheck_;  // the online question refresh is not built yet
     pages::MainTestPage mainPage_;
     pages::AnswerCapture capture_;
     pages::DisplayCommands displayCommands_;
     pages::HyperApp host_;
     pages::Classhtml ct_;
-    pages::HAFormHandler txta_;
+    pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
     std::function<pages::ActiveWindow()> activeWindow_;
-    pages::NoQuestionCheck noCheck_;
-    pages::QuestionCheck* check_ = &noCheck_;
     std::function<void(int)> openNote_;
     pages::KeypadDispatcher mainKeypad_;
     pages::KeyboardPoller mainPoller_;

@@ -10,10 +10,8 @@
 
 #include "app/browser/web_page_browser.h"
 #include "app/display/frmzhzt.h"
+#include "app/support/app_fixture.h"
 #include "common/settings/ini_file.h"
-#include "pages/page_script.h"
-#include "support/fake_ui.h"
-#include "support/program_folder.h"
 
 namespace tavlen::app {
 namespace {
@@ -42,13 +40,13 @@ class DisplayDialogTest : public ::testing::Test {
     }
 
     testing::ProgramFolder folder;
-    db::Database work = folder.OpenWork();
     testing::FakePrompt prompt;
-    papers::TestSession session;
-    pages::DisplaySettings settings{folder.appPath(), prompt};
-    pages::PageScript script{folder.appPath(), folder.edition().CodecShift};
+    std::unique_ptr<AppRoot> root = testing::OpenAppRoot(folder, prompt);
+    db::Database& work = root->databases().work;
+    papers::TestSession& session = root->core().session();
+    pages::DisplaySettings& settings = root->core().display();
     ScriptedColour colours;
-    Frmzhzt dialog{settings, session, work, script};
+    Frmzhzt& dialog = root->displayDialog();
 };
 
 TEST_F(DisplayDialogTest, ShowsTheSettingsAndThePreview) {

@@ -25,9 +25,10 @@ class PracticeGuiTest : public AppTest {
   protected:
     void SetUp() override {
         StartServer("2026-03-01 09:00:00");
-        core.AttachWindows({.examWindows = &views,
-                            .paperTree = &views,
-                            .uploader = &views,
+        windows.views.ctx = &ctx;
+        core.AttachWindows({.examWindows = &windows.views,
+                            .paperTree = &windows.views,
+                            .uploader = &windows.views,
                             .rightWrongList = &list,
                             .activeWindow = [this] { return active; }});
         ASSERT_TRUE(WriteShippedPageScript(folder).ok());

@@ -18,8 +18,8 @@
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
-#include "pages/main_page/page_parts.h"
 #include "pages/page_look.h"
+#include "pages/page_parts.h"
 #include "pages/page_text.h"
 #include "pages/question_page_frame.h"
 #include "support/temp_dir.h"
@@ -42,7 +42,6 @@ class WebPageBrowserTest : public ::testing::Test {
         view.resize(800, 600);
         view.show();
         ASSERT_TRUE(host.Init(browser));
-        form.Init(host);
         host.AddObject("CT", ct);
         host.AddObject("txta", form);
         for (const auto& entry : pages::PageCommandTable()) {
@@ -66,7 +65,7 @@ class WebPageBrowserTest : public ::testing::Test {
     WebPageBrowser browser{view};
     pages::HyperApp host;
     pages::Classhtml ct;
-    pages::HAFormHandler form;
+    pages::HAFormHandler form{host};
     std::vector<std::string> calls;
 };
 

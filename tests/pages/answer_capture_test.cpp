@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "common/remote_sql/server_date.h"
+#include "pages/capture/attach_page_commands.h"
 #include "pages_fixture.h"
 
 namespace tavlen::testing {
@@ -32,12 +33,7 @@ class AnswerCaptureTest : public PagesTest {
     // Another window's page with its own command objects bound to the capture.
     struct Window {
         explicit Window(pages::AnswerCapture& capture) {
-            host.Init(page);
-            txta.Init(host);
-            host.AddObject("CT", ct);
-            host.AddObject("txta", txta);
-            pages::BindAnswerCapture(ct, capture);
-            pages::BindAnswerCapture(txta, capture);
+            EXPECT_TRUE(pages::AttachPageCommands(host, page, ct, txta, capture));
         }
         void Send(const std::string& command) {
             host.MainIE_Sink_BeforeNavigate2("happ://" + command);
@@ -45,7 +41,7 @@ class AnswerCaptureTest : public PagesTest {
         browser::HeadlessBrowser page;
         pages::HyperApp host;
         pages::Classhtml ct;
-        pages::HAFormHandler txta;
+        pages::HAFormHandler txta{host};
     };
 
     // Questions placed on the practice page at the given numbers (ids, kinds and sheet rows).

@@ -185,7 +185,12 @@ TEST(KeyTextTest, TableOfTexts) {
 
 TEST(KeyboardPollerTest, CapsLockOnlyFlipsTheCase) {
     std::vector<std::string> got;
-    pages::KeyboardPoller p([&](const std::string& t) { got.push_back(t); }, [] { return true; });
+    pages::KeyboardPoller p(
+        [&](const std::string& t) {
+            got.push_back(t);
+            return true;
+        },
+        [] { return true; });
     p.KeyDown({U'Q', false}, false);
     p.KeyDown({pages::kKeyCapsLock, false}, false);
     p.KeyUp({U'Q', false});

@@ -1,4 +1,4 @@
-#include "pages/main_page/option_input_type.h"
+#include "pages/option_input_type.h"
 
 #include <gtest/gtest.h>
 

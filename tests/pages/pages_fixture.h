@@ -12,8 +12,8 @@
 #include "papers/papers_fixture.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
-#include "shell/core_root.h"
 #include "support/browser/headless_browser.h"
+#include "support/headless_core.h"
 #include "support/shipped_page_script.h"
 
 namespace tavlen::testing {
@@ -25,15 +25,8 @@ class PagesTest : public FolderTest {
     PagesTest() {
         session.cardNumber = "card01";
         session.installCode = "INST";
-        views.ctx = &ctx;
-        root.AttachWindows({.examWindows = &views,
-                            .paperTree = &views,
-                            .uploader = &views,
-                            .rightWrongList = &rightWrongList,
-                            .activeWindow = [this] { return active; }});
         EXPECT_TRUE(root.CheckWired().ok()) << root.CheckWired().error();
         EXPECT_TRUE(WriteShippedPageScript(folder).ok());
-        brw2.SetAppPath(folder.appPath());
         // Every page command the page sends is recorded, then handed to the host.
         brw2.SetNavigationHook([this](const std::string& url) {
             navigations.push_back(url);
@@ -90,21 +83,13 @@ class PagesTest : public FolderTest {
     }
     std::string Text(const std::string& id) { return brw2.ElementText(id).value_or("<missing>"); }
 
-    browser::HeadlessBrowser brw2;
-    browser::HeadlessBrowser history;  // frmMain.WebBrowser8
-    RecordingRightWrongList rightWrongList;
-    FakeViews views;  // the windows the core calls up into
-    pages::ActiveWindow active = pages::ActiveWindow::Main;
-    shell::CoreRoot root{{.appPath = folder.appPath(),
-                          .edition = folder.edition(),
-                          .dbs = dbs,
-                          .prompt = prompt,
-                          .clock = clock,
-                          .pump = pump,
-                          .random = random,
-                          .http = http,
-                          .mainPage = brw2,
-                          .scoreHistory = history}};
+    HeadlessCore core{folder, dbs, prompt, clock, pump, random, http};
+    shell::CoreRoot& root = core.root;
+    browser::HeadlessBrowser& brw2 = core.page;
+    browser::HeadlessBrowser& history = core.history;
+    FakeViews& views = core.windows.views;
+    RecordingRightWrongList& rightWrongList = core.windows.rightWrongList;
+    pages::ActiveWindow& active = core.windows.active;
     papers::TestSession& session = root.session();
     papers::PapersContext& ctx = root.context();
     ServerClock& serverClock = root.serverClock();

@@ -114,7 +114,7 @@ class HandInTest : public testing::PapersTest {
     std::vector<std::string> ids_;
     HeadlessBrowser result_, history_;
     FakeRightWrongList list_;
-    MainHandIn handIn_{ctx, KindPoints{}, {&result_, &history_, &list_}};
+    MainHandIn handIn_{ctx, KindPoints{}, {result_, history_, list_}};
 };
 
 TEST_F(HandInTest, ScoresRecordsAndShowsThePaper) {
@@ -241,7 +241,7 @@ TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
     ReentrantPrompt asking;
     PapersContext askingCtx{dbs,    session, serverSql,        serverClock, clock,
                             asking, random,  folder.appPath(), ctx.views};
-    MainHandIn handIn(askingCtx, KindPoints{}, {&result_, &history_, &list_});
+    MainHandIn handIn(askingCtx, KindPoints{}, {result_, history_, list_});
     askingCtx.views.handIn = &handIn;
     asking.whileAsking = [&] {
         ClockAtLimit();

@@ -20,7 +20,7 @@ TEST_F(CoreRootTest, EveryViewAndHookIsSet) {
     EXPECT_EQ(v.paperTree, &views);
     EXPECT_EQ(v.uploader, &views);
     EXPECT_EQ(host.browser(), &brw2);
-    EXPECT_EQ(txta.host(), &host);
+    EXPECT_EQ(&txta.host(), &host);
     EXPECT_TRUE(ct.IsBound("geta"));
     EXPECT_TRUE(ct.IsBound("ct2"));
     EXPECT_TRUE(txta.IsBound("Getjd"));
@@ -39,7 +39,7 @@ TEST_F(CoreRootTest, AWindowPartLeftOutIsNamed) {
         {"exam windows", [](shell::CoreWindows& w) { w.examWindows = nullptr; }},
         {"paper tree", [](shell::CoreWindows& w) { w.paperTree = nullptr; }},
         {"record uploader", [](shell::CoreWindows& w) { w.uploader = nullptr; }},
-        {"right/wrong list", [](shell::CoreWindows& w) { w.rightWrongList = nullptr; }},
+        {"hand-in, right/wrong list", [](shell::CoreWindows& w) { w.rightWrongList = nullptr; }},
         {"active window", [](shell::CoreWindows& w) { w.activeWindow = nullptr; }},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "papers/right_wrong_list_view.h"
 #include "papers/test_run.h"
 #include "papers/test_views.h"
+#include "shell/core_root.h"
 
 namespace tavlen::testing {
 
@@ -64,6 +65,22 @@ class RecordingRightWrongList : public papers::RightWrongListView {
         filters.push_back(filter);
     }
     void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+};
+
+// The windows still to be built, as recording fakes, attached to a core.
+struct FakeWindows {
+    FakeViews views;
+    RecordingRightWrongList rightWrongList;
+    pages::ActiveWindow active = pages::ActiveWindow::Main;  // the window in front
+
+    void AttachTo(shell::CoreRoot& core) {
+        views.ctx = &core.context();
+        core.AttachWindows({.examWindows = &views,
+                            .paperTree = &views,
+                            .uploader = &views,
+                            .rightWrongList = &rightWrongList,
+                            .activeWindow = [this] { return active; }});
+    }
 };
 
 }  // namespace tavlen::testing

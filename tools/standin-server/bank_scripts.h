@@ -4,7 +4,7 @@
 // predicted paper as XML. Each checks the exam category, the table name and (where sent) the
 // request check value; anything else is answered "error".
 #include "http_listener.h"
-#include "scripts.h"
+#include "script_request.h"
 
 namespace tavlen::standin {
 

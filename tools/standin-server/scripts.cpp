@@ -1,7 +1,6 @@
 #include "scripts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -12,8 +11,6 @@
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
 #include "gateway.h"
-#include "platform/net/url_encoding.h"
-#include "platform/text/gbk.h"
 #include "platform/text/html_escape.h"
 
 namespace tavlen::standin {
@@ -25,17 +22,6 @@ constexpr std::int64_t kMaxClockOffset = std::int64_t{100} * 366 * 86400;
 constexpr std::string_view kControlPrefix = "__standin/";
 // What a failing server sends instead of a stamp: a page of more than 30 characters.
 constexpr const char* kOverlongStamp = "<html><body>Server Error in '/' Application.</body></html>";
-
-bool SameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string Page(const std::string& title, const std::string& body) {
     return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
@@ -245,45 +231,6 @@ HttpReply ApplyFailure(const Failure& failure, const Script& script) {
 }
 
 }  // namespace
-
-ScriptQuery::ScriptQuery(std::string_view raw) {
-    size_t from = 0;
-    while (from <= raw.size() && !raw.empty()) {
-        size_t amp = raw.find('&', from);
-        if (amp == std::string_view::npos) amp = raw.size();
-        std::string pair(raw.substr(from, amp - from));
-        for (char& ch : pair) {
-            if (ch == '+') ch = ' ';
-        }
-        const size_t eq = pair.find('=');
-        auto key = net::PercentDecode(pair.substr(0, eq));
-        auto value = net::PercentDecode(eq == std::string::npos ? "" : pair.substr(eq + 1));
-        if (!key || !value) {
-            ok_ = false;
-            return;
-        }
-        if (!pair.empty()) pairs_.emplace_back(text::GbkToUtf8(*key), text::GbkToUtf8(*value));
-        from = amp + 1;
-    }
-}
-
-std::string ScriptQuery::Get(std::string_view key) const {
-    for (const auto& [k, v] : pairs_) {
-        if (SameKey(k, key)) return v;
-    }
-    return "";
-}
-
-bool ScriptQuery::Has(std::string_view key) const {
-    for (const auto& [k, v] : pairs_) {
-        if (SameKey(k, key)) return true;
-    }
-    return false;
-}
-
-HttpReply GbkReply(const std::string& utf8, const std::string& contentType) {
-    return HttpReply{200, contentType + "; charset=gbk", text::Utf8ToGbk(utf8), false};
-}
 
 const std::vector<Script>& Scripts() {
     static const std::vector<Script> scripts = {

@@ -70,8 +70,8 @@ bool KeypadFeed::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat()) poller_.KeyUp(*pad);
         return false;
     }
-    poller_.KeyDown(*pad, FocusInTextField());
-    return false;
+    // A key that ran an action is kept from the page, so it is not also typed into the next one.
+    return poller_.KeyDown(*pad, FocusInTextField());
 }
 
 }  // namespace tavlen::app

@@ -53,10 +53,20 @@ PracticeWindow* AppRoot::OpenPractice(const PracticeWindowServices& services) {
         return practice_;
     }
     if (!core_.handIn()) return nullptr;
-    auto* window = new PracticeWindow(core_, edition_.VersionText, services);
+    PracticeWindowServices wired = services;
+    if (!wired.displayDialog) wired.displayDialog = [this] { displayDialog().exec(); };
+    auto* window = new PracticeWindow(core_, edition_.VersionText, wired);
     if (!window->Load()) return nullptr;
     practice_ = window;
     return window;
+}
+
+Frmzhzt& AppRoot::displayDialog() {
+    if (!displayDialog_) {
+        displayDialog_ =
+            std::make_unique<Frmzhzt>(core_.display(), core_.session(), dbs_.work, core_.script());
+    }
+    return *displayDialog_;
 }
 
 }  // namespace tavlen::app

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/display/frmzhzt.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
@@ -50,6 +51,8 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
+    Frmzhzt& displayDialog();
 
     // frmTkLx: the practice window on the current paper, modeless, shown. An open one is
     // brought to the front. nullptr when it is not shown: a paper without questions (the
@@ -76,6 +79,7 @@ class AppRoot {
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
     QTimer serverClockTimer_;  // reads the server clock in the background
+    std::unique_ptr<Frmzhzt> displayDialog_;
     QPointer<PracticeWindow> practice_;
 };
 

@@ -5,7 +5,6 @@ namespace tavlen::pages {
 bool AttachPageCommands(HyperApp& host, browser::PageBrowser& browser, Classhtml& ct,
                         HAFormHandler& txta, AnswerCapture& capture) {
     if (!host.Init(browser)) return false;
-    txta.Init(host);
     host.AddObject("CT", ct);
     host.AddObject("txta", txta);
     BindAnswerCapture(ct, capture);

@@ -10,7 +10,7 @@
 #include "pages/bank_html.h"
 #include "pages/display/colour_numbers.h"
 #include "pages/html_text.h"
-#include "pages/main_page/option_input_type.h"
+#include "pages/option_input_type.h"
 #include "pages/page_script.h"
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"

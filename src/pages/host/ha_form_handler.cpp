@@ -5,7 +5,7 @@
 namespace tavlen::pages {
 
 std::string HAFormHandler::GetTextValue(int formIndex, const std::string& name) const {
-    return host_ ? host_->GetTextValue(formIndex, name) : std::string();
+    return host_.GetTextValue(formIndex, name);
 }
 
 }  // namespace tavlen::pages

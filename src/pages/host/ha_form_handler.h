@@ -12,19 +12,19 @@ class HyperApp;
 
 class HAFormHandler : public PageCommandObject {
   public:
-    HAFormHandler() : PageCommandObject(CommandObjectKind::kHAFormHandler) {}
+    // The host whose page the handler reads; it must outlive the handler.
+    explicit HAFormHandler(HyperApp& host)
+        : PageCommandObject(CommandObjectKind::kHAFormHandler), host_(host) {}
 
-    // Keeps the host whose page the handler reads; the host must outlive the handler's use.
-    void Init(HyperApp& host) { host_ = &host; }
-    HyperApp* host() const { return host_; }
-    // The host's HyperApp::GetTextValue; empty without a host.
+    HyperApp& host() const { return host_; }
+    // The host's HyperApp::GetTextValue.
     std::string GetTextValue(int formIndex, const std::string& name) const;
 
     // The group item the form's submit button (ztxh) leaves for the form's own command.
     std::optional<int> PendingGroupItem;
 
   private:
-    HyperApp* host_ = nullptr;
+    HyperApp& host_;
 };
 
 }  // namespace tavlen::pages

@@ -44,15 +44,16 @@ std::optional<std::string> KeyText(PadKey key, bool caps) {
     }
 }
 
-void KeyboardPoller::KeyDown(PadKey key, bool inTextField) {
+bool KeyboardPoller::KeyDown(PadKey key, bool inTextField) {
     const bool fresh = held_.insert(key).second;
-    if (!fresh || inTextField) return;
-    if (polls_ && !polls_()) return;
+    if (!fresh || inTextField) return false;
+    if (polls_ && !polls_()) return false;
     if (key.code == kKeyCapsLock && !key.keypad) {
         caps_ = !caps_;
-        return;
+        return false;
     }
-    if (auto text = KeyText(key, caps_); text && dispatch_) dispatch_(*text);
+    auto text = KeyText(key, caps_);
+    return text && dispatch_ && dispatch_(*text);
 }
 
 void KeyboardPoller::KeyUp(PadKey key) {

@@ -29,13 +29,15 @@ std::optional<std::string> KeyText(PadKey key, bool caps);
 
 class KeyboardPoller {
   public:
-    // `dispatch` receives each key text; `polls` tells whether the window's poller runs now
-    // (the main window's only while its test panel is shown and the review window is closed).
-    KeyboardPoller(std::function<void(const std::string&)> dispatch, std::function<bool()> polls)
+    // `dispatch` receives each key text and tells whether an action ran; `polls` tells whether the
+    // window's poller runs now (the main window's only while its test panel is shown and the review
+    // window is closed).
+    KeyboardPoller(std::function<bool(const std::string&)> dispatch, std::function<bool()> polls)
         : dispatch_(std::move(dispatch)), polls_(std::move(polls)) {}
 
     // A key went down. `inTextField`: the focus is in a text field of a page or a dialog.
-    void KeyDown(PadKey key, bool inTextField);
+    // True when the key ran an action (the window then keeps the key from its page).
+    bool KeyDown(PadKey key, bool inTextField);
     void KeyUp(PadKey key);
     // The window lost the focus: every key counts as let go.
     void Released() { held_.clear(); }
@@ -43,7 +45,7 @@ class KeyboardPoller {
     bool caps() const { return caps_; }
 
   private:
-    std::function<void(const std::string&)> dispatch_;
+    std::function<bool(const std::string&)> dispatch_;
     std::function<bool()> polls_;
     std::set<PadKey> held_;
     bool caps_ = false;

@@ -2,8 +2,8 @@
 
 #include "common/database/databases.h"
 #include "common/util/numeric_value.h"
-#include "pages/main_page/page_parts.h"
 #include "pages/page_element_contract.h"
+#include "pages/page_parts.h"
 #include "pages/question_kinds.h"
 
 namespace tavlen::pages {
@@ -39,20 +39,20 @@ int KeypadDispatcher::QuestionOnScreen() {
     return n;
 }
 
-void KeypadDispatcher::DispatchShortcutKey(const std::string& text) {
-    if (!optionTicked_ || !optionTicked_()) return;
+bool KeypadDispatcher::DispatchShortcutKey(const std::string& text) {
+    if (!optionTicked_ || !optionTicked_()) return false;
     static constexpr const char* kOptionKeys[] = {"7", "8", "9", "4", "5"};
     for (int i = 0; i < 5; ++i) {
         if (text == kOptionKeys[i]) return ChooseOption(i);
     }
     if (text == "-" || text == "+") {
-        if (!WindowAndTest()) return;
+        if (!WindowAndTest()) return false;
         auto& move = text == "-" ? w_.previous : w_.next;
         if (move) move();
-        return;
+        return true;
     }
-    if (text != "1" && text != "2" && text != "3" && text != "0" && text != ".") return;
-    if (!WindowAndTest() || !Objective()) return;
+    if (text != "1" && text != "2" && text != "3" && text != "0" && text != ".") return false;
+    if (!WindowAndTest() || !Objective()) return false;
     if (text == "1") {
         const int n = QuestionOnScreen();
         if (w_.mark) w_.mark(n);
@@ -68,18 +68,20 @@ void KeypadDispatcher::DispatchShortcutKey(const std::string& text) {
         if (w_.hideAnswer) w_.hideAnswer();
         options_.autoShow = false;
     }
+    return true;
 }
 
-void KeypadDispatcher::ChooseOption(int i) {
-    if (!WindowAndTest() || !Objective()) return;
+bool KeypadDispatcher::ChooseOption(int i) {
+    if (!WindowAndTest() || !Objective()) return false;
     const papers::TestSession& s = ctx_.session;
-    if ((i == 2 || i == 3) && s.questionKind == kinds::kJudge) return;
-    if (i == 4 && s.noOptionE) return;
+    if ((i == 2 || i == 3) && s.questionKind == kinds::kJudge) return false;
+    if (i == 4 && s.noOptionE) return false;
     const auto id = parts::ToInt(s.questionId);
-    if (id && modpublic::CountSubQuestions(ctx_.bank(), *id) != 0) return;
+    if (id && modpublic::CountSubQuestions(ctx_.bank(), *id) != 0) return false;
     const int n = QuestionOnScreen();
     jpxz(i, parts::kLetters[i]);
     if (w_.storeOption) w_.storeOption(i, n);
+    return true;
 }
 
 void KeypadDispatcher::jpxz(int i, char letter) {

@@ -41,15 +41,16 @@ class KeypadDispatcher {
     KeypadDispatcher(papers::PapersContext& ctx, AnswerShowOptions& options,
                      std::function<bool()> optionTicked, KeypadWindow window);
 
-    // DispatchShortcutKey: the action of the text, when the option is ticked.
-    void DispatchShortcutKey(const std::string& text);
+    // DispatchShortcutKey: the action of the text, when the option is ticked. True when an
+    // action passed its guards.
+    bool DispatchShortcutKey(const std::string& text);
     // jpxz: ticks (or, for a check box, unticks) option i with letter L in the page.
     void jpxz(int i, char letter);
 
   private:
     bool WindowAndTest() const;
     bool Objective() const;
-    void ChooseOption(int i);
+    bool ChooseOption(int i);
     int QuestionOnScreen();
 
     papers::PapersContext& ctx_;

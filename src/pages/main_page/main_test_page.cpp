@@ -5,11 +5,12 @@
 
 #include "common/database/databases.h"
 #include "common/util/text_search.h"
+#include "common/util/wait_seconds.h"
 #include "pages/bank_text_html.h"
 #include "pages/html_text.h"
-#include "pages/main_page/option_input_type.h"
-#include "pages/main_page/page_parts.h"
+#include "pages/option_input_type.h"
 #include "pages/page_element_contract.h"
+#include "pages/page_parts.h"
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"
 #include "pages/question_page_frame.h"
@@ -43,13 +44,16 @@ struct MainTestPage::Question {
 
 MainTestPage::MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
                            const BankTextCodec& codec, browser::PageBrowser& browser,
-                           const AnswerShowOptions& options)
+                           const AnswerShowOptions& options, QuestionCheck& check,
+                           ui::EventPump& pump)
     : ctx_(ctx),
       display_(display),
       script_(script),
       codec_(codec),
       browser_(browser),
-      options_(options) {}
+      options_(options),
+      check_(check),
+      pump_(pump) {}
 
 std::string MainTestPage::SheetAnswer(int n) {
     auto v = ctx_.work().QueryValue("select 正确项 from 输入表 where 卷号 = ? and 题号 = ?",
@@ -87,7 +91,7 @@ void MainTestPage::infoToWeb_zwb5() {
     if (!page) return;
     browser_.WritePage(*page);
     frmMain::QuestionShown(ctx_, ctx_.session.mainQuestionNumber);
-    if (wait_) wait_(1);
+    modpublic::WaitSeconds(1, ctx_.clock, pump_);
 }
 
 std::string MainTestPage::Toolbar(int n) {
@@ -138,7 +142,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
     }
     const int s0 = s.mainQuestionNumber - 1;
     if (s0 >= s.mainRowCount) return std::nullopt;
-    check_->VerifyAndRefreshQuestion(s0 + 1);
+    check_.VerifyAndRefreshQuestion(s0 + 1);
 
     Question q;
     q.n = s0 + 1;

@@ -3,7 +3,6 @@
 // paper written into the main window's page browser, with its toolbar, its options (or
 // drop-downs, or an answer box), the sub-questions of compound kinds and the answer block with
 // the key, the candidate's answer, the right/wrong mark, the explanation and the answer track.
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "papers/papers_context.h"
 #include "papers/test_views.h"
 #include "platform/browser/page_browser.h"
+#include "platform/ui/event_pump.h"
 
 namespace tavlen::pages {
 
@@ -28,14 +28,11 @@ struct MainPageLabels {
 
 class MainTestPage : public papers::QuestionView {
   public:
+    // check: run before every question. pump: keeps events going in the one-second wait after
+    // a render (modpublic.WaitSeconds(1)).
     MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
                  const BankTextCodec& codec, browser::PageBrowser& browser,
-                 const AnswerShowOptions& options);
-
-    // The check run before every question; the no-op check by default.
-    void SetQuestionCheck(QuestionCheck* check) { check_ = check ? check : &noCheck_; }
-    // The one-second wait after a render (modpublic.WaitSeconds(1)); none by default.
-    void SetWait(std::function<void(int seconds)> wait) { wait_ = std::move(wait); }
+                 const AnswerShowOptions& options, QuestionCheck& check, ui::EventPump& pump);
 
     // Renders question MainQuestionNumber (infoToWeb_zwb5): builds and writes the page, then
     // opens the study period and the question stint, switches the exam clock on and waits.
@@ -66,9 +63,8 @@ class MainTestPage : public papers::QuestionView {
     const BankTextCodec& codec_;
     browser::PageBrowser& browser_;
     const AnswerShowOptions& options_;
-    NoQuestionCheck noCheck_;
-    QuestionCheck* check_ = &noCheck_;
-    std::function<void(int)> wait_;
+    QuestionCheck& check_;
+    ui::EventPump& pump_;
     MainPageLabels labels_;
     PageLook look_;  // the display values of the page being built
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The practice page (frmTkLx.infoToWeb_zwb): 20 questions of the running paper on one page,
 // each with its own inputs, icon row of record commands and fold-out answer block.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,7 +29,20 @@ class PracticePage {
     std::optional<std::string> BuildPage(int sl);
 
   private:
-    struct Question;
+    // One question of the page as its parts are built.
+    struct Question {
+        int th = 0;            // number on the paper
+        int i = 0;             // position on the page
+        std::string bs;        // bank id
+        std::string kind;      // 单多判
+        std::string key;       // K as letters, escaped
+        std::string shownKey;  // the key as the answer cell shows it
+        std::string given;     // G: the last answer to the question
+        std::string sheet;     // the answer sheet's 正确项
+        std::string marked;    // study field biaoji ("1" = marked)
+        std::string note;      // study field bj
+        std::array<std::string, 5> options;
+    };
     std::string OneQuestion(const db::Row& sheet, int i);
     std::string IconRow(const Question& q, int markImage);
     std::string OptionElement(const Question& q, char letter, const std::string& type);

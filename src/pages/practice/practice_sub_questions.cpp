@@ -5,12 +5,11 @@
 #include "pages/answer_list.h"
 #include "pages/bank_text_html.h"
 #include "pages/html_text.h"
-#include "pages/main_page/option_input_type.h"
-#include "pages/main_page/page_parts.h"
+#include "pages/option_input_type.h"
 #include "pages/page_element_contract.h"
+#include "pages/page_parts.h"
 #include "pages/page_text.h"
 #include "pages/practice/practice_page.h"
-#include "pages/practice/practice_question.h"
 #include "pages/question_kinds.h"
 
 namespace tavlen::pages {

@@ -26,19 +26,12 @@ inline std::unique_ptr<app::AppRoot> OpenAppRoot(const ProgramFolder& folder, ui
 class AppTest : public ::testing::Test {
   protected:
     AppTest() {
-        views.ctx = &ctx;
         session.cardNumber = "card01";  // as after a login
         session.installCode = "INST";
     }
 
     // The parts of the windows still to be built, as recording fakes, the main window in front.
-    void AttachFakeWindows() {
-        core.AttachWindows({.examWindows = &views,
-                            .paperTree = &views,
-                            .uploader = &views,
-                            .rightWrongList = &rightWrongList,
-                            .activeWindow = [] { return pages::ActiveWindow::Main; }});
-    }
+    void AttachFakeWindows() { windows.AttachTo(core); }
     // Starts the stand-in server with its clock at `serverTime`; ServerSql points at it and the
     // server clock has read it.
     void StartServer(const std::string& serverTime) {
@@ -63,8 +56,7 @@ class AppTest : public ::testing::Test {
     papers::PapersContext& ctx = core.context();
     papers::TestSession& session = core.session();
     BankBuilder bank{root->databases().bank, folder.edition()};
-    FakeViews views;
-    RecordingRightWrongList rightWrongList;
+    FakeWindows windows;
     std::unique_ptr<StandinServer> server;
 };
 

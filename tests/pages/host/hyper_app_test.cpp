@@ -19,7 +19,6 @@ class HostFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(host.Init(browser));
-        form.Init(host);
         host.AddObject("CT", ct);
         host.AddObject("txta", form);
         for (const auto& entry : PageCommandTable()) {
@@ -39,7 +38,7 @@ class HostFixture : public ::testing::Test {
     browser::HeadlessBrowser browser;
     HyperApp host;
     Classhtml ct;
-    HAFormHandler form;
+    HAFormHandler form{host};
     std::vector<std::string> calls;
 };
 
@@ -178,8 +177,6 @@ TEST_F(HostFixture, GetTextValueReadsNamedFieldOfForm) {
     EXPECT_EQ(host.GetTextValue(-1, "IDAA_1"), "");
     ASSERT_TRUE(browser.Type("IDAA_1", "x"));  // the first element of that name
     EXPECT_EQ(form.GetTextValue(0, "IDAA_1"), "x");
-    HAFormHandler unbound;
-    EXPECT_EQ(unbound.GetTextValue(0, "IDAA_1"), "");
 }
 
 TEST_F(HostFixture, FormSubmitButtonSendsItsCommandBeforeTheForms) {

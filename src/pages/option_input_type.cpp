@@ -1,4 +1,4 @@
-#include "pages/main_page/option_input_type.h"
+#include "pages/option_input_type.h"
 
 #include "pages/answer_list.h"
 #include "pages/question_kinds.h"

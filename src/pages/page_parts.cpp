@@ -1,4 +1,4 @@
-#include "pages/main_page/page_parts.h"
+#include "pages/page_parts.h"
 
 #include "common/util/numeric_value.h"
 #include "pages/bank_html.h"
