@@ -124,6 +124,14 @@ TEST_F(PracticeWindowTest, QuestionCheckEveryTenSecondsOnPageTwo) {
         clock.Advance(1000);
     }
     EXPECT_EQ(check.checked, Range(1, 20));
+    // Ticks that come late (every 7 seconds) still check every question once, in order.
+    check.checked.clear();
+    w->XPButton12_Click();
+    for (int s = 0; s <= 14; ++s) {
+        w->Timer2_Tick();
+        clock.Advance(7000);
+    }
+    EXPECT_EQ(check.checked, (std::vector<int>{20, 21, 22, 23, 24, 25}));
 }
 
 TEST_F(PracticeWindowTest, IdleRuleClosesThePeriodOnce) {

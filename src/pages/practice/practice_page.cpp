@@ -75,6 +75,7 @@ void PracticePage::infoToWeb_zwb(browser::PageBrowser& browser, int sl) {
     papers::OpenStudyPeriodIfClosed(ctx_);
     state_.pageShownAt = ctx_.clock.Now();
     state_.checkTimerOn = true;
+    state_.checksDone = 0;
 }
 
 std::optional<std::string> PracticePage::BuildPage(int sl) {

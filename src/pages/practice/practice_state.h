@@ -17,8 +17,9 @@ struct PracticeState {
     std::string scriptText;   // PracticeScriptText: the page script
     std::optional<papers::LocalTime> pageShownAt;  // PracticePageShownAt
     bool checkTimerOn = false;                     // Timer2: the question check of the page
-    std::string caption = "提示：";                // Label1
-    std::string pageBoxText = "1";                 // Combo1
+    int checksDone = 0;              // questions of the page checked since it was shown
+    std::string caption = "提示：";  // Label1
+    std::string pageBoxText = "1";   // Combo1
 };
 
 // The first and last question numbers of page p (p - 1) * 20 + 1 .. p * 20.

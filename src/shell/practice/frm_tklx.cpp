@@ -186,6 +186,7 @@ bool FrmTkLx::ksks() {
     s.questionStintStart = p_.ctx.clock.Now();
     practice_.pageShownAt = p_.ctx.clock.Now();
     practice_.checkTimerOn = true;
+    practice_.checksDone = 0;
     practice_.pageCount = pages::PracticePagesOf(practice_.questionTotal);
     state_.pages.clear();
     for (int i = 1; i <= practice_.pageCount; ++i) state_.pages.push_back(std::to_string(i));
@@ -263,13 +264,16 @@ void FrmTkLx::Timer2_Tick() {
     if (!practice_.checkTimerOn || !practice_.pageShownAt) return;
     const auto since = std::chrono::duration_cast<std::chrono::seconds>(p_.ctx.clock.Now() -
                                                                         *practice_.pageShownAt);
-    if (since.count() < 0 || since.count() % 10 != 0) return;
-    const int q =
-        (practice_.page - 1) * pages::kPracticePageSize + static_cast<int>(since.count() / 10);
-    // Only numbers of the running paper are checked.
-    if (q >= 1 && q <= practice_.questionTotal) p_.check.VerifyAndRefreshQuestion(q);
-    if (q >= practice_.page * pages::kPracticePageSize || q >= practice_.questionTotal)
-        practice_.checkTimerOn = false;
+    // One question every 10 seconds from the moment the page was shown; a tick that comes
+    // late still checks the questions whose time has passed.
+    while (practice_.checkTimerOn && since.count() >= 10LL * practice_.checksDone) {
+        const int q = (practice_.page - 1) * pages::kPracticePageSize + practice_.checksDone;
+        ++practice_.checksDone;
+        // Only numbers of the running paper are checked.
+        if (q >= 1 && q <= practice_.questionTotal) p_.check.VerifyAndRefreshQuestion(q);
+        if (q >= practice_.page * pages::kPracticePageSize || q >= practice_.questionTotal)
+            practice_.checkTimerOn = false;
+    }
 }
 
 void FrmTkLx::XPButton13_Click() {
