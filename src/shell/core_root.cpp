@@ -7,6 +7,7 @@
 #include "pages/page_parts.h"
 #include "papers/scoring_points.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::shell {
 
@@ -16,9 +17,9 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       serverSql_(parts.http, parts.clock),
       serverClock_(serverSql_, parts.clock),
       codec_(parts.edition),
-      ctx_{parts.dbs,   session_,     serverSql_,   serverClock_,
-           parts.clock, parts.prompt, parts.random, parts.appPath},
-      display_(parts.appPath, parts.prompt),
+      ctx_{parts.dbs,    session_,  serverSql_,   serverClock_, parts.clock,
+           parts.prompt, parts.log, parts.random, parts.appPath},
+      display_(parts.appPath, parts.prompt, parts.log),
       script_(parts.appPath, parts.edition.CodecShift),
       mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_, questionCheck_,
                 parts.pump),
@@ -57,6 +58,10 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
     }
 }
 
+namespace {
+constexpr const char* kMarkFailedMessage = "标记出错！本题的标记未能保存。";
+}  // namespace
+
 pages::KeypadWindow CoreRoot::MainKeypadWindow() {
     pages::KeypadWindow w;
     w.page = &mainBrowser_;
@@ -66,7 +71,9 @@ pages::KeypadWindow CoreRoot::MainKeypadWindow() {
     w.previous = [this] { mainPage_.SmartNetXpButton11_Click(); };
     w.next = [this] { mainPage_.SmartNetXpButton12_Click(); };
     w.mark = [this](int n) {
-        (void)frmMain::ZjsjUpdateBj(ctx_, n);
+        if (!ui::ReportFailure(ctx_.prompt, ctx_.log, frmMain::ZjsjUpdateBj(ctx_, n),
+                               kMarkFailedMessage))
+            return;
         mainPage_.ShowQuestion(n);
     };
     w.handIn = [this] { frmMain::buttjj_Click(ctx_); };

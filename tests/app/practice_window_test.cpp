@@ -135,7 +135,7 @@ TEST_F(PracticeGuiTest, KeypadAnswersTheMainTestPageButNotItsTextFields) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     app::KeypadFeed feed(view, core.mainPoller(),
                          [this] { return app::PageFocusInTextField(root->mainBrowser()); });
-    frmMain::Ksksaa(ctx);
+    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
     ASSERT_TRUE(WaitUntil([&] { return root->mainBrowser().ElementText("txzt_z1").has_value(); }));
     QWidget* keys = view.focusProxy() ? view.focusProxy() : &view;
     keys->setFocus();

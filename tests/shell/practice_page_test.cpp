@@ -12,7 +12,8 @@ class PracticePageTest : public PracticeWindowTest {
         ASSERT_TRUE(window->Form_Load());
     }
     void Study(std::int64_t id, papers::StudyField f, const std::string& v) {
-        modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id), f, v);
+        ASSERT_TRUE(
+            modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id), f, v).ok());
     }
     std::string Src(const std::string& id) { return webBrowser1.Attribute(id, "src").value_or(""); }
     bool EndsWith(const std::string& s, const std::string& tail) {

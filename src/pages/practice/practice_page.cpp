@@ -14,6 +14,7 @@
 #include "pages/question_page_frame.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
+#include "platform/ui/failure_report.h"
 #include "platform/whole_number.h"
 
 namespace tavlen::pages {
@@ -92,6 +93,7 @@ std::optional<std::string> PracticePage::BuildPage(int sl) {
     if (starta < 0 || starta >= n) return std::nullopt;
     look_ = display_.Look();
     kindClasses_.clear();
+    trackFailed_ = false;
     // The render's own writes (the track's derived study fields) commit once.
     db::Transaction writes(ctx_.work());
 
@@ -120,7 +122,9 @@ std::optional<std::string> PracticePage::BuildPage(int sl) {
         }
     }
     page += "</font>" + std::string(QuestionPageEnd());
-    (void)writes.Commit();
+    if (!trackFailed_)
+        (void)ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(),
+                                papers::kTrackFailedMessage);
     return page;
 }
 
@@ -235,8 +239,14 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
                          JudgeLetters(modpublic::NormalizeJudgeAnswer(col("正确项").asText())),
                          "img9" + Num(q.th) + "999");
     }
-    const std::string track =
-        modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, q.bs, 0);
+    // A track whose derived fields cannot be written is left off; the first failure of a
+    // render is reported, once.
+    auto history = modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, q.bs, 0);
+    if (!history && !trackFailed_) {
+        trackFailed_ = true;
+        (void)ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage);
+    }
+    const std::string track = history ? *history : std::string();
     std::string cell =
         "<td bgcolor='FFFFFF' >" +
         modpublic::WrapInFont(

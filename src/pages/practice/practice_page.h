@@ -58,6 +58,7 @@ class PracticePage {
     PracticeState& state_;
     PageLook look_;
     std::map<std::string, std::string> kindClasses_;
+    bool trackFailed_ = false;  // a track failure of this render has been reported
 };
 
 }  // namespace tavlen::pages

@@ -7,6 +7,7 @@
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::shell {
 
@@ -89,7 +90,10 @@ void FrmTkLx::xskm_Click(const std::string& subject) {
     state_.tree.clear();
     if (subject.empty()) return;
     state_.tree = BuildPracticeTree(p_.ctx.bank(), p_.ctx.work(), subject);
-    (void)modini::IniWrite(p_.ctx.IniPath(), "xhqset", "mrkm", subject);
+    // The subject chosen becomes the default one; a settings file that cannot be written keeps
+    // the old default, which is worth a log line only.
+    if (Status saved = modini::IniWrite(p_.ctx.IniPath(), "xhqset", "mrkm", subject); !saved)
+        p_.ctx.log.Write("mrkm", saved.error());
 }
 
 void FrmTkLx::trv_Click(const std::string& key) {
@@ -170,15 +174,13 @@ bool FrmTkLx::ksks() {
         }
         return tx.Commit();
     }();
-    if (!filled) {
-        p_.ctx.prompt.Message(kStartError);
-        return false;
-    }
+    if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, filled, kStartError)) return false;
     // Another paper closes the period of the last one.
     CloseStudyPeriod();
     practice_.kindSummary = summary;
     s.SizeQuestionArrays(total);
-    frmMain::Zjsjadd(p_.ctx, key);
+    // The paper is practised also when it cannot be listed among the recent papers.
+    (void)ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, frmMain::Zjsjadd(p_.ctx, key), kStartError);
     practice_.page = 1;
     Render();
     s.studyPeriod.start.clear();
@@ -289,10 +291,8 @@ void FrmTkLx::XPButton13_Click() {
         Status done = score ? h.Zwmx() : Status(Error{score.error()});
         if (done) done = h.AddScoreRow(*score);
         if (done) done = tx.Commit();
-        if (!done) {
-            p_.ctx.prompt.Message(std::string(papers::kResultErrorMessage));
+        if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, done, papers::kResultErrorMessage))
             return;
-        }
     }
     state_.idleRuleOn = false;
     h.Gridaa();
