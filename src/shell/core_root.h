@@ -16,6 +16,9 @@
 #include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
 #include "common/settings/system_settings.h"
+#include "online/refresh/question_refresh.h"
+#include "online/session/server_session.h"
+#include "online/sync/record_uploader.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_commands.h"
@@ -39,6 +42,7 @@
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
+#include "platform/ui/app_control.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/prompt.h"
@@ -51,6 +55,7 @@ struct CoreParts {
     const EditionProfile& edition;
     Databases& dbs;
     ui::Prompt& prompt;
+    ui::AppControl& appControl;
     log::Log& log;  // the technical detail of failures
     const ui::Clock& clock;
     ui::EventPump& pump;
@@ -65,7 +70,6 @@ struct CoreParts {
 struct CoreWindows {
     papers::ExamWindows* examWindows = nullptr;
     papers::PaperTreeView* paperTree = nullptr;
-    papers::RecordUploaderSwitch* uploader = nullptr;
     papers::RightWrongListView* rightWrongList = nullptr;
     std::function<pages::ActiveWindow()> activeWindow;  // the window in front
 };
@@ -83,7 +87,7 @@ class CoreRoot {
     // missing.
     Status CheckWired() const;
     // The question check run before a question is shown and by the practice window's ticker.
-    pages::QuestionCheck& questionCheck() { return questionCheck_; }
+    pages::QuestionCheck& questionCheck() { return refresh_; }
     // The note dialog of question n (Getpz), which the keypad's "3" opens; none until set.
     void SetNoteDialog(std::function<void(int n)> openNote) { openNote_ = std::move(openNote); }
 
@@ -93,6 +97,10 @@ class CoreRoot {
     classSql& serverSql() { return serverSql_; }
     // The server's time; the app ticks it (ServerClock::tick) on a short timer.
     ServerClock& serverClock() { return serverClock_; }
+    // ServerWorkSql: the server's copy of the study records.
+    classSql& serverWorkSql() { return serverWorkSql_; }
+    // The server chosen at login and the card's encoded password; the login sets them.
+    online::ServerSession& server() { return server_; }
     const BankTextCodec& codec() const { return codec_; }
     papers::PapersContext& context() { return ctx_; }
     pages::DisplaySettings& display() { return display_; }
@@ -105,6 +113,10 @@ class CoreRoot {
     pages::Classhtml& ct() { return ct_; }
     pages::HAFormHandler& txta() { return txta_; }
     papers::ExamClock& examClock() { return examClock_; }
+    // The question check before every render of the main test page.
+    modpublic::QuestionRefresh& questionRefresh() { return refresh_; }
+    // Timer5: the app calls its tick() every second.
+    online::RecordUploader& uploader() { return uploader_; }
     // Keypad answering of the main window: its view feeds the poller its key events.
     pages::KeypadDispatcher& mainKeypad() { return mainKeypad_; }
     pages::KeyboardPoller& mainPoller() { return mainPoller_; }
@@ -120,12 +132,14 @@ class CoreRoot {
     SystemSettings systemSettings_;
     classSql serverSql_;
     ServerClock serverClock_;
+    classSql serverWorkSql_;
+    online::ServerSession server_;
     BankTextCodec codec_;
     papers::PapersContext ctx_;
+    modpublic::QuestionRefresh refresh_;  // the main test page's question check
     pages::DisplaySettings display_;
     pages::PageScript script_;
     pages::AnswerShowOptions options_;
-    pages::NoQuestionCheck questionCheck_;  // the online question refresh is not built yet
     pages::MainTestPage mainPage_;
     pages::AnswerCapture capture_;
     pages::DisplayCommands displayCommands_;
@@ -133,6 +147,7 @@ class CoreRoot {
     pages::Classhtml ct_;
     pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
+    online::RecordUploader uploader_;
     std::function<pages::ActiveWindow()> activeWindow_;
     std::function<void(int)> openNote_;
     pages::KeypadDispatcher mainKeypad_;

@@ -28,7 +28,6 @@ class PracticeGuiTest : public AppTest {
         windows.views.ctx = &ctx;
         core.AttachWindows({.examWindows = &windows.views,
                             .paperTree = &windows.views,
-                            .uploader = &windows.views,
                             .rightWrongList = &list,
                             .activeWindow = [this] { return active; }});
         ASSERT_TRUE(WriteShippedPageScript(folder).ok());
