@@ -209,7 +209,7 @@ QWidget* FrmMainView::BuildStrip() {
         "cmdxxjd", "学习进度", [this] { frm_.Launch(shell::Dialog::StudyProgress); }, strip));
     chkjp_ = new QCheckBox(QStringLiteral("启用键盘快捷键做题"), strip);
     chkjp_->setObjectName(QStringLiteral("chkjp"));
-    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) { state_.keypadTicked = on; });
+    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) { ctx_.session.keypadOption = on; });
     row2->addWidget(chkjp_);
     auto* row3 = new QHBoxLayout;
     combo4_ = new QLineEdit(strip);
@@ -305,7 +305,7 @@ void FrmMainView::Redraw() {
     treeSide_->setVisible(state_.treeVisible);
     frameOfTab_[0]->setEnabled(state_.testFrameEnabled);
     progressBar1_->setVisible(state_.progressVisible);
-    chkjp_->setChecked(state_.keypadTicked);
+    chkjp_->setChecked(ctx_.session.keypadOption);
     chkLoadTips_->setChecked(state_.loadTipsAtStartup);
     if (combo1_->currentText() != Utf(state_.rightWrongFilter)) {
         combo1_->clear();

@@ -122,6 +122,12 @@ void RightWrongList::XPButton6_Click() {
     infoToWeb_zwb(papers::kRightWrongPageSize);
 }
 
+void RightWrongList::Refresh() {
+    const int pages = PagesOf(Count().value_or(0), papers::kRightWrongPageSize);
+    state_.page = std::max(1, std::min(state_.page, pages));
+    infoToWeb_zwb(papers::kRightWrongPageSize);
+}
+
 void RightWrongList::Combo1_Click(const std::string& filter) {
     state_.filter = filter;
     state_.page = 1;

@@ -50,6 +50,9 @@ class RightWrongList final : public papers::RightWrongListView {
     void XPButton4_Click();
     void XPButton5_Click();
     void XPButton6_Click();
+    // The current filter and page again (a tab switch), on the last page there is now when
+    // rows have gone since.
+    void Refresh();
     // A filter chosen: page 1 of that filter, the page blanked first.
     void Combo1_Click(const std::string& filter);
 
