@@ -16,6 +16,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/main_window/node_tree_model.h"
+#include "pages/right_wrong/right_wrong_list.h"
 #include "papers/test_run.h"
 
 namespace tavlen::app {
@@ -307,10 +308,14 @@ void FrmMainView::Redraw() {
     progressBar1_->setVisible(state_.progressVisible);
     chkjp_->setChecked(ctx_.session.keypadOption);
     chkLoadTips_->setChecked(state_.loadTipsAtStartup);
-    if (combo1_->currentText() != Utf(state_.rightWrongFilter)) {
+    // The six filters of the right/wrong list, the list's own one chosen.
+    if (combo1_->count() != static_cast<int>(pages::RightWrongFilters().size())) {
         combo1_->clear();
-        combo1_->addItem(Utf(state_.rightWrongFilter));
+        for (const auto& f : pages::RightWrongFilters()) combo1_->addItem(Utf(f));
     }
+    if (const int at = combo1_->findText(Utf(state_.rightWrongFilter));
+        at >= 0 && at != combo1_->currentIndex())
+        combo1_->setCurrentIndex(at);
     const auto& strip = s.strip;
     buttons_["buttks"]->setEnabled(strip.startEnabled);
     buttons_["buttjj"]->setEnabled(strip.handInEnabled);

@@ -225,9 +225,6 @@ void MainWindowAssembly::BuildRightWrongPanel() {
     auto* frame = view_->findChild<QWidget*>(QStringLiteral("Framezwmx"));
     auto* combo1 = view_->findChild<QComboBox*>(QStringLiteral("Combo1"));
     if (!frame || !combo1 || !frame->layout()) return;
-    combo1->clear();
-    for (const auto& f : pages::RightWrongFilters()) combo1->addItem(QString::fromStdString(f));
-    combo1->setCurrentText(QString::fromStdString(papers::kAllTestedFilter));
     auto* label2 = new QLabel(QStringLiteral("提示信息"), frame);
     label2->setObjectName(QStringLiteral("Label2"));
     auto* row = new QHBoxLayout;
