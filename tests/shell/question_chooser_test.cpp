@@ -41,7 +41,7 @@ class QuestionChooserTest : public ShellTest {
         judge.options = {};
         ids.push_back(AddQuestion(judge));
         session.paperKey = frmMain::Zjsj2(ctx, "K_乙科_章节练习_第一章_0");
-        frmMain::Ksksaa(ctx);
+        ASSERT_TRUE(frmMain::Ksksaa(ctx));
         ASSERT_EQ(session.QuestionArraySize(), 4);
         session.currentQuestionSubject = "乙科";  // as the render of question 1 sets it
     }
@@ -59,10 +59,10 @@ class QuestionChooserTest : public ShellTest {
 
 TEST_F(QuestionChooserTest, ListMarksAnsweredAndMarkedQuestions) {
     const std::string bs = dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = 2")->asText();
-    modpublic::SetQuestionStudyField(ctx, session.currentQuestionSubject, bs,
-                                     papers::StudyField::ksda, "B");
-    modpublic::SetQuestionStudyField(ctx, session.currentQuestionSubject, bs,
-                                     papers::StudyField::biaoji, "1");
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, session.currentQuestionSubject, bs,
+                                                 papers::StudyField::ksda, "B"));
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, session.currentQuestionSubject, bs,
+                                                 papers::StudyField::biaoji, "1"));
     const std::string page = chooser.ListPage();
     EXPECT_NE(page.find("happ://ct.thxx2(4)"), std::string::npos);
     EXPECT_NE(page.find("happ://ct.xtjr2(4)"), std::string::npos);

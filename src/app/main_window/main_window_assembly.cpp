@@ -6,14 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWebEngineView>
-#include <iostream>
 
 #include "app/browser/web_page_browser.h"
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/mode_chooser_dialog.h"
 #include "app/main_window/question_chooser_dialog.h"
-#include "common/remote_sql/remote_statements.h"
+#include "common/remote_sql/offline_date.h"
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 #include "shell/base/not_available.h"
@@ -84,6 +83,7 @@ MainWindowAssembly::~MainWindowAssembly() {
 
 bool MainWindowAssembly::Load() {
     if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
+    core_.uploader().SetMainWindowStartTime();
     view_->Redraw();
     timer1_.start();
     return true;
@@ -183,11 +183,8 @@ void MainWindowAssembly::ShowQuestion(int n) {
 }
 
 void MainWindowAssembly::SetOfflineDate(const std::string& card) {
-    auto& sql = ctx_.serverSql;
-    auto date = remote::ReadServerDate(sql);
-    const Status st =
-        date.ok() ? remote::SetOfflineDate(sql, card, *date) : Status(Error{date.error()});
-    if (!st.ok()) std::cerr << "offline date not written: " << st.error() << '\n';
+    const Status st = modpublic::SetOfflineDate(ctx_.serverSql, ctx_.serverClock, card);
+    if (!st.ok()) ctx_.log.Write("offline date not written", st.error());
 }
 
 void MainWindowAssembly::UnloadAndClose() {

@@ -81,8 +81,7 @@ class MainStudyWindows : public shell::StudyWindows {
 
 class MainWindowAssembly : public shell::MainWindowHost,
                            public papers::ExamWindows,
-                           public papers::RightWrongListView,
-                           public papers::RecordUploaderSwitch {
+                           public papers::RightWrongListView {
   public:
     explicit MainWindowAssembly(MainWindowCore parts);
     ~MainWindowAssembly() override;
@@ -122,9 +121,6 @@ class MainWindowAssembly : public shell::MainWindowHost,
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
     void ShowStatus(const std::string& text) override;
-
-    // ---- RecordUploaderSwitch: the uploader is not part of the program yet ----
-    void SwitchOn() override {}
 
   private:
     void WriteNotAvailablePage(const char* control);
