@@ -16,6 +16,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/main_window/node_tree_model.h"
+#include "pages/keypad/keypad_dispatcher.h"
 #include "pages/right_wrong/right_wrong_list.h"
 #include "papers/test_run.h"
 
@@ -210,7 +211,13 @@ QWidget* FrmMainView::BuildStrip() {
         "cmdxxjd", "学习进度", [this] { frm_.Launch(shell::Dialog::StudyProgress); }, strip));
     chkjp_ = new QCheckBox(QStringLiteral("启用键盘快捷键做题"), strip);
     chkjp_->setObjectName(QStringLiteral("chkjp"));
-    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) { ctx_.session.keypadOption = on; });
+    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) {
+        ctx_.session.keypadOption = on;
+        // With the settings shown, the box explains the keys.
+        if (auto* settings = findChild<QWidget*>(QStringLiteral("Framextsz"));
+            settings && settings->isVisible())
+            ctx_.prompt.Message(pages::KeypadHelpMessage(), "快捷键用法提示");
+    });
     row2->addWidget(chkjp_);
     auto* row3 = new QHBoxLayout;
     combo4_ = new QLineEdit(strip);
