@@ -31,7 +31,11 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       mainKeypad_(
           ctx_, options_, [this] { return session_.keypadOption; }, MainKeypadWindow()),
       mainPoller_([this](const std::string& text) { return mainKeypad_.DispatchShortcutKey(text); },
-                  [this] { return session_.testPanelActive && !session_.reviewWindowOpen; }) {
+                  [this] { return session_.testPanelActive && !session_.reviewWindowOpen; }),
+      noticePopup_(parts.http, parts.clock, tip_, ctx_.IniPath()),
+      cacheBuster_(parts.clock),
+      accountPages_(parts.scoreHistory, serverSql_, parts.prompt, cacheBuster_),
+      feedback_(parts.http, parts.clock, parts.prompt, parts.log, parts.dbs.bank, codec_) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
     remote::ConfigureServerWorkSql(serverWorkSql_, parts.edition);
     ctx_.views.uploader = &uploader_;
