@@ -31,6 +31,8 @@
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
+#include "pages/keypad/keyboard_poller.h"
+#include "pages/keypad/keypad_dispatcher.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
 #include "pages/question_check.h"
@@ -89,6 +91,10 @@ class CoreRoot {
     // Ok when every view and hook the core calls is set; otherwise the error names each one
     // missing.
     Status CheckWired() const;
+    // The question check run before a question is shown and by the practice window's ticker.
+    pages::QuestionCheck& questionCheck() { return refresh_; }
+    // The note dialog of question n (Getpz), which the keypad's "3" opens; none until set.
+    void SetNoteDialog(std::function<void(int n)> openNote) { openNote_ = std::move(openNote); }
 
     papers::TestSession& session() { return session_; }
     // The test options of the work file (`system`); the login reads them.
@@ -116,6 +122,9 @@ class CoreRoot {
     modpublic::QuestionRefresh& questionRefresh() { return refresh_; }
     // Timer5: the app calls its tick() every second.
     online::RecordUploader& uploader() { return uploader_; }
+    // Keypad answering of the main window: its view feeds the poller its key events.
+    pages::KeypadDispatcher& mainKeypad() { return mainKeypad_; }
+    pages::KeyboardPoller& mainPoller() { return mainPoller_; }
     // The hand-in; present once the windows are attached (it shows the right/wrong list).
     papers::MainHandIn* handIn() { return handIn_ ? &*handIn_ : nullptr; }
     // The notice window (frmTip) and the latest notice after start (frmMain.Timer2; the app
@@ -128,6 +137,8 @@ class CoreRoot {
     online::QuestionFeedback& feedback() { return feedback_; }
 
   private:
+    pages::KeypadWindow MainKeypadWindow();
+
     browser::PageBrowser& mainBrowser_;
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
@@ -150,6 +161,10 @@ class CoreRoot {
     pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
     online::RecordUploader uploader_;
+    std::function<pages::ActiveWindow()> activeWindow_;
+    std::function<void(int)> openNote_;
+    pages::KeypadDispatcher mainKeypad_;
+    pages::KeyboardPoller mainPoller_;
     std::optional<papers::MainHandIn> handIn_;
     online::frmTip tip_;
     online::StartupNoticePopup noticePopup_;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -141,8 +143,9 @@ class MainWindowGuiTest : public ::testing::Test {
         ASSERT_TRUE(window().view().isVisible());
     }
 
-    // The first chapter of the tree, clicked; the mode chooser answered with "题库测试".
-    void OpenFirstChapterInTestMode() {
+    // The first chapter of the tree, clicked; the mode chooser answered with the mode button
+    // (Command1(0) "题库测试", Command1(1) "题库练习").
+    void OpenFirstChapterInTestMode(const char* modeButton = "Command1(0)") {
         auto* trv = Find<QTreeView>("trv");
         ASSERT_NE(trv, nullptr);
         auto* model = static_cast<app::NodeTreeModel*>(trv->model());
@@ -164,7 +167,7 @@ class MainWindowGuiTest : public ::testing::Test {
             auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
             if (!dialog || !dialog->isVisible() || chose) return;
             chose = true;
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(modeButton)),
                               Qt::LeftButton);
         });
         chooserClicker.start(50);
@@ -224,6 +227,54 @@ TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
     for (const auto& row : server.Rows("userb"))
         if (row["账号"].asText() == "demo01") offline = row["离线日期"].asText();
     EXPECT_TRUE(offline.starts_with("2026-03-01 09:06")) << offline;
+}
+
+TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    session().keypadOption = true;
+    OpenFirstChapterInTestMode("Command1(1)");
+    app::PracticeWindow* practice = window().practiceWindow();
+    ASSERT_NE(practice, nullptr);
+    EXPECT_FALSE(session().keypadOption);  // keypad answering is off while practising
+    QPointer<app::PracticeWindow> open = practice;
+    auto& page = practice->page();
+    ASSERT_TRUE(WaitUntil([&] { return page.ElementText("txzt_z1_1").has_value(); }));
+    page.page().runJavaScript(QStringLiteral("document.getElementById('ID_1_B@1').click();"));
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(1) == "B"; })) << Sheet(1);
+
+    prompt.yesNoAnswers = {true};
+    QTest::mouseClick(practice->findChild<QPushButton*>(QStringLiteral("XPButton13")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return open.isNull(); }));
+    EXPECT_TRUE(window().view().isVisible());
+    pages::RightWrongList& list = window().rightWrongList();
+    EXPECT_TRUE(list.state().status.starts_with("正误明细情况显示完毕!")) << list.state().status;
+
+    // The list's own controls: a filter chosen in Combo1 and the paging buttons.
+    auto* combo1 = Find<QComboBox>("Combo1");
+    ASSERT_NE(combo1, nullptr);
+    ASSERT_EQ(combo1->count(), 6);
+    combo1->setFocus();
+    QTest::keyClick(combo1, Qt::Key_Down);  // "已标记的题目": nothing is marked
+    EXPECT_EQ(list.state().filter, "已标记的题目");
+    EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(), std::string(pages::kNoRightWrongRows));
+    QTest::keyClick(combo1, Qt::Key_Down);  // "未标记的题目": every question
+    EXPECT_EQ(list.state().filter, "未标记的题目");
+    const auto rows = root->databases().work.QueryValue("SELECT count(*) FROM zwb WHERE 标记 = 0");
+    ASSERT_TRUE(rows);
+    const int total = static_cast<int>(rows->asInt());
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(list.state().rowCount, total);
+    const int pages = (total + 19) / 20;
+    QTest::mouseClick(Find<QPushButton>("XPButton6"), Qt::LeftButton);
+    EXPECT_EQ(list.state().page, pages);
+    QTest::mouseClick(Find<QPushButton>("XPButton4"), Qt::LeftButton);  // past the last page
+    EXPECT_EQ(list.state().page, pages);
+    QTest::mouseClick(Find<QPushButton>("XPButton7"), Qt::LeftButton);
+    const int size = std::min(total, 20);
+    EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(),
+              "正误明细情况显示完毕!(" + std::to_string(size) + "题/页,第1页,共" +
+                  std::to_string((total + size - 1) / size) + "页)");
 }
 
 TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {

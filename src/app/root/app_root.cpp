@@ -64,7 +64,23 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
         serverWorkSql_, mainWindowLink_, updateCheck_, server_, core_.session(), options_.keyFile});
 }
 
-AppRoot::~AppRoot() = default;
+AppRoot::~AppRoot() {
+    delete practice_.data();
+}
+
+PracticeWindow* AppRoot::OpenPractice(const PracticeWindowServices& services) {
+    if (practice_) {
+        practice_->activateWindow();
+        return practice_;
+    }
+    if (!core_.handIn()) return nullptr;
+    PracticeWindowServices wired = services;
+    if (!wired.displayDialog) wired.displayDialog = [this] { displayDialog().exec(); };
+    auto* window = new PracticeWindow(core_, edition_.VersionText, wired);
+    if (!window->Load()) return nullptr;
+    practice_ = window;
+    return window;
+}
 
 void AppRoot::Start() {
     login_->Start();

@@ -8,6 +8,7 @@
 // here), hands the parts the core calls up into to core().AttachWindows, and gets an accessor.
 // Adding a platform adapter: a member declared before the core, passed in CoreParts. Adding a
 // core timer: a TickTimer member calling its tick(), started in the constructor or in Start.
+#include <QPointer>
 #include <QWebEngineView>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/display/frmzhzt.h"
 #include "app/login/login_stage.h"
 #include "app/main_window/main_window_assembly.h"
+#include "app/practice/practice_window.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/qt_skin_target.h"
@@ -95,6 +97,11 @@ class AppRoot {
     // Opens the databases again in place (the handles the core holds stay valid); false, with
     // the message shown, when a file cannot be opened.
     bool ReopenDatabases();
+    // frmTkLx: the practice window on the current paper, modeless, shown. An open one is
+    // brought to the front. nullptr when it is not shown: a paper without questions (the
+    // message is shown), or the main window's parts are not attached yet.
+    PracticeWindow* OpenPractice(const PracticeWindowServices& services);
+    PracticeWindow* practiceWindow() const { return practice_; }
     // The main window is shown and its first page has loaded.
     bool MainWindowReady();
 
@@ -154,6 +161,7 @@ class AppRoot {
     std::unique_ptr<LoginStage> login_;
     std::unique_ptr<Frmzhzt> displayDialog_;
     std::unique_ptr<MainWindowAssembly> mainWindow_;
+    QPointer<PracticeWindow> practice_;
 };
 
 }  // namespace tavlen::app

@@ -23,6 +23,7 @@ struct Group {
 constexpr Group kGroups[] = {
     {"login", tavlen::screenshots::LoginShots},
     {"main window", tavlen::screenshots::MainWindowShots},
+    {"practice", tavlen::screenshots::PracticeShots},
 };
 
 }  // namespace

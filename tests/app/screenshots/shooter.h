@@ -41,4 +41,8 @@ void LoginShots(Shooter& s);
 // The main window as it first shows, on its start page.
 void MainWindowShots(Shooter& s);
 
+// The practice window on the first chapter of the bank, and the right/wrong list of that
+// paper on the main window's tab.
+void PracticeShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
