@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,15 @@ class FolderTest : public ::testing::Test {
         const auto id = bank.Add(q);
         modDB::SeedKindSettings(dbs.work, dbs.bank);
         return id;
+    }
+
+    // Replaces the kind settings (txsetb) by rows of (id, tx, ts, tf), in this table order.
+    void SetKinds(
+        const std::vector<std::tuple<int, std::string, std::string, std::string>>& kinds) {
+        dbs.work.Execute("DELETE FROM txsetb");
+        for (const auto& [id, tx, ts, tf] : kinds)
+            dbs.work.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
+                             {id, tx, ts, tf});
     }
 
     std::int64_t Count(const std::string& sql, const db::Params& params = {}) {
