@@ -19,6 +19,7 @@ inline constexpr const char* kAllChapters = "全选";
 struct PaperPanel {
     std::string subject;                       // Combokm "选择科目："
     std::string category;                      // Comboxctx "试题类别："
+    bool categoryAlert = false;                // Comboxctx shown red: a category is needed
     std::vector<std::string> chapterChoices;   // the items of Combozj
     std::string chapterChoice = kAllChapters;  // the text of Combozj
     std::vector<std::string> chosenChapters;   // List1: the chapter condition

@@ -19,11 +19,12 @@ Status Written(const Result<std::int64_t>& changed) {
 }
 }  // namespace
 
-Status AppendScratchRow(db::Database& work, const db::Row& r, int number) {
+Status AppendScratchRow(db::Database& work, const db::Row& r, int number, bool withTag) {
     return Written(work.Execute(
         "INSERT INTO 测试表 (题号, 卷号, 标识, 题型, 单多判, 选项A, 选项B, 选项C, 选项D, 选项E, "
-        "正确项) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {number, kScratchPaperKey, r[0].asText(), r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]}));
+        "正确项, 标签) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {number, kScratchPaperKey, r[0].asText(), r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8],
+         withTag ? r[9] : db::Value::Null()}));
 }
 
 Status ListComposedPaper(db::Database& work, const std::string& name, const std::string& category) {
@@ -45,16 +46,12 @@ int SmartPaperCount(PaperPanel& panel, ui::Prompt& prompt) {
     return ClampToWhole<int>(std::nearbyint(value), 0);
 }
 
-namespace {
-
-// The bank questions of the subject under the chapter condition, plus an optional extra
-// condition, in 题号 order.
-Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const PaperPanel& panel,
+Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const std::string& subject,
+                                              const ChapterCondition& chapters,
                                               const std::string& extraClause,
                                               const db::Params& extraParams) {
-    const ChapterCondition chapters = frmMain::ListToSql(panel);
     std::string sql = std::string("SELECT ") + kScratchColumns + " FROM 题库表 WHERE 题型 = ?";
-    db::Params params{panel.subject};
+    db::Params params{subject};
     if (!extraClause.empty()) {
         sql += " AND " + extraClause;
         params.insert(params.end(), extraParams.begin(), extraParams.end());
@@ -66,9 +63,11 @@ Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const PaperPan
     return ctx.bank().Query(sql + " ORDER BY 题号, 标识", params);
 }
 
+namespace {
+
 // The first ts questions of each included kind (txsetb by id), in 题号 order.
 Result<std::vector<db::Row>> SequentialPicks(PapersContext& ctx, PaperPanel& panel) {
-    auto questions = SubjectQuestions(ctx, panel, "", {});
+    auto questions = SubjectQuestions(ctx, panel.subject, frmMain::ListToSql(panel), "", {});
     if (!questions) return Error{questions.error()};
     panel.progressMax = std::max<int>(2, static_cast<int>(questions->size()));
     std::vector<db::Row> picks;
@@ -102,7 +101,8 @@ using papers::PapersContext;
 
 Status txflxz(PapersContext& ctx, const PaperPanel& panel, const std::string& kind, int quota,
               std::vector<db::Row>& picks) {
-    auto rows = papers::SubjectQuestions(ctx, panel, "单多判 = ?", {kind});
+    auto rows =
+        papers::SubjectQuestions(ctx, panel.subject, ListToSql(panel), "单多判 = ?", {kind});
     if (!rows) return Error{rows.error()};
     const int m = static_cast<int>(rows->size());
     const std::vector<int> order = ctx.random.Permutation(m);

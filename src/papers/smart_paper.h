@@ -17,10 +17,19 @@ namespace tavlen::papers {
 
 // The columns of a bank question that the scratch paper takes.
 inline constexpr const char* kScratchColumns =
-    "标识, 题型, 单多判, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项";
+    "标识, 题型, 单多判, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 标签, 章节";
 
-// Appends a bank row read with kScratchColumns to the scratch paper as question `number`.
-Status AppendScratchRow(db::Database& work, const db::Row& bankRow, int number);
+// Appends a bank row read with kScratchColumns to the scratch paper as question `number`; the
+// integrity tag goes along only when withTag (the smart picks leave it empty).
+Status AppendScratchRow(db::Database& work, const db::Row& bankRow, int number,
+                        bool withTag = false);
+
+// The bank questions of the subject under the chapter condition and an optional extra condition
+// (its values bound), read with kScratchColumns in 题号 order.
+Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const std::string& subject,
+                                              const ChapterCondition& chapters,
+                                              const std::string& extraClause = "",
+                                              const db::Params& extraParams = {});
 
 // Adds the 试卷表 row of a composed paper.
 Status ListComposedPaper(db::Database& work, const std::string& name, const std::string& category);
