@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <iostream>
-#include <sstream>
 
 #include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
@@ -54,16 +52,6 @@ Status AppendAll(db::Database& work, const std::vector<db::Row>& rows) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (auto s = AppendScratchRow(work, rows[i], static_cast<int>(i) + 1, true); !s) return s;
     return {};
-}
-
-// The numeric value of a typed number as text: "3" for " 3", "3.5" for "3.5", "0" for "abc".
-std::string NumericText(std::string_view text) {
-    const double v = NumericValue(text);
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return std::to_string(static_cast<std::int64_t>(v));
-    std::ostringstream out;
-    out << v;
-    return out.str();
 }
 
 // One criterion of the common frame of the star, essential, error-count and all-wrong buttons.
@@ -285,7 +273,7 @@ void XPButton9_Click(PapersContext& ctx, PaperPanel& panel) {
         panel.progressVisible = false;
         return;
     }
-    const std::string value = papers::NumericText(*input);
+    const std::string value = NumberText(NumericValue(*input));
     papers::RunCriterion(
         ctx, panel,
         {.mark = "xj",
