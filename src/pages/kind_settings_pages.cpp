@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iostream>
 
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
@@ -88,7 +87,7 @@ void txset(papers::PapersContext& ctx, browser::PageBrowser& Webtx, int id) {
         const std::string c = NumberText(count);
         auto stored = ctx.work().Execute("UPDATE txsetb SET ts = ? WHERE ID = ?", {c, id});
         if (!stored) {
-            std::cerr << "txset: " << stored.error() << '\n';
+            ctx.log.Write("txset", stored.error());
             Show(ctx, "题型数量保存失败！");
         } else {
             Show(ctx, KindName(ctx.work(), id) + "数量修改成功！当前数量为：" + c);
@@ -103,7 +102,7 @@ void txxztf(papers::PapersContext& ctx, browser::PageBrowser& Webtx, int id) {
     auto stored =
         ctx.work().Execute("UPDATE txsetb SET tf = ? WHERE ID = ?", {*ticked ? "1" : "0", id});
     if (!stored) {
-        std::cerr << "txxztf: " << stored.error() << '\n';
+        ctx.log.Write("txxztf", stored.error());
         Show(ctx, "题型选择保存失败！");
     }
 }
@@ -134,7 +133,7 @@ void txfzset(papers::PapersContext& ctx, browser::PageBrowser& Webtxfz, int /*id
         for (size_t j = 0; j < i; ++j)
             if (!modini::IniWrite(ctx.IniPath(), kSection, changes[j].iniKey, changes[j].before)
                      .ok())
-                std::cerr << "txfzset: cannot restore " << changes[j].iniKey << '\n';
+                ctx.log.Write("txfzset", std::string("cannot restore ") + changes[j].iniKey);
         Show(ctx, "题型分值保存失败！");
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 
 #include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
@@ -36,7 +35,7 @@ constexpr const char* kTitle = "提示";
 // Reports a failed composition once; the detail goes to the log only.
 void ReportFailure(PapersContext& ctx, const std::string& what, const std::string& error,
                    const std::string& message) {
-    std::cerr << what << ": " << error << '\n';
+    ctx.log.Write(what, error);
     if (!message.empty()) ctx.prompt.Message(message, kTitle);
 }
 

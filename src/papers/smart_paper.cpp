@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
@@ -186,7 +185,7 @@ void Atjscsj(PapersContext& ctx, PaperPanel& panel) {
     for (int i = 0; i < papers; ++i) {
         if (auto n = SCSJ(ctx, panel); !n) {
             panel.progressVisible = false;
-            std::cerr << "smart paper: " << n.error() << '\n';
+            ctx.log.Write("smart paper", n.error());
             ctx.prompt.Message("组卷失败！", "提示");
             break;
         }

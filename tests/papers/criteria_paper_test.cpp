@@ -35,8 +35,11 @@ class CriteriaPaperTest : public PapersTest {
     }
     void Mark(const std::string& card, const std::string& bs, int xj, int jh, int cc,
               const std::string& subject = "法规") {
-        dbs.work.Execute("INSERT INTO xjjhb (bs, km, kh, xj, jh, cc) VALUES (?, ?, ?, ?, ?, ?)",
-                         {bs, subject, card, xj, jh, cc});
+        EXPECT_TRUE(
+            dbs.work
+                .Execute("INSERT INTO xjjhb (bs, km, kh, xj, jh, cc) VALUES (?, ?, ?, ?, ?, ?)",
+                         {bs, subject, card, xj, jh, cc})
+                .ok());
     }
     int Serial() { return papers::ReadPaperSerial(ctx.IniPath()); }
     std::int64_t Listed() { return Count("SELECT count(*) FROM 试卷表"); }
@@ -92,9 +95,10 @@ TEST_F(CriteriaPaperTest, OnlyTheCardsOwnStarsSelectAndStaleMarksAreCleared) {
     Mark("card01", "2", 3, 0, 0);
     Mark("card01", "5", 3, 1, 0);
     Mark("card01", "6", 2, 0, 0);
-    Mark("card02", "1", 3, 0, 0);                                     // another card
-    Mark("card01", "x", 3, 0, 0);                                     // not a question id
-    dbs.bank.Execute("UPDATE 题库表 SET 星级 = '3' WHERE 标识 = 3");  // a previous run's mark
+    Mark("card02", "1", 3, 0, 0);  // another card
+    Mark("card01", "x", 3, 0, 0);  // not a question id
+    EXPECT_TRUE(dbs.bank.Execute("UPDATE 题库表 SET 星级 = '3' WHERE 标识 = 3")
+                    .ok());  // a previous run's mark
     prompt.inputAnswers = {" 3"};
     frmMain::XPButton9_Click(ctx, panel);
     const std::string key = "星级试卷_(3星)法规1";

@@ -58,17 +58,20 @@ class FolderTest : public ::testing::Test {
     // Adds a bank question; the kind settings are seeded for its kind.
     std::int64_t AddQuestion(TestQuestion q) {
         const auto id = bank.Add(q);
-        modDB::SeedKindSettings(dbs.work, dbs.bank);
+        EXPECT_TRUE(modDB::SeedKindSettings(dbs.work, dbs.bank).ok());
         return id;
     }
 
     // Replaces the kind settings (txsetb) by rows of (id, tx, ts, tf), in this table order.
     void SetKinds(
         const std::vector<std::tuple<int, std::string, std::string, std::string>>& kinds) {
-        dbs.work.Execute("DELETE FROM txsetb");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM txsetb").ok());
         for (const auto& [id, tx, ts, tf] : kinds)
-            dbs.work.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
-                             {id, tx, ts, tf});
+            EXPECT_TRUE(
+                dbs.work
+                    .Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
+                             {id, tx, ts, tf})
+                    .ok());
     }
 
     std::int64_t Count(const std::string& sql, const db::Params& params = {}) {
@@ -101,6 +104,7 @@ class FolderTest : public ::testing::Test {
     FakeClock clock;
     FakeEventPump pump{clock};
     FakePrompt prompt;
+    log::Log log{folder.appPath() + "/" + log::kLogFileName};
     ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
@@ -123,8 +127,8 @@ class PapersTest : public FolderTest {
     classSql serverSql{http, clock};
     ServerClock serverClock{serverSql, clock};
     FakeViews views;
-    papers::PapersContext ctx{dbs,    session, serverSql,        serverClock, clock,
-                              prompt, random,  folder.appPath(), views.All()};
+    papers::PapersContext ctx{dbs,    session, serverSql, serverClock,      clock,
+                              prompt, log,     random,    folder.appPath(), views.All()};
 };
 
 }  // namespace tavlen::testing

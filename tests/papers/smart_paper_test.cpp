@@ -133,8 +133,8 @@ TEST_F(SmartPaperTest, RandomModePicksThePositionsOfThePermutationKindsInIdOrder
 
 TEST_F(SmartPaperTest, RandomPicksNeverRepeatAndKeepToQuotaKindAndChapter) {
     papers::SeededRandomSource seeded(7);
-    papers::PapersContext real{dbs,    session, serverSql,        serverClock, clock,
-                               prompt, seeded,  folder.appPath(), views.All()};
+    papers::PapersContext real{dbs,    session, serverSql, serverClock,      clock,
+                               prompt, log,     seeded,    folder.appPath(), views.All()};
     SetKinds({{2, "单项选择题", "2", "1"}, {3, "多项选择题", "9", "1"}, {4, "判断题", "1", "1"}});
     panel.randomPick = true;
     panel.chosenChapters = {"第一章"};
@@ -167,16 +167,18 @@ TEST_F(SmartPaperTest, NoMatchingQuestionStillUsesTheSerialAndLeavesNothing) {
 
 TEST_F(SmartPaperTest, AFailedCompositionLeavesNoRowsBehind) {
     // Leftover scratch rows of an earlier failure never reach a paper.
-    dbs.work.Execute(
-        "INSERT INTO 测试表 (题号, 卷号, 标识, 单多判) VALUES (1, '临时试卷', '99', '单项选择题')");
-    dbs.work.Execute("ALTER TABLE 试卷表 RENAME TO 试卷表_gone");
+    EXPECT_TRUE(dbs.work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 标识, 单多判) VALUES (1, '临时试卷', "
+                             "'99', '单项选择题')")
+                    .ok());
+    EXPECT_TRUE(dbs.work.Execute("ALTER TABLE 试卷表 RENAME TO 试卷表_gone").ok());
     frmMain::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(prompt.messages, Ids{"组卷失败！"});
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 <> '临时试卷'"), 0);
     EXPECT_EQ(session.composedPaperKey, "");
     EXPECT_TRUE(panel.enabled);
 
-    dbs.work.Execute("ALTER TABLE 试卷表_gone RENAME TO 试卷表");
+    EXPECT_TRUE(dbs.work.Execute("ALTER TABLE 试卷表_gone RENAME TO 试卷表").ok());
     frmMain::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(PaperIds(session.composedPaperKey), (Ids{"5", "4", "6"}));
 }
