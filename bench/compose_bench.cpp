@@ -120,10 +120,9 @@ BENCHMARK(BM_KeywordPaper)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_KeywordPaperRawSelect(benchmark::State& state) {
     Fixture& f = Shared();
     for (auto _ : state) {
-        auto rows = f.dbs.bank.Query(
-            "SELECT 标识, 题型, 单多判, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 标签, 章节, "
-            "题目 FROM 题库表 WHERE 题型 = ? ORDER BY 题号, 标识",
-            {f.subject});
+        auto rows = f.dbs.bank.Query(std::string("SELECT ") + papers::kScratchColumns +
+                                         ", 题目 FROM 题库表 WHERE 题型 = ? ORDER BY 题号, 标识",
+                                     {f.subject});
         benchmark::DoNotOptimize(rows->size());
     }
 }

@@ -47,12 +47,6 @@ bool CategoryChosen(PaperPanel& panel) {
     return !panel.categoryAlert;
 }
 
-Status AppendAll(db::Database& work, const std::vector<db::Row>& rows) {
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (auto s = AppendScratchRow(work, rows[i], static_cast<int>(i) + 1, true); !s) return s;
-    return {};
-}
-
 // One criterion of the common frame of the star, essential, error-count and all-wrong buttons.
 struct Criterion {
     std::string mark{};    // the marks copied first: "xj", "jh" or "cc"
@@ -76,7 +70,7 @@ Result<bool> ComposeCriterion(PapersContext& ctx, PaperPanel& panel, const Crite
         ctx.prompt.Message(c.noneMessage, kTitle);
         return false;
     }
-    if (auto s = AppendAll(ctx.work(), *rows); !s) return Error{s.error()};
+    if (auto s = AppendScratchRows(ctx.work(), *rows, true); !s) return Error{s.error()};
     const RuleNames names = RuleNamesOf(panel);
     auto keyOf = [&](int n) { return FinalPaperKey(c.rule, c.extra, n, names).value_or(""); };
     auto serial = TakePaperSerial(ctx, keyOf);
@@ -127,7 +121,8 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
     panel.progressMax = std::max<int>(1, static_cast<int>(rows->size()));
     std::vector<const db::Row*> hits;
     for (const auto& r : *rows) {
-        if (codec.Decode(r[11]).find(keyword) != std::string::npos) hits.push_back(&r);
+        if (codec.Decode(r[kScratchColumnCount]).find(keyword) != std::string::npos)
+            hits.push_back(&r);
         if (hits.size() == kMaxKeywordHits) break;
     }
     if (hits.empty()) {
@@ -141,13 +136,11 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
         ctx, [&](int n) { return FinalPaperKey("关键字", keyword, n, names).value_or(""); });
     if (!serial) return Error{serial.error()};
     const auto& chosen = panel.chosenChapters;
-    int number = 0;
-    for (const db::Row* r : hits) {
-        if (!chosen.empty() &&
-            std::find(chosen.begin(), chosen.end(), (*r)[10].asText()) == chosen.end())
-            continue;
-        if (auto s = AppendScratchRow(ctx.work(), *r, ++number); !s) return Error{s.error()};
-    }
+    std::erase_if(hits, [&](const db::Row* r) {
+        return !chosen.empty() && std::find(chosen.begin(), chosen.end(),
+                                            (*r)[kScratchChapter].asText()) == chosen.end();
+    });
+    if (auto s = AppendScratchRows(ctx.work(), hits); !s) return Error{s.error()};
     auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial,
                                 "关键字", names);
     if (!count) return Error{count.error()};
@@ -200,7 +193,7 @@ Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::strin
     ctx.prompt.Message(about + "共有 " + std::to_string(rows.size()) +
                            " 道做错过的试题，\r\n\r\n点击[确定]将打开此错题试卷！",
                        kTitle);
-    if (auto s = AppendAll(work, rows); !s) return Error{s.error()};
+    if (auto s = AppendScratchRows(work, rows, true); !s) return Error{s.error()};
     const std::string before = ctx.session.composedPaperKey;
     auto count =
         frmMain::SJZL2_ctcz(ctx, panel, std::string(kScratchPaperKey), "", 0, "错题重做", names);

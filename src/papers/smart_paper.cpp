@@ -18,12 +18,30 @@ Status Written(const Result<std::int64_t>& changed) {
 }
 }  // namespace
 
-Status AppendScratchRow(db::Database& work, const db::Row& r, int number, bool withTag) {
-    return Written(work.Execute(
-        "INSERT INTO 测试表 (题号, 卷号, 标识, 题型, 单多判, 选项A, 选项B, 选项C, 选项D, 选项E, "
-        "正确项, 标签) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {number, kScratchPaperKey, r[0].asText(), r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8],
-         withTag ? r[9] : db::Value::Null()}));
+Status AppendScratchRows(db::Database& work, const std::vector<const db::Row*>& rows,
+                         bool withTag) {
+    auto insert = work.Prepare(
+        "INSERT INTO 测试表 (题号, 卷号, 标识, 题型, 单多判, 正确项, 标签) VALUES (?, ?, ?, ?, ?, "
+        "?, "
+        "?)");
+    if (!insert) return Error{insert.error()};
+    int number = 0;
+    for (const db::Row* r : rows) {
+        insert->Reset();
+        insert->BindAll({++number, kScratchPaperKey, (*r)[kScratchId].asText(),
+                         (*r)[kScratchSubject], (*r)[kScratchKind], (*r)[kScratchKey],
+                         withTag ? (*r)[kScratchTag] : db::Value::Null()});
+        insert->Step();
+        if (!insert->error().empty()) return Error{insert->error()};
+    }
+    return {};
+}
+
+Status AppendScratchRows(db::Database& work, const std::vector<db::Row>& rows, bool withTag) {
+    std::vector<const db::Row*> all;
+    all.reserve(rows.size());
+    for (const auto& r : rows) all.push_back(&r);
+    return AppendScratchRows(work, all, withTag);
 }
 
 Status ListComposedPaper(db::Database& work, const std::string& name, const std::string& category) {
@@ -75,7 +93,7 @@ Result<std::vector<db::Row>> SequentialPicks(PapersContext& ctx, PaperPanel& pan
         int taken = 0;
         for (const auto& q : *questions) {
             if (taken >= k.count) break;
-            if (q[2].asText() != k.kind) continue;
+            if (q[kScratchKind].asText() != k.kind) continue;
             picks.push_back(q);
             ++taken;
         }
@@ -154,9 +172,7 @@ Result<int> SCSJ(PapersContext& ctx, PaperPanel& panel) {
         ctx, [&](int n) { return papers::FinalPaperKey(rule, "", n, names).value_or(""); });
     if (!serial) return Error{serial.error()};
 
-    for (size_t j = 0; j < picks->size(); ++j)
-        if (auto s = papers::AppendScratchRow(ctx.work(), (*picks)[j], static_cast<int>(j) + 1); !s)
-            return Error{s.error()};
+    if (auto s = papers::AppendScratchRows(ctx.work(), *picks); !s) return Error{s.error()};
     auto count = SJZL2(ctx, panel, std::string(papers::kScratchPaperKey), "", *serial, rule, names);
     if (!count) return Error{count.error()};
     if (*count > 0) {

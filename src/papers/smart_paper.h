@@ -15,14 +15,27 @@
 
 namespace tavlen::papers {
 
-// The columns of a bank question that the scratch paper takes.
-inline constexpr const char* kScratchColumns =
-    "标识, 题型, 单多判, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 标签, 章节";
+// The columns of a bank question that the scratch paper takes, in this order. The options stay
+// in the bank: the finishing stage keeps only the key, and the pages read the options from the
+// bank.
+inline constexpr const char* kScratchColumns = "标识, 题型, 单多判, 正确项, 标签, 章节";
+enum ScratchColumn {
+    kScratchId,
+    kScratchSubject,
+    kScratchKind,
+    kScratchKey,
+    kScratchTag,
+    kScratchChapter,
+    kScratchColumnCount
+};
 
-// Appends a bank row read with kScratchColumns to the scratch paper as question `number`; the
+// Appends bank rows read with kScratchColumns to the scratch paper as questions 1..n; the
 // integrity tag goes along only when withTag (the smart picks leave it empty).
-Status AppendScratchRow(db::Database& work, const db::Row& bankRow, int number,
-                        bool withTag = false);
+Status AppendScratchRows(db::Database& work, const std::vector<const db::Row*>& rows,
+                         bool withTag = false);
+// The same for every row of a list.
+Status AppendScratchRows(db::Database& work, const std::vector<db::Row>& rows,
+                         bool withTag = false);
 
 // The bank questions of the subject under the chapter condition and an optional extra condition
 // (its values bound), read with kScratchColumns in 题号 order.
