@@ -8,6 +8,7 @@
 #include "papers/composition.h"
 #include "papers/paper_key.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::papers {
 
@@ -199,10 +200,8 @@ Result<int> SCSJ(PapersContext& ctx, PaperPanel& panel) {
 void Atjscsj(PapersContext& ctx, PaperPanel& panel) {
     const int papers = papers::SmartPaperCount(panel, ctx.prompt);
     for (int i = 0; i < papers; ++i) {
-        if (auto n = SCSJ(ctx, panel); !n) {
+        if (!ui::ReportFailure(ctx.prompt, ctx.log, SCSJ(ctx, panel), "组卷失败！")) {
             panel.progressVisible = false;
-            ctx.log.Write("smart paper", n.error());
-            ctx.prompt.Message("组卷失败！", "提示");
             break;
         }
     }
