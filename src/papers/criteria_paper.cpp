@@ -10,6 +10,7 @@
 #include "papers/question_id.h"
 #include "papers/smart_paper.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::papers {
 
@@ -350,6 +351,65 @@ void XPButton8_Click(PapersContext& ctx, PaperPanel& panel, const BankTextCodec&
     if (!done) papers::ReportFailure(ctx, "keyword paper", done.error(), "组卷失败！");
     panel.progressVisible = false;
     panel.enabled = true;
+}
+
+Result<int> zjsj(PapersContext& ctx, PaperPanel& panel) {
+    papers::Composition composition(ctx.work());
+    const papers::RuleNames names = papers::RuleNamesOf(panel);
+    auto keyOf = [&](int n) { return papers::FinalPaperKey("章节", "", n, names).value_or(""); };
+    auto serial = papers::TakePaperSerial(ctx, keyOf);
+    if (!serial) return Error{serial.error()};
+    auto rows = papers::SubjectQuestions(ctx, panel.subject, {}, "章节 = ?", {names.chapter});
+    if (!rows) return Error{rows.error()};
+    const int m = static_cast<int>(rows->size());
+    panel.progressVisible = true;
+    panel.progressMax = std::max(1, m);
+    // Question k of the chapter becomes scratch question order[k].
+    const std::vector<int> order = ctx.random.Permutation(m);
+    std::vector<const db::Row*> placed(static_cast<size_t>(m), nullptr);
+    for (int k = 0; k < m && k < static_cast<int>(order.size()); ++k)
+        if (order[k] >= 1 && order[k] <= m) placed[static_cast<size_t>(order[k] - 1)] = &(*rows)[k];
+    std::erase(placed, nullptr);
+    if (auto s = papers::AppendScratchRows(ctx.work(), placed, true); !s) return Error{s.error()};
+    auto count =
+        SJZL2(ctx, panel, std::string(papers::kScratchPaperKey), "", *serial, "章节", names);
+    if (!count) return Error{count.error()};
+    if (*count > 0) {
+        const std::string key = keyOf(*serial);
+        if (auto s = papers::ListComposedPaper(ctx.work(), papers::NameOfPaperKey(key),
+                                               papers::CategoryOfPaperKey(key));
+            !s)
+            return Error{s.error()};
+    }
+    if (auto s = composition.Commit(); !s) return Error{s.error()};
+    if (*count > 0) panel.status = "试卷生成完毕!";
+    panel.progressVisible = false;
+    return *count;
+}
+
+void XPbutton1_Click(PapersContext& ctx, PaperPanel& panel) {
+    if (textchars::TrimBlanks(panel.category).empty()) {
+        ctx.prompt.Message("类别项目未选择或为空，无法进行！", "提示");
+        return;
+    }
+    if (!ctx.prompt.YesNo("确认生成所有章节试卷吗？", "提示")) return;
+    AbandonTest(ctx);
+    // Sczjsj: every chapter of the subject in list order, each alone in the chapter list.
+    panel.paperCountText = "1";
+    panel.chapterChoices = comboaddzj(ctx, panel);
+    panel.enabled = false;
+    bool ok = true;
+    for (const auto& chapter : panel.chapterChoices) {
+        panel.chosenChapters = {chapter};
+        if (!ui::ReportFailure(ctx.prompt, ctx.log, zjsj(ctx, panel), "组卷失败！")) {
+            ok = false;
+            break;
+        }
+    }
+    panel.progressVisible = false;
+    panel.enabled = true;
+    sj_Disp(ctx, panel);
+    if (ok) ctx.prompt.Message("所有章节试卷已生成完毕！");
 }
 
 void CmdCtcz(PapersContext& ctx, PaperPanel& panel, const std::string& subject,

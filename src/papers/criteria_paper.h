@@ -51,6 +51,13 @@ void XPButton2_Click(papers::PapersContext& ctx, papers::PaperPanel& panel);
 void XPButton8_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
                      const BankTextCodec& codec);
 
+// "按科目各章节分别生成试卷": after "确认生成所有章节试卷吗？", one chapter paper for every
+// chapter of the subject (Sczjsj), then "所有章节试卷已生成完毕！".
+void XPbutton1_Click(papers::PapersContext& ctx, papers::PaperPanel& panel);
+// The chapter paper of the first chosen chapter: every question of the chapter's included kinds,
+// in a random order within each kind. Returns its number of questions.
+Result<int> zjsj(papers::PapersContext& ctx, papers::PaperPanel& panel);
+
 // The redo paper "错题试卷_(错题试卷)<subject>0" of the redo dialog: the questions of the
 // subject answered wrongly at least once whose category is one of `categories`. Sets
 // ComposedPaperKey when the paper holds questions; leaves it as it was otherwise.

@@ -242,5 +242,28 @@ TEST_F(CriteriaPaperTest, TheRedoPaperIsComposedAnewForTheChosenCategories) {
     EXPECT_EQ(Listed(), 0);
 }
 
+TEST_F(CriteriaPaperTest, EveryChapterGetsItsPaperInARandomOrderWithinTheKind) {
+    SetKinds({{2, "单项选择题", "1", "0"}, {4, "判断题", "1", "1"}});  // "章节" ignores ts
+    // Chapters in list order: 第二章 (历年真题), 第一章, 第二章 (章节练习); the second draws
+    // the reversed order of its four questions 1, 2, 5, 6.
+    random.permutations = {{1, 2}, {4, 3, 2, 1}, {1}};
+    prompt.yesNoAnswers = {true};
+    frmMain::XPbutton1_Click(ctx, panel);
+    EXPECT_EQ(prompt.messages.back(), "所有章节试卷已生成完毕！");
+    EXPECT_EQ(Serial(), 3);
+    EXPECT_EQ(Listed(), 1);  // the 第二章 papers hold no question of an included kind
+    EXPECT_EQ(PaperIds("综合试卷_法规第一章2"), (Ids{"6", "5"}));
+    EXPECT_EQ(Scratch(), 0);
+    EXPECT_TRUE(panel.enabled);
+
+    prompt.yesNoAnswers = {false};
+    frmMain::XPbutton1_Click(ctx, panel);
+    EXPECT_EQ(Serial(), 3);
+
+    panel.category.clear();
+    frmMain::XPbutton1_Click(ctx, panel);
+    EXPECT_EQ(prompt.messages.back(), "类别项目未选择或为空，无法进行！");
+}
+
 }  // namespace
 }  // namespace tavlen::testing
