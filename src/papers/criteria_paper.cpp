@@ -9,6 +9,7 @@
 #include "papers/paper_key.h"
 #include "papers/question_id.h"
 #include "papers/smart_paper.h"
+#include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "platform/ui/failure_report.h"
 
@@ -213,10 +214,128 @@ Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::strin
     return *count > 0;
 }
 
+// sc_flsj: the card's study records of the subject that match, in the order read; each counts,
+// and its question is taken when it lies in the subject and the chapter condition. Returns the
+// number of records read.
+Result<int> RecordQuestions(PapersContext& ctx, const PaperPanel& panel, const std::string& where,
+                            const db::Params& params, std::vector<db::Row>& picks) {
+    db::Params all{ctx.session.cardNumber, panel.subject};
+    all.insert(all.end(), params.begin(), params.end());
+    auto records = ctx.work().Query(
+        "SELECT bs FROM xjjhb WHERE kh = ? AND km = ? AND " + where + " ORDER BY rowid", all);
+    if (!records) return Error{records.error()};
+    const ChapterCondition chapters = frmMain::ListToSql(panel);
+    for (const auto& r : *records) {
+        const auto id = BankQuestionId(r[0].asText());
+        if (!id) continue;
+        auto q = SubjectQuestions(ctx, panel.subject, chapters, "标识 = ?", {*id});
+        if (!q) return Error{q.error()};
+        if (!q->empty()) picks.push_back(q->front());
+    }
+    return static_cast<int>(records->size());
+}
+
+// sc_flsj_cwzg: per included kind (txsetb by id), the first ts questions of the subject without
+// any answer record of the card, in bank order; a question outside the chapter condition
+// counts against ts but is not taken.
+Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
+                           std::vector<db::Row>& picks) {
+    auto attempted = ctx.work().Query("SELECT DISTINCT bs FROM stgjb WHERE kh = ? AND km = ?",
+                                      {ctx.session.cardNumber, panel.subject});
+    if (!attempted) return Error{attempted.error()};
+    std::vector<std::string> done;
+    for (const auto& r : *attempted) done.push_back(r[0].asText());
+    std::sort(done.begin(), done.end());
+    const auto chosen = panel.chosenChapters;
+    int total = 0;
+    for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById)) {
+        if (!k.included) continue;
+        auto questions = SubjectQuestions(ctx, panel.subject, {}, "单多判 = ?", {k.kind});
+        if (!questions) return Error{questions.error()};
+        int counted = 0;
+        for (const auto& q : *questions) {
+            if (std::binary_search(done.begin(), done.end(), q[kScratchId].asText())) continue;
+            if (++counted > k.count) break;
+            if (!chosen.empty() && std::find(chosen.begin(), chosen.end(),
+                                             q[kScratchChapter].asText()) == chosen.end())
+                continue;
+            picks.push_back(q);
+            ++total;
+        }
+    }
+    return total;
+}
+
+Result<bool> ComposePracticeState(PapersContext& ctx, PaperPanel& panel) {
+    const std::string& state = panel.practiceState;
+    Composition composition(ctx.work());
+    std::vector<db::Row> picks;
+    Result<int> found = 0;
+    if (state == "已经标记") {
+        found = RecordQuestions(ctx, panel, "biaoji = '1'", {}, picks);
+    } else if (state == "已经批注") {
+        found = RecordQuestions(ctx, panel, "bj IS NOT NULL AND bj <> ''", {}, picks);
+    } else if (state == kClassNeverDone) {
+        found = NeverAttempted(ctx, panel, picks);
+    } else {
+        found = RecordQuestions(ctx, panel, "fl = ?", {state}, picks);
+    }
+    if (!found) return Error{found.error()};
+    const std::string none = "此条件下没有分类为 " + state + " 的试题!";
+    if (*found == 0) {
+        ctx.prompt.Message(none);
+        return false;
+    }
+    const RuleNames names = RuleNamesOf(panel);
+    auto keyOf = [&](int n) { return FinalPaperKey("分类", "", n, names).value_or(""); };
+    auto serial = TakePaperSerial(ctx, keyOf);
+    if (!serial) return Error{serial.error()};
+    if (auto s = AppendScratchRows(ctx.work(), picks, true); !s) return Error{s.error()};
+    const std::string before = ctx.session.composedPaperKey;
+    auto count =
+        frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), "", *serial, "分类", names);
+    if (!count) return Error{count.error()};
+    if (*count == 0) {
+        ctx.prompt.Message(none);
+        return false;
+    }
+    const std::string key = keyOf(*serial);
+    if (auto s = ListComposedPaper(ctx.work(), NameOfPaperKey(key), CategoryOfPaperKey(key)); !s)
+        return Error{s.error()};
+    if (auto s = composition.Commit(); !s) {
+        ctx.session.composedPaperKey = before;
+        return Error{s.error()};
+    }
+    return true;
+}
+
 }  // namespace
 }  // namespace tavlen::papers
 
 namespace tavlen::frmMain {
+
+void cmdscflsj_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
+                     const std::function<void(papers::PaperPanel&)>& frmxfsj) {
+    frmxfsj(panel);
+    if (panel.practiceState.empty()) return;
+    AbandonTest(ctx);
+    const auto& states = papers::kPracticeStates;
+    if (std::find(states.begin(), states.end(), panel.practiceState) == states.end()) {
+        ctx.prompt.Message("未选择细分试卷类型！");
+        return;
+    }
+    panel.enabled = false;
+    auto done = papers::ComposePracticeState(ctx, panel);
+    if (!ui::ReportFailure(ctx.prompt, ctx.log, done, "组卷失败！")) {
+        panel.enabled = true;
+        return;
+    }
+    if (*done) {
+        sj_Disp(ctx, panel);
+        ctx.prompt.Message("按做题情况生成(细分试卷)完成!");
+    }
+    panel.enabled = true;
+}
 
 using papers::Criterion;
 using papers::PaperPanel;

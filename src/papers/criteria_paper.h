@@ -3,7 +3,9 @@
 // wrongly, found by a keyword, and the wrong-question redo paper. The card's marks are first
 // copied into the bank's working columns (星级, 精华, 错次, 对次) of the subject, then the bank is
 // searched; every composition is all-or-nothing.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@ struct CountCondition {
 
 // Parses a typed condition ("" is ">=1"); nullopt for anything else ("2", ">", ">x", "=>1").
 std::optional<CountCondition> ParseCountCondition(std::string_view text);
+
+// The practice states of Combstfl.
+inline constexpr std::array<std::string_view, 6> kPracticeStates = {
+    "尚未掌握", "重点掌握", "已经掌握", "从未做过", "已经标记", "已经批注"};
 
 // The keyword hit list holds at most this many questions.
 inline constexpr size_t kMaxKeywordHits = 10000;
@@ -50,6 +56,12 @@ void XPButton2_Click(papers::PapersContext& ctx, papers::PaperPanel& panel);
 // deciphered stem holds it (plain, case-sensitive search), at most kMaxKeywordHits.
 void XPButton8_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
                      const BankTextCodec& codec);
+
+// "按做题情况生成分类试卷": chooser (frmxfsj) writes the practice state into the panel; the
+// paper of the card's questions in that state: marked, noted, of a mastery class, or never
+// attempted (at most ts per included kind, in bank order).
+void cmdscflsj_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
+                     const std::function<void(papers::PaperPanel&)>& frmxfsj);
 
 // "按科目各章节分别生成试卷": after "确认生成所有章节试卷吗？", one chapter paper for every
 // chapter of the subject (Sczjsj), then "所有章节试卷已生成完毕！".

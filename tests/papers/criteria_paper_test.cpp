@@ -265,5 +265,59 @@ TEST_F(CriteriaPaperTest, EveryChapterGetsItsPaperInARandomOrderWithinTheKind) {
     EXPECT_EQ(prompt.messages.back(), "类别项目未选择或为空，无法进行！");
 }
 
+TEST_F(CriteriaPaperTest, PracticeStatePapersTakeTheCardsQuestionsInThatState) {
+    SetKinds({{2, "单项选择题", "2", "1"}, {4, "判断题", "2", "1"}});
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string>>
+        records = {{"card01", "5", "1", "", ""},           {"card01", "2", "1", "", ""},
+                   {"card02", "1", "1", "注", "尚未掌握"}, {"card01", "3", "0", "注", ""},
+                   {"card01", "1", "0", "", ""},           {"card01", "6", "0", "", "尚未掌握"}};
+    for (const auto& [card, bs, mark, note, cls] : records)
+        EXPECT_TRUE(
+            dbs.work
+                .Execute("INSERT INTO xjjhb (kh, km, bs, biaoji, bj, fl) VALUES (?, '法规', "
+                         "?, ?, ?, ?)",
+                         {card, bs, mark, note, cls})
+                .ok());
+    for (const auto& [card, bs] :
+         std::vector<std::pair<std::string, std::string>>{{"card01", "1"}, {"card02", "2"}})
+        EXPECT_TRUE(dbs.work
+                        .Execute("INSERT INTO stgjb (kh, km, bs, rq, da) VALUES (?, '法规', ?, "
+                                 "'2024-01-01 00:00:00', 'A')",
+                                 {card, bs})
+                        .ok());
+    struct Case {
+        std::string state;
+        std::vector<std::string> chapters;
+        Ids ids;
+    };
+    int serial = 0;
+    for (const Case& c : std::vector<Case>{{"已经标记", {}, {"2", "5"}},
+                                           {"已经批注", {}, {"3"}},
+                                           {"尚未掌握", {}, {"6"}},
+                                           {"从未做过", {}, {"2", "3", "5", "6"}},
+                                           // 3 counts against the quota, outside 第一章
+                                           {"从未做过", {"第一章"}, {"2", "5", "6"}}}) {
+        panel.chosenChapters = c.chapters;
+        frmMain::cmdscflsj_Click(ctx, panel, [&](PaperPanel& p) { p.practiceState = c.state; });
+        const std::string key = "细分试卷_(" + c.state + ")法规" + std::to_string(++serial);
+        EXPECT_EQ(PaperIds(key), c.ids) << c.state;
+        EXPECT_EQ(prompt.messages.back(), "按做题情况生成(细分试卷)完成!");
+    }
+
+    panel.chosenChapters.clear();
+    EXPECT_TRUE(dbs.work.Execute("UPDATE xjjhb SET biaoji = '0'").ok());
+    frmMain::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState = "已经标记"; });
+    EXPECT_EQ(prompt.messages.back(), "此条件下没有分类为 已经标记 的试题!");
+    EXPECT_EQ(Serial(), serial);
+
+    frmMain::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState = "别的"; });
+    EXPECT_EQ(prompt.messages.back(), "未选择细分试卷类型！");
+    const size_t shown = prompt.messages.size();
+    frmMain::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState.clear(); });
+    EXPECT_EQ(prompt.messages.size(), shown);
+    EXPECT_EQ(Serial(), serial);
+    EXPECT_TRUE(panel.enabled);
+}
+
 }  // namespace
 }  // namespace tavlen::testing
