@@ -64,7 +64,8 @@ class Fixture {
     papers::SeededRandomSource random{42};
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
                                           .totalTimeout = std::chrono::milliseconds(500)}};
-    testing::HeadlessCore core{folder, dbs, prompt, log, clock, pump, random, http};
+    testing::FakeAppControl appControl;
+    testing::HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, random, http};
     shell::CoreRoot& root = core.root;
     papers::PapersContext& ctx = root.context();
     papers::TestSession& session = root.session();

@@ -62,6 +62,37 @@ struct Criterion {
     std::string failMessage{};  // a failed read or write ("" = silent)
 };
 
+// What the finishing stage is given.
+struct Finishing {
+    std::string extra;
+    int serial = 0;
+    std::string rule;
+    RuleNames names;
+};
+
+// Finishes the scratch paper, lists it and commits the composition. An empty paper shows
+// emptyMessage and is neither listed nor the paper to start.
+Result<bool> FinishAndList(PapersContext& ctx, PaperPanel& panel, Composition& composition,
+                           const Finishing& f, const std::string& emptyMessage) {
+    const std::string before = ctx.session.composedPaperKey;
+    auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), f.extra, f.serial,
+                                f.rule, f.names);
+    if (!count) return Error{count.error()};
+    if (*count == 0) {
+        ctx.session.composedPaperKey = before;
+        ctx.prompt.Message(emptyMessage, kTitle);
+        return false;
+    }
+    const std::string key = FinalPaperKey(f.rule, f.extra, f.serial, f.names).value_or("");
+    if (auto s = ListComposedPaper(ctx.work(), NameOfPaperKey(key), CategoryOfPaperKey(key)); !s)
+        return Error{s.error()};
+    if (auto s = composition.Commit(); !s) {
+        ctx.session.composedPaperKey = before;
+        return Error{s.error()};
+    }
+    return true;
+}
+
 // Collects, finishes and lists the paper of a criterion in one transaction.
 Result<bool> ComposeCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
     if (auto s = frmMain::XjjhUpdate(ctx, c.mark, panel.subject); !s) return Error{s.error()};
@@ -77,24 +108,8 @@ Result<bool> ComposeCriterion(PapersContext& ctx, PaperPanel& panel, const Crite
     auto keyOf = [&](int n) { return FinalPaperKey(c.rule, c.extra, n, names).value_or(""); };
     auto serial = TakePaperSerial(ctx, keyOf);
     if (!serial) return Error{serial.error()};
-    const std::string before = ctx.session.composedPaperKey;
-    auto count =
-        frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), c.extra, *serial, c.rule, names);
-    if (!count) return Error{count.error()};
-    if (*count == 0) {
-        // An empty paper is not listed and never becomes the paper to start.
-        ctx.session.composedPaperKey = before;
-        ctx.prompt.Message(c.emptyMessage, kTitle);
-        return false;
-    }
-    const std::string key = keyOf(*serial);
-    if (auto s = ListComposedPaper(ctx.work(), NameOfPaperKey(key), CategoryOfPaperKey(key)); !s)
-        return Error{s.error()};
-    if (auto s = composition.Commit(); !s) {
-        ctx.session.composedPaperKey = before;
-        return Error{s.error()};
-    }
-    return true;
+    return FinishAndList(ctx, panel, composition, {c.extra, *serial, c.rule, names},
+                         c.emptyMessage);
 }
 
 void RunCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
@@ -291,22 +306,7 @@ Result<bool> ComposePracticeState(PapersContext& ctx, PaperPanel& panel) {
     auto serial = TakePaperSerial(ctx, keyOf);
     if (!serial) return Error{serial.error()};
     if (auto s = AppendScratchRows(ctx.work(), picks, true); !s) return Error{s.error()};
-    const std::string before = ctx.session.composedPaperKey;
-    auto count =
-        frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), "", *serial, "分类", names);
-    if (!count) return Error{count.error()};
-    if (*count == 0) {
-        ctx.prompt.Message(none);
-        return false;
-    }
-    const std::string key = keyOf(*serial);
-    if (auto s = ListComposedPaper(ctx.work(), NameOfPaperKey(key), CategoryOfPaperKey(key)); !s)
-        return Error{s.error()};
-    if (auto s = composition.Commit(); !s) {
-        ctx.session.composedPaperKey = before;
-        return Error{s.error()};
-    }
-    return true;
+    return FinishAndList(ctx, panel, composition, {"", *serial, "分类", names}, none);
 }
 
 }  // namespace
