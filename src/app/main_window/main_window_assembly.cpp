@@ -25,7 +25,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       questionDialogs_(ctx_.prompt),
       modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
       treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, unbuilt_,
-                                     unbuilt_}),
+                                     composers_}),
       frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, unbuilt_, *this}) {
     view_ =
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);

@@ -16,6 +16,7 @@
 #include "platform/net/http_client.h"
 #include "shell/core_root.h"
 #include "shell/main_window/frm_main.h"
+#include "shell/main_window/panel_composers.h"
 #include "shell/main_window/unbuilt_windows.h"
 #include "shell/paper_tree/server_predicted_papers.h"
 
@@ -108,6 +109,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     papers::PaperPanel panel_;
     shell::ServerPredictedPapers predicted_;
     shell::UnbuiltStudyWindows unbuilt_;
+    shell::PanelComposers composers_{ctx_, panel_, core_.codec()};
     shell::UnbuiltQuestionDialogs questionDialogs_;
     std::unique_ptr<ModeChooserDialog> modeChooser_;
     shell::PaperTreeController treeCtl_;
