@@ -9,6 +9,7 @@
 #include "app/main_window/mode_chooser_dialog.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
+#include "pages/kind_settings_pages.h"
 #include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
 
@@ -31,10 +32,9 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
     const QString appPath = QString::fromStdString(ctx_.appPath);
-    for (auto* b : {&webtx_, &webtxfz_}) {
-        const char* name = b == &webtx_ ? "Webtx" : "Webtxfz";
+    for (auto* b : {&webtx_, &webtxfz_, &brwtkgk_}) {
+        const char* name = b == &webtx_ ? "Webtx" : b == &webtxfz_ ? "Webtxfz" : "brwtkgk";
         QWebEngineView* v = view_->Browser(QString::fromUtf8(name));
-        v->hide();
         *b = std::make_unique<WebPageBrowser>(*v);
         (*b)->SetBaseFolder(appPath);
     }
@@ -81,6 +81,7 @@ bool MainWindowAssembly::AttachPageHosts() {
     if (hostWebtx_.Init(*webtx_)) hostWebtx_.AddObject("CT", core_.ct());
     if (hostWebtxfz_.Init(*webtxfz_)) hostWebtxfz_.AddObject("CT", core_.ct());
     shell::BindQuestionDialogCommands(core_.ct(), ctx_, questionDialogs_);
+    pages::BindKindSettingCommands(core_.ct(), *webtx_, core_.ct(), *webtxfz_, ctx_);
     return main;
 }
 
@@ -117,7 +118,9 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
-            WriteNotAvailablePage("brwtkgk");
+            frmMain::Tkgkdisp(ctx_, *brwtkgk_);
+            frmMain::Tktxdisp(ctx_, *webtx_);
+            frmMain::Tktxfzdisp(ctx_, *webtxfz_);
             return;
         case shell::TabPage::RightWrongList:
             WriteNotAvailablePage("brw");

@@ -115,7 +115,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     shell::PaperTreeController treeCtl_;
     shell::FrmMain frm_;
     std::unique_ptr<FrmMainView> view_;
-    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_;
+    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_, brwtkgk_;
     pages::HyperApp hostWebtx_, hostWebtxfz_;
     QTimer timer1_;
     std::unique_ptr<QuestionChooserDialog> frmbj2_;
