@@ -24,7 +24,11 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
       examClock_(ctx_),
-      uploader_(ctx_, serverWorkSql_, parts.pump) {
+      uploader_(ctx_, serverWorkSql_, parts.pump),
+      noticePopup_(parts.http, parts.clock, tip_, ctx_.IniPath()),
+      cacheBuster_(parts.clock),
+      accountPages_(parts.scoreHistory, serverSql_, parts.prompt, cacheBuster_),
+      feedback_(parts.http, parts.clock, parts.prompt, parts.log, parts.dbs.bank, codec_) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
     remote::ConfigureServerWorkSql(serverWorkSql_, parts.edition);
     ctx_.views.uploader = &uploader_;

@@ -16,7 +16,12 @@
 #include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
 #include "common/settings/system_settings.h"
+#include "online/account/account_pages.h"
+#include "online/feedback/question_feedback.h"
+#include "online/notices/frm_tip.h"
+#include "online/notices/startup_notice.h"
 #include "online/refresh/question_refresh.h"
+#include "online/server_script/server_script_request.h"
 #include "online/session/server_session.h"
 #include "online/sync/record_uploader.h"
 #include "pages/capture/answer_capture.h"
@@ -113,6 +118,14 @@ class CoreRoot {
     online::RecordUploader& uploader() { return uploader_; }
     // The hand-in; present once the windows are attached (it shows the right/wrong list).
     papers::MainHandIn* handIn() { return handIn_ ? &*handIn_ : nullptr; }
+    // The notice window (frmTip) and the latest notice after start (frmMain.Timer2; the app
+    // sets its base when the main window loads and ticks it every second).
+    online::frmTip& tip() { return tip_; }
+    online::StartupNoticePopup& noticePopup() { return noticePopup_; }
+    // The account and study-time pages of the tab 学习记录 (WebBrowser8).
+    online::AccountPages& accountPages() { return accountPages_; }
+    // The sender of question feedback (frmMailFK).
+    online::QuestionFeedback& feedback() { return feedback_; }
 
   private:
     browser::PageBrowser& mainBrowser_;
@@ -138,6 +151,11 @@ class CoreRoot {
     papers::ExamClock examClock_;
     online::RecordUploader uploader_;
     std::optional<papers::MainHandIn> handIn_;
+    online::frmTip tip_;
+    online::StartupNoticePopup noticePopup_;
+    online::CacheBuster cacheBuster_;
+    online::AccountPages accountPages_;
+    online::QuestionFeedback feedback_;
     bool activeWindowSet_ = false;
     bool hostAttached_ = false;
 };
