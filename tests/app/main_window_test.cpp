@@ -326,5 +326,37 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kNotAvailableYet});
 }
 
+TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    auto js = [&](const char* view, const QString& script) {
+        std::optional<QString> out;
+        Find<QWebEngineView>(view)->page()->runJavaScript(
+            script, [&](const QVariant& r) { out = r.toString(); });
+        EXPECT_TRUE(WaitUntil([&] { return out.has_value(); }));
+        return out ? out->toStdString() : std::string("<no answer>");
+    };
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return js("Webtx", QStringLiteral("!!document.querySelector(\"input[type='text']\")")) ==
+               "true";
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return js("brwtkgk", QStringLiteral("document.body.innerText.indexOf('题库总数') >= 0")) ==
+               "true";
+    }));
+    const std::string id = js(
+        "Webtx", QStringLiteral("document.querySelector(\"input[type='text']\").id.substring(2)"));
+    prompt.messages.clear();
+    js("Webtx", QStringLiteral("document.getElementById('sl%1').value = '-30';"
+                               "document.getElementById('sz%1').click(); 1")
+                    .arg(QString::fromStdString(id)));
+    ASSERT_TRUE(WaitUntil([&] { return !prompt.messages.empty(); }));
+    EXPECT_NE(prompt.messages.back().find("修改成功！当前数量为：30"), std::string::npos);
+    auto ts = root->databases().work.QueryValue("SELECT ts FROM txsetb WHERE ID = ?",
+                                                {static_cast<std::int64_t>(std::stoll(id))});
+    ASSERT_TRUE(ts.has_value());
+    EXPECT_EQ(ts->asText(), "30");
+}
+
 }  // namespace
 }  // namespace tavlen::testing

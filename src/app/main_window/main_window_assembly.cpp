@@ -15,6 +15,7 @@
 #include "common/remote_sql/offline_date.h"
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
+#include "pages/kind_settings_pages.h"
 #include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
 
@@ -31,7 +32,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       questionDialogs_(ctx_.prompt),
       modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
       treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, studyWindows_,
-                                     unbuilt_}),
+                                     composers_}),
       frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, studyWindows_,
                                   *this}),
       timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
@@ -39,10 +40,9 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
     const QString appPath = QString::fromStdString(ctx_.appPath);
-    for (auto* b : {&webtx_, &webtxfz_}) {
-        const char* name = b == &webtx_ ? "Webtx" : "Webtxfz";
+    for (auto* b : {&webtx_, &webtxfz_, &brwtkgk_}) {
+        const char* name = b == &webtx_ ? "Webtx" : b == &webtxfz_ ? "Webtxfz" : "brwtkgk";
         QWebEngineView* v = view_->Browser(QString::fromUtf8(name));
-        v->hide();
         *b = std::make_unique<WebPageBrowser>(*v);
         (*b)->SetBaseFolder(appPath);
     }
@@ -100,6 +100,7 @@ bool MainWindowAssembly::AttachPageHosts() {
     if (hostWebtx_.Init(*webtx_)) hostWebtx_.AddObject("CT", core_.ct());
     if (hostWebtxfz_.Init(*webtxfz_)) hostWebtxfz_.AddObject("CT", core_.ct());
     shell::BindQuestionDialogCommands(core_.ct(), ctx_, questionDialogs_);
+    pages::BindKindSettingCommands(core_.ct(), *webtx_, core_.ct(), *webtxfz_, ctx_);
     return main;
 }
 
@@ -139,7 +140,9 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
-            WriteNotAvailablePage("brwtkgk");
+            frmMain::Tkgkdisp(ctx_, *brwtkgk_);
+            frmMain::Tktxdisp(ctx_, *webtx_);
+            frmMain::Tktxfzdisp(ctx_, *webtxfz_);
             return;
         case shell::TabPage::RightWrongList:
             // The list keeps its own filter and page, checked against the rows there are now.

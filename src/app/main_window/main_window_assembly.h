@@ -17,6 +17,7 @@
 #include "platform/net/http_client.h"
 #include "shell/core_root.h"
 #include "shell/main_window/frm_main.h"
+#include "shell/main_window/panel_composers.h"
 #include "shell/main_window/unbuilt_windows.h"
 #include "shell/paper_tree/server_predicted_papers.h"
 
@@ -136,12 +137,13 @@ class MainWindowAssembly : public shell::MainWindowHost,
     shell::ServerPredictedPapers predicted_;
     shell::UnbuiltStudyWindows unbuilt_;
     MainStudyWindows studyWindows_{unbuilt_, [this] { OpenPractice(); }};
+    shell::PanelComposers composers_{ctx_, panel_, core_.codec()};
     shell::UnbuiltQuestionDialogs questionDialogs_;
     std::unique_ptr<ModeChooserDialog> modeChooser_;
     shell::PaperTreeController treeCtl_;
     shell::FrmMain frm_;
     std::unique_ptr<FrmMainView> view_;
-    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_;
+    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_, brwtkgk_;
     pages::HyperApp hostWebtx_, hostWebtxfz_;
     TickTimer timer1_;
     std::unique_ptr<QuestionChooserDialog> frmbj2_;
