@@ -12,6 +12,7 @@
 #include "common/util/numeric_value.h"
 #include "gateway.h"
 #include "platform/text/html_escape.h"
+#include "update_files.h"
 
 namespace tavlen::standin {
 namespace {
@@ -255,6 +256,8 @@ const std::vector<Script>& Scripts() {
         {"lmnet/ytsjlist.asp", PredictedChapters, "error", "<html><body>garbled"},
         {"lmnet/yths.asp", PredictedCount, "error", "garbled"},
         {"lmnet/ytxml.asp", PredictedPaper, "error", "<DataPool><Total>2</Total><_1>"},
+        {"softupdate/update.xml", UpdateManifest, "error", "<update><info/>"},
+        {"softupdate/update.xml.sig", UpdateManifestSignature, "error", "00"},
     };
     return scripts;
 }
