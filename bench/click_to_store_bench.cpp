@@ -116,7 +116,7 @@ class ClickBench {
         session.cardNumber = "card01";
         session.installCode = "INST";
         session.paperKey = ComposePaper();
-        frmMain::Ksksaa(ctx);
+        Require(frmMain::Ksksaa(ctx).ok(), "the test did not start");
         Require(session.testQuestionCount == kPaperQuestions,
                 "the paper holds " + std::to_string(session.testQuestionCount) + " questions");
         auto first = dbs.work.QueryValue(
@@ -203,7 +203,7 @@ class ClickBench {
     // The collector's step (random questions of the subject into the scratch paper), then the
     // finishing stage with the quotas above; returns the paper's key.
     std::string ComposePaper() {
-        dbs.work.Execute("DELETE FROM txsetb");
+        Require(dbs.work.Execute("DELETE FROM txsetb").ok(), "cannot empty txsetb");
         int id = 0;
         for (const auto& [kind, count] : kQuotas)
             Require(dbs.work

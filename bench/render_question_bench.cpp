@@ -48,7 +48,8 @@ class Fixture {
         (void)tx.Commit();
         session.cardNumber = "card01";
         session.paperKey = kPaper;
-        frmMain::Ksksaa(ctx);  // the answer sheet; the server is not reachable
+        // The answer sheet; the server is not reachable.
+        if (!frmMain::Ksksaa(ctx).ok()) throw std::runtime_error("the test did not start");
     }
 
     testing::ProgramFolder folder;
@@ -56,10 +57,11 @@ class Fixture {
     testing::FakeClock clock;
     testing::FakeEventPump pump{clock};
     testing::FakePrompt prompt;
+    log::Log log;
     testing::ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
                                           .totalTimeout = std::chrono::milliseconds(500)}};
-    testing::HeadlessCore core{folder, dbs, prompt, clock, pump, random, http};
+    testing::HeadlessCore core{folder, dbs, prompt, log, clock, pump, random, http};
     shell::CoreRoot& root = core.root;
     papers::PapersContext& ctx = root.context();
     papers::TestSession& session = root.session();

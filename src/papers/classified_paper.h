@@ -19,17 +19,21 @@ enum class ClassifiedSource {
     ChooserTree,   // the paper chooser's tree: texts, bank keys, kind order
 };
 
-// Composes the classified paper of the node key in one transaction; returns its paper key
-// ("" when the composition failed and was rolled back).
-std::string ComposeClassifiedPaper(PapersContext& ctx, std::string_view nodeKey,
-                                   ClassifiedSource source);
+// Composes the classified paper of the node key in one transaction; returns its paper key, or
+// the error of a composition that failed and was rolled back.
+Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view nodeKey,
+                                           ClassifiedSource source);
+
+// Shown when a classified paper cannot be composed.
+inline constexpr const char* kClassifiedFailedMessage = "试卷生成出错！分类试卷未能生成。";
 
 }  // namespace tavlen::papers
 
 namespace tavlen::frmMain {
 
 // The composers of each place; each returns the paper key, which the caller puts into
-// TestSession::paperKey before starting the paper.
+// TestSession::paperKey before starting the paper; a composition that failed is shown and
+// gives "".
 std::string Zjsj2(papers::PapersContext& ctx, const std::string& nodeKey);
 // From the current paper's key (TestSession::paperKey, a classified paper key).
 std::string ZjsjZj(papers::PapersContext& ctx);

@@ -9,7 +9,9 @@
 namespace tavlen::papers {
 
 Composition::Composition(db::Database& work) : tx_(work) {
-    work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kScratchPaperKey});
+    if (auto cleared = work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kScratchPaperKey});
+        !cleared)
+        cleared_ = Error{cleared.error()};
 }
 
 RuleNames RuleNamesOf(const PaperPanel& panel) {
@@ -105,7 +107,9 @@ Result<int> Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int co
     for (const auto& r : *rows) {
         ++number;
         const std::string id = r[1].asText();
-        std::string answerKey = modpublic::JoinSubQuestionAnswers(ctx.bank(), id);
+        auto joined = modpublic::JoinSubQuestionAnswers(ctx.bank(), id);
+        TRY(joined);
+        const std::string& answerKey = *joined;
         const std::optional<int> order = modpublic::GetKindOrder(ctx.bank(), r[2].asText());
         auto inserted = ctx.work().Execute(
             "INSERT INTO 测试表 (题号, 题型, 标识, 单多判, 输入答案, 标签, 正确项, 卷号, 题型排序) "
@@ -131,17 +135,18 @@ int TxFzA(papers::PapersContext& ctx) {
 
 namespace tavlen::modpublic {
 
-std::string JoinSubQuestionAnswers(db::Database& bank, const std::string& id) {
+Result<std::string> JoinSubQuestionAnswers(db::Database& bank, const std::string& id) {
     const auto parent = papers::BankQuestionId(id);
-    if (!parent) return "";
+    if (!parent) return std::string();
     auto rows = bank.Query("SELECT 正确项 FROM tklrzb WHERE 父标识 = ? ORDER BY 标识", {*parent});
-    if (!rows.ok() || rows->empty()) return "";
+    TRY(rows);
+    if (rows->empty()) return std::string();
     std::string joined;
     for (size_t i = 0; i < rows->size(); ++i) {
         if (i) joined += ',';
         joined += (*rows)[i][0].asText();
     }
-    bank.Execute("UPDATE 题库表 SET 正确项 = ? WHERE 标识 = ?", {joined, *parent});
+    TRY(bank.Execute("UPDATE 题库表 SET 正确项 = ? WHERE 标识 = ?", {joined, *parent}));
     return joined;
 }
 

@@ -15,16 +15,21 @@
 namespace tavlen::papers {
 
 // One composition on the work file: opens a transaction and clears leftover scratch rows.
-// Destroyed without Commit(), everything it wrote is rolled back.
+// Destroyed without Commit(), everything it wrote is rolled back; Commit() gives the error of
+// a clearing that failed (and then rolls back) instead of committing.
 class Composition {
   public:
     explicit Composition(db::Database& work);
     Composition(const Composition&) = delete;
     Composition& operator=(const Composition&) = delete;
-    Status Commit() { return tx_.Commit(); }
+    Status Commit() {
+        TRY(cleared_);
+        return tx_.Commit();
+    }
 
   private:
     db::Transaction tx_;
+    Status cleared_;
 };
 
 // The names the finishing stage puts into the key: the panel's subject, its first chosen
@@ -66,7 +71,8 @@ int TxFzA(papers::PapersContext& ctx);
 namespace tavlen::modpublic {
 
 // The keys of the sub-questions of question id joined by "," (by sub-question id), also
-// written to the question's 正确项 in the bank; "" when it has none.
-std::string JoinSubQuestionAnswers(db::Database& bank, const std::string& id);
+// written to the question's 正确项 in the bank; "" when it has none. An error when the bank
+// could not be read or written.
+Result<std::string> JoinSubQuestionAnswers(db::Database& bank, const std::string& id);
 
 }  // namespace tavlen::modpublic

@@ -9,6 +9,7 @@
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::papers {
 namespace {
@@ -40,22 +41,23 @@ void MainHandIn::HandIn(int skipQuestion) {
     }
     FlagGuard busy(busy_);
 
+    // A failure shows the result error alone; its detail goes to the log. The test then goes
+    // on: nothing was written.
+    auto failed = [&](const Status& st) {
+        return !ui::ReportFailure(ctx_.prompt, ctx_.log, st, kResultErrorMessage);
+    };
     if (PaperKeyEndsWith(s.paperKey, kWrongWord) || PaperKeyEndsWith(s.paperKey, kUndoneWord)) {
-        RestartBasePaper();
+        if (failed(RestartBasePaper())) return;
     }
 
     Result<ScoreSummary> score = Error{""};
-    {
-        db::Transaction tx(ctx_.work());
-        score = PaperScoring(ctx_.work(), s.paperKey, points_);
-        Status done = score ? Zwmx() : Status(Error{score.error()});
-        if (done) done = AddScoreRow(*score);
-        if (done) done = tx.Commit();
-        if (!done) {
-            ctx_.prompt.Message(std::string(kResultErrorMessage) + " " + done.error());
-            return;
-        }
-    }
+    const Status done = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
+        score = PaperScoring(work, s.paperKey, points_);
+        TRY(score);
+        TRY(Zwmx());
+        return AddScoreRow(*score);
+    });
+    if (failed(done)) return;
 
     StopExamClock(s);
     Gridaa();
@@ -70,22 +72,27 @@ void MainHandIn::HandIn(int skipQuestion) {
     s.strip.previousEnabled = false;
 }
 
-void MainHandIn::RestartBasePaper() {
+Status MainHandIn::RestartBasePaper() {
     TestSession& s = ctx_.session;
-    const std::string base = DropLastChars(s.paperKey, 5);
+    const std::string derived = s.paperKey;
+    const std::string base = DropLastChars(derived, 5);
     // A base paper that is gone cannot be restarted: the derived paper is then scored as it
     // stands, instead of an empty sheet under the base key.
-    const auto questions =
-        ctx_.work().QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {base});
-    if (!questions || questions->asInt() == 0) return;
-    (void)ctx_.work().Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {s.paperKey});
-    s.paperKey = base;
+    auto questions = ctx_.work().Query("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {base});
+    TRY(questions);
+    if (questions->empty() || (*questions)[0][0].asInt() == 0) return Ok();
     // The restart must happen whatever window asked for the hand-in: an exam window may still
     // hold PaperViewCurrent, which would make the start a no-op and leave the sheet empty.
     const bool viewCurrent = s.paperViewCurrent;
     s.paperViewCurrent = false;
-    frmMain::Ksksaa(ctx_);
+    s.paperKey = base;
+    const Status restarted = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
+        TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}));
+        return frmMain::Ksksaa(ctx_);
+    });
     s.paperViewCurrent = viewCurrent;
+    if (!restarted) s.paperKey = derived;
+    return restarted;
 }
 
 void MainHandIn::CloseStudyPeriod() {
@@ -128,16 +135,18 @@ void MainHandIn::Xxjl() {
 
 int MainHandIn::Ctcz() {
     auto r = papers::Ctcz(ctx_.work(), ctx_.session.paperKey);
-    return r ? *r : 0;
+    return ui::ReportFailure(ctx_.prompt, ctx_.log, r, kRebuildFailedMessage) ? *r : 0;
 }
 
 int MainHandIn::Wzst() {
     auto r = papers::Wzst(ctx_.work(), ctx_.session.paperKey);
-    return r ? *r : 0;
+    return ui::ReportFailure(ctx_.prompt, ctx_.log, r, kRebuildFailedMessage) ? *r : 0;
 }
 
 void MainHandIn::XPButton10_Click() {
-    (void)ClearScoreHistory(ctx_.work());
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, ClearScoreHistory(ctx_.work()),
+                           kScoreHistoryClearFailedMessage))
+        return;
     Gridaa_cjb();
 }
 

@@ -22,6 +22,8 @@ struct ResultViews {
 
 inline constexpr const char* kHandInQuestion = "Tavlen系统提示您,确认立即交卷吗？";
 inline constexpr const char* kResultErrorMessage = "显示成绩出错！";
+inline constexpr const char* kRebuildFailedMessage = "试卷生成出错！重做试卷未能生成。";
+inline constexpr const char* kScoreHistoryClearFailedMessage = "清除成绩表出错！";
 inline constexpr const char* kRightWrongBusyStatus = "正在计算正误明细情况，请稍等!";
 
 class MainHandIn final : public HandInService {
@@ -58,8 +60,9 @@ class MainHandIn final : public HandInService {
 
   private:
     // Restarts the base paper of a derived one, so that its whole sheet is scored; a base
-    // paper without questions leaves the derived paper as it is.
-    void RestartBasePaper();
+    // paper without questions leaves the derived paper as it is. On an error the derived
+    // paper stays current and its sheet as it was.
+    Status RestartBasePaper();
     void CloseStudyPeriod();
 
     PapersContext& ctx_;

@@ -8,6 +8,7 @@
 #include "common/util/numeric_value.h"
 #include "papers/paper_key.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::papers {
 
@@ -92,7 +93,10 @@ papers::ChapterCondition ListToSql(const PaperPanel& panel) {
 }
 
 void Combokm_Click(PapersContext& ctx, PaperPanel& panel) {
-    if (!panel.category.empty()) modini::IniWrite(ctx.IniPath(), "xhqset", "zdz3", panel.category);
+    if (!panel.category.empty())
+        (void)ui::ReportFailure(ctx.prompt, ctx.log,
+                                modini::IniWrite(ctx.IniPath(), "xhqset", "zdz3", panel.category),
+                                papers::kSettingsWriteFailedMessage);
     panel.chapterChoices = comboaddzj(ctx, panel);
     panel.chosenChapters.clear();
     panel.chapterChoice = papers::kAllChapters;
@@ -119,21 +123,15 @@ void buttscsj_Click(PapersContext& ctx, PaperPanel& panel) {
     if (ctx.session.TestRunning()) AbandonTest(ctx);
     const std::string key = panel.deletionChoice;
     if (key.empty()) return;
-    auto& work = ctx.work();
-    {
-        db::Transaction tx(work);
-        const bool deleted =
-            work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}).ok() &&
-            // The listed row of this paper only: another category may list the same name.
-            work.Execute("DELETE FROM 试卷表 WHERE 试卷名称 = ? AND 试卷类别 = ?",
-                         {papers::NameOfPaperKey(key), papers::CategoryOfPaperKey(key)})
-                .ok() &&
-            work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {key}).ok();
-        if (!deleted || !tx.Commit().ok()) {
-            panel.status = key + " 删除失败！";
-            return;
-        }
-    }
+    const Status deleted = db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+        TRY(work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}));
+        // The listed row of this paper only: another category may list the same name.
+        TRY(work.Execute("DELETE FROM 试卷表 WHERE 试卷名称 = ? AND 试卷类别 = ?",
+                         {papers::NameOfPaperKey(key), papers::CategoryOfPaperKey(key)}));
+        TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {key}));
+        return Ok();
+    });
+    if (!ui::ReportFailure(ctx.prompt, ctx.log, deleted, key + " 删除失败！")) return;
     panel.status = key + " 删除完毕！";
     sj_Disp(ctx, panel);
 }
@@ -147,20 +145,18 @@ void buttscsysj_MouseDown(PapersContext& ctx, PaperPanel& panel) {
     auto& work = ctx.work();
     auto listed = work.QueryValue("SELECT count(*) FROM 试卷表");
     if (!listed || listed->asInt() == 0) return;
-    {
-        db::Transaction tx(work);
-        const bool deleted =
-            work.Execute("DELETE FROM 测试表").ok() && work.Execute("DELETE FROM 试卷表").ok() &&
-            // Classified papers are rebuilt from their tree key when started again.
-            work.Execute("DELETE FROM 最近试卷表 WHERE instr(COALESCE(试卷名称, ''), ?) = 0",
-                         {papers::kClassifiedWord})
-                .ok();
-        if (!deleted || !tx.Commit().ok()) {
-            panel.status = "试卷删除失败！";
-            return;
-        }
-    }
-    modini::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0");
+    const Status deleted = db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM 测试表"));
+        TRY(d.Execute("DELETE FROM 试卷表"));
+        // Classified papers are rebuilt from their tree key when started again.
+        TRY(d.Execute("DELETE FROM 最近试卷表 WHERE instr(COALESCE(试卷名称, ''), ?) = 0",
+                      {papers::kClassifiedWord}));
+        return Ok();
+    });
+    if (!ui::ReportFailure(ctx.prompt, ctx.log, deleted, "试卷删除失败！")) return;
+    (void)ui::ReportFailure(ctx.prompt, ctx.log,
+                            modini::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0"),
+                            papers::kSettingsWriteFailedMessage);
     panel.status = "试卷全部删除完毕！";
     ctx.session.paperKey.clear();
     sj_Disp(ctx, panel);

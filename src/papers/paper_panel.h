@@ -14,6 +14,8 @@
 namespace tavlen::papers {
 
 inline constexpr const char* kAllChapters = "全选";
+// Shown when a setting of xhqset.ini cannot be written.
+inline constexpr const char* kSettingsWriteFailedMessage = "设置保存出错！设置未能写入xhqset.ini。";
 
 // What the panel's controls hold. The app shows it; the commands below read and write it.
 struct PaperPanel {

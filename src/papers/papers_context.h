@@ -8,6 +8,7 @@
 #include "papers/random_source.h"
 #include "papers/test_session.h"
 #include "papers/test_views.h"
+#include "platform/log/log.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/prompt.h"
 
@@ -20,6 +21,7 @@ struct PapersContext {
     ServerClock& serverClock;  // the server's time, answered without a request
     const ui::Clock& clock;    // the local clock
     ui::Prompt& prompt;        // message boxes
+    log::Log& log;             // technical detail of failures
     RandomSource& random;      // the run's random source
     std::string appPath;       // the program folder (xhqset.ini, skin/, help/)
     TestViews views{};         // the calls up into pages and windows

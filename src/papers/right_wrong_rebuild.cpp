@@ -10,29 +10,28 @@ Result<int> Rebuild(db::Database& work, const std::string& key, std::string_view
     if (key.size() <= suffix.size() || !key.ends_with(suffix)) {
         return Error{"not a derived paper key: " + key};
     }
-    db::Transaction tx(work);
-    if (auto del = work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}); !del) {
-        return Error{del.error()};
-    }
-    auto rows = work.Query(
-        "SELECT 类别, 正确项, 标识, 单多判, 标记, 批注, 选择项 FROM zwb "
-        "WHERE 正误情况 = ? ORDER BY 题号, rowid",
-        {std::string(verdict)});
-    if (!rows) return Error{rows.error()};
-
-    auto insert = work.Prepare(
-        "INSERT INTO 测试表 (题号, 题型, 卷号, 页码, 标签, 正确项, 标识, 单多判, 标记, 批注, "
-        "输入答案) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)");
-    if (!insert) return Error{insert.error()};
     int k = 0;
-    for (const auto& r : *rows) {
-        insert->Reset();
-        insert->BindAll({++k, r[0], key, db::Value::Blob(""), r[1], r[2], r[3], r[4], r[5],
-                         keepAnswers ? r[6] : db::Value()});
-        insert->Step();
-        if (!insert->error().empty()) return Error{insert->error()};
-    }
-    if (auto done = tx.Commit(); !done) return Error{done.error()};
+    TRY(db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}));
+        auto rows = d.Query(
+            "SELECT 类别, 正确项, 标识, 单多判, 标记, 批注, 选择项 FROM zwb "
+            "WHERE 正误情况 = ? ORDER BY 题号, rowid",
+            {std::string(verdict)});
+        if (!rows) return Error{rows.error()};
+
+        auto insert = d.Prepare(
+            "INSERT INTO 测试表 (题号, 题型, 卷号, 页码, 标签, 正确项, 标识, 单多判, 标记, 批注, "
+            "输入答案) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)");
+        if (!insert) return Error{insert.error()};
+        for (const auto& r : *rows) {
+            insert->Reset();
+            insert->BindAll({++k, r[0], key, db::Value::Blob(""), r[1], r[2], r[3], r[4], r[5],
+                             keepAnswers ? r[6] : db::Value()});
+            insert->Step();
+            if (!insert->error().empty()) return Error{insert->error()};
+        }
+        return Ok();
+    }));
     return k > 0 ? 1 : 0;
 }
 

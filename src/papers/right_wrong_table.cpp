@@ -34,33 +34,34 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
         "标识) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!insert) return Error{insert.error()};
 
-    db::Transaction tx(work);
-    if (auto del = work.Execute("DELETE FROM zwb"); !del) return Error{del.error()};
-    for (const auto& q : *sheet) {
-        const std::string subject = q["题型"].asText();
-        const std::string kind = q["单多判"].asText();
-        const std::string id = q["标识"].asText();
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM zwb"));
+        for (const auto& q : *sheet) {
+            const std::string subject = q["题型"].asText();
+            const std::string kind = q["单多判"].asText();
+            const std::string id = q["标识"].asText();
 
-        // 题库表.标识 is a number; an id that is none has no bank row.
-        db::Value key;
-        if (auto r = FirstRow(*bankKey, {ClampToWhole<std::int64_t>(NumericValue(id))});
-            r && !id.empty()) {
-            key = (*r)[0];
-        }
-        std::string saved, mark;
-        if (auto r = FirstRow(*study, {cardNumber, subject, id})) {
-            saved = (*r)[0].asText();
-            mark = (*r)[1].asText();
-        }
-        const std::string verdict = modpublic::JudgeAnswer(key.asText(), saved, kind);
+            // 题库表.标识 is a number; an id that is none has no bank row.
+            db::Value key;
+            if (auto r = FirstRow(*bankKey, {ClampToWhole<std::int64_t>(NumericValue(id))});
+                r && !id.empty()) {
+                key = (*r)[0];
+            }
+            std::string saved, mark;
+            if (auto r = FirstRow(*study, {cardNumber, subject, id})) {
+                saved = (*r)[0].asText();
+                mark = (*r)[1].asText();
+            }
+            const std::string verdict = modpublic::JudgeAnswer(key.asText(), saved, kind);
 
-        insert->Reset();
-        insert->BindAll({q["题号"], subject, key, q["正确项"], verdict,
-                         NumericValue(mark) != 0 ? 1 : 0, paperKey, kind, saved, id});
-        insert->Step();
-        if (!insert->error().empty()) return Error{insert->error()};
-    }
-    return tx.Commit();
+            insert->Reset();
+            insert->BindAll({q["题号"], subject, key, q["正确项"], verdict,
+                             NumericValue(mark) != 0 ? 1 : 0, paperKey, kind, saved, id});
+            insert->Step();
+            if (!insert->error().empty()) return Error{insert->error()};
+        }
+        return Ok();
+    });
 }
 
 }  // namespace tavlen::papers

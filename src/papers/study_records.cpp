@@ -94,12 +94,13 @@ struct TrackRow {
     std::string da;
 };
 
-std::vector<TrackRow> ReadTrack(PapersContext& ctx, const std::string& km, const std::string& bs) {
-    std::vector<TrackRow> rows;
+Result<std::vector<TrackRow>> ReadTrack(PapersContext& ctx, const std::string& km,
+                                        const std::string& bs) {
     auto q = ctx.work().Query(
         "SELECT rowid, rq, da FROM stgjb WHERE kh = ? AND km = ? AND bs = ? ORDER BY rq, rowid",
         {ctx.session.cardNumber, km, bs});
-    if (!q.ok()) return rows;
+    TRY(q);
+    std::vector<TrackRow> rows;
     for (const auto& r : *q) rows.push_back({r[0].asInt(), r[1].asText(), r[2].asText()});
     return rows;
 }
@@ -114,76 +115,83 @@ std::string GetQuestionStudyField(PapersContext& ctx, const std::string& km, con
     return v ? v->asText() : std::string();
 }
 
-void SetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
-                           StudyField field, const std::string& value) {
-    if (bs.empty() || bs == "0") return;
-    auto& work = ctx.work();
+Status SetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
+                             StudyField field, const std::string& value) {
+    if (bs.empty() || bs == "0") return Ok();
     const std::string& card = ctx.session.cardNumber;
     const std::string serial = ctx.session.InstallSerial();
     const std::string column = papers::StudyFieldColumn(field);
     const db::Value stored = StoredValue(field, value);
 
-    auto rowid =
-        work.QueryValue("SELECT rowid FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid",
-                        {km, bs, card});
-    if (rowid) {
-        work.Execute("UPDATE xjjhb SET bs = ?, km = ?, xlh = ?, " + column + " = ? WHERE rowid = ?",
-                     {bs, km, serial, stored, rowid->asInt()});
-        if (FlagsUpload(field)) MarkQuestionForUpload(ctx, bs, km);
-        return;
-    }
-    // A new row: the defaults, then the field.
-    {
-        db::Transaction tx(work);
-        work.Execute(
-            "INSERT INTO xjjhb (bs, km, xj, jh, biaoji, bj, ksda, xlh, kh) "
-            "VALUES (?, ?, 1, 0, '0', '', '', ?, ?)",
-            {bs, km, serial, card});
-        work.Execute("UPDATE xjjhb SET " + column + " = ? WHERE rowid = ?",
-                     {stored, work.LastInsertRowId()});
-        tx.Commit();
-    }
-    MarkQuestionForUpload(ctx, bs, km);
+    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+        auto found = work.Query(
+            "SELECT rowid FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid LIMIT 1",
+            {km, bs, card});
+        TRY(found);
+        if (!found->empty()) {
+            TRY(work.Execute(
+                "UPDATE xjjhb SET bs = ?, km = ?, xlh = ?, " + column + " = ? WHERE rowid = ?",
+                {bs, km, serial, stored, (*found)[0][0].asInt()}));
+            if (FlagsUpload(field)) TRY(MarkQuestionForUpload(ctx, bs, km));
+            return Ok();
+        }
+        // A new row: the defaults, then the field. The row written is the one just inserted:
+        // its rowid is taken only after the insert succeeded.
+        TRY(
+            work.Execute("INSERT INTO xjjhb (bs, km, xj, jh, biaoji, bj, ksda, xlh, kh) "
+                         "VALUES (?, ?, 1, 0, '0', '', '', ?, ?)",
+                         {bs, km, serial, card}));
+        TRY(work.Execute("UPDATE xjjhb SET " + column + " = ? WHERE rowid = ?",
+                         {stored, work.LastInsertRowId()}));
+        return MarkQuestionForUpload(ctx, bs, km);
+    });
 }
 
-void MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std::string& km) {
+Status MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std::string& km) {
     ctx.views.Uploader().SwitchOn();
     const db::Params key{ctx.session.cardNumber, bs, km};
-    ctx.work().Execute("UPDATE stgjb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key);
-    // The question's own pending mark: reaches the uploader also without track rows.
-    ctx.work().Execute("UPDATE xjjhb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key);
+    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+        TRY(work.Execute("UPDATE stgjb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key));
+        // The question's own pending mark: reaches the uploader also without track rows.
+        TRY(work.Execute("UPDATE xjjhb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key));
+        return Ok();
+    });
 }
 
-void RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& bs,
-                  const std::string& answer) {
+Status RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& bs,
+                    const std::string& answer) {
+    return RecordAnswerAt(ctx, km, bs, answer, GetServerDate(ctx.serverClock));
+}
+
+Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::string& bs,
+                      const std::string& answer, const std::string& serverTime) {
     // Without a server time nothing can be measured against it: record nothing, delete nothing.
-    const auto t = DateTimeText::Parse(GetServerDate(ctx.serverClock));
-    if (!t) return;
-    auto& work = ctx.work();
-    {
-        db::Transaction tx(work);
-        const std::vector<TrackRow> rows = ReadTrack(ctx, km, bs);
+    const auto t = DateTimeText::Parse(serverTime);
+    if (!t) return Ok();
+    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+        auto rows = ReadTrack(ctx, km, bs);
+        TRY(rows);
         std::vector<std::optional<DateTimeText::LocalTime>> times;
-        for (const auto& r : rows) times.push_back(DateTimeText::Parse(r.rq));
+        for (const auto& r : *rows) times.push_back(DateTimeText::Parse(r.rq));
         auto remove = [&](std::int64_t rowid) {
-            work.Execute("DELETE FROM stgjb WHERE rowid = ?", {rowid});
+            return work.Execute("DELETE FROM stgjb WHERE rowid = ?", {rowid});
         };
         // Rows less than 120 minutes before the new attempt (or after it) give way to it.
-        for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t i = 0; i < rows->size(); ++i)
             if (times[i] && DateTimeText::MinutesBetween(*times[i], *t) < 120)
-                remove(rows[i].rowid);
+                TRY(remove((*rows)[i].rowid));
         // Of two neighbours less than 120 minutes apart the earlier goes.
-        for (size_t j = 0; j + 1 < rows.size(); ++j)
+        for (size_t j = 0; j + 1 < rows->size(); ++j)
             if (times[j] && times[j + 1] &&
                 DateTimeText::MinutesBetween(*times[j], *times[j + 1]) < 120)
-                remove(rows[j].rowid);
-        work.Execute(
+                TRY(remove((*rows)[j].rowid));
+        TRY(work.Execute(
             "INSERT INTO stgjb (bs, km, zw, rq, da, kh, xlh) VALUES (?, ?, '1', ?, ?, ?, ?)",
             {bs, km, DateTimeText::Format(*t), answer, ctx.session.cardNumber,
-             ctx.session.InstallSerial()});
-        tx.Commit();
-    }
-    ctx.views.Track().ShowQuestionTrack(km, bs);
+             ctx.session.InstallSerial()}));
+        TRY(ctx.views.Track().ShowQuestionTrack(km, bs));
+        return Ok();
+    });
 }
 
 int CountAnswerRecords(PapersContext& ctx, const std::string& km, const std::string& bs) {
@@ -198,8 +206,8 @@ std::string NormalizeJudgeAnswer(std::string_view text) {
     return std::string(text);
 }
 
-std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, const std::string& bs,
-                                   int full) {
+Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km,
+                                           const std::string& bs, int full) {
     // The key of the question; a missing bank row judges every attempt against "".
     std::string key;
     if (const auto id = papers::BankQuestionId(bs)) {
@@ -215,7 +223,9 @@ std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, co
 
     int right = 0, wrong = 0;
     std::string head, tail;
-    const std::vector<TrackRow> rows = ReadTrack(ctx, km, bs);
+    auto track = ReadTrack(ctx, km, bs);
+    TRY(track);
+    const std::vector<TrackRow>& rows = *track;
     for (size_t k = 0; k < rows.size(); ++k) {
         const int i = static_cast<int>(k) + 1;
         const bool ok = NormalizeJudgeAnswer(rows[k].da) == normKey;
@@ -272,9 +282,12 @@ std::string BuildAnswerHistoryHtml(PapersContext& ctx, const std::string& km, co
     if (rate < 50) cls = papers::kClassFocus;
     if (rate >= 60 && attempts > 1) cls = papers::kClassMastered;
     if (attempts == 0) cls = papers::kClassNeverDone;
-    SetQuestionStudyField(ctx, km, bs, StudyField::fl, std::string(cls));
-    SetQuestionStudyField(ctx, km, bs, StudyField::cc, std::to_string(wrong));
-    SetQuestionStudyField(ctx, km, bs, StudyField::dc, std::to_string(right));
+    TRY(db::Transact(ctx.work(), [&](db::Database&) -> Status {
+        TRY(SetQuestionStudyField(ctx, km, bs, StudyField::fl, std::string(cls)));
+        TRY(SetQuestionStudyField(ctx, km, bs, StudyField::cc, std::to_string(wrong)));
+        TRY(SetQuestionStudyField(ctx, km, bs, StudyField::dc, std::to_string(right)));
+        return Ok();
+    }));
     return html;
 }
 

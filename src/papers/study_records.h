@@ -22,6 +22,9 @@ inline constexpr std::string_view kClassFocus = "重点掌握";
 inline constexpr std::string_view kClassMastered = "已经掌握";
 inline constexpr std::string_view kClassNeverDone = "从未做过";
 
+// Shown when the fields derived from a question's track cannot be written.
+inline constexpr const char* kTrackFailedMessage = "做题记录出错！本题的做题记录未能更新。";
+
 // The hint that ends a full track.
 inline constexpr std::string_view kTrackHint = "(提示：做题记录的记录周期为2小时内只记录最后一次)";
 
@@ -37,27 +40,33 @@ std::string GetQuestionStudyField(papers::PapersContext& ctx, const std::string&
 // Writes one field. Nothing happens for bs "0" or "". xj and jh are stored as numbers; bj keeps
 // its first 200 characters. Writing xj, jh, biaoji, bj or ksda, or creating the row, flags the
 // question for upload; cc, dc and fl on an existing row flag nothing.
-void SetQuestionStudyField(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
-                           papers::StudyField field, const std::string& value);
+// All of it or nothing is written.
+Status SetQuestionStudyField(papers::PapersContext& ctx, const std::string& km,
+                             const std::string& bs, papers::StudyField field,
+                             const std::string& value);
 
 // Flags the question's records for upload (its stgjb rows and its own pending mark in xjjhb,
 // so that a question without track rows is uploaded too) and switches the uploader on.
-void MarkQuestionForUpload(papers::PapersContext& ctx, const std::string& bs,
-                           const std::string& km);
+Status MarkQuestionForUpload(papers::PapersContext& ctx, const std::string& bs,
+                             const std::string& km);
 
 // Records one attempt in stgjb at the server clock, keeping no two rows of the question less
 // than 120 minutes apart, then refreshes the track on the page. Without a server time nothing
-// is recorded or deleted.
-void RecordAnswer(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
-                  const std::string& answer);
+// is recorded or deleted. The track rows and the fields the refresh derives from them are
+// written together or not at all.
+Status RecordAnswer(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
+                    const std::string& answer);
+// The same at a server time read beforehand (so that no transaction waits on the server).
+Status RecordAnswerAt(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
+                      const std::string& answer, const std::string& serverTime);
 
 // Number of the card's stgjb rows of (km, bs).
 int CountAnswerRecords(papers::PapersContext& ctx, const std::string& km, const std::string& bs);
 
 // The track HTML of the question; also writes cc, dc and fl. full = 1 lists every attempt; any
 // other value folds away the attempts after the third. Answers are HTML-escaped.
-std::string BuildAnswerHistoryHtml(papers::PapersContext& ctx, const std::string& km,
-                                   const std::string& bs, int full);
+Result<std::string> BuildAnswerHistoryHtml(papers::PapersContext& ctx, const std::string& km,
+                                           const std::string& bs, int full);
 
 // "A" for "T", "B" for "F", any other text unchanged.
 std::string NormalizeJudgeAnswer(std::string_view text);

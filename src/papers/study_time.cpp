@@ -31,6 +31,10 @@ namespace {
 constexpr std::string_view kListedCategories[] = {"综合试卷",   "星级试卷", "精华试卷", "错次试卷",
                                                   "知识点试卷", "错题试卷", "细分试卷"};
 
+constexpr const char* kStudyStartUnreadable = "学习开始时间无效";
+constexpr const char* kServerTimeUnreadable = "无法读取服务器时间";
+constexpr const char* kStudyTimeNotSent = "学习时间记录未能发送到服务器";
+
 void RemoveAll(std::string& text, const std::string& part) {
     if (part.empty()) return;
     for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos))
@@ -43,11 +47,20 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
                          const std::string& subjectShown) {
     auto& period = ctx.session.studyPeriod;
     if (!period.open()) return;
-    auto report = [&](const std::string& error) { ctx.prompt.Message(error + " [Usersjadd]"); };
+    // The user sees what failed (the server request's own description when it has one),
+    // tagged; the technical reason goes to the log.
+    auto report = [&](const std::string& what, const std::string& detail) {
+        ctx.log.Write(what + " [Usersjadd]", detail);
+        ctx.prompt.Message(what + " [Usersjadd]");
+    };
+    auto serverFailure = [&](const char* fallback) {
+        const std::string& described = ctx.serverSql.GetHttpError();
+        return described.empty() ? std::string(fallback) : described;
+    };
 
     const auto start = DateTimeText::Parse(period.start);
     if (!start) {  // a start that can never be measured: drop the period
-        report("学习开始时间无效：" + period.start);
+        report(kStudyStartUnreadable, "study period start: " + period.start);
         period = {};
         return;
     }
@@ -55,7 +68,7 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
     const std::string endText = modpublic::GetServerDate(ctx.serverClock);
     const auto end = DateTimeText::Parse(endText);
     if (!end) {
-        report("无法读取服务器时间");
+        report(kServerTimeUnreadable, "no server time has been read yet");
         return;
     }
     period.end = endText;
@@ -96,7 +109,7 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         const auto stored =
             remote::CountStudyTimeRecordsFrom(ctx.serverSql, ctx.session.cardNumber, period.start);
         if (!stored.ok()) {
-            report(stored.error());
+            report(serverFailure(kStudyTimeNotSent), stored.error());
             return;
         }
         if (*stored > 0) {
@@ -113,7 +126,7 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
                                                                 .content = content,
                                                                 .card = ctx.session.cardNumber});
     if (!sent.ok()) {
-        report(sent.error());
+        report(serverFailure(kStudyTimeNotSent), sent.error());
         return;
     }
     period = {};

@@ -4,8 +4,10 @@
 
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
+#include "papers/answer_store.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::frmMain {
 
@@ -17,56 +19,66 @@ void buttks_Click(PapersContext& ctx) {
         return;
     }
     ctx.session.keypadPollingOn = true;
-    Ksksaa(ctx);
+    (void)ui::ReportFailure(ctx.prompt, ctx.log, Ksksaa(ctx), papers::kTestStartFailedMessage);
 }
 
-void Ksksaa(PapersContext& ctx) {
+Status Ksksaa(PapersContext& ctx) {
     auto& s = ctx.session;
-    if (s.paperKey.empty() || s.paperViewCurrent) return;
+    if (s.paperKey.empty() || s.paperViewCurrent) return Ok();
     const std::string key = s.paperKey;
     auto& work = ctx.work();
     // An empty paper starts nothing and leaves a running test's answer sheet as it is.
-    const auto counted = work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
-    const int count = counted ? ClampInteger<int>(counted->asInt()) : 0;
-    if (count == 0) return;
+    auto counted = work.Query("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
+    TRY(counted);
+    const int count = counted->empty() ? 0 : ClampInteger<int>((*counted)[0][0].asInt());
+    if (count == 0) return Ok();
 
     // A period still open (the same paper started again) is closed with its record, not
     // dropped; the start opens a new one.
     if (s.studyPeriod.open())
         modpublic::SendStudyTimeRecord(ctx, s.InstallSerial(), s.questionSubject);
 
-    s.strip.chooseEnabled = s.strip.nextEnabled = s.strip.previousEnabled = true;
-    s.elapsedDigits = {};
-    {
-        db::Transaction tx(work);
-        work.Execute("DELETE FROM 输入表");
-        s.testQuestionCountText = std::to_string(count);
-        s.testQuestionCount = count;
-        s.SizeQuestionArrays(count);
-        auto rows = work.Query(
+    // The whole sheet and the recent-paper row, or nothing: a test never runs on a short
+    // sheet, and a running test keeps its own sheet when the new one cannot be written.
+    std::vector<std::string> kinds;
+    const std::string recentBefore = s.recentPaperKey;
+    const int recentCountBefore = s.paperQuestionCount;
+    const Status written = db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM 输入表"));
+        auto rows = d.Query(
             "SELECT 题型, 卷号, 单多判, 批注, 标记, 标签, 标识 FROM 测试表 WHERE 卷号 = ? "
             "ORDER BY 题号, rowid",
             {key});
-        if (rows.ok()) {
-            int i = 0;
-            for (const auto& r : *rows) {
-                ++i;
-                const std::string subject = r[0].asText();
-                const std::string kind = r[2].asText();
-                const std::string id = r[6].asText();
-                const auto order = modpublic::GetKindOrder(ctx.bank(), kind);
-                work.Execute(
-                    "INSERT INTO 输入表 (题号, 题型, 卷号, 单多判, 批注, 标记, 标签, 标识, 正确项, "
-                    "题型排序) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {i, r[0], r[1], r[2], r[3], r[4], r[5], r[6],
-                     modpublic::GetQuestionStudyField(ctx, subject, id, papers::StudyField::ksda),
-                     order ? db::Value(*order) : db::Value::Null()});
-                s.SetQuestionKind(i, kind);
-            }
+        TRY(rows);
+        int i = 0;
+        for (const auto& r : *rows) {
+            ++i;
+            const std::string subject = r[0].asText();
+            const std::string kind = r[2].asText();
+            const std::string id = r[6].asText();
+            const auto order = modpublic::GetKindOrder(ctx.bank(), kind);
+            TRY(d.Execute(
+                "INSERT INTO 输入表 (题号, 题型, 卷号, 单多判, 批注, 标记, 标签, 标识, 正确项, "
+                "题型排序) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {i, r[0], r[1], r[2], r[3], r[4], r[5], r[6],
+                 modpublic::GetQuestionStudyField(ctx, subject, id, papers::StudyField::ksda),
+                 order ? db::Value(*order) : db::Value::Null()}));
+            kinds.push_back(kind);
         }
-        tx.Commit();
+        return Zjsjadd(ctx, key);
+    });
+    if (!written) {
+        s.recentPaperKey = recentBefore;
+        s.paperQuestionCount = recentCountBefore;
+        return written;
     }
-    Zjsjadd(ctx, key);
+
+    s.strip.chooseEnabled = s.strip.nextEnabled = s.strip.previousEnabled = true;
+    s.elapsedDigits = {};
+    s.testQuestionCountText = std::to_string(count);
+    s.testQuestionCount = count;
+    s.SizeQuestionArrays(count);
+    for (size_t i = 0; i < kinds.size(); ++i) s.SetQuestionKind(static_cast<int>(i) + 1, kinds[i]);
 
     s.mainQuestionNumber = 1;
     ctx.views.Question().ShowQuestion(1);
@@ -83,32 +95,34 @@ void Ksksaa(PapersContext& ctx) {
     papers::OpenStudyPeriodIfClosed(ctx);
     s.questionStintStart = ctx.clock.Now();
     s.questionStintNumber = "1";
+    return Ok();
 }
 
-void Zjsjadd(PapersContext& ctx, const std::string& key) {
+Status Zjsjadd(PapersContext& ctx, const std::string& key) {
     auto& s = ctx.session;
     auto& work = ctx.work();
-    const auto counted = work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
+    auto counted = work.Query("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
+    TRY(counted);
     s.recentPaperKey = key;
-    const std::int64_t count = counted ? counted->asInt() : 0;
-    if (count == 0) return;
+    const std::int64_t count = counted->empty() ? 0 : (*counted)[0][0].asInt();
+    if (count == 0) return Ok();
     s.paperQuestionCount = ClampInteger<int>(count);
     const std::string now = DateTimeText::Format(ctx.clock.Now());
-    const auto existing =
-        work.QueryValue("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key});
-    if (!existing || existing->asInt() == 0) {
-        work.Execute(
+    auto existing = work.Query("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key});
+    TRY(existing);
+    if (existing->empty() || (*existing)[0][0].asInt() == 0) {
+        TRY(work.Execute(
             "INSERT INTO 最近试卷表 (首次做卷日期, 试卷名称, 正确答案, 标识, 考生答案, 标记, 批注, "
             "正确率, 成绩) VALUES (?, ?, '', '', '', '', '', '1', ?)",
-            {now, key, std::to_string(count)});
+            {now, key, std::to_string(count)}));
     } else {
-        work.Execute("UPDATE 最近试卷表 SET 首次做卷日期 = ? WHERE 试卷名称 = ?", {now, key});
+        TRY(work.Execute("UPDATE 最近试卷表 SET 首次做卷日期 = ? WHERE 试卷名称 = ?", {now, key}));
     }
+    return Ok();
 }
 
-void Zjsjupdate(PapersContext& ctx, int n, const std::string&) {
-    ctx.work().Execute("UPDATE 最近试卷表 SET 正确率 = ? WHERE 试卷名称 = ?",
-                       {std::to_string(n), ctx.session.recentPaperKey});
+Status Zjsjupdate(PapersContext& ctx, int n, const std::string&) {
+    return papers::StoreResumePoint(ctx, n);
 }
 
 void xytcs(PapersContext& ctx) {
@@ -128,32 +142,38 @@ void xytcs(PapersContext& ctx) {
     s.strip.status = s.TestRunning() ? "请答题..." : "未打开...";
 }
 
-void dacp(PapersContext& ctx, int n, const std::string& text) {
+Status dacp(PapersContext& ctx, int n, const std::string& text) {
     auto& s = ctx.session;
-    if (s.paperKey.empty() || n == 0) return;
-    ctx.work().Execute("UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
-                       {text, s.paperKey, n});
+    if (s.paperKey.empty() || n == 0) return Ok();
+    // Stored as answer capture stores a typed answer: the sheet, the resume point, the study
+    // field and a track row, all or nothing.
+    const std::string id = s.QuestionId(n).empty() ? s.currentQuestionId : s.QuestionId(n);
+    TRY(papers::StoreAnswer(ctx, n, text, id, {}));
     s.currentAnswer = text;
-    Zjsjupdate(ctx, n, text);
+    return Ok();
 }
 
-std::string ZjsjUpdateBj(PapersContext& ctx, int n) {
+Result<std::string> ZjsjUpdateBj(PapersContext& ctx, int n) {
     auto& s = ctx.session;
-    Zjsjupdate(ctx, n);
     const std::string id = s.QuestionId(n);
     const double mark = NumericValue(modpublic::GetQuestionStudyField(
         ctx, s.currentQuestionSubject, id, papers::StudyField::biaoji));
     const std::string value = mark == 1 ? "0" : "1";
-    modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, id, papers::StudyField::biaoji,
-                                     value);
+    TRY(db::Transact(ctx.work(), [&](db::Database&) -> Status {
+        TRY(Zjsjupdate(ctx, n));
+        return modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, id,
+                                                papers::StudyField::biaoji, value);
+    }));
     return value;
 }
 
-void ZjsjUpdatePz(PapersContext& ctx, int n, const std::string& text) {
+Status ZjsjUpdatePz(PapersContext& ctx, int n, const std::string& text) {
     auto& s = ctx.session;
-    Zjsjupdate(ctx, n);
-    modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, s.QuestionId(n),
-                                     papers::StudyField::bj, text);
+    return db::Transact(ctx.work(), [&](db::Database&) -> Status {
+        TRY(Zjsjupdate(ctx, n));
+        return modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, s.QuestionId(n),
+                                                papers::StudyField::bj, text);
+    });
 }
 
 void buttjj_Click(PapersContext& ctx) {

@@ -5,37 +5,48 @@
 #include <string>
 
 #include "papers/papers_context.h"
+#include "platform/result.h"
+
+namespace tavlen::papers {
+
+// Shown when a test cannot be started.
+inline constexpr const char* kTestStartFailedMessage = "试卷启动出错！答题表未能写入，请重试。";
+
+}  // namespace tavlen::papers
 
 namespace tavlen::frmMain {
 
 // "开始": with a paper chosen, switches the keypad polling on and starts the test; without one
-// shows "请选择一个试卷！".
+// shows "请选择一个试卷！". A start that fails is shown and no test starts.
 void buttks_Click(papers::PapersContext& ctx);
 
 // Starts a test on the current paper: the answer sheet seeded with the saved answers, the
 // per-question arrays, the recent-paper row, question 1 shown, the exam clock started and the
 // study period opened (an open one is kept). Does nothing without a paper, while
-// PaperViewCurrent is set, or for a paper without questions (the running sheet stays).
-void Ksksaa(papers::PapersContext& ctx);
+// PaperViewCurrent is set, or for a paper without questions (the running sheet stays). The
+// sheet and the recent-paper row are written all or nothing; on an error nothing starts and
+// a running test goes on with its own sheet.
+Status Ksksaa(papers::PapersContext& ctx);
 
 // Registers key as the current recent paper (RecentPaperKey): creates its 最近试卷表 row
 // (resume point "1", question count) or stamps the existing row's start time.
-void Zjsjadd(papers::PapersContext& ctx, const std::string& key);
+Status Zjsjadd(papers::PapersContext& ctx, const std::string& key);
 
 // Stores n as the resume point of the recent paper.
-void Zjsjupdate(papers::PapersContext& ctx, int n, const std::string& answer = "");
+Status Zjsjupdate(papers::PapersContext& ctx, int n, const std::string& answer = "");
 
 // "下一题": shows the next question, or "这是最后一道题!" on the last one.
 void xytcs(papers::PapersContext& ctx);
 
-// Stores a typed answer of question n of the running paper.
-void dacp(papers::PapersContext& ctx, int n, const std::string& text);
+// Stores a typed answer of question n of the running paper as answer capture does: sheet,
+// resume point, study field ksda and a track row, all or nothing.
+Status dacp(papers::PapersContext& ctx, int n, const std::string& text);
 
 // Toggles the mark of question n; gives the new mark "1" or "0".
-std::string ZjsjUpdateBj(papers::PapersContext& ctx, int n);
+Result<std::string> ZjsjUpdateBj(papers::PapersContext& ctx, int n);
 
 // Stores the note of question n (at most 200 characters are kept).
-void ZjsjUpdatePz(papers::PapersContext& ctx, int n, const std::string& text);
+Status ZjsjUpdatePz(papers::PapersContext& ctx, int n, const std::string& text);
 
 // "交卷": the hand-in, asking for confirmation unless the time limit was reached.
 void buttjj_Click(papers::PapersContext& ctx);

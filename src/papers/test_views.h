@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace tavlen::papers {
 
 class TestSession;
@@ -50,8 +52,9 @@ class PaperTreeView {
 class TrackView {
   public:
     virtual ~TrackView() = default;
-    // Refreshes the track of question (km, bs) on the active page (ShowQuestionTrack).
-    virtual void ShowQuestionTrack(const std::string& km, const std::string& bs) = 0;
+    // Refreshes the track of question (km, bs) on the active page (ShowQuestionTrack), with
+    // the fields it derives from the track; an error when those could not be written.
+    virtual Status ShowQuestionTrack(const std::string& km, const std::string& bs) = 0;
     // Wraps a text in the display font of the pages (BuildSegmentsFont).
     virtual std::string BuildSegmentsFont(const std::string& text) = 0;
 };

@@ -12,7 +12,7 @@ struct Error {
 };
 
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : v_(std::move(value)) {}
     Result(Error error) : v_(std::move(error)) {}
@@ -34,7 +34,7 @@ class Result {
 };
 
 // Success or an error text.
-class Status {
+class [[nodiscard]] Status {
   public:
     Status() = default;
     Status(Error error) : error_(std::move(error.message)) {}
@@ -50,4 +50,17 @@ class Status {
     std::optional<std::string> error_;
 };
 
+// The success value of functions that give a Status.
+inline Status Ok() {
+    return {};
+}
+
 }  // namespace tavlen
+
+// Returns the error of a failed Status or Result from the enclosing function (which gives a
+// Status or a Result); goes on otherwise.
+#define TRY(expr)                                         \
+    do {                                                  \
+        if (auto&& tryResult_ = (expr); !tryResult_.ok()) \
+            return ::tavlen::Error{tryResult_.error()};   \
+    } while (0)

@@ -34,6 +34,7 @@
 #include "papers/test_session.h"
 #include "papers/test_views.h"
 #include "platform/browser/page_browser.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
 #include "platform/ui/clock.h"
@@ -48,6 +49,7 @@ struct CoreParts {
     const EditionProfile& edition;
     Databases& dbs;
     ui::Prompt& prompt;
+    log::Log& log;  // the technical detail of failures
     const ui::Clock& clock;
     ui::EventPump& pump;
     papers::RandomSource& random;

@@ -53,13 +53,14 @@ TEST(AppRootOpenTest, AFolderWithoutItsWorkFileIsRefusedWithTheMessage) {
     EXPECT_EQ(prompt.messages, std::vector<std::string>{modDB::kMissingWorkMessage});
 }
 
-TEST(AppRootOpenTest, AFolderWithoutEditionSettingsIsRefusedWithTheReason) {
+TEST(AppRootOpenTest, AFolderWithoutEditionSettingsIsRefusedWithAMessageNamingTheFile) {
     ProgramFolder folder;
     std::filesystem::remove(folder.path("edition.ini"));
     FakePrompt prompt;
     EXPECT_EQ(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
-    ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_NE(prompt.messages[0].find("edition.ini"), std::string::npos) << prompt.messages[0];
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{
+                  "数据检查错误！无法读取版本设置文件edition.ini，请重装考试软件！"});
 }
 
 }  // namespace

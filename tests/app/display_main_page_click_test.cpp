@@ -47,7 +47,7 @@ TEST_F(MainPageClickTest, OptionClickInChromium) {
     q.stem = "下列属于解热镇痛药的是";
     AddQuestion(q);
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     ASSERT_NE(Js(QStringLiteral("typeof abc")), "<no answer>");
     ASSERT_EQ(Js(QStringLiteral("typeof abc")), "function");  // the decoded page script
 
@@ -96,7 +96,7 @@ TEST_F(MainPageClickTest, DropDownAndGroupAnswerFormInChromium) {
     bank.AddSub(a3Id, sub);
     bank.AddSub(a3Id, essay);
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     auto number = [&](std::int64_t id) {
         auto v = root->databases().work.QueryValue("select 题号 from 输入表 where 标识 = ?",
                                                    {std::to_string(id)});

@@ -16,8 +16,9 @@ class AnswerCaptureTest : public PagesTest {
     void SetUp() override { StartServer("2026-03-01 09:00:00"); }
 
     void Store(std::int64_t id, const std::string& answer) {
-        modpublic::SetQuestionStudyField(ctx, kSubject, std::to_string(id),
-                                         papers::StudyField::ksda, answer);
+        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, kSubject, std::to_string(id),
+                                                     papers::StudyField::ksda, answer)
+                        .ok());
     }
     std::int64_t AddCompound(const std::string& kind, const std::vector<std::string>& subKinds) {
         auto id = Add(Question(kind, "共用题干", "", {}));
@@ -50,8 +51,10 @@ class AnswerCaptureTest : public PagesTest {
         for (const auto& [n, id, kind] : items) {
             session.SetQuestionId(n, std::to_string(id));
             session.SetQuestionKind(n, kind);
-            dbs.work.Execute("insert into 输入表 (题号, 卷号, 标识) values (?, ?, ?)",
-                             {n, session.paperKey, std::to_string(id)});
+            EXPECT_TRUE(dbs.work
+                            .Execute("insert into 输入表 (题号, 卷号, 标识) values (?, ?, ?)",
+                                     {n, session.paperKey, std::to_string(id)})
+                            .ok());
         }
     }
 };
@@ -249,7 +252,7 @@ TEST_F(AnswerCaptureTest, TypedGroupAnswerReplacesTheList) {
     EXPECT_EQ(session.currentAnswer, "A,");  // the group answer leaves it
 
     // The next start of the paper seeds the sheet from the study field: the text comes back.
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     EXPECT_EQ(Sheet(1), "整组的回答");
     EXPECT_EQ(brw2.ElementValue("ID_1_2"), "整组的回答");
 }
@@ -258,7 +261,7 @@ TEST_F(AnswerCaptureTest, AfterClearedAnswersTheFirstClickReplacesTheMark) {
     auto id = Add(Question("多项选择题", "多选", "B"));
     Store(id, "AC");
     StartChapterPaper();
-    dbs.work.Execute("update 输入表 set 正确项 = '未做'");
+    EXPECT_TRUE(dbs.work.Execute("update 输入表 set 正确项 = '未做'").ok());
     Store(id, "");
     Show(1);
     brw2.Click("ID_1_B@1");
@@ -439,7 +442,7 @@ TEST_F(AnswerCaptureTest, TrackIsShownOnlyOnThePageOfTheActiveWindow) {
     EXPECT_EQ(Track(id), std::vector<std::string>{"A"});
     EXPECT_EQ(Text("stgj"), "");
     active = pages::ActiveWindow::Main;
-    capture.ShowQuestionTrack(kSubject, std::to_string(id));
+    EXPECT_TRUE(capture.ShowQuestionTrack(kSubject, std::to_string(id)).ok());
     EXPECT_NE(Text("stgj").find("您的答案 A"), std::string::npos);
 }
 

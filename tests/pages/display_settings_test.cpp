@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/settings/ini_file.h"
 #include "page_query.h"
 #include "pages/display/colour_numbers.h"
@@ -36,7 +38,8 @@ class DisplaySettingsTest : public ::testing::Test {
     }
     testing::ProgramFolder folder;
     testing::FakePrompt prompt;
-    DisplaySettings display{folder.appPath(), prompt};
+    log::Log log{folder.appPath() + "/" + log::kLogFileName};
+    DisplaySettings display{folder.appPath(), prompt, log};
 };
 
 TEST(WebColor, LowTwentyFourBitsAsRgb) {
@@ -187,6 +190,23 @@ TEST_F(DisplaySettingsTest, DialogDefaultsAndCommandDefaultsDifferInTheFace) {
     EXPECT_EQ(Ini("color"), "10447616");
     EXPECT_EQ(display.Look().face, "微软雅黑");
     EXPECT_EQ(display.Look().backColor, "#006B9F");
+}
+
+// A settings file that cannot be written keeps the change for the run and says so once per
+// command, whatever the number of keys the command writes.
+TEST_F(DisplaySettingsTest, ASettingsFileThatCannotBeWrittenIsReportedOncePerCommand) {
+    display.Look();
+    std::filesystem::remove(folder.iniPath());
+    std::filesystem::create_directory(folder.iniPath());  // no file can replace it
+
+    display.XPButton2_Click();
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{"显示设置未能保存到xhqset.ini！本次运行中仍然有效。"});
+    EXPECT_EQ(display.Look().backColor, "#006B9F");
+
+    display.Combo2_Click("黑体");
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(display.Look().face, "黑体");
 }
 
 TEST_F(DisplaySettingsTest, PreviewShowsTheFirstSampleQuestion) {

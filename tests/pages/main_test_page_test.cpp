@@ -25,8 +25,9 @@ class MainTestPageTest : public PagesTest {
 
 TEST_F(MainTestPageTest, JudgeQuestionShowsTrueFalseAndMarksByTheKey) {
     auto id = Add(Question("判断题", "阿司匹林可以解热镇痛。", "T"));
-    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
-                                     papers::StudyField::ksda, "A");
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
+                                                 papers::StudyField::ksda, "A")
+                    .ok());
     StartChapterPaper();
     EXPECT_EQ(OptionIds(), (std::vector<std::string>{"ID_1_A@1", "ID_1_B@1"}));
     std::string text = TextOf(FirstElement(brw2, "body"));
@@ -35,8 +36,9 @@ TEST_F(MainTestPageTest, JudgeQuestionShowsTrueFalseAndMarksByTheKey) {
     EXPECT_EQ(brw2.ElementChecked("ID_1_A@1"), true);
     EXPECT_TRUE(EndsWith(Src("img2"), "/skin/public/tick.gif"));
 
-    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
-                                     papers::StudyField::ksda, "B");
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
+                                                 papers::StudyField::ksda, "B")
+                    .ok());
     Show(1);
     EXPECT_TRUE(EndsWith(Src("img2"), "/skin/public/cross.gif"));
     EXPECT_EQ(Text("ksda"), "B");
@@ -99,8 +101,10 @@ TEST_F(MainTestPageTest, UnansweredAndSubjectiveQuestions) {
     EXPECT_TRUE(EndsWith(Src("img" + std::to_string(NumberOf(single) + 1)), "/wz.gif"));
     EXPECT_EQ(Text("ksda"), "");
 
-    dbs.work.Execute("update 输入表 set 正确项 = ? where 标识 = ?",
-                     {"我的</textarea><b>答案</b>", std::to_string(essay)});
+    EXPECT_TRUE(dbs.work
+                    .Execute("update 输入表 set 正确项 = ? where 标识 = ?",
+                             {"我的</textarea><b>答案</b>", std::to_string(essay)})
+                    .ok());
     int n = NumberOf(essay);
     Show(n);
     EXPECT_EQ(Text("zwqk"), "主观题");
@@ -114,8 +118,9 @@ TEST_F(MainTestPageTest, B1QuestionWithDropDowns) {
         TestQuestion sub = Question("单项选择题", std::string("子题") + key, key);
         bank.AddSub(b1, sub);
     }
-    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(b1),
-                                     papers::StudyField::ksda, "A,,B");
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(b1),
+                                                 papers::StudyField::ksda, "A,,B")
+                    .ok());
     StartChapterPaper();
     for (auto* e : brw2.document().ElementsNamed("ID_1"))
         EXPECT_EQ(e->AttributeOr("type"), "hidden");
@@ -138,8 +143,9 @@ TEST_F(MainTestPageTest, CompoundQuestionWithSubjectiveLastSubQuestion) {
     bank.AddSub(a3, s1);
     bank.AddSub(a3, s2);
     bank.AddSub(a3, s3);
-    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
-                                     papers::StudyField::ksda, "A");
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
+                                                 papers::StudyField::ksda, "A")
+                    .ok());
     StartChapterPaper();
     EXPECT_EQ(brw2.document().Forms().size(), 1u);
     EXPECT_TRUE(brw2.ElementValue("ID_1_3").has_value());  // the group's answer box

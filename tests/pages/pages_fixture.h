@@ -53,7 +53,7 @@ class PagesTest : public FolderTest {
     void StartChapterPaper() {
         session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
         ASSERT_FALSE(session.paperKey.empty());
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     }
 
     // The number of bank question id on the running paper.
@@ -83,7 +83,7 @@ class PagesTest : public FolderTest {
     }
     std::string Text(const std::string& id) { return brw2.ElementText(id).value_or("<missing>"); }
 
-    HeadlessCore core{folder, dbs, prompt, clock, pump, random, http};
+    HeadlessCore core{folder, dbs, prompt, log, clock, pump, random, http};
     shell::CoreRoot& root = core.root;
     browser::HeadlessBrowser& brw2 = core.page;
     browser::HeadlessBrowser& history = core.history;

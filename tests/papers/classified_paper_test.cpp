@@ -26,7 +26,7 @@ class ClassifiedPaperTest : public PapersTest {
 };
 
 TEST_F(ClassifiedPaperTest, KindsInDisplayOrderQuestionsInBankOrder) {
-    dbs.bank.Execute("UPDATE tklrtxb SET 序列 = 0 WHERE 题型 = '判断题'");
+    EXPECT_TRUE(dbs.bank.Execute("UPDATE tklrtxb SET 序列 = 0 WHERE 题型 = '判断题'").ok());
     const auto s2 = Add("第一章", "单项选择题", 20);
     const auto s1 = Add("第一章", "单项选择题", 10);
     const auto j1 = Add("第一章", "判断题", 30);
@@ -94,7 +94,7 @@ TEST_F(ClassifiedPaperTest, ColumnsByPlace) {
 
     // Before a start from the current paper's key: texts copied still enciphered, the page
     // (0 when empty), an empty answer, the kind for a missing stem, no kind order.
-    dbs.bank.Execute("UPDATE 题库表 SET 正确项 = 'Z' WHERE 标识 = ?", {a3});
+    EXPECT_TRUE(dbs.bank.Execute("UPDATE 题库表 SET 正确项 = 'Z' WHERE 标识 = ?", {a3}).ok());
     session.paperKey = key;
     EXPECT_EQ(frmMain::ZjsjZj(ctx), key);
     r = Rows(sql, {key, std::to_string(a3)})[0];
@@ -114,7 +114,7 @@ TEST_F(ClassifiedPaperTest, ColumnsByPlace) {
     // The practice tree writes as the current paper; the chooser's tree adds the kind order.
     for (const bool chooser : {false, true}) {
         SCOPED_TRACE(chooser ? "chooser" : "practice");
-        dbs.work.Execute("DELETE FROM 测试表");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM 测试表").ok());
         const std::string node = "K_法规_章节练习_第一章_0";
         EXPECT_EQ(chooser ? frmMain::Zjsjts(ctx, node) : frmMain::Zjsjlx(ctx, node), key);
         r = Rows(sql, {key, std::to_string(a3)})[0];
@@ -135,7 +135,7 @@ TEST_F(ClassifiedPaperTest, APaperWhoseRowsWereDeletedIsRebuiltFromItsKey) {
     Add("第一章", "单项选择题", 1);
     Add("第一章", "判断题", 2);
     const std::string key = frmMain::Zjsjlx(ctx, "K_法规_章节练习_第一章_4");
-    dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称) VALUES (?)", {key});
+    EXPECT_TRUE(dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称) VALUES (?)", {key}).ok());
     papers::PaperPanel panel;
     prompt.yesNoAnswers = {true};
     frmMain::buttscsysj_MouseDown(ctx, panel);

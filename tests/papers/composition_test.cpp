@@ -11,19 +11,24 @@ class CompositionTest : public PapersTest {
   protected:
     void SetKinds(
         const std::vector<std::tuple<int, std::string, std::string, std::string>>& kinds) {
-        dbs.work.Execute("DELETE FROM txsetb");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM txsetb").ok());
         for (const auto& [id, tx, ts, tf] : kinds)
-            dbs.work.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
-                             {id, tx, ts, tf});
+            EXPECT_TRUE(
+                dbs.work
+                    .Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
+                             {id, tx, ts, tf})
+                    .ok());
     }
     // Scratch rows of one kind, numbered on from `first` (the collector's order).
     void AddScratch(const std::string& kind, int count, int first, const std::string& idPrefix) {
         for (int i = 0; i < count; ++i)
-            dbs.work.Execute(
-                "INSERT INTO 测试表 (题号, 题型, 正确项, 卷号, 标识, 单多判, 标签) "
-                "VALUES (?, '法规', 'A', '临时试卷', ?, ?, ?)",
-                {first + i, idPrefix + std::to_string(i + 1), kind,
-                 db::Value::Blob(std::string("t\0g", 3))});
+            EXPECT_TRUE(
+                dbs.work
+                    .Execute("INSERT INTO 测试表 (题号, 题型, 正确项, 卷号, 标识, 单多判, 标签) "
+                             "VALUES (?, '法规', 'A', '临时试卷', ?, ?, ?)",
+                             {first + i, idPrefix + std::to_string(i + 1), kind,
+                              db::Value::Blob(std::string("t\0g", 3))})
+                    .ok());
     }
     PaperPanel panel;
     papers::RuleNames names{.subject = "法规", .chapter = "第一章", .practiceClass = "尚未掌握"};
@@ -93,10 +98,13 @@ TEST_F(CompositionTest, TheRedoFinishingWalksAtMostTwentyKinds) {
 TEST_F(CompositionTest, AChapterPaperTakesEveryScratchQuestionOfTheIncludedKinds) {
     SetKinds({{2, "单项选择题", "1", "1"}, {4, "判断题", "0", "1"}, {3, "多项选择题", "5", "0"}});
     // The collector's order (a permutation) is the 题号 of the scratch rows.
-    dbs.work.Execute(
-        "INSERT INTO 测试表 (题号, 卷号, 标识, 单多判) VALUES (3, '临时试卷', 'a', '单项选择题'), "
-        "(1, '临时试卷', 'b', '单项选择题'), (2, '临时试卷', 'c', '单项选择题'), "
-        "(4, '临时试卷', 'd', '判断题'), (5, '临时试卷', 'e', '多项选择题')");
+    EXPECT_TRUE(
+        dbs.work
+            .Execute("INSERT INTO 测试表 (题号, 卷号, 标识, 单多判) VALUES (3, '临时试卷', 'a', "
+                     "'单项选择题'), "
+                     "(1, '临时试卷', 'b', '单项选择题'), (2, '临时试卷', 'c', '单项选择题'), "
+                     "(4, '临时试卷', 'd', '判断题'), (5, '临时试卷', 'e', '多项选择题')")
+            .ok());
     EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 9, "章节", names).value_or(-1), 4);
     EXPECT_EQ(PaperIds("综合试卷_法规第一章9"), (std::vector<std::string>{"b", "c", "a", "d"}));
     EXPECT_EQ(panel.status, "");  // the chapter composer reports itself
@@ -113,19 +121,21 @@ TEST_F(CompositionTest, ACompoundQuestionsKeyIsItsSubQuestionKeysJoined) {
         sub.key = k;
         bank.AddSub(id, sub);
     }
-    dbs.work.Execute(
-        "INSERT INTO 测试表 (题号, 卷号, 标识, 单多判, 正确项) VALUES (1, '临时试卷', ?, 'A3型题', "
-        "'X')",
-        {std::to_string(id)});
-    frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names);
+    EXPECT_TRUE(dbs.work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 标识, 单多判, 正确项) VALUES (1, "
+                             "'临时试卷', ?, 'A3型题', "
+                             "'X')",
+                             {std::to_string(id)})
+                    .ok());
+    EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
     EXPECT_EQ(
         Rows("SELECT 正确项 FROM 测试表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'")[0][0].asText(),
         "A,C,B");
     EXPECT_EQ(dbs.bank.QueryValue("SELECT 正确项 FROM 题库表 WHERE 标识 = ?", {id})->asText(),
               "A,C,B");
     // A question without sub-questions keeps its key.
-    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "999"), "");
-    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "abc"), "");
+    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "999").value_or("<failed>"), "");
+    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "abc").value_or("<failed>"), "");
 }
 
 TEST_F(CompositionTest, ReportsAndComposedKeyByRule) {
@@ -144,10 +154,10 @@ TEST_F(CompositionTest, ReportsAndComposedKeyByRule) {
     // The redo finishing never reports a practice-state paper, and reports criteria papers
     // also with no row.
     panel.status.clear();
-    frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 3, "分类", names);
+    EXPECT_TRUE(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 3, "分类", names).ok());
     EXPECT_EQ(panel.status, "");
     SetKinds({{2, "单项选择题", "0", "1"}});
-    frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 4, "精华", names);
+    EXPECT_TRUE(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 4, "精华", names).ok());
     EXPECT_EQ(panel.status, "精华试卷_(精华)法规4已生成!共 0 题!");
 }
 
@@ -168,7 +178,7 @@ TEST_F(CompositionTest, EveryCriteriaAndPracticeStatePaperWithRowsIsAnnounced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        dbs.work.Execute("DELETE FROM 测试表");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM 测试表").ok());
         panel.status.clear();
         session.composedPaperKey.clear();
         AddScratch("单项选择题", 2, 1, "s");
@@ -187,7 +197,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
         papers::Composition composition(dbs.work);
         EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
         AddScratch("单项选择题", 3, 1, "s");
-        frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names);
+        EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
         EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 3);
         // No Commit: the composition failed part-way.
     }
@@ -197,7 +207,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
     {
         papers::Composition composition(dbs.work);
         AddScratch("单项选择题", 1, 1, "s");
-        frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "自定", names);
+        EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "自定", names).ok());
         ASSERT_TRUE(composition.Commit().ok());
     }
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规2"), (std::vector<std::string>{"s1"}));
@@ -223,7 +233,7 @@ TEST_F(CompositionTest, AFailedWriteIsReportedAndNeverAnnouncedAsAPaper) {
 }
 
 TEST_F(CompositionTest, KindOrderFollowsTheDisplayOrder) {
-    dbs.bank.Execute("UPDATE tklrtxb SET 序列 = 0 WHERE 题型 = '判断题'");
+    EXPECT_TRUE(dbs.bank.Execute("UPDATE tklrtxb SET 序列 = 0 WHERE 题型 = '判断题'").ok());
     const int n = frmMain::TxFzA(ctx);
     ASSERT_EQ(n, 15);
     EXPECT_EQ(session.kindOrder[0], "判断题");

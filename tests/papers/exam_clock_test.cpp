@@ -10,12 +10,14 @@ class ExamClockTest : public PapersTest {
     // A running test on a paper of two questions, question 1 on screen.
     void StartTest(const std::string& limit, papers::StudyMode mode = papers::StudyMode::BankTest) {
         for (int i = 1; i <= 2; ++i)
-            dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (?, 'P_x', ?)",
-                             {i, std::to_string(i)});
+            EXPECT_TRUE(dbs.work
+                            .Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (?, 'P_x', ?)",
+                                     {i, std::to_string(i)})
+                            .ok());
         session.paperKey = "P_x";
         session.timeLimitText = limit;
         session.studyMode = mode;
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
         ASSERT_TRUE(session.TestRunning());
     }
     // n ticks, one second apart; a question is shown again every `redrawEvery` ticks so that
@@ -57,7 +59,7 @@ TEST_F(ExamClockTest, NoAutomaticHandInWhilePractisingOrWithoutAPositiveLimit) {
                           {"-5", papers::StudyMode::BankTest}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
-        dbs.work.Execute("DELETE FROM 测试表");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM 测试表").ok());
         StartTest(c.limit, c.mode);
         Tick(130, 100);
         EXPECT_TRUE(views.handIns.empty());
@@ -69,7 +71,7 @@ TEST_F(ExamClockTest, NoAutomaticHandInWhilePractisingOrWithoutAPositiveLimit) {
 TEST_F(ExamClockTest, AVeryLongLimitStillCountsTheElapsedSeconds) {
     for (const char* limit : {"99999999", "1e300"}) {
         SCOPED_TRACE(limit);
-        dbs.work.Execute("DELETE FROM 测试表");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM 测试表").ok());
         StartTest(limit);
         Tick(3);
         EXPECT_EQ(session.strip.progressValue, 3);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,14 +82,16 @@ class HandInTest : public testing::PapersTest {
 
     void Start(const std::string& key) {
         session.paperKey = key;
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
         ASSERT_TRUE(session.TestRunning());
     }
 
     // What answer capture stores for an answer of question n.
     void Answer(int n, const std::string& answer) {
-        modpublic::SetQuestionStudyField(ctx, "法规", SheetId(n), StudyField::ksda, answer);
-        frmMain::dacp(ctx, n, answer);
+        EXPECT_TRUE(
+            modpublic::SetQuestionStudyField(ctx, "法规", SheetId(n), StudyField::ksda, answer)
+                .ok());
+        EXPECT_TRUE(frmMain::dacp(ctx, n, answer).ok());
     }
 
     std::string SheetId(int n) {
@@ -121,7 +125,8 @@ TEST_F(HandInTest, ScoresRecordsAndShowsThePaper) {
     Start(kPaper);
     Answer(1, "A");
     Answer(2, "D");
-    modpublic::SetQuestionStudyField(ctx, "法规", ids_[1], StudyField::biaoji, "1");
+    EXPECT_TRUE(
+        modpublic::SetQuestionStudyField(ctx, "法规", ids_[1], StudyField::biaoji, "1").ok());
     SetServerTime("2026-12-17 10:01:00");
 
     handIn_.HandIn(0);
@@ -239,8 +244,8 @@ TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
     Answer(1, "A");
     SetServerTime("2026-12-17 10:01:00");
     ReentrantPrompt asking;
-    PapersContext askingCtx{dbs,    session, serverSql,        serverClock, clock,
-                            asking, random,  folder.appPath(), ctx.views};
+    PapersContext askingCtx{dbs,    session, serverSql, serverClock,      clock,
+                            asking, log,     random,    folder.appPath(), ctx.views};
     MainHandIn handIn(askingCtx, KindPoints{}, {result_, history_, list_});
     askingCtx.views.handIn = &handIn;
     asking.whileAsking = [&] {
@@ -268,8 +273,12 @@ TEST_F(HandInTest, AFailedWriteKeepsTheLastResultsAndTheTestGoesOn) {
 
     handIn_.HandIn(0);
 
-    ASSERT_EQ(prompt.messages.size(), 2u);
-    EXPECT_EQ(prompt.messages[1].rfind(kResultErrorMessage, 0), 0u) << prompt.messages[1];
+    // The result error alone; the engine's reason is in the log.
+    EXPECT_EQ(prompt.messages,
+              (std::vector<std::string>{"Tavlen系统提示您,确认立即交卷吗？", "显示成绩出错！"}));
+    std::ifstream logged(folder.appPath() + "/tavlen.log");
+    const std::string logText((std::istreambuf_iterator<char>(logged)), {});
+    EXPECT_NE(logText.find("full"), std::string::npos) << logText;
     // Nothing half written: the right/wrong table of the last hand-in is still there.
     EXPECT_EQ(Count("SELECT count(*) FROM zwb"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM zwb WHERE 题号 = 9"), 1);

@@ -17,13 +17,21 @@ class PaperPanelTest : public PapersTest {
                   bool recent = true) {
         const std::string key = papers::PaperKeyOf(category, name);
         for (int i = 1; i <= questions; ++i)
-            dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (?, ?, ?)",
-                             {i, key, std::to_string(i)});
-        if (!name.empty() || !category.empty())
-            dbs.work.Execute("INSERT INTO 试卷表 (试卷名称, 试卷类别) VALUES (?, ?)",
-                             {name, category});
-        if (recent)
-            dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称, 正确率) VALUES (?, '1')", {key});
+            EXPECT_TRUE(dbs.work
+                            .Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (?, ?, ?)",
+                                     {i, key, std::to_string(i)})
+                            .ok());
+        if (!name.empty() || !category.empty()) {
+            EXPECT_TRUE(dbs.work
+                            .Execute("INSERT INTO 试卷表 (试卷名称, 试卷类别) VALUES (?, ?)",
+                                     {name, category})
+                            .ok());
+        }
+        if (recent) {
+            EXPECT_TRUE(
+                dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称, 正确率) VALUES (?, '1')", {key})
+                    .ok());
+        }
     }
     void WriteIni(const std::string& content) {
         std::ofstream(folder.iniPath(), std::ios::binary) << content;
@@ -82,7 +90,7 @@ TEST_F(PaperPanelTest, ASerialOutsideItsRangeStartsAgainAtOne) {
 
 TEST_F(PaperPanelTest, TheSerialAfterTheLargestSkipsPapersThatExist) {
     WriteIni("[xhqset]\r\nzdz4=2147483647\r\n");
-    dbs.work.Execute("INSERT INTO 试卷表 VALUES ('(精华)法规1', '精华试卷')");
+    EXPECT_TRUE(dbs.work.Execute("INSERT INTO 试卷表 VALUES ('(精华)法规1', '精华试卷')").ok());
     auto keyOf = [](int n) { return *papers::FinalPaperKey("精华", "", n, {.subject = "法规"}); };
     auto serial = papers::TakePaperSerial(ctx, keyOf);
     ASSERT_TRUE(serial.ok());
@@ -92,8 +100,10 @@ TEST_F(PaperPanelTest, TheSerialAfterTheLargestSkipsPapersThatExist) {
 TEST_F(PaperPanelTest, SerialStepSkipsSerialsWhosePaperExists) {
     WriteIni("[xhqset]\r\nzdz4=2\r\n");
     // Papers 3 (rows only) and 4 (listed only) exist, e.g. after the INI was restored.
-    dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号) VALUES (1, '精华试卷_(精华)法规3')");
-    dbs.work.Execute("INSERT INTO 试卷表 VALUES ('(精华)法规4', '精华试卷')");
+    EXPECT_TRUE(
+        dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号) VALUES (1, '精华试卷_(精华)法规3')")
+            .ok());
+    EXPECT_TRUE(dbs.work.Execute("INSERT INTO 试卷表 VALUES ('(精华)法规4', '精华试卷')").ok());
     auto keyOf = [](int n) { return *papers::FinalPaperKey("精华", "", n, {.subject = "法规"}); };
     auto serial = papers::TakePaperSerial(ctx, keyOf);
     ASSERT_TRUE(serial.ok());
@@ -174,8 +184,12 @@ TEST_F(PaperPanelTest, DeletingAllWithNoListedPaperChangesNothing) {
     WriteIni("[xhqset]\r\nzdz4=4\r\n");
     // A derived paper has rows but no 试卷表 row.
     const std::string derived = "综合试卷_(智能组卷)法规1_错题试卷";
-    dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (1, ?, '1')", {derived});
-    dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称, 正确率) VALUES (?, '1')", {derived});
+    EXPECT_TRUE(
+        dbs.work.Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (1, ?, '1')", {derived})
+            .ok());
+    EXPECT_TRUE(
+        dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称, 正确率) VALUES (?, '1')", {derived})
+            .ok());
     session.paperKey = derived;
     prompt.yesNoAnswers = {true};
     frmMain::buttscsysj_MouseDown(ctx, panel);

@@ -57,7 +57,7 @@ class FolderTest : public ::testing::Test {
     // Adds a bank question; the kind settings are seeded for its kind.
     std::int64_t AddQuestion(TestQuestion q) {
         const auto id = bank.Add(q);
-        modDB::SeedKindSettings(dbs.work, dbs.bank);
+        EXPECT_TRUE(modDB::SeedKindSettings(dbs.work, dbs.bank).ok());
         return id;
     }
 
@@ -91,6 +91,7 @@ class FolderTest : public ::testing::Test {
     FakeClock clock;
     FakeEventPump pump{clock};
     FakePrompt prompt;
+    log::Log log{folder.appPath() + "/" + log::kLogFileName};
     ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
                                           .totalTimeout = std::chrono::milliseconds(5000)}};
@@ -113,8 +114,8 @@ class PapersTest : public FolderTest {
     classSql serverSql{http, clock};
     ServerClock serverClock{serverSql, clock};
     FakeViews views;
-    papers::PapersContext ctx{dbs,    session, serverSql,        serverClock, clock,
-                              prompt, random,  folder.appPath(), views.All()};
+    papers::PapersContext ctx{dbs,    session, serverSql, serverClock,      clock,
+                              prompt, log,     random,    folder.appPath(), views.All()};
 };
 
 }  // namespace tavlen::testing

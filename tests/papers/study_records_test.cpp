@@ -13,9 +13,11 @@ class StudyRecordsTest : public PapersTest {
   protected:
     void AddTrack(const std::string& rq, const std::string& da, const std::string& bs = "7",
                   const std::string& card = "card01", const std::string& zw = "0") {
-        dbs.work.Execute(
-            "INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) VALUES (?, ?, ?, '法规', ?, 'D1', ?)",
-            {rq, da, bs, card, zw});
+        EXPECT_TRUE(dbs.work
+                        .Execute("INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) VALUES (?, ?, ?, "
+                                 "'法规', ?, 'D1', ?)",
+                                 {rq, da, bs, card, zw})
+                        .ok());
     }
     db::Row StudyRow(const std::string& bs = "7") {
         auto r = Rows(
@@ -29,15 +31,15 @@ class StudyRecordsTest : public PapersTest {
         return modpublic::GetQuestionStudyField(ctx, "法规", bs, f);
     }
     void ClearFlags() {
-        dbs.work.Execute("UPDATE xjjhb SET zw = '0'");
-        dbs.work.Execute("UPDATE stgjb SET zw = '0'");
+        EXPECT_TRUE(dbs.work.Execute("UPDATE xjjhb SET zw = '0'").ok());
+        EXPECT_TRUE(dbs.work.Execute("UPDATE stgjb SET zw = '0'").ok());
         views.uploaderSwitches = 0;
     }
 };
 
 TEST_F(StudyRecordsTest, WritingAFieldOfANewQuestionCreatesItsRowWithDefaultsAndFlagsIt) {
     EXPECT_EQ(Field(StudyField::ksda), "");
-    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::cc, "2");
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::cc, "2").ok());
     const auto r = StudyRow();
     EXPECT_EQ(r[0].asText(), "1");  // xj
     EXPECT_EQ(r[1].asText(), "0");  // jh
@@ -56,7 +58,7 @@ TEST_F(StudyRecordsTest, WritingAFieldOfANewQuestionCreatesItsRowWithDefaultsAnd
 }
 
 TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
-    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::ksda, "A");
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::ksda, "A").ok());
     AddTrack("2024-05-01 10:00:00", "A");
     struct Case {
         StudyField field;
@@ -77,12 +79,29 @@ TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
     for (const auto& c : cases) {
         SCOPED_TRACE(papers::StudyFieldColumn(c.field));
         ClearFlags();
-        modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value);
+        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value).ok());
         EXPECT_EQ(Field(c.field), c.stored);
         EXPECT_EQ(views.uploaderSwitches, c.flags ? 1 : 0);
         EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1'"), c.flags ? 1 : 0);
         EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE zw = '1'"), c.flags ? 1 : 0);
     }
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 1);
+}
+
+// A new row that cannot be added takes nothing else with it: the field is not written into
+// the row added before it.
+TEST_F(StudyRecordsTest, AFieldWhoseRowCannotBeAddedGoesIntoNoOtherRow) {
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, "第七题").ok());
+    ASSERT_TRUE(
+        dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON xjjhb WHEN NEW.bs = '8' BEGIN "
+                      "SELECT RAISE(ABORT, 'disk is full'); END"));
+
+    const Status st = modpublic::SetQuestionStudyField(ctx, "法规", "8", StudyField::bj, "第八题");
+
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.error().find("disk is full"), std::string::npos) << st.error();
+    EXPECT_EQ(Field(StudyField::bj, "7"), "第七题");
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE bj = '第八题'"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 1);
 }
 
@@ -100,21 +119,22 @@ TEST_F(StudyRecordsTest, StarLevelAndEssentialFlagAreKeptWithinTheirRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value);
+        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value).ok());
         EXPECT_EQ(Field(c.field), c.stored);
     }
 }
 
 TEST_F(StudyRecordsTest, NoQuestionIdWritesNothingAndANoteKeepsTwoHundredCharacters) {
-    modpublic::SetQuestionStudyField(ctx, "法规", "0", StudyField::ksda, "A");
-    modpublic::SetQuestionStudyField(ctx, "法规", "", StudyField::ksda, "A");
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "0", StudyField::ksda, "A").ok());
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "", StudyField::ksda, "A").ok());
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 0);
 
     std::string note;
     for (int i = 0; i < 250; ++i) note += "注";
-    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note);
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note).ok());
     EXPECT_EQ(Field(StudyField::bj), note.substr(0, 200 * 3));
-    modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note);  // existing row
+    // The existing row.
+    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note).ok());
     EXPECT_EQ(Field(StudyField::bj), note.substr(0, 200 * 3));
 }
 
@@ -122,9 +142,11 @@ TEST_F(StudyRecordsTest, FieldsAndFlagsBelongToTheSignedInCard) {
     AddTrack("2024-05-01 10:00:00", "A", "7", "card01");
     AddTrack("2024-05-01 10:00:00", "A", "7", "other");
     AddTrack("2024-05-01 10:00:00", "A", "8", "card01");
-    dbs.work.Execute("INSERT INTO xjjhb (bs, km, kh, ksda) VALUES ('7', '法规', 'other', 'C')");
+    EXPECT_TRUE(
+        dbs.work.Execute("INSERT INTO xjjhb (bs, km, kh, ksda) VALUES ('7', '法规', 'other', 'C')")
+            .ok());
     EXPECT_EQ(Field(StudyField::ksda), "");
-    modpublic::MarkQuestionForUpload(ctx, "7", "法规");
+    EXPECT_TRUE(modpublic::MarkQuestionForUpload(ctx, "7", "法规").ok());
     EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1'"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1' AND kh = 'card01' AND bs = '7'"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE zw = '1'"), 0);
@@ -154,14 +176,15 @@ TEST_F(StudyRecordsTest, MasteryClassAndCountsFromTheTrack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fl);
-        dbs.work.Execute("DELETE FROM stgjb");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM stgjb").ok());
         int minute = 0;
         for (const char* a : c.answers) {
             char rq[32];
             std::snprintf(rq, sizeof rq, "2024-05-01 1%d:00:00", minute++);
             AddTrack(rq, a, bs);
         }
-        const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0);
+        const std::string html =
+            modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0).value_or("<failed>");
         EXPECT_EQ(Field(StudyField::fl, bs), c.fl);
         EXPECT_EQ(Field(StudyField::cc, bs), c.cc);
         EXPECT_EQ(Field(StudyField::dc, bs), c.dc);
@@ -186,7 +209,8 @@ TEST_F(StudyRecordsTest, WithoutTheBankKeyEveryAttemptIsJudgedAgainstAnEmptyKey)
         }
         AddTrack("2024-05-01 08:00:00", "A", c.bs);
         AddTrack("2024-05-01 10:00:00", "", c.bs);
-        const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", c.bs, 1);
+        const std::string html =
+            modpublic::BuildAnswerHistoryHtml(ctx, "法规", c.bs, 1).value_or("<failed>");
         EXPECT_NE(html.find("做对1次，做错1次，做对率50%"), std::string::npos) << html;
         EXPECT_NE(html.find("cross.gif' border=0 alt='做错了　' id=img1>"), std::string::npos);
         EXPECT_NE(html.find("tick.gif' border=0 alt='做对了　' id=img2>"), std::string::npos);
@@ -203,7 +227,8 @@ TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
     for (const char* t : times) AddTrack(t, "A", "1");
     const std::string app = folder.appPath();
 
-    const std::string folded = modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0);
+    const std::string folded =
+        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).value_or("<failed>");
     const auto fold = folded.find("<div class='child' id='Y1Child'>");
     ASSERT_NE(fold, std::string::npos) << folded;
     EXPECT_NE(folded.find("id='T1Child'"), std::string::npos);
@@ -221,7 +246,8 @@ TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
                            0),
               0u);
 
-    const std::string full = modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1);
+    const std::string full =
+        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1).value_or("<failed>");
     EXPECT_EQ(full.find("Child"), std::string::npos);
     EXPECT_LT(full.find("第003次"), full.find("第004次"));
     EXPECT_EQ(full.find("<font>"), std::string::npos);
@@ -230,14 +256,16 @@ TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
 
     // In the practice window the tail stays in the page's own font.
     session.practiceWindowOpen = true;
-    EXPECT_EQ(modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).find("<font>"),
-              std::string::npos);
+    EXPECT_EQ(
+        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).value_or("<failed>").find("<font>"),
+        std::string::npos);
 }
 
 TEST_F(StudyRecordsTest, AnswersInTheTrackAreEscaped) {
     AddQuestion(Question("法规", "类", "第一章"));
     AddTrack("2024-05-01 08:00:00", "<b onclick='x()'>B</b>", "1");
-    const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1);
+    const std::string html =
+        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1).value_or("<failed>");
     EXPECT_EQ(html.find("<b o"), std::string::npos);
     EXPECT_NE(html.find("&lt;b onclick=&#39;x()&#39;&gt;B&lt;/b&gt;"), std::string::npos);
     EXPECT_NE(html.find("cross.gif' border=0 alt='做错了　' id=img1>"), std::string::npos);
@@ -250,7 +278,8 @@ TEST_F(StudyRecordsTest, TrackFoldOutQuotesTheIdForItsScript) {
     const std::string bs = "7');location.href=('happ://ct.czsj";
     for (int i = 0; i < 4; ++i)
         AddTrack("2024-05-0" + std::to_string(i + 1) + " 08:00:00", "A", bs);
-    const std::string html = modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0);
+    const std::string html =
+        modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0).value_or("<failed>");
     browser::HtmlDocument doc(html);
     std::vector<std::string> clicks;
     std::vector<std::string> pictures;

@@ -1,6 +1,9 @@
 // The answer track's 120-minute rule and the study-time records, against the stand-in server.
 #include "papers/study_time.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "papers_fixture.h"
@@ -21,7 +24,7 @@ class StudyTimeTest : public PapersTest {
     }
     void Answer(const std::string& serverTime, const std::string& answer = "A") {
         SetServerTime(serverTime);
-        modpublic::RecordAnswer(ctx, "法规", "7", answer);
+        EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", answer).ok());
     }
     std::vector<db::Row> StudyTimeRows() {
         std::vector<db::Row> mine;
@@ -53,7 +56,7 @@ TEST_F(StudyTimeTest, AttemptsWithinOneHundredAndTwentyMinutesLeaveTheLatest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attempts.back());
-        dbs.work.Execute("DELETE FROM stgjb");
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM stgjb").ok());
         for (const char* t : c.attempts) Answer(t);
         EXPECT_EQ(Track(), std::vector<std::string>(c.kept.begin(), c.kept.end()));
     }
@@ -77,12 +80,14 @@ TEST_F(StudyTimeTest, StoredNeighboursCloserThanOneHundredAndTwentyMinutesKeepTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.back());
-        dbs.work.Execute("DELETE FROM stgjb");
-        for (const char* t : c.stored)
-            dbs.work.Execute(
-                "INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) "
-                "VALUES (?, 'A', '7', '法规', 'card01', 'D1', '0')",
-                {t});
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM stgjb").ok());
+        for (const char* t : c.stored) {
+            EXPECT_TRUE(dbs.work
+                            .Execute("INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) "
+                                     "VALUES (?, 'A', '7', '法规', 'card01', 'D1', '0')",
+                                     {t})
+                            .ok());
+        }
         Answer("2024-05-01 20:00:00");
         std::vector<std::string> kept(c.kept.begin(), c.kept.end());
         kept.push_back("2024-05-01 20:00:00");
@@ -104,9 +109,9 @@ TEST_F(StudyTimeTest, ARecordedAttemptIsFlaggedAndShown) {
 TEST_F(StudyTimeTest, BeforeTheServerClockWasEverReadTheTrackIsLeftAlone) {
     Answer("2024-05-01 10:00:00");
     ServerClock unread(serverSql, clock);
-    papers::PapersContext unreadCtx{dbs,    session, serverSql,        unread,     clock,
-                                    prompt, random,  folder.appPath(), views.All()};
-    modpublic::RecordAnswer(unreadCtx, "法规", "7", "B");
+    papers::PapersContext unreadCtx{dbs,    session, serverSql, unread,           clock,
+                                    prompt, log,     random,    folder.appPath(), views.All()};
+    EXPECT_TRUE(modpublic::RecordAnswer(unreadCtx, "法规", "7", "B").ok());
     EXPECT_EQ(Track(), std::vector<std::string>{"2024-05-01 10:00:00"});
     EXPECT_EQ(views.tracksShown.size(), 1u);
 }
@@ -121,7 +126,7 @@ TEST_F(StudyTimeTest, AStalledServerNeitherHoldsUpNorLosesTheTrackRow) {
     clock.Advance(3 * 3600 * 1000);
     serverClock.tick();  // the background reading goes out and hangs
     const auto started = std::chrono::steady_clock::now();
-    modpublic::RecordAnswer(ctx, "法规", "7", "B");
+    EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", "B").ok());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(Track(), (std::vector<std::string>{"2024-05-01 10:00:00", "2024-05-01 13:00:00"}));
 }
@@ -135,7 +140,7 @@ TEST_F(StudyTimeTest, AServerClockOf1900DeletesNoTrackRow) {
     ASSERT_TRUE(server->SetClockText("1900-01-01 00:00:00").ok());
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(serverClock.ReadNow().ok());  // not even twice
     clock.Advance(3 * 3600 * 1000);
-    modpublic::RecordAnswer(ctx, "法规", "7", "B");
+    EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", "B").ok());
     std::vector<std::string> expected = kept;
     expected.push_back("2024-05-01 16:00:00");
     EXPECT_EQ(Track(), expected);
@@ -206,8 +211,12 @@ TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
     ASSERT_TRUE(
         server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Error).ok());
     modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
-    ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(prompt.messages[0].ends_with(" [Usersjadd]")) << prompt.messages[0];
+    // The program's own text; the technical detail is in the log.
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{"学习时间记录未能发送到服务器 [Usersjadd]"});
+    std::ifstream logged(folder.appPath() + "/tavlen.log");
+    const std::string logText((std::istreambuf_iterator<char>(logged)), {});
+    EXPECT_NE(logText.find("[Usersjadd]"), std::string::npos) << logText;
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
 
     ASSERT_TRUE(server->ClearFailures().ok());

@@ -20,12 +20,17 @@ class TestRunTest : public PapersTest {
         const int numbers[] = {9, 2, 5};  // stored out of order
         const char* ids[] = {"103", "101", "102"};
         for (int i = 0; i < 3; ++i)
-            dbs.work.Execute(
-                "INSERT INTO 测试表 (题号, 题型, 卷号, 标识, 单多判, 批注, 标记, 标签) "
-                "VALUES (?, '法规', ?, ?, ?, 'n', 0, ?)",
-                {numbers[i], key, ids[i], kinds[i], db::Value::Blob("tag")});
-        modpublic::SetQuestionStudyField(ctx, "法规", "101", StudyField::ksda, "B");
-        modpublic::SetQuestionStudyField(ctx, "法规", "103", StudyField::ksda, "AC");
+            EXPECT_TRUE(
+                dbs.work
+                    .Execute(
+                        "INSERT INTO 测试表 (题号, 题型, 卷号, 标识, 单多判, 批注, 标记, 标签) "
+                        "VALUES (?, '法规', ?, ?, ?, 'n', 0, ?)",
+                        {numbers[i], key, ids[i], kinds[i], db::Value::Blob("tag")})
+                    .ok());
+        EXPECT_TRUE(
+            modpublic::SetQuestionStudyField(ctx, "法规", "101", StudyField::ksda, "B").ok());
+        EXPECT_TRUE(
+            modpublic::SetQuestionStudyField(ctx, "法规", "103", StudyField::ksda, "AC").ok());
         session.paperKey = key;
     }
     db::Row Recent(const std::string& key = "综合试卷_(智能组卷)法规1") {
@@ -81,12 +86,14 @@ TEST_F(TestRunTest, StartSeedsTheAnswerSheetWithTheSavedAnswersAndRegistersThePa
     EXPECT_EQ(session.paperQuestionCount, 3);
 
     // A later start changes only the start time of the recent row.
-    frmMain::Zjsjupdate(ctx, 2);
-    dbs.work.Execute("UPDATE 测试表 SET 题号 = 4 WHERE 标识 = '101'");
-    dbs.work.Execute(
-        "INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (10, '综合试卷_(智能组卷)法规1', '104')");
+    EXPECT_TRUE(frmMain::Zjsjupdate(ctx, 2).ok());
+    EXPECT_TRUE(dbs.work.Execute("UPDATE 测试表 SET 题号 = 4 WHERE 标识 = '101'").ok());
+    EXPECT_TRUE(dbs.work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (10, "
+                             "'综合试卷_(智能组卷)法规1', '104')")
+                    .ok());
     clock.Advance(3600 * 1000);
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     recent = Recent();
     EXPECT_EQ(recent[0].asText(), DateTimeText::Format(clock.Now()));
     EXPECT_EQ(recent[1].asText(), "2");
@@ -97,10 +104,10 @@ TEST_F(TestRunTest, StartSeedsTheAnswerSheetWithTheSavedAnswersAndRegistersThePa
 
 TEST_F(TestRunTest, AnEmptyPaperLeavesTheRunningTestAsItWas) {
     AddPaper();
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     session.elapsedDigits = {5, 1, 0, 0, 0, 0};
     session.paperKey = "综合试卷_(智能组卷)空卷2";
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     EXPECT_EQ(Count("SELECT count(*) FROM 输入表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'"), 3);
     EXPECT_TRUE(session.TestRunning());
     EXPECT_TRUE(session.examClockOn);
@@ -117,7 +124,7 @@ TEST_F(TestRunTest, NothingStartsWithoutAPaperOrWhileTheViewIsCurrent) {
     EXPECT_FALSE(session.keypadPollingOn);
     AddPaper();
     session.paperViewCurrent = true;
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     EXPECT_FALSE(session.TestRunning());
     EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
 }
@@ -126,7 +133,7 @@ TEST_F(TestRunTest, NextQuestionUntilTheLast) {
     AddPaper();
     frmMain::xytcs(ctx);  // no test yet
     EXPECT_TRUE(views.shown.empty());
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     frmMain::xytcs(ctx);
     frmMain::xytcs(ctx);
     EXPECT_EQ(views.shown, (std::vector<int>{1, 2, 3}));
@@ -140,29 +147,81 @@ TEST_F(TestRunTest, NextQuestionUntilTheLast) {
 
 TEST_F(TestRunTest, TypedAnswersMarksAndNotesOfTheRunningTest) {
     AddPaper();
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     session.currentQuestionSubject = "法规";
-    frmMain::dacp(ctx, 2, "自由作答");
+    EXPECT_TRUE(frmMain::dacp(ctx, 2, "自由作答").ok());
     EXPECT_EQ(Rows("SELECT 正确项 FROM 输入表 WHERE 题号 = 2")[0][0].asText(), "自由作答");
     EXPECT_EQ(session.currentAnswer, "自由作答");
     EXPECT_EQ(Recent()[1].asText(), "2");
 
     session.SetQuestionId(3, "103");
-    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3), "1");  // unset -> "1"
+    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "1");  // unset -> "1"
     EXPECT_EQ(Recent()[1].asText(), "3");
     EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "103", StudyField::biaoji), "1");
-    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3), "0");  // toggled twice
-    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3), "1");
+    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "0");  // toggled twice
+    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "1");
 
     session.SetQuestionId(1, "101");
-    frmMain::ZjsjUpdatePz(ctx, 1, "记住");
+    EXPECT_TRUE(frmMain::ZjsjUpdatePz(ctx, 1, "记住").ok());
     EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "101", StudyField::bj), "记住");
     EXPECT_EQ(Recent()[1].asText(), "1");
 }
 
+// The simulated exam's typed answer is kept like any captured answer: as the question's study
+// answer and a track row, so that the next start shows it and the right/wrong table judges it.
+TEST_F(TestRunTest, ATypedAnswerOfTheSimulatedExamIsKeptAsTheStudyAnswerAndTracked) {
+    StartServer("2026-12-17 10:00:00");
+    AddPaper();
+    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
+    session.currentQuestionSubject = "法规";
+    session.SetQuestionId(2, "102");
+
+    ASSERT_TRUE(frmMain::dacp(ctx, 2, "C").ok());
+
+    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "102", StudyField::ksda), "C");
+    const auto track = Rows("SELECT da, rq, zw FROM stgjb WHERE bs = '102' AND kh = 'card01'");
+    ASSERT_EQ(track.size(), 1u);
+    EXPECT_EQ(track[0][0].asText(), "C");
+    EXPECT_EQ(track[0][1].asText(), "2026-12-17 10:00:00");
+    EXPECT_EQ(views.tracksShown.back(), (std::pair<std::string, std::string>{"法规", "102"}));
+    EXPECT_EQ(session.trackedAnswer, "C");
+    // The next start of the paper shows the answer again.
+    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_EQ(Rows("SELECT 正确项 FROM 输入表 WHERE 题号 = 2")[0][0].asText(), "C");
+}
+
+// A start whose sheet cannot be written whole starts nothing and says so once.
+TEST_F(TestRunTest, AStartWithAFailingSheetRowDoesNotStart) {
+    AddPaper();
+    ASSERT_TRUE(
+        dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON 输入表 WHEN NEW.题号 = 3 BEGIN "
+                      "SELECT RAISE(ABORT, 'disk is full'); END"));
+
+    frmMain::buttks_Click(ctx);
+
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"试卷启动出错！答题表未能写入，请重试。"});
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_FALSE(session.examClockOn);
+    EXPECT_TRUE(views.shown.empty());
+    EXPECT_EQ(session.testQuestionCount, 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 0);
+
+    // The same when the last write, the recent-paper row, fails: the paper is not registered.
+    ASSERT_TRUE(dbs.work.Exec("DROP TRIGGER failing"));
+    ASSERT_TRUE(
+        dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON 最近试卷表 BEGIN "
+                      "SELECT RAISE(ABORT, 'disk is full'); END"));
+    frmMain::buttks_Click(ctx);
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_EQ(session.recentPaperKey, "");
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
+}
+
 TEST_F(TestRunTest, AbandoningEndsTheTestWithoutHandIn) {
     AddPaper();
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     frmMain::AbandonTest(ctx);
     EXPECT_FALSE(session.TestRunning());
     EXPECT_FALSE(session.examClockOn);
@@ -183,10 +242,10 @@ TEST_F(TestRunTest, RestartingTheSamePaperClosesTheOpenStudyPeriodWithItsRecord)
         return mine;
     };
     const size_t before = recordsOfCard().size();
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
     SetServerTime("2024-05-01 09:20:00");
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     // The first period reached the server; a new one runs from the restart.
     const auto records = recordsOfCard();
     ASSERT_EQ(records.size(), before + 1);
@@ -198,7 +257,7 @@ TEST_F(TestRunTest, RestartingTheSamePaperClosesTheOpenStudyPeriodWithItsRecord)
     SetServerTime("2024-05-01 09:40:00");
     ASSERT_TRUE(
         server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Refuse).ok());
-    frmMain::Ksksaa(ctx);
+    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
 }
 
@@ -222,12 +281,12 @@ TEST_F(TestRunTest, StartingAnotherPaperClosesThePeriodWithTheOldPapersNameAndSu
         session.questionSubject = "法规";
         session.studyPeriod = {};
         SetServerTime(c.start);
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
         // The other paper is chosen and shows its own subject before it starts.
         SetServerTime(c.restart);
         session.paperKey = c.newKey;
         session.questionSubject = "药学";
-        frmMain::Ksksaa(ctx);
+        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
         const auto records = server->Rows("regusertime");
         ASSERT_FALSE(records.empty());
         EXPECT_EQ(records.back()["kssj"].asText(), c.start);
@@ -265,9 +324,9 @@ TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
     session.currentQuestionSubject = "法规";
     auto answer = [&](const std::string& id, const std::string& a, const std::string& at) {
         SetServerTime(at);
-        modpublic::SetQuestionStudyField(ctx, "法规", id, StudyField::ksda, a);
-        modpublic::RecordAnswer(ctx, "法规", id, a);
-        modpublic::BuildAnswerHistoryHtml(ctx, "法规", id, 0);
+        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", id, StudyField::ksda, a).ok());
+        EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", id, a).ok());
+        EXPECT_TRUE(modpublic::BuildAnswerHistoryHtml(ctx, "法规", id, 0).ok());
     };
     answer(id1, "A", "2024-05-01 09:01:00");
     answer(id1, "B", "2024-05-01 09:02:00");  // within 120 minutes: replaces the first

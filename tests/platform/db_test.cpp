@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "support/temp_dir.h"
@@ -101,6 +102,63 @@ TEST(DatabaseTest, TransactionRollsBackUnlessCommittedAndNests) {
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ((*rows)[0][0].asInt(), 1);
+}
+
+// The work commits when it succeeded; a failure anywhere in it, also in nested work or in a
+// statement aborted by a trigger, rolls all of it back and comes back as the error.
+TEST(DatabaseTest, TransactCommitsOnlyWorkThatSucceeded) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("t.dat"), "", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (x INTEGER)"));
+    ASSERT_TRUE(
+        db->Exec("CREATE TRIGGER no_nines BEFORE INSERT ON t WHEN NEW.x = 9 BEGIN "
+                 "SELECT RAISE(ABORT, 'no nines'); END"));
+    auto insert = [](Database& d, int x) -> Status {
+        TRY(d.Execute("INSERT INTO t VALUES (?)", {Value(x)}));
+        return Ok();
+    };
+    auto values = [&] {
+        std::vector<std::int64_t> xs;
+        auto rows = db->Query("SELECT x FROM t ORDER BY rowid");
+        EXPECT_TRUE(rows);
+        if (rows)
+            for (const auto& r : *rows) xs.push_back(r[0].asInt());
+        return xs;
+    };
+
+    EXPECT_TRUE(Transact(*db, [&](Database& d) -> Status {
+        TRY(insert(d, 1));
+        return insert(d, 2);
+    }));
+    const Status failed = Transact(*db, [&](Database& d) -> Status {
+        TRY(insert(d, 3));
+        TRY(Transact(d, [&](Database& inner) { return insert(inner, 4); }));
+        return insert(d, 9);
+    });
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.error().find("no nines"), std::string::npos) << failed.error();
+    // An inner failure the outer work chooses to go on from takes only its own writes back.
+    EXPECT_TRUE(Transact(*db, [&](Database& d) -> Status {
+        TRY(insert(d, 5));
+        EXPECT_FALSE(Transact(d, [&](Database& inner) -> Status {
+            TRY(insert(inner, 6));
+            return insert(inner, 9);
+        }));
+        return Ok();
+    }));
+    EXPECT_EQ(values(), (std::vector<std::int64_t>{1, 2, 5}));
+    // Nothing stays open: a plain statement afterwards commits on its own.
+    EXPECT_TRUE(insert(*db, 7));
+    EXPECT_EQ(values(), (std::vector<std::int64_t>{1, 2, 5, 7}));
+}
+
+TEST(DatabaseTest, QuickCheckPassesAnUndamagedFile) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("q.dat"), "key", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (x TEXT)"));
+    EXPECT_TRUE(db->QuickCheck()) << db->QuickCheck().error();
 }
 
 TEST(DatabaseTest, TableExistsIsExactAndHidesInternalTables) {

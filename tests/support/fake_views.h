@@ -45,8 +45,9 @@ class FakeViews : public papers::QuestionView,
     void ClockTicked(const papers::TestSession&) override { ++clockTicks; }
     void CloseExamDialogs() override { ++dialogCloses; }
     void ReloadPaperTree() override { ++treeReloads; }
-    void ShowQuestionTrack(const std::string& km, const std::string& bs) override {
+    Status ShowQuestionTrack(const std::string& km, const std::string& bs) override {
         tracksShown.emplace_back(km, bs);
+        return Ok();
     }
     std::string BuildSegmentsFont(const std::string& text) override {
         return "<font>" + text + "</font>";

@@ -3,6 +3,7 @@
 // folder and fakes, with the windows still to be built as recording fakes.
 #include "common/database/databases.h"
 #include "papers/random_source.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "shell/core_root.h"
 #include "support/browser/headless_browser.h"
@@ -13,13 +14,14 @@
 namespace tavlen::testing {
 
 struct HeadlessCore {
-    HeadlessCore(const ProgramFolder& folder, Databases& dbs, ui::Prompt& prompt,
+    HeadlessCore(const ProgramFolder& folder, Databases& dbs, ui::Prompt& prompt, log::Log& log,
                  const ui::Clock& clock, ui::EventPump& pump, papers::RandomSource& random,
                  const net::HttpClient& http)
         : root({.appPath = folder.appPath(),
                 .edition = folder.edition(),
                 .dbs = dbs,
                 .prompt = prompt,
+                .log = log,
                 .clock = clock,
                 .pump = pump,
                 .random = random,

@@ -92,7 +92,8 @@ ProgramFolder::ProgramFolder() : appPath_(dir_.path().string()) {
 Databases ProgramFolder::OpenDatabases() const {
     FakePrompt prompt;
     FakeAppControl app;
-    auto dbs = modDB::OpenDatabases(appPath_, edition_, prompt, app);
+    log::Log log;
+    auto dbs = modDB::OpenDatabases(appPath_, edition_, prompt, log, app);
     if (!dbs) {
         throw std::runtime_error("opening failed: " +
                                  (prompt.messages.empty() ? "" : prompt.messages.back()));

@@ -178,7 +178,8 @@ TEST_F(ProgramFolderTest, InformationAndWorkDatabases) {
     // The program opens the folder without a message and seeds the kinds that have questions.
     testing::FakePrompt prompt;
     testing::FakeAppControl app;
-    auto dbs = modDB::OpenDatabases(dir_.path().string(), edition_, prompt, app);
+    log::Log log;
+    auto dbs = modDB::OpenDatabases(dir_.path().string(), edition_, prompt, log, app);
     ASSERT_TRUE(dbs);
     EXPECT_TRUE(prompt.messages.empty());
     auto seeded = dbs->work.QueryValue("SELECT COUNT(*) FROM txsetb");

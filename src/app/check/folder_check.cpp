@@ -86,7 +86,8 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
 
     ReportPrompt prompt(out);
     RecordingAppControl control;
-    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, control);
+    log::Log log;
+    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, log, control);
     if (!dbs) {
         out << "databases: not opened\n";
         return 1;

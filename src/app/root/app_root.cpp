@@ -5,29 +5,36 @@
 namespace tavlen::app {
 
 std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt) {
+    // The technical log lives in the program folder, beside the settings the program writes.
+    auto log = std::make_unique<log::Log>(appPath + "/" + log::kLogFileName);
     auto edition = Modty::InitEditionConstants(appPath);
     if (!edition) {
-        prompt.Message(edition.error());
+        log->Write("edition settings", edition.error());
+        prompt.Message(kEditionUnreadableMessage);
         return nullptr;
     }
     auto appControl = std::make_unique<QtAppControl>();
-    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *appControl);
+    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *log, *appControl);
     if (!dbs) return nullptr;
-    return std::unique_ptr<AppRoot>(
-        new AppRoot(appPath, std::move(*edition), prompt, std::move(appControl), std::move(*dbs)));
+    return std::unique_ptr<AppRoot>(new AppRoot(appPath, std::move(*edition), prompt,
+                                                std::move(log), std::move(appControl),
+                                                std::move(*dbs)));
 }
 
 AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-                 std::unique_ptr<QtAppControl> appControl, Databases dbs)
+                 std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl,
+                 Databases dbs)
     : appPath_(std::move(appPath)),
       edition_(std::move(edition)),
       prompt_(prompt),
+      log_(std::move(log)),
       appControl_(std::move(appControl)),
       dbs_(std::move(dbs)),
       core_({.appPath = appPath_,
              .edition = edition_,
              .dbs = dbs_,
              .prompt = prompt_,
+             .log = *log_,
              .clock = clock_,
              .pump = pump_,
              .random = random_,

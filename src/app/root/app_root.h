@@ -19,12 +19,17 @@
 #include "common/database/databases.h"
 #include "common/settings/edition_profile.h"
 #include "papers/random_source.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/prompt.h"
 #include "shell/core_root.h"
 
 namespace tavlen::app {
+
+// Shown when the edition settings file is missing or unreadable; the reason goes to the log.
+inline constexpr const char* kEditionUnreadableMessage =
+    "数据检查错误！无法读取版本设置文件edition.ini，请重装考试软件！";
 
 class AppRoot {
   public:
@@ -41,6 +46,7 @@ class AppRoot {
     Databases& databases() { return dbs_; }
     shell::CoreRoot& core() { return core_; }
     ui::Prompt& prompt() { return prompt_; }
+    log::Log& log() { return *log_; }
     const ui::Clock& clock() const { return clock_; }
     ui::EventPump& pump() { return pump_; }
     ui::AppControl& appControl() { return *appControl_; }
@@ -54,11 +60,12 @@ class AppRoot {
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-            std::unique_ptr<QtAppControl> appControl, Databases dbs);
+            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl, Databases dbs);
 
     std::string appPath_;
     EditionProfile edition_;
     ui::Prompt& prompt_;
+    std::unique_ptr<log::Log> log_;
     std::unique_ptr<QtAppControl> appControl_;
     Databases dbs_;
     ui::SystemClock clock_;

@@ -50,28 +50,36 @@ std::string UnusableFileMessage(const std::string& relativeFile) {
 }
 
 std::optional<Databases> OpenDatabases(const std::string& appPath, const EditionProfile& edition,
-                                       ui::Prompt& prompt, ui::AppControl& appControl) {
+                                       ui::Prompt& prompt, log::Log& log,
+                                       ui::AppControl& appControl) {
     const auto full = [&](const char* relative) { return appPath + "/" + relative; };
+    // The file's message for the user, the reason to the log.
+    const auto unusable = [&](const char* relative, const std::string& detail) {
+        log.Write(std::string("cannot use ") + relative, detail);
+        return Stop(prompt, appControl, UnusableFileMessage(relative));
+    };
 
     if (!FileExists(full(kWorkFile))) return Stop(prompt, appControl, kMissingWorkMessage);
     auto work = db::Database::Open(full(kWorkFile), edition.WorkDatabasePassword);
-    bool workUsable = work.ok();
+    if (!work) return unusable(kWorkFile, work.error());
+    // A damaged work file would lose answers without a word: refuse it like an unusable one.
+    if (Status checked = work->QuickCheck(); !checked) return unusable(kWorkFile, checked.error());
     for (const char* table : kRequiredWorkTables) {
-        workUsable = workUsable && TableExists(*work, table);
+        if (!TableExists(*work, table))
+            return unusable(kWorkFile, std::string("missing table ") + table);
     }
-    if (!workUsable) return Stop(prompt, appControl, UnusableFileMessage(kWorkFile));
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
-    bool bankUsable = bank.ok();
+    if (!bank) return unusable(kBankFile, bank.error());
     for (const char* table : kRequiredBankTables) {
-        bankUsable = bankUsable && bank->TableExists(table);
+        if (!bank->TableExists(table))
+            return unusable(kBankFile, std::string("missing table ") + table);
     }
-    if (!bankUsable) return Stop(prompt, appControl, UnusableFileMessage(kBankFile));
 
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto info = db::Database::Open(full(kInfoFile), "");
-    if (!info) return Stop(prompt, appControl, UnusableFileMessage(kInfoFile));
+    if (!info) return unusable(kInfoFile, info.error());
 
     std::optional<db::Database> legacy;
     if (FileExists(full(kLegacyFile))) {
@@ -81,7 +89,7 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 
     Status seeded = EnsureKindSettingsTable(*work);
     if (seeded) seeded = SeedKindSettings(*work, *bank);
-    if (!seeded) return Stop(prompt, appControl, UnusableFileMessage(kWorkFile));
+    if (!seeded) return unusable(kWorkFile, seeded.error());
 
     return Databases(std::move(work).value(), std::move(bank).value(), std::move(info).value(),
                      std::move(legacy));
@@ -100,21 +108,21 @@ Status EnsureKindSettingsTable(db::Database& work) {
 Status SeedKindSettings(db::Database& work, db::Database& bank) {
     auto kinds = bank.Query("SELECT ID, 题型 FROM tklrtxb ORDER BY ID, rowid");
     if (!kinds) return Error{kinds.error()};
-    db::Transaction tx(work);
-    for (const db::Row& kind : *kinds) {
-        const db::Value& id = kind["ID"];
-        const db::Value& name = kind["题型"];
-        auto existing = work.QueryValue("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
-        if (!existing) return Error{"cannot read txsetb"};
-        if (existing->asInt() > 0) continue;
-        auto questions = bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 单多判 = ?", {name});
-        if (!questions) return Error{"cannot count the questions of a kind"};
-        if (questions->asInt() <= 0) continue;
-        auto added = work.Execute(
-            "INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, '50', '1', '1')", {id, name});
-        if (!added) return Error{added.error()};
-    }
-    return tx.Commit();
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        for (const db::Row& kind : *kinds) {
+            const db::Value& id = kind["ID"];
+            const db::Value& name = kind["题型"];
+            auto existing = d.Query("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
+            TRY(existing);
+            if (!existing->empty() && (*existing)[0][0].asInt() > 0) continue;
+            auto questions = bank.Query("SELECT count(*) FROM 题库表 WHERE 单多判 = ?", {name});
+            TRY(questions);
+            if (questions->empty() || (*questions)[0][0].asInt() <= 0) continue;
+            TRY(d.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, '50', '1', '1')",
+                          {id, name}));
+        }
+        return Ok();
+    });
 }
 
 }  // namespace modDB

@@ -7,6 +7,7 @@
 
 #include "common/settings/edition_profile.h"
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 #include "platform/result.h"
 #include "platform/ui/app_control.h"
 #include "platform/ui/prompt.h"
@@ -42,10 +43,13 @@ inline constexpr const char* kMissingBankMessage =
 std::string UnusableFileMessage(const std::string& relativeFile);
 
 // Opens the work, bank and information files (and the legacy file when present), creates and
-// seeds txsetb. A required file that is missing or cannot be opened shows its message, ends the
-// program through appControl and gives nullopt. A legacy file that cannot be opened is skipped.
+// seeds txsetb. The work file must pass a quick integrity check. A required file that is
+// missing, damaged or cannot be opened shows its message (naming the file; the reason goes to
+// the log), ends the program through appControl and gives nullopt. A legacy file that cannot
+// be opened is skipped.
 std::optional<Databases> OpenDatabases(const std::string& appPath, const EditionProfile& edition,
-                                       ui::Prompt& prompt, ui::AppControl& appControl);
+                                       ui::Prompt& prompt, log::Log& log,
+                                       ui::AppControl& appControl);
 
 // True when the work file holds a table of exactly that name (case-sensitive); the engine's own
 // tables (and names beginning with "MSys") are never reported.

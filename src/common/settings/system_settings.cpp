@@ -27,18 +27,17 @@ Status SaveSystemSettings(db::Database& work, const SystemControls& controls,
                           SystemSettings& settings) {
     const db::Params values = {controls.login, controls.zdda, controls.sdda,
                                NumericValue(controls.cssjText), controls.zkz};
-    {
-        db::Transaction tx(work);
-        auto updated = work.Execute(
-            "UPDATE system SET login = ?, zdda = ?, sdda = ?, cssj = ?, zkz = ?", values);
-        if (!updated) return Error{updated.error()};
+    TRY(db::Transact(work, [&](db::Database& d) -> Status {
+        auto updated =
+            d.Execute("UPDATE system SET login = ?, zdda = ?, sdda = ?, cssj = ?, zkz = ?", values);
+        TRY(updated);
         if (*updated == 0) {
-            auto added = work.Execute(
-                "INSERT INTO system (login, zdda, sdda, cssj, zkz) VALUES (?, ?, ?, ?, ?)", values);
-            if (!added) return Error{added.error()};
+            TRY(d.Execute(
+                "INSERT INTO system (login, zdda, sdda, cssj, zkz) VALUES (?, ?, ?, ?, ?)",
+                values));
         }
-        if (Status s = tx.Commit(); !s) return s;
-    }
+        return Ok();
+    }));
     return LoadSystemSettings(work, settings);
 }
 

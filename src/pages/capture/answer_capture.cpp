@@ -6,10 +6,11 @@
 #include "pages/page_element_contract.h"
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"
+#include "papers/answer_store.h"
 #include "papers/question_id.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
-#include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::pages {
 
@@ -51,28 +52,11 @@ void AnswerCapture::GetTx(int i, const std::string& kind) {
     ctx_.session.SetQuestionKind(i, kind);
 }
 
-bool AnswerCapture::StoreSheet(int n, const std::string& answer) {
-    auto r = ctx_.work().Execute("update 输入表 set 正确项 = ? where 卷号 = ? and 题号 = ?",
-                                 {answer, ctx_.session.paperKey, n});
-    return r.ok();
-}
-
 bool AnswerCapture::Store(int n, const std::string& answer, const std::string& questionId,
-                          bool skipFailures, bool practice, bool track) {
-    if (!StoreSheet(n, answer) && !skipFailures) return false;
-    frmMain::Zjsjupdate(ctx_, n, answer);
-    papers::TestSession& s = ctx_.session;
-    if (practice) {
-        s.questionStintStart = ctx_.clock.Now();
-        papers::OpenStudyPeriodIfClosed(ctx_);
-    }
-    modpublic::SetQuestionStudyField(ctx_, s.currentQuestionSubject, questionId,
-                                     papers::StudyField::ksda, answer);
-    if (track) {
-        s.trackedAnswer = answer;
-        modpublic::RecordAnswer(ctx_, s.currentQuestionSubject, questionId, s.trackedAnswer);
-    }
-    return true;
+                          bool practice, bool track) {
+    const Status stored =
+        papers::StoreAnswer(ctx_, n, answer, questionId, {.practice = practice, .track = track});
+    return ui::ReportFailure(ctx_.prompt, ctx_.log, stored, papers::kAnswerStoreFailedMessage);
 }
 
 // ---- option clicks ----
@@ -189,12 +173,12 @@ void AnswerCapture::CaptureOption(const OptionRequest& r) {
     s.currentAnswer = current;
 
     const std::string questionId = practice ? s.QuestionId(d.n) : s.currentQuestionId;
-    if (!Store(d.n, current, questionId, skip, practice, r.source != Source::ReviewSub)) return;
+    if (!Store(d.n, current, questionId, practice, r.source != Source::ReviewSub)) return;
     if (r.source == Source::Review && reviewMarker_) reviewMarker_();
 }
 
 void AnswerCapture::fzGetA(int n, const std::string& letters) {
-    Store(n, zmpl(letters), ctx_.session.currentQuestionId, false, false, true);
+    (void)Store(n, zmpl(letters), ctx_.session.currentQuestionId, false, true);
 }
 
 // ---- B1 drop-downs ----
@@ -213,10 +197,7 @@ void AnswerCapture::CaptureDropDown(browser::PageBrowser* page, const std::strin
     if (!SetAnswerElement(elements, d->sub, d->count, *value)) return;
     papers::TestSession& s = ctx_.session;
     s.currentAnswer = JoinAnswerList(elements);
-    if (!StoreSheet(d->n, s.currentAnswer)) return;
-    frmMain::Zjsjupdate(ctx_, d->n, s.currentAnswer);
-    modpublic::SetQuestionStudyField(ctx_, s.currentQuestionSubject, s.QuestionId(d->n),
-                                     papers::StudyField::ksda, s.currentAnswer);
+    (void)Store(d->n, s.currentAnswer, s.QuestionId(d->n), false, false);
 }
 
 void AnswerCapture::getcombo(int sub) {
@@ -249,7 +230,7 @@ void AnswerCapture::CaptureTyped(browser::PageBrowser* page, const std::string& 
             page->SetElementText(givenId, *text);
         }
     }
-    Store(n, *text, questionId, false, false, true);
+    (void)Store(n, *text, questionId, false, true);
 }
 
 void AnswerCapture::Getjd(int n) {
@@ -277,7 +258,7 @@ void AnswerCapture::Getjd_zt(const HAFormHandler& txta, int n) {
 
 void AnswerCapture::Getjd_zt_A3(const HAFormHandler& txta, int n) {
     std::string text = txta.GetTextValue(0, std::string(contract::kReviewGroupAnswerBox));
-    Store(n, text, ctx_.session.currentQuestionId, false, false, true);
+    (void)Store(n, text, ctx_.session.currentQuestionId, false, true);
 }
 
 void AnswerCapture::Getjd_zt_tklx(const Classhtml& ct, int n) {
@@ -288,8 +269,10 @@ void AnswerCapture::Getjd_zt_tklx(const Classhtml& ct, int n) {
 
 // ---- the answer track ----
 
-void AnswerCapture::ShowQuestionTrack(const std::string& km, const std::string& bs) {
-    const std::string history = modpublic::BuildAnswerHistoryHtml(ctx_, km, bs, 1);
+Status AnswerCapture::ShowQuestionTrack(const std::string& km, const std::string& bs) {
+    auto built = modpublic::BuildAnswerHistoryHtml(ctx_, km, bs, 1);
+    TRY(built);
+    const std::string& history = *built;
     const ActiveWindow active = activeWindow_ ? activeWindow_() : ActiveWindow::Other;
     const std::string track(contract::kTrack);
     if (active == ActiveWindow::Main && ctx_.session.TestRunning() && pages_.main) {
@@ -299,6 +282,7 @@ void AnswerCapture::ShowQuestionTrack(const std::string& km, const std::string& 
     } else if (active == ActiveWindow::Practice && pages_.practice) {
         pages_.practice->SetElementHtml(contract::PracticeTrackId(bs), history);
     }
+    return Ok();
 }
 
 std::string AnswerCapture::BuildSegmentsFont(const std::string& text) {

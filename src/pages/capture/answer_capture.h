@@ -75,7 +75,7 @@ class AnswerCapture : public papers::TrackView {
     std::string Get_yda(int n);
 
     // ---- TrackView ----
-    void ShowQuestionTrack(const std::string& km, const std::string& bs) override;
+    Status ShowQuestionTrack(const std::string& km, const std::string& bs) override;
     std::string BuildSegmentsFont(const std::string& text) override;
 
   private:
@@ -92,11 +92,10 @@ class AnswerCapture : public papers::TrackView {
     void CaptureOption(const OptionRequest& request);
     void CaptureDropDown(browser::PageBrowser* page, const std::string& descriptorId,
                          const std::string& selectPrefix, const std::string& spanPrefix);
-    // The store of steps 10.1 to 10.5; false when a step failed (only the members that skip
-    // failing steps go on after one).
-    bool Store(int n, const std::string& answer, const std::string& questionId, bool skipFailures,
-               bool practice, bool track);
-    bool StoreSheet(int n, const std::string& answer);
+    // Stores the answer all or nothing; a failure is shown once (the member is where the
+    // user's command ends) and gives false.
+    bool Store(int n, const std::string& answer, const std::string& questionId, bool practice,
+               bool track);
     void CaptureTyped(browser::PageBrowser* page, const std::string& boxName, int n,
                       const std::string& markId, const std::string& givenId,
                       const std::string& questionId);

@@ -15,6 +15,7 @@
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"
 #include "pages/question_page_frame.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::pages {
 namespace {
@@ -32,8 +33,8 @@ std::string NumberText(double v) {
 
 }  // namespace
 
-DisplaySettings::DisplaySettings(std::string appPath, ui::Prompt& prompt)
-    : appPath_(std::move(appPath)), prompt_(prompt) {}
+DisplaySettings::DisplaySettings(std::string appPath, ui::Prompt& prompt, log::Log& log)
+    : appPath_(std::move(appPath)), prompt_(prompt), log_(log) {}
 
 void DisplaySettings::EnsureLoaded() {
     if (!loaded_) Form_Load();
@@ -73,9 +74,15 @@ void DisplaySettings::SetPreview(browser::PageBrowser* browser, db::Database* wo
     script_ = script;
 }
 
-void DisplaySettings::Write(const char* key, const std::string& value) {
-    // A settings file that cannot be written keeps the change for this run only.
-    (void)modini::IniWrite(IniPath(), kSection, key, value);
+void DisplaySettings::Write(std::initializer_list<std::pair<const char*, std::string>> values) {
+    // A settings file that cannot be written keeps the change for this run only; the user is
+    // told once per command.
+    Status written;
+    for (const auto& [key, value] : values) {
+        Status st = modini::IniWrite(IniPath(), kSection, key, value);
+        if (written.ok() && !st.ok()) written = std::move(st);
+    }
+    (void)ui::ReportFailure(prompt_, log_, written, kSettingsNotSavedMessage);
 }
 
 void DisplaySettings::Form_Load() {
@@ -98,7 +105,7 @@ void DisplaySettings::Form_Load() {
 void DisplaySettings::Combo2_Click(const std::string& face) {
     EnsureLoaded();
     controls_.face = face;
-    Write("font", face);
+    Write({{"font", face}});
     ztzh();
 }
 
@@ -107,7 +114,7 @@ void DisplaySettings::fontsizea_Change(int value) {
     controls_.sizeBar = std::clamp(value, 0, 15);
     controls_.size = std::to_string(controls_.sizeBar);
     if (controls_.sizeBar < 2 || NumericValue(controls_.size) < 2) controls_.size = "2";
-    Write("Bmin", controls_.size);
+    Write({{"Bmin", controls_.size}});
     ztzh();
 }
 
@@ -120,7 +127,7 @@ void DisplaySettings::ChooseColour(ColourChooser& chooser, bool background) {
     if (WebColor(picked) != other) {
         (background ? controls_.backSwatch : controls_.textSwatch) = picked;
         (background ? backColor_ : fontColor_) = WebColor(picked);
-        Write(key, BlankPrefixedNumber(picked));
+        Write({{key, BlankPrefixedNumber(picked)}});
     } else {
         prompt_.Message(kSameColourMessage);
     }
@@ -137,7 +144,7 @@ void DisplaySettings::Label2_Click(ColourChooser& chooser) {
 void DisplaySettings::File1_Click(const std::string& fileName) {
     EnsureLoaded();
     backgroundImage_ = controls_.noPicture ? "" : controls_.pictureFolder + "/" + fileName;
-    Write("bjtp", backgroundImage_);
+    Write({{"bjtp", backgroundImage_}});
     ztzh();
 }
 
@@ -146,7 +153,7 @@ void DisplaySettings::CheckBox1_Click(bool ticked) {
     controls_.noPicture = ticked;
     if (!ticked) return;
     backgroundImage_.clear();
-    Write("bjtp", "");
+    Write({{"bjtp", ""}});
 }
 
 void DisplaySettings::ComboBOX1_Click(const std::string& text) {
@@ -164,8 +171,7 @@ void DisplaySettings::ComboBOX1_Click(const std::string& text) {
 
 void DisplaySettings::ztzhset(std::int64_t zt, std::int64_t sj) {
     EnsureLoaded();
-    Write("ztcolor", BlankPrefixedNumber(zt));
-    Write("color", BlankPrefixedNumber(sj));
+    Write({{"ztcolor", BlankPrefixedNumber(zt)}, {"color", BlankPrefixedNumber(sj)}});
     fontColor_ = WebColor(zt);
     backColor_ = WebColor(sj);
     backgroundImage_.clear();
@@ -176,11 +182,11 @@ void DisplaySettings::XPButton2_Click() {
     controls_.face = std::string(kDialogDefaultFace);
     controls_.size = std::string(kDefaultSize);
     backgroundImage_.clear();
-    Write("font", controls_.face);
-    Write("Bmin", controls_.size);
-    Write("color", std::to_string(kDefaultBackground));
-    Write("ztcolor", std::to_string(kDefaultText));
-    Write("bjtp", "");
+    Write({{"font", controls_.face},
+           {"Bmin", controls_.size},
+           {"color", std::to_string(kDefaultBackground)},
+           {"ztcolor", std::to_string(kDefaultText)},
+           {"bjtp", ""}});
     controls_.backSwatch = kDefaultBackground;
     controls_.textSwatch = kDefaultText;
     backColor_ = WebColor(kDefaultBackground);
@@ -197,11 +203,11 @@ void DisplaySettings::ApplyCommandDefaults() {
     controls_.face = std::string(kCommandDefaultFace);
     controls_.size = std::string(kDefaultSize);
     backgroundImage_.clear();
-    Write("ztcolor", std::to_string(kDefaultText));
-    Write("color", std::to_string(kDefaultBackground));
-    Write("font", controls_.face);
-    Write("Bmin", controls_.size);
-    Write("bjtp", "");
+    Write({{"ztcolor", std::to_string(kDefaultText)},
+           {"color", std::to_string(kDefaultBackground)},
+           {"font", controls_.face},
+           {"Bmin", controls_.size},
+           {"bjtp", ""}});
     backColor_ = WebColor(kDefaultBackground);
     fontColor_ = WebColor(kDefaultText);
 }

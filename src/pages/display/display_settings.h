@@ -12,6 +12,7 @@
 #include "papers/test_session.h"
 #include "platform/browser/page_browser.h"
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 #include "platform/ui/prompt.h"
 
 namespace tavlen::pages {
@@ -38,12 +39,14 @@ struct DisplayDialogControls {
     std::string schemeText = "界面方案一";  // ComboBOX1's text
 };
 
+inline constexpr const char* kSettingsNotSavedMessage =
+    "显示设置未能保存到xhqset.ini！本次运行中仍然有效。";
 inline constexpr const char* kSameColourMessage = "背景与字体颜色不能相同！";
 inline constexpr const char* kDisplayDialogCaption = "试题界面调整      ";
 
 class DisplaySettings {
   public:
-    DisplaySettings(std::string appPath, ui::Prompt& prompt);
+    DisplaySettings(std::string appPath, ui::Prompt& prompt, log::Log& log);
 
     // The values every page uses (PageBackColor, PageFontColor, PageBackgroundImage, face,
     // size). The first read loads the settings.
@@ -94,11 +97,13 @@ class DisplaySettings {
   private:
     void EnsureLoaded();
     void FillFaces();
-    void Write(const char* key, const std::string& value);
+    // Writes the keys in order; a failure is shown once.
+    void Write(std::initializer_list<std::pair<const char*, std::string>> values);
     void ChooseColour(ColourChooser& chooser, bool background);
 
     std::string appPath_;
     ui::Prompt& prompt_;
+    log::Log& log_;
     bool loaded_ = false;
     DisplayDialogControls controls_;
     std::string backColor_ = "#FFFFFF";  // PageBackColor

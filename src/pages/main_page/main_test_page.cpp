@@ -17,6 +17,7 @@
 #include "papers/judge_answer.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 #include "platform/whole_number.h"
 
 namespace tavlen::pages {
@@ -248,7 +249,7 @@ std::optional<std::string> MainTestPage::BuildPage() {
                               HtmlEscape(q.given) + "<br>『答案解释』" +
                               modpublic::BuildSegmentsHtml2(look_, q.explanation) + "</span></td>");
     page += QuestionPageEnd();
-    (void)writes.Commit();
+    (void)ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(), papers::kTrackFailedMessage);
     return page;
 }
 
@@ -327,9 +328,12 @@ std::string MainTestPage::AnswerBlock(const Question& q) {
     }
     const std::string header = "『Tavlen系统：" + HtmlEscape(s.cardNumber) + " 题号：" +
                                HtmlEscape(s.QuestionId(q.n)) + "』<br>『正确答案』";
-    const std::string track = WrapInFont(
-        look_,
-        modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, s.QuestionId(q.n), 0));
+    // A track whose derived fields cannot be written is reported and left off the page.
+    auto history =
+        modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, s.QuestionId(q.n), 0);
+    const bool tracked =
+        ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage);
+    const std::string track = WrapInFont(look_, tracked ? *history : std::string());
     const bool explained = modpublic::HasTextContent(q.explanation);
     const std::string given = "『考生答案』<span id=ksda>" + HtmlEscape(q.given) +
                               "</span>『正误情况』<span id=zwqk>" + mark + "</span>";

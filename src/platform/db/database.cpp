@@ -252,6 +252,15 @@ bool Database::TableExists(const std::string& name) {
     return v && v->asInt() > 0;
 }
 
+Status Database::QuickCheck() {
+    auto rows = Query("PRAGMA quick_check");
+    if (!rows) return Error{rows.error()};
+    if (rows->empty()) return Error{"quick_check gave no answer"};
+    const std::string first = (*rows)[0][0].asText();
+    if (first == "ok") return Ok();
+    return Error{"quick_check: " + first};
+}
+
 std::int64_t Database::LastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
 }
@@ -276,6 +285,13 @@ Status Transaction::Commit() {
     auto s = db_.Exec("RELEASE " + name_);
     if (s) active_ = false;
     return s;
+}
+
+Status Transact(Database& db, const std::function<Status(Database&)>& work) {
+    Transaction tx(db);
+    if (!tx.active()) return Error{"cannot begin a transaction on " + db.path()};
+    TRY(work(db));
+    return tx.Commit();
 }
 
 }  // namespace tavlen::db

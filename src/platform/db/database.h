@@ -2,6 +2,7 @@
 // A SQLCipher database file: open with a key, prepared statements, typed values, transactions.
 // Every value reaches SQL as a bound parameter.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -92,6 +93,9 @@ class Database {
     // The first column of the first row; nullopt when there is no row or on error.
     std::optional<Value> QueryValue(const std::string& sql, const Params& params = {});
 
+    // PRAGMA quick_check: an error naming the first fault of a damaged file.
+    Status QuickCheck();
+
     // A user table of exactly that name (case-sensitive); never an internal sqlite_ table.
     bool TableExists(const std::string& name);
     std::int64_t LastInsertRowId() const;
@@ -119,5 +123,11 @@ class Transaction {
     std::string name_;
     bool active_ = false;
 };
+
+// Runs the work in one transaction: commits when it succeeded, rolls everything back
+// otherwise and gives its error. Nests inside an open transaction (as a savepoint).
+//   Status st = db::Transact(work, [&](db::Database& d) -> Status { TRY(a); TRY(b); return Ok();
+//   });
+Status Transact(Database& db, const std::function<Status(Database&)>& work);
 
 }  // namespace tavlen::db

@@ -21,15 +21,37 @@ struct Opening {
     FakePrompt prompt;
     FakeAppControl app;
     std::optional<Databases> dbs;
+    std::string logPath;
 
-    Opening(const ProgramFolder& folder, const EditionProfile& edition) {
-        dbs = modDB::OpenDatabases(folder.appPath(), edition, prompt, app);
+    Opening(const ProgramFolder& folder, const EditionProfile& edition)
+        : logPath(folder.appPath() + "/" + log::kLogFileName) {
+        log::Log log(logPath);
+        dbs = modDB::OpenDatabases(folder.appPath(), edition, prompt, log, app);
     }
     explicit Opening(const ProgramFolder& folder) : Opening(folder, folder.edition()) {}
 };
 
 void Garble(const std::string& path) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+}
+
+// A work file whose schema and first pages read well but whose last pages (the rows of a table
+// filled for it) are overwritten: only a check of the whole file finds the damage.
+void DamageLastPages(const ProgramFolder& folder) {
+    {
+        db::Database work = folder.OpenWork();
+        ASSERT_TRUE(work.Exec("CREATE TABLE filler (x TEXT)"));
+        ASSERT_TRUE(work.Exec("BEGIN"));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(
+                work.Execute("INSERT INTO filler VALUES (?)", {std::string(400, 'a' + i % 26)}));
+        ASSERT_TRUE(work.Exec("COMMIT"));
+    }
+    const std::string path = folder.path(modDB::kWorkFile);
+    const auto size = fs::file_size(path);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(size - 6000));
+    file << std::string(3000, 'x');
 }
 
 TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
@@ -97,6 +119,11 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         {"damaged information file",
          [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kInfoFile)); },
          modDB::UnusableFileMessage("dll/win32xg.dat")},
+        // The reason goes to the log, the file's name to the user.
+        {"work file with damaged pages",
+         [](const ProgramFolder& f, EditionProfile&) { DamageLastPages(f); },
+         "数据检查错误！无法打开数据文件dll/"
+         "win32xxb.dat，请检查是否重复打开考试软件或重装考试软件！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +135,11 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         ASSERT_EQ(o.prompt.messages.size(), 1u);
         EXPECT_EQ(o.prompt.messages[0], c.message);
         EXPECT_EQ(o.app.endCalls, 1);
+        // A file that is there but unusable has its reason logged.
+        std::ifstream log(o.logPath);
+        if (c.message != workMissing && c.message != bankMissing) {
+            EXPECT_TRUE(log.good() && log.peek() != EOF) << "nothing logged";
+        }
     }
 }
 

@@ -1,0 +1,13 @@
+#include "platform/ui/failure_report.h"
+
+namespace tavlen::ui {
+
+bool ReportFailure(Prompt& prompt, log::Log& log, const Status& status,
+                   const std::string& userText) {
+    if (status.ok()) return true;
+    log.Write(userText, status.error());
+    prompt.Message(userText);
+    return false;
+}
+
+}  // namespace tavlen::ui
