@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/database/databases.h"
+#include "common/remote_sql/server_date.h"
 #include "common/util/name_part.h"
 #include "papers/study_records.h"
 
@@ -39,7 +40,7 @@ Status Checked(const Result<std::int64_t>& r) {
 }
 
 Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
-                          papers::LegacyImportProgress& progress) {
+                          papers::LegacyImportProgress& progress, const std::string& serverTime) {
     auto rows = ReadAll(legacy,
                         "SELECT 首次做卷日期, 试卷名称, 正确答案, 标识, 成绩, 正确率, 考生答案, "
                         "标记, 批注 FROM 最近试卷表 ORDER BY rowid");
@@ -60,11 +61,13 @@ Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
             const std::string mark = Element(marks, i);
             const std::string note = Element(notes, i);
             if (!anyAnswer || (answer.empty() && mark.empty() && note.empty())) continue;
-            modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::ksda, answer);
-            modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::biaoji, mark);
-            modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::bj, note);
+            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::ksda, answer));
+            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::biaoji, mark));
+            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::bj, note));
             // An empty answer is no attempt: it would count as a wrong one.
-            if (!answer.empty()) modpublic::RecordAnswer(ctx, subject, ids[i], answer);
+            if (!answer.empty()) {
+                TRY(modpublic::RecordAnswerAt(ctx, subject, ids[i], answer, serverTime));
+            }
         }
         if (Status s = Checked(ctx.work().Execute(
                 "INSERT INTO 最近试卷表 (首次做卷日期, 试卷名称, 正确答案, 标识, 成绩, 正确率, "
@@ -88,10 +91,10 @@ Status ImportFlags(papers::PapersContext& ctx, db::Database& legacy,
         const std::string bs = row[1].asText();
         // A missing flag is left as it is rather than written as 0.
         if (!row[2].isNull()) {
-            modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::xj, row[2].asText());
+            TRY(modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::xj, row[2].asText()));
         }
         if (!row[3].isNull()) {
-            modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::jh, row[3].asText());
+            TRY(modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::jh, row[3].asText()));
         }
     }
     return Status::Ok();
@@ -143,13 +146,15 @@ Status ImportPaperQuestions(papers::PapersContext& ctx, db::Database& legacy,
 Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
                            papers::LegacyImportProgress& progress) {
     progress.ShowTip(kLegacyImportTip);
-    Status result = [&]() -> Status {
-        db::Transaction tx(ctx.work());
-        for (auto step : {ImportRecentPapers, ImportFlags, ImportPapers, ImportPaperQuestions}) {
-            if (Status s = step(ctx, legacy, progress); !s) return s;
+    // The answers are stamped with one server time, read before the transaction opens.
+    const std::string serverTime = modpublic::GetServerDate(ctx.serverClock);
+    Status result = db::Transact(ctx.work(), [&](db::Database&) -> Status {
+        TRY(ImportRecentPapers(ctx, legacy, progress, serverTime));
+        for (auto step : {ImportFlags, ImportPapers, ImportPaperQuestions}) {
+            TRY(step(ctx, legacy, progress));
         }
-        return tx.Commit();
-    }();
+        return Status::Ok();
+    });
     progress.Hide();
     return result;
 }
