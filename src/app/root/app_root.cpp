@@ -60,4 +60,8 @@ Frmzhzt& AppRoot::displayDialog() {
     return *displayDialog_;
 }
 
+std::unique_ptr<Frmjsq> AppRoot::NewCalculator(QWidget* parent) {
+    return std::make_unique<Frmjsq>(clipboard_, random_, parent);
+}
+
 }  // namespace tavlen::app

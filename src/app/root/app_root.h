@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/calculator/frmjsq.h"
 #include "app/display/frmzhzt.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
@@ -57,6 +58,8 @@ class AppRoot {
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
     // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
     Frmzhzt& displayDialog();
+    // A new calculator dialog; each opening starts from zero.
+    std::unique_ptr<Frmjsq> NewCalculator(QWidget* parent);
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
@@ -71,6 +74,7 @@ class AppRoot {
     ui::SystemClock clock_;
     QtEventPump pump_;
     papers::SeededRandomSource random_;
+    QtClipboard clipboard_;
     net::HttpClient http_;
     QWebEngineView mainView_;
     QWebEngineView scoreHistoryView_;

@@ -84,6 +84,12 @@ const std::vector<CalculatorKey>& CalculatorKeys() {
     return keys;
 }
 
+std::string CalculatorKeyName(const CalculatorKey& key) {
+    const std::string_view a = key.array;
+    if (a == "Command11" || a == "Command13" || a == "Command14") return key.array;
+    return std::string(key.array) + "(" + std::to_string(key.index) + ")";
+}
+
 Calculator::Calculator(CalculatorClipboard& clipboard, papers::RandomSource& random)
     : clipboard_(clipboard), random_(random) {}
 

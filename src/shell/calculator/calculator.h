@@ -35,6 +35,8 @@ struct CalculatorKey {
     const char* caption;
 };
 const std::vector<CalculatorKey>& CalculatorKeys();
+// The key's control name: "Command1(0)" for a key of an array, "Command11" for a single button.
+std::string CalculatorKeyName(const CalculatorKey& key);
 
 class Calculator {
   public:
