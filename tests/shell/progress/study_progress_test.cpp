@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "papers/papers_fixture.h"
+#include "shell/progress/study_progress_window.h"
 
 namespace tavlen::shell {
 namespace {
@@ -104,6 +105,29 @@ TEST_F(StudyProgressTest, ThePageEscapesItsTexts) {
         ++rows;
     }
     EXPECT_EQ(rows, 15u);
+}
+
+TEST_F(StudyProgressTest, TheWindowShowsAnEmptyTableThenTheChosenSubjects) {
+    Add("法规", "章节练习", "第一章", 1, "A");
+    const std::string other = Add("药学", "章节练习", "第九章", 1, "A");
+    Attempt("药学", other, "2026-01-01 08:00:00", "A");
+    StudyProgressWindow window(dbs.bank, dbs.work, folder.appPath(), {"法规", "药学"}, "法规");
+    window.Form_Load();
+    EXPECT_EQ(window.state().caption, "Tavlen系统学习进度[法规]");
+    EXPECT_EQ(window.state().page.find("做题总进度"), std::string::npos);
+    ASSERT_TRUE(window.Timer1_Timer().ok());
+    EXPECT_NE(window.state().page.find("(法规)&nbsp;&nbsp;做题总进度：0.00%"), std::string::npos);
+    EXPECT_FALSE(window.state().timerOn);
+    ASSERT_TRUE(window.kmjd(1).ok());
+    EXPECT_EQ(window.state().caption, "Tavlen系统学习进度[药学]");
+    EXPECT_NE(window.state().page.find("(药学)&nbsp;&nbsp;做题总进度：100.00%"), std::string::npos);
+    // A button number outside the list changes nothing.
+    const std::string page = window.state().page;
+    for (int bad : {2, -1, 1000}) {
+        ASSERT_TRUE(window.kmjd(bad).ok());
+        EXPECT_EQ(window.state().page, page);
+        EXPECT_EQ(window.state().caption, "Tavlen系统学习进度[药学]");
+    }
 }
 
 }  // namespace
