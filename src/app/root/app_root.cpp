@@ -60,6 +60,13 @@ Frmzhzt& AppRoot::displayDialog() {
     return *displayDialog_;
 }
 
+std::unique_ptr<Frmupdate> AppRoot::NewUpdateWindow(QWidget* parent) {
+    return std::make_unique<Frmupdate>(
+        shell::UpdateWindowParts{appPath_, edition_.UpdatePublicKey, clock_, pump_, *appControl_,
+                                 updaterHandOver_},
+        parent);
+}
+
 std::unique_ptr<Frmjsq> AppRoot::NewCalculator(QWidget* parent) {
     return std::make_unique<Frmjsq>(clipboard_, random_, parent);
 }

@@ -17,6 +17,7 @@
 #include "app/display/frmzhzt.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
+#include "app/update/frmupdate.h"
 #include "common/database/databases.h"
 #include "common/settings/edition_profile.h"
 #include "papers/random_source.h"
@@ -60,6 +61,8 @@ class AppRoot {
     Frmzhzt& displayDialog();
     // A new calculator dialog; each opening starts from zero.
     std::unique_ptr<Frmjsq> NewCalculator(QWidget* parent);
+    // A new update window, its check started; it hands over to the external updater.
+    std::unique_ptr<Frmupdate> NewUpdateWindow(QWidget* parent);
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
@@ -75,6 +78,7 @@ class AppRoot {
     QtEventPump pump_;
     papers::SeededRandomSource random_;
     QtClipboard clipboard_;
+    online::ProcessHandOver updaterHandOver_;
     net::HttpClient http_;
     QWebEngineView mainView_;
     QWebEngineView scoreHistoryView_;
