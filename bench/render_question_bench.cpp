@@ -57,11 +57,12 @@ class Fixture {
     testing::FakeClock clock;
     testing::FakeEventPump pump{clock};
     testing::FakePrompt prompt;
+    testing::FakeAppControl appControl;
     log::Log log;
     testing::ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
                                           .totalTimeout = std::chrono::milliseconds(500)}};
-    testing::HeadlessCore core{folder, dbs, prompt, log, clock, pump, random, http};
+    testing::HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, random, http};
     shell::CoreRoot& root = core.root;
     papers::PapersContext& ctx = root.context();
     papers::TestSession& session = root.session();

@@ -13,17 +13,21 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       scoreHistory_(parts.scoreHistory),
       serverSql_(parts.http, parts.clock),
       serverClock_(serverSql_, parts.clock),
+      serverWorkSql_(parts.http, parts.clock),
       codec_(parts.edition),
       ctx_{parts.dbs,    session_,  serverSql_,   serverClock_, parts.clock,
            parts.prompt, parts.log, parts.random, parts.appPath},
+      refresh_({ctx_, parts.edition, codec_, parts.http, server_, parts.appControl}),
       display_(parts.appPath, parts.prompt, parts.log),
       script_(parts.appPath, parts.edition.CodecShift),
-      mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_, questionCheck_,
-                parts.pump),
+      mainPage_(ctx_, display_, script_, codec_, parts.mainPage, options_, refresh_, parts.pump),
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
-      examClock_(ctx_) {
+      examClock_(ctx_),
+      uploader_(ctx_, serverWorkSql_, parts.pump) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
+    remote::ConfigureServerWorkSql(serverWorkSql_, parts.edition);
+    ctx_.views.uploader = &uploader_;
     ctx_.views.question = &mainPage_;
     ctx_.views.track = &capture_;
     hostAttached_ = pages::AttachPageCommands(host_, parts.mainPage, ct_, txta_, capture_);
@@ -38,7 +42,6 @@ CoreRoot::~CoreRoot() {
 void CoreRoot::AttachWindows(const CoreWindows& windows) {
     ctx_.views.examWindows = windows.examWindows;
     ctx_.views.paperTree = windows.paperTree;
-    ctx_.views.uploader = windows.uploader;
     activeWindowSet_ = static_cast<bool>(windows.activeWindow);
     capture_.SetActiveWindowSource(windows.activeWindow);
     handIn_.reset();

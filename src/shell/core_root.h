@@ -16,6 +16,9 @@
 #include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
 #include "common/settings/system_settings.h"
+#include "online/refresh/question_refresh.h"
+#include "online/session/server_session.h"
+#include "online/sync/record_uploader.h"
 #include "pages/capture/answer_capture.h"
 #include "pages/display/answer_show_options.h"
 #include "pages/display/display_commands.h"
@@ -37,6 +40,7 @@
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
+#include "platform/ui/app_control.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/prompt.h"
@@ -49,6 +53,7 @@ struct CoreParts {
     const EditionProfile& edition;
     Databases& dbs;
     ui::Prompt& prompt;
+    ui::AppControl& appControl;
     log::Log& log;  // the technical detail of failures
     const ui::Clock& clock;
     ui::EventPump& pump;
@@ -63,7 +68,6 @@ struct CoreParts {
 struct CoreWindows {
     papers::ExamWindows* examWindows = nullptr;
     papers::PaperTreeView* paperTree = nullptr;
-    papers::RecordUploaderSwitch* uploader = nullptr;
     papers::RightWrongListView* rightWrongList = nullptr;
     std::function<pages::ActiveWindow()> activeWindow;  // the window in front
 };
@@ -87,6 +91,10 @@ class CoreRoot {
     classSql& serverSql() { return serverSql_; }
     // The server's time; the app ticks it (ServerClock::tick) on a short timer.
     ServerClock& serverClock() { return serverClock_; }
+    // ServerWorkSql: the server's copy of the study records.
+    classSql& serverWorkSql() { return serverWorkSql_; }
+    // The server chosen at login and the card's encoded password; the login sets them.
+    online::ServerSession& server() { return server_; }
     const BankTextCodec& codec() const { return codec_; }
     papers::PapersContext& context() { return ctx_; }
     pages::DisplaySettings& display() { return display_; }
@@ -99,6 +107,10 @@ class CoreRoot {
     pages::Classhtml& ct() { return ct_; }
     pages::HAFormHandler& txta() { return txta_; }
     papers::ExamClock& examClock() { return examClock_; }
+    // The question check before every render of the main test page.
+    modpublic::QuestionRefresh& questionRefresh() { return refresh_; }
+    // Timer5: the app calls its tick() every second.
+    online::RecordUploader& uploader() { return uploader_; }
     // The hand-in; present once the windows are attached (it shows the right/wrong list).
     papers::MainHandIn* handIn() { return handIn_ ? &*handIn_ : nullptr; }
 
@@ -109,12 +121,14 @@ class CoreRoot {
     SystemSettings systemSettings_;
     classSql serverSql_;
     ServerClock serverClock_;
+    classSql serverWorkSql_;
+    online::ServerSession server_;
     BankTextCodec codec_;
     papers::PapersContext ctx_;
+    modpublic::QuestionRefresh refresh_;  // the main test page's question check
     pages::DisplaySettings display_;
     pages::PageScript script_;
     pages::AnswerShowOptions options_;
-    pages::NoQuestionCheck questionCheck_;  // the online question refresh is not built yet
     pages::MainTestPage mainPage_;
     pages::AnswerCapture capture_;
     pages::DisplayCommands displayCommands_;
@@ -122,6 +136,7 @@ class CoreRoot {
     pages::Classhtml ct_;
     pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
+    online::RecordUploader uploader_;
     std::optional<papers::MainHandIn> handIn_;
     bool activeWindowSet_ = false;
     bool hostAttached_ = false;

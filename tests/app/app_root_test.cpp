@@ -39,8 +39,8 @@ TEST_F(AppRootTest, TheServerClockIsReadInTheBackground) {
 TEST_F(AppRootTest, OnlyTheWindowsStillToBeBuiltAreMissing) {
     // Each window, once built, attaches its parts and leaves this list.
     EXPECT_EQ(core.CheckWired().error(),
-              "not wired: hand-in, exam windows, paper tree, record uploader, right/wrong list, "
-              "active window");
+              "not wired: hand-in, exam windows, paper tree, right/wrong list, active "
+              "window");
     AttachFakeWindows();
     EXPECT_TRUE(core.CheckWired().ok()) << core.CheckWired().error();
 }

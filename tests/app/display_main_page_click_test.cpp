@@ -129,7 +129,7 @@ TEST_F(MainPageClickTest, ShiftedKeysReachTheAnswerBox) {
     essay.options = {"参考答案"};
     AddQuestion(essay);
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    frmMain::Ksksaa(ctx);
+    ASSERT_TRUE(frmMain::Ksksaa(ctx));
     root->mainView().activateWindow();
     root->mainView().setFocus();
     ASSERT_EQ(Js(QStringLiteral("var t=document.getElementsByName('ID_1')[0];t.focus();"
@@ -161,7 +161,7 @@ TEST_F(MainPageClickTest, SubjectiveAnswerBoxIsHighAndTheToolbarAtTheTop) {
                                   std::filesystem::copy_options::skip_existing);
     }
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    frmMain::Ksksaa(ctx);
+    ASSERT_TRUE(frmMain::Ksksaa(ctx));
     const auto number = [&](const char* expression) {
         return browser.Evaluate(QString::fromUtf8(expression))->toDouble();
     };

@@ -269,7 +269,7 @@ TEST_F(MainTestPageTest, ClearedAnswerBoxesAreEmpty) {
     bank.AddSub(a3, Question("单项选择题", "首选药物", "A"));
     bank.AddSub(a3, Question("简答题", "简述理由", std::nullopt, {"参考"}));
     StartChapterPaper();
-    dbs.work.Execute("update 输入表 set 正确项 = '未做'");
+    ASSERT_TRUE(dbs.work.Execute("update 输入表 set 正确项 = '未做'"));
     Show(NumberOf(essay));
     EXPECT_EQ(brw2.ElementValue("ID_" + std::to_string(NumberOf(essay))), "");
     EXPECT_EQ(Text("ksda"), "");
@@ -292,11 +292,11 @@ TEST_F(MainTestPageTest, UserSessionAndBankTextsCannotAddMarkup) {
     bank.AddSub(a3, Question("单项选择题", "子题二", "B"));
     session.cardNumber = "<b id=cinj>k1</b>";
     const std::string given = "<b id=ginj>B</b>";
-    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(one),
-                                     papers::StudyField::ksda, given);
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(one),
+                                                 papers::StudyField::ksda, given));
     const std::string subGiven = "<s id=sginj>C</s>";
-    modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
-                                     papers::StudyField::ksda, subGiven + ",B");
+    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
+                                                 papers::StudyField::ksda, subGiven + ",B"));
     StartChapterPaper();
     for (bool inline_ : {false, true}) {
         options.SetAutoShow(inline_);

@@ -83,7 +83,7 @@ class PagesTest : public FolderTest {
     }
     std::string Text(const std::string& id) { return brw2.ElementText(id).value_or("<missing>"); }
 
-    HeadlessCore core{folder, dbs, prompt, log, clock, pump, random, http};
+    HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, random, http};
     shell::CoreRoot& root = core.root;
     browser::HeadlessBrowser& brw2 = core.page;
     browser::HeadlessBrowser& history = core.history;

@@ -26,9 +26,12 @@ namespace tavlen::testing {
 class FolderTest : public ::testing::Test {
   protected:
     // Starts the stand-in server with its clock fixed at `serverTime`, points ServerSql at it
-    // and reads the server clock.
+    // and reads the server clock. The server reads the folder's edition settings, as the
+    // maker's server shares them.
     void StartServer(const std::string& serverTime) {
-        server = std::make_unique<StandinServer>();
+        StandinServer::Options options = StandinServer::DefaultOptions();
+        options.editionFile = folder.path("edition.ini");
+        server = std::make_unique<StandinServer>(options);
         EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
         remote::ConfigureServerSql(ServerSql(), e);
@@ -91,6 +94,7 @@ class FolderTest : public ::testing::Test {
     FakeClock clock;
     FakeEventPump pump{clock};
     FakePrompt prompt;
+    FakeAppControl appControl;
     log::Log log{folder.appPath() + "/" + log::kLogFileName};
     ScriptedRandomSource random;
     net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),

@@ -18,7 +18,7 @@ TEST_F(CoreRootTest, EveryViewAndHookIsSet) {
     EXPECT_EQ(v.handIn, root.handIn());
     EXPECT_EQ(v.examWindows, &views);
     EXPECT_EQ(v.paperTree, &views);
-    EXPECT_EQ(v.uploader, &views);
+    EXPECT_EQ(v.uploader, &root.uploader());
     EXPECT_EQ(host.browser(), &brw2);
     EXPECT_EQ(&txta.host(), &host);
     EXPECT_TRUE(ct.IsBound("geta"));
@@ -29,7 +29,6 @@ TEST_F(CoreRootTest, EveryViewAndHookIsSet) {
 TEST_F(CoreRootTest, AWindowPartLeftOutIsNamed) {
     const shell::CoreWindows all{.examWindows = &views,
                                  .paperTree = &views,
-                                 .uploader = &views,
                                  .rightWrongList = &rightWrongList,
                                  .activeWindow = [] { return pages::ActiveWindow::Main; }};
     const struct {
@@ -38,7 +37,6 @@ TEST_F(CoreRootTest, AWindowPartLeftOutIsNamed) {
     } cases[] = {
         {"exam windows", [](shell::CoreWindows& w) { w.examWindows = nullptr; }},
         {"paper tree", [](shell::CoreWindows& w) { w.paperTree = nullptr; }},
-        {"record uploader", [](shell::CoreWindows& w) { w.uploader = nullptr; }},
         {"hand-in, right/wrong list", [](shell::CoreWindows& w) { w.rightWrongList = nullptr; }},
         {"active window", [](shell::CoreWindows& w) { w.activeWindow = nullptr; }},
     };

@@ -78,7 +78,6 @@ struct FakeWindows {
         views.ctx = &core.context();
         core.AttachWindows({.examWindows = &views,
                             .paperTree = &views,
-                            .uploader = &views,
                             .rightWrongList = &rightWrongList,
                             .activeWindow = [this] { return active; }});
     }

@@ -14,13 +14,14 @@
 namespace tavlen::testing {
 
 struct HeadlessCore {
-    HeadlessCore(const ProgramFolder& folder, Databases& dbs, ui::Prompt& prompt, log::Log& log,
-                 const ui::Clock& clock, ui::EventPump& pump, papers::RandomSource& random,
-                 const net::HttpClient& http)
+    HeadlessCore(const ProgramFolder& folder, Databases& dbs, ui::Prompt& prompt,
+                 ui::AppControl& appControl, log::Log& log, const ui::Clock& clock,
+                 ui::EventPump& pump, papers::RandomSource& random, const net::HttpClient& http)
         : root({.appPath = folder.appPath(),
                 .edition = folder.edition(),
                 .dbs = dbs,
                 .prompt = prompt,
+                .appControl = appControl,
                 .log = log,
                 .clock = clock,
                 .pump = pump,

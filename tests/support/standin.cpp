@@ -12,6 +12,7 @@
 
 #include "platform/net/http_client.h"
 #include "platform/net/url_encoding.h"
+#include "platform/text/gbk.h"
 
 namespace tavlen::testing {
 namespace {
@@ -118,9 +119,20 @@ Status StandinServer::Control(const std::string& pathAndQuery) {
     return Status::Ok();
 }
 
-Status StandinServer::SetFailure(const std::string& script, Failure failure, int value) {
+Status StandinServer::SetFailure(const std::string& script, Failure failure, int value, int after) {
     return Control("failure?script=" + net::PercentEncodeBytes(script) +
-                   "&mode=" + FailureName(failure) + "&value=" + std::to_string(value));
+                   "&mode=" + FailureName(failure) + "&value=" + std::to_string(value) +
+                   "&after=" + std::to_string(after));
+}
+
+Status StandinServer::SetQuestionVersion(const std::string& table, std::int64_t id,
+                                         const std::string& stamp,
+                                         const std::optional<std::string>& stem) {
+    std::string query = "version?table=" + net::PercentEncodeBytes(table) +
+                        "&id=" + std::to_string(id) +
+                        "&stamp=" + net::PercentEncodeBytes(text::Utf8ToGbk(stamp));
+    if (stem) query += "&stem=" + net::PercentEncodeBytes(text::Utf8ToGbk(*stem));
+    return Control(query);
 }
 
 Status StandinServer::ClearFailures() {

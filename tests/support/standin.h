@@ -63,7 +63,12 @@ class StandinServer {
 
     // Sets what a script answers from now on. script: the path under the server root, e.g.
     // "lmnet/login.asp" or "lmnet/tvsoftmdb/remotesql1.asp"; "*" for every script.
-    Status SetFailure(const std::string& script, Failure failure, int value = 0);
+    // after: the first requests of the script answered normally before the failure begins.
+    Status SetFailure(const std::string& script, Failure failure, int value = 0, int after = 0);
+    // Gives a question of the server's bank (table tkb7, tklrzb or ytb) a newer version: the
+    // stamp its scripts answer and, when given, a new stem.
+    Status SetQuestionVersion(const std::string& table, std::int64_t id, const std::string& stamp,
+                              const std::optional<std::string>& stem = std::nullopt);
     Status ClearFailures();
     // The server clock: a fixed "YYYY-MM-DD HH:MM:SS", or the local clock moved by seconds.
     Status SetClock(const std::string& fixedTime);

@@ -2,6 +2,9 @@
 // and the scripts beyond the readiness check.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/codec/jmjm.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/remote_sql/remote_statements.h"
@@ -122,6 +125,35 @@ TEST_F(StandinServerTest, AFailureForEveryScriptAndItsClearing) {
     r = http.Get(server.scriptBaseUrl() + "lmnet/netyz.asp");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->body, edition.ReachabilityAnswer);
+}
+
+TEST_F(StandinServerTest, AFailureCanBeginAfterSomeRequests) {
+    ASSERT_TRUE(server.SetFailure("lmnet/netyz.asp", StandinServer::Failure::Error, 0, 2).ok());
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 4; ++i) {
+        auto r = http.Get(server.scriptBaseUrl() + "lmnet/netyz.asp");
+        ASSERT_TRUE(r.ok());
+        bodies.push_back(r->body);
+    }
+    const std::string ok = edition.ReachabilityAnswer;
+    EXPECT_EQ(bodies, (std::vector<std::string>{ok, ok, "error", "error"}));
+}
+
+TEST_F(StandinServerTest, AQuestionOfTheServerBankCanBeGivenANewerVersion) {
+    ASSERT_TRUE(server
+                    .Insert("tkb7", {{"标识", 19001},
+                                     {"ksmc", edition.ExamCategory},
+                                     {"题目", "旧"},
+                                     {"输入日期", "2012-01-01 00:00:00"}})
+                    .ok());
+    ASSERT_TRUE(server.SetQuestionVersion("tkb7", 19001, "2013-01-01 00:00:00", "新的").ok());
+    auto row = server.database().Query("SELECT 输入日期, 题目 FROM tkb7 WHERE 标识 = 19001");
+    ASSERT_TRUE(row.ok() && row->size() == 1u);
+    EXPECT_EQ((*row)[0][0].asText(), "2013-01-01 00:00:00");
+    EXPECT_EQ((*row)[0][1].asText(), "新的");
+    // Only the bank tables, only a question they hold.
+    EXPECT_FALSE(server.SetQuestionVersion("userb", 19001, "x").ok());
+    EXPECT_FALSE(server.SetQuestionVersion("tkb7", 19002, "x").ok());
 }
 
 TEST_F(StandinServerTest, ScriptNamesIgnoreLetterCase) {

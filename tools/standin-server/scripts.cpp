@@ -12,6 +12,7 @@
 #include "common/util/numeric_value.h"
 #include "gateway.h"
 #include "platform/text/html_escape.h"
+#include "server_bank.h"
 #include "update_files.h"
 
 namespace tavlen::standin {
@@ -194,9 +195,18 @@ HttpReply Control(ScriptContext& c, const std::string& command, const HttpReques
         if (!mode || q.Get("script").empty()) return bad("script and mode wanted");
         c.state.SetFailure(
             q.Get("script"),
-            Failure{*mode, ClampedNumericValue<int>(q.Get("value"), std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max())});
+            Failure{*mode,
+                    ClampedNumericValue<int>(q.Get("value"), std::numeric_limits<int>::min(),
+                                             std::numeric_limits<int>::max()),
+                    ClampedNumericValue<int>(q.Get("after"), 0, std::numeric_limits<int>::max())});
         return HttpReply{200, "text/plain", "ok", false};
+    }
+    if (command == "version") {
+        auto db = c.store.Locked();
+        Status s = SetQuestionVersion(
+            *db, q.Get("table"), ClampedNumericValue<std::int64_t>(q.Get("id"), 0, INT64_MAX),
+            q.Get("stamp"), q.Has("stem") ? q.Get("stem") : std::string(), q.Has("stem"));
+        return s ? HttpReply{200, "text/plain", "ok", false} : bad(s.error());
     }
     if (command == "clear") {
         c.state.ClearFailures();
@@ -269,7 +279,7 @@ HttpReply HandleRequest(ScriptContext& context, const HttpRequest& request) {
     }
     for (const Script& script : Scripts()) {
         if (script.path != path) continue;
-        const Failure failure = context.state.FailureFor(path);
+        const Failure failure = context.state.TakeFailure(path);
         if (failure.mode == FailureMode::Stall) {
             std::this_thread::sleep_for(
                 std::chrono::seconds(failure.value > 0 ? failure.value : 30));

@@ -70,4 +70,16 @@ Status LoadServerBank(db::Database& db, const std::filesystem::path& bankDir,
     return Status::Ok();
 }
 
+Status SetQuestionVersion(db::Database& db, const std::string& table, std::int64_t id,
+                          const std::string& stamp, const std::string& stem, bool setStem) {
+    if (table != "tkb7" && table != "tklrzb" && table != "ytb") return Error{"no such bank table"};
+    auto changed =
+        setStem ? db.Execute("UPDATE " + table + " SET 输入日期 = ?, 题目 = ? WHERE 标识 = ?",
+                             {stamp, stem, id})
+                : db.Execute("UPDATE " + table + " SET 输入日期 = ? WHERE 标识 = ?", {stamp, id});
+    if (!changed) return Error{changed.error()};
+    if (*changed == 0) return Error{"no question " + std::to_string(id) + " in " + table};
+    return Status::Ok();
+}
+
 }  // namespace tavlen::standin

@@ -46,6 +46,18 @@ Failure StandinState::FailureFor(const std::string& script) const {
     return it == failures_.end() ? Failure{} : it->second;
 }
 
+Failure StandinState::TakeFailure(const std::string& script) {
+    std::lock_guard lock(mutex_);
+    auto it = failures_.find(NormalizeScriptPath(script));
+    if (it == failures_.end()) it = failures_.find("*");
+    if (it == failures_.end()) return Failure{};
+    if (it->second.after > 0) {
+        --it->second.after;
+        return Failure{};
+    }
+    return it->second;
+}
+
 void StandinState::SetFixedClock(std::chrono::system_clock::time_point t) {
     std::lock_guard lock(mutex_);
     fixed_ = t;

@@ -18,6 +18,7 @@ enum class FailureMode { None, Refuse, Stall, Delay, Error, Malformed, HttpStatu
 struct Failure {
     FailureMode mode = FailureMode::None;
     int value = 0;  // Stall: seconds; Delay: milliseconds; HttpStatus: the status sent
+    int after = 0;  // requests of the script answered normally before the failure begins
 };
 
 // "none", "refuse", "stall", "delay", "error", "malformed", "status", "lose"; nullopt for
@@ -32,6 +33,9 @@ class StandinState {
     void ClearFailures();
     // The failure set for the script (or for "*"); mode None when there is none.
     Failure FailureFor(const std::string& script) const;
+    // The failure that applies to the request arriving now: as FailureFor, but mode None while
+    // the failure's "after" count runs down (each call counts one request).
+    Failure TakeFailure(const std::string& script);
 
     void SetFixedClock(std::chrono::system_clock::time_point t);
     void SetClockOffset(std::chrono::seconds offset);

@@ -148,6 +148,7 @@ void WebPageBrowser::DispatchQueued() {
         if (!*alive) return;  // the command closed the window that held this browser
     }
     dispatching_ = false;
+    emit CommandsRun();
 }
 
 void WebPageBrowser::LoadAndWait(const QUrl& url) {

@@ -79,6 +79,10 @@ class WebPageBrowser : public QObject, public browser::PageBrowser {
     // Runs script in the page and waits for its value; nullopt on timeout.
     std::optional<QVariant> Evaluate(const QString& script);
 
+  signals:
+    // The queued page commands have run; their window redraws.
+    void CommandsRun();
+
   private:
     friend class CommandPage;
     void QueueCommand(const QString& address);

@@ -34,13 +34,15 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .edition = edition_,
              .dbs = dbs_,
              .prompt = prompt_,
+             .appControl = *appControl_,
              .log = *log_,
              .clock = clock_,
              .pump = pump_,
              .random = random_,
              .http = http_,
              .mainPage = mainBrowser_,
-             .scoreHistory = scoreHistoryBrowser_}) {
+             .scoreHistory = scoreHistoryBrowser_}),
+      recordUploaderTimer_("Timer5", 1000, [this] { core_.uploader().tick(); }) {
     // Often enough that a reply is taken soon after it arrives: the time of arrival counts in
     // the offset. A tick without a reply due only looks at the request.
     serverClockTimer_.setInterval(250);
@@ -48,9 +50,27 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
     serverClockTimer_.start();
     mainBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
+    // The uploader does nothing before the main window sets its start time.
+    recordUploaderTimer_.Start();
 }
 
 AppRoot::~AppRoot() = default;
+
+MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings,
+                                            const std::string& serverBaseUrl) {
+    mainWindow_ = std::make_unique<MainWindowAssembly>(
+        MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
+                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); }});
+    if (!mainWindow_->Load()) return nullptr;
+    return mainWindow_.get();
+}
+
+bool AppRoot::ReopenDatabases() {
+    auto reopened = modDB::OpenDatabases(appPath_, edition_, prompt_, *log_, *appControl_);
+    if (!reopened) return false;
+    dbs_ = std::move(*reopened);
+    return true;
+}
 
 Frmzhzt& AppRoot::displayDialog() {
     if (!displayDialog_) {

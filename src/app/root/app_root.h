@@ -15,8 +15,10 @@
 #include "app/browser/web_page_browser.h"
 #include "app/calculator/frmjsq.h"
 #include "app/display/frmzhzt.h"
+#include "app/main_window/main_window_assembly.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
+#include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
 #include "common/database/databases.h"
 #include "common/settings/edition_profile.h"
@@ -57,12 +59,23 @@ class AppRoot {
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
     QWebEngineView& scoreHistoryView() { return scoreHistoryView_; }
     WebPageBrowser& scoreHistoryBrowser() { return scoreHistoryBrowser_; }
+    // Timer5: the record uploader's one-second tick.
+    TickTimer& recordUploaderTimer() { return recordUploaderTimer_; }
     // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
     Frmzhzt& displayDialog();
     // A new calculator dialog; each opening starts from zero.
     std::unique_ptr<Frmjsq> NewCalculator(QWidget* parent);
     // A new update window, its check started; it hands over to the external updater.
     std::unique_ptr<Frmupdate> NewUpdateWindow(QWidget* parent);
+
+    // The main window, made and loaded when the login succeeds; nullptr when its load ended the
+    // program. serverBaseUrl is the ServerBaseUrl the login found.
+    MainWindowAssembly* OpenMainWindow(MainWindowSurroundings& surroundings,
+                                       const std::string& serverBaseUrl);
+    MainWindowAssembly* mainWindow() { return mainWindow_.get(); }
+    // Opens the databases again in place (the handles the core holds stay valid); false, with
+    // the message shown, when a file cannot be opened.
+    bool ReopenDatabases();
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
@@ -86,7 +99,9 @@ class AppRoot {
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
     QTimer serverClockTimer_;  // reads the server clock in the background
+    TickTimer recordUploaderTimer_;
     std::unique_ptr<Frmzhzt> displayDialog_;
+    std::unique_ptr<MainWindowAssembly> mainWindow_;
 };
 
 }  // namespace tavlen::app

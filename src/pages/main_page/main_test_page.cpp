@@ -132,9 +132,6 @@ std::optional<std::string> MainTestPage::BuildPage() {
     look_ = display_.Look();
     db::Database& work = ctx_.work();
     db::Database& bank = ctx_.bank();
-    // The render's own writes (the track's derived study fields) commit once.
-    db::Transaction writes(work);
-
     auto count = work.QueryValue("select count(*) as tsa from 输入表");
     s.mainRowCount = count ? ClampInteger<int>(count->asInt()) : 0;
     if (s.mainQuestionNumber > s.mainRowCount + 1) {
@@ -143,7 +140,10 @@ std::optional<std::string> MainTestPage::BuildPage() {
     }
     const int s0 = s.mainQuestionNumber - 1;
     if (s0 >= s.mainRowCount) return std::nullopt;
+    // The check may rewrite the question in its own transaction: it runs before the render's.
     check_.VerifyAndRefreshQuestion(s0 + 1);
+    // The render's own writes (the track's derived study fields) commit once.
+    db::Transaction writes(work);
 
     Question q;
     q.n = s0 + 1;

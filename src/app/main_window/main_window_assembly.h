@@ -1,0 +1,122 @@
+#pragma once
+// The main window with what it owns: its controllers, its Qt view, the page hosts of its
+// settings pages, its dialogs and the exam clock's timer. It works on the core of the run
+// (CoreRoot) and hands the core the window parts the core calls up into. The root makes it
+// when the login succeeds.
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/settings/edition_profile.h"
+#include "pages/host/hyper_app.h"
+#include "papers/paper_panel.h"
+#include "papers/right_wrong_list_view.h"
+#include "papers/test_views.h"
+#include "platform/net/http_client.h"
+#include "shell/core_root.h"
+#include "shell/main_window/frm_main.h"
+#include "shell/main_window/unbuilt_windows.h"
+#include "shell/paper_tree/server_predicted_papers.h"
+
+class QWebEngineView;
+
+namespace tavlen::app {
+
+class FrmMainView;
+class ModeChooserDialog;
+class QuestionChooserDialog;
+class Frmzhzt;
+class WebPageBrowser;
+
+// What the main window needs of the login window and the rest of the program.
+class MainWindowSurroundings {
+  public:
+    virtual ~MainWindowSurroundings() = default;
+    // Opens the databases again, replacing the handles; false when that failed.
+    virtual bool ReopenDatabases() = 0;
+    // The login window's caption, and its status line during the load.
+    virtual std::string LoginCaption() const = 0;
+    virtual void ShowLoginStatus(const std::string& text) = 0;
+    // Hides the login window (it stays loaded).
+    virtual void HideLoginWindow() = 0;
+    // Unloads the other windows, the login window last, and closes the databases.
+    virtual void UnloadOthersAndClose() = 0;
+};
+
+// What the main window is built on.
+struct MainWindowCore {
+    shell::CoreRoot& core;
+    const EditionProfile& edition;
+    const net::HttpClient& http;
+    std::string serverBaseUrl;  // ServerBaseUrl, as the login found it
+    QWebEngineView& brw2;       // the views of the core's main page and score history
+    QWebEngineView& webBrowser8;
+    MainWindowSurroundings& surroundings;
+    std::function<Frmzhzt&()> displayDialog;  // Frmzhzt, loaded once for the run
+};
+
+class MainWindowAssembly : public shell::MainWindowHost,
+                           public papers::ExamWindows,
+                           public papers::RightWrongListView {
+  public:
+    explicit MainWindowAssembly(MainWindowCore parts);
+    ~MainWindowAssembly() override;
+
+    // Loads and shows the window; false when the program must end.
+    bool Load();
+
+    FrmMainView& view() { return *view_; }
+    shell::FrmMain& frm() { return frm_; }
+    shell::PaperTreeController& tree() { return treeCtl_; }
+    shell::MainWindowState& state() { return state_; }
+    papers::PaperPanel& panel() { return panel_; }
+    QTimer& examTimer() { return timer1_; }
+
+    // ---- MainWindowHost ----
+    void InitBrowsers() override;
+    bool AttachPageHosts() override;
+    bool ReopenDatabases() override;
+    void ReadSettings() override;
+    void ShowMainWindow() override;
+    void Navigate(const std::string& control, const std::string& url) override;
+    void WriteTabPage(shell::TabPage page) override;
+    bool DialogAvailable(shell::Dialog dialog) const override;
+    void OpenDialog(shell::Dialog dialog) override;
+    void ShowQuestion(int n) override;
+    void SetOfflineDate(const std::string& card) override;
+    void UnloadAndClose() override;
+
+    // ---- ExamWindows ----
+    void ClockTicked(const papers::TestSession& session) override;
+    void CloseExamDialogs() override;
+
+    // ---- RightWrongListView: the list page is not part of the program yet ----
+    void ShowRightWrongList(const std::string& filter, int start, int size) override;
+    void ShowStatus(const std::string& text) override;
+
+  private:
+    void WriteNotAvailablePage(const char* control);
+
+    shell::CoreRoot& core_;
+    papers::PapersContext& ctx_;
+    const EditionProfile& edition_;
+    std::string serverBaseUrl_;
+    MainWindowSurroundings& surroundings_;
+    std::function<Frmzhzt&()> displayDialog_;
+    shell::MainWindowState state_;
+    papers::PaperPanel panel_;
+    shell::ServerPredictedPapers predicted_;
+    shell::UnbuiltStudyWindows unbuilt_;
+    shell::UnbuiltQuestionDialogs questionDialogs_;
+    std::unique_ptr<ModeChooserDialog> modeChooser_;
+    shell::PaperTreeController treeCtl_;
+    shell::FrmMain frm_;
+    std::unique_ptr<FrmMainView> view_;
+    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_;
+    pages::HyperApp hostWebtx_, hostWebtxfz_;
+    QTimer timer1_;
+    std::unique_ptr<QuestionChooserDialog> frmbj2_;
+};
+
+}  // namespace tavlen::app

@@ -1,0 +1,80 @@
+#include "app/main_window/question_chooser_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "app/browser/web_page_browser.h"
+#include "shell/choosers/chooser_commands.h"
+
+namespace tavlen::app {
+
+QuestionChooserDialog::QuestionChooserDialog(papers::PapersContext& ctx,
+                                             pages::DisplaySettings& display,
+                                             const BankTextCodec& codec, QWidget* parent)
+    : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("frmbj2"));
+    setWindowTitle(QStringLiteral("选择试题"));
+    setModal(true);
+    listView_ = new QWebEngineView(this);
+    listView_->setObjectName(QStringLiteral("xtweb"));
+    descriptionView_ = new QWebEngineView(this);
+    descriptionView_->setObjectName(QStringLiteral("WebBrowser1"));
+    xtweb_ = std::make_unique<WebPageBrowser>(*listView_);
+    webBrowser1_ = std::make_unique<WebPageBrowser>(*descriptionView_);
+    xtweb_->SetBaseFolder(QString::fromStdString(ctx.appPath));
+    webBrowser1_->SetBaseFolder(QString::fromStdString(ctx.appPath));
+    chooser_ =
+        std::make_unique<shell::QuestionChooser>(ctx, display, codec, *xtweb_, *webBrowser1_);
+    label2_ = new QLabel(this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    auto* back = new QPushButton(QStringLiteral("返　　回"), this);
+    back->setObjectName(QStringLiteral("Label1"));
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("选择列表："), this));
+    left->addWidget(listView_, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("试题描述："), this));
+    right->addWidget(descriptionView_, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("剩余时间："), this));
+    bottom->addWidget(label2_, 1);
+    bottom->addWidget(back);
+    right->addLayout(bottom);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    setFixedSize(720, 480);
+
+    const bool bound = host_.Init(*xtweb_);
+    if (bound) {
+        host_.AddObject("CT", ct_);
+        host_.AddObject("txta", txta_);
+        shell::BindQuestionChooserCommands(ct_, *chooser_, [this] { accept(); });
+    }
+    hostBound_ = bound;
+}
+
+QuestionChooserDialog::~QuestionChooserDialog() {
+    host_.Release();
+}
+
+void QuestionChooserDialog::Open() {
+    if (!chooser_->Form_Load(hostBound_)) return;
+    exec();
+}
+
+void QuestionChooserDialog::ShowRemaining(const QString& text) {
+    label2_->setText(text);
+}
+
+void QuestionChooserDialog::done(int result) {
+    chooser_->Form_Unload();
+    QDialog::done(result);
+}
+
+}  // namespace tavlen::app

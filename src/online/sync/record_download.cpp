@@ -1,0 +1,141 @@
+#include "online/sync/record_download.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "common/remote_sql/remote_statements.h"
+#include "common/util/date_time_text.h"
+#include "common/util/numeric_value.h"
+#include "online/sync/record_upload.h"
+
+namespace tavlen::modcommon {
+namespace {
+
+// Shows the progress for the life of one download.
+class ProgressShown {
+  public:
+    ProgressShown(online::SyncProgress& progress, int max) : progress_(progress) {
+        progress_.Show(max);
+    }
+    ~ProgressShown() { progress_.Hide(); }
+
+  private:
+    online::SyncProgress& progress_;
+};
+
+// The server has more of the card's rows than the local table (a count that cannot be read
+// counts as 0).
+bool ServerHasMore(db::Database& work, const std::string& localCountSql,
+                   const Result<std::int64_t>& serverCount, const std::string& card) {
+    auto local = work.QueryValue(localCountSql, {card});
+    return serverCount.ok() && local && *serverCount > local->asInt();
+}
+
+std::optional<std::string> CanonicalTime(const std::string& text) {
+    const auto t = DateTimeText::Parse(text);
+    if (!t) return std::nullopt;
+    return DateTimeText::Format(*t);
+}
+
+db::Value NumberOrNull(const std::string& text) {
+    if (text.empty()) return {};
+    return ClampToWhole<std::int64_t>(NumericValue(text));
+}
+
+db::Value Optional(const std::optional<std::int64_t>& v) {
+    return v ? db::Value(*v) : db::Value();
+}
+
+Status Run(db::Database& work, const std::string& sql, const db::Params& params) {
+    auto r = work.Execute(sql, params);
+    if (!r) return Error{r.error()};
+    return Status::Ok();
+}
+
+// The track row is there already: same answer, question, subject and card, and the same time
+// however either side spells it.
+Result<bool> HasTrackRow(db::Database& work, const remote::TrackRecord& r,
+                         const std::string& card) {
+    auto rows = work.Query("SELECT rq FROM stgjb WHERE kh = ? AND km = ? AND bs = ? AND da = ?",
+                           {card, r.km, r.bs, r.da});
+    if (!rows) return Error{rows.error()};
+    const auto wanted = CanonicalTime(r.rq);
+    return std::any_of(rows->begin(), rows->end(), [&](const db::Row& row) {
+        const std::string rq = row[0].asText();
+        const auto have = CanonicalTime(rq);
+        return wanted && have ? *wanted == *have : rq == r.rq;
+    });
+}
+
+}  // namespace
+
+Status DownloadTrackRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
+                            online::SyncProgress& progress) {
+    db::Database& work = ctx.work();
+    const std::string& card = ctx.session.cardNumber;
+    if (card.empty()) return Status::Ok();  // nobody signed in
+    if (!ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
+                       remote::CountServerTrack(serverWorkSql, card), card)) {
+        return Status::Ok();
+    }
+    auto rows = remote::SelectServerTrack(serverWorkSql, card);
+    if (!rows) return Error{rows.error()};
+    ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        int n = 0;
+        for (const remote::TrackRecord& r : *rows) {
+            progress.SetValue(++n);
+            auto present = HasTrackRow(d, r, card);
+            TRY(present);
+            if (*present) continue;
+            TRY(Run(d, "INSERT INTO stgjb (rq, da, bs, km, xlh, kh) VALUES (?, ?, ?, ?, ?, ?)",
+                    {CanonicalTime(r.rq).value_or(r.rq), r.da, r.bs, r.km, r.xlh, card}));
+        }
+        return Status::Ok();
+    });
+}
+
+Status DownloadAttributeRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
+                                online::SyncProgress& progress) {
+    db::Database& work = ctx.work();
+    const std::string& card = ctx.session.cardNumber;
+    if (card.empty()) return Status::Ok();  // nobody signed in
+    if (!ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
+                       remote::CountServerAttributes(serverWorkSql, card), card)) {
+        return Status::Ok();
+    }
+    auto rows = remote::SelectServerAttributes(serverWorkSql, card);
+    if (!rows) return Error{rows.error()};
+    ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        // Questions whose local change waits for upload keep it: the upload sends it later.
+        const auto pendingList = PendingQuestions(d, card);
+        const std::set<QuestionKey> pending(pendingList.begin(), pendingList.end());
+        int n = 0;
+        for (const remote::AttributeRecord& r : *rows) {
+            progress.SetValue(++n);
+            if (pending.count({r.km, r.bs})) continue;
+            auto local = d.QueryValue(
+                "SELECT rowid FROM xjjhb WHERE bs = ? AND km = ? AND kh = ? ORDER BY rowid",
+                {r.bs, r.km, card});
+            if (local) {
+                TRY(Run(d,
+                        "UPDATE xjjhb SET xj = ?, jh = ?, cc = ?, dc = ?, biaoji = ?, fl = ?, "
+                        "bj = ?, ksda = ? WHERE rowid = ?",
+                        {NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
+                         r.biaoji, r.fl, r.bj, r.ksda, local->asInt()}));
+            } else {
+                TRY(Run(d,
+                        "INSERT INTO xjjhb (bs, xj, jh, cc, dc, km, biaoji, fl, bj, ksda, xlh, kh) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {r.bs, NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc),
+                         Optional(r.dc), r.km, r.biaoji, r.fl, r.bj, r.ksda, r.xlh, card}));
+            }
+        }
+        return Status::Ok();
+    });
+}
+
+}  // namespace tavlen::modcommon

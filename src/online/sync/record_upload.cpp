@@ -1,0 +1,119 @@
+#include "online/sync/record_upload.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/remote_sql/remote_statements.h"
+#include "common/util/date_time_text.h"
+
+namespace tavlen::modcommon {
+namespace {
+
+constexpr const char* kTrackRows =
+    "SELECT rowid, rq, da, xlh, zw FROM stgjb WHERE kh = ? AND km = ? AND bs = ? ORDER BY rowid";
+constexpr const char* kFieldRows =
+    "SELECT rowid, xj, jh, cc, dc, biaoji, fl, bj, ksda, xlh, zw FROM xjjhb "
+    "WHERE kh = ? AND km = ? AND bs = ? ORDER BY rowid";
+
+// The question's local rows of both tables as read for one upload.
+struct LocalRows {
+    std::vector<db::Row> track;
+    std::vector<db::Row> fields;
+};
+
+Result<LocalRows> ReadLocalRows(db::Database& work, const db::Params& key) {
+    auto track = work.Query(kTrackRows, key);
+    if (!track) return Error{track.error()};
+    auto fields = work.Query(kFieldRows, key);
+    if (!fields) return Error{fields.error()};
+    return LocalRows{std::move(*track), std::move(*fields)};
+}
+
+bool SameValues(const std::vector<db::Row>& a, const std::vector<db::Row>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const db::Row& x, const db::Row& y) {
+            return std::equal(x.values().begin(), x.values().end(), y.values().begin(),
+                              y.values().end(), [](const db::Value& u, const db::Value& v) {
+                                  return u.type() == v.type() && u.asText() == v.asText();
+                              });
+        });
+}
+
+// The attempt time as the server stores it: "YYYY-MM-DD HH:MM:SS" when it can be read.
+std::string CanonicalTime(const std::string& rq) {
+    const auto t = DateTimeText::Parse(rq);
+    return t ? DateTimeText::Format(*t) : rq;
+}
+
+std::optional<std::int64_t> Number(const db::Value& v) {
+    if (v.isNull() || v.asText().empty()) return std::nullopt;
+    return v.asInt();
+}
+
+Status SendQuestion(classSql& sql, const LocalRows& rows, const std::string& card,
+                    const std::string& km, const std::string& bs) {
+    TRY(remote::DeleteServerTrack(sql, km, bs, card));
+    for (const db::Row& r : rows.track) {
+        const remote::TrackRecord record{
+            CanonicalTime(r[1].asText()), r[2].asText(), bs, km, r[3].asText(), card};
+        TRY(remote::InsertServerTrack(sql, record));
+    }
+    TRY(remote::DeleteServerAttributes(sql, km, bs, card));
+    for (const db::Row& r : rows.fields) {
+        remote::AttributeRecord record;
+        record.bs = bs;
+        record.xj = r[1].asText();
+        record.jh = r[2].asText();
+        record.cc = Number(r[3]);
+        record.dc = Number(r[4]);
+        record.km = km;
+        record.biaoji = r[5].asText();
+        record.fl = r[6].asText();
+        record.bj = r[7].asText();
+        record.ksda = r[8].asText();
+        record.xlh = r[9].asText();
+        record.kh = card;
+        TRY(remote::InsertServerAttributes(sql, record));
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+std::vector<QuestionKey> PendingQuestions(db::Database& work, const std::string& card) {
+    std::vector<QuestionKey> out;
+    for (const char* sql : {"SELECT km, bs FROM stgjb WHERE kh = ? AND zw = '1' ORDER BY rowid",
+                            "SELECT km, bs FROM xjjhb WHERE kh = ? AND zw = '1' ORDER BY rowid"}) {
+        auto rows = work.Query(sql, {card});
+        if (!rows) continue;
+        for (const db::Row& r : *rows) {
+            QuestionKey key{r[0].asText(), r[1].asText()};
+            if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(std::move(key));
+        }
+    }
+    return out;
+}
+
+Status UploadQuestionRecord(papers::PapersContext& ctx, classSql& serverWorkSql,
+                            const std::string& km, const std::string& bs) {
+    db::Database& work = ctx.work();
+    const std::string& card = ctx.session.cardNumber;
+    const db::Params key{card, km, bs};
+    auto sent = ReadLocalRows(work, key);
+    if (!sent) return Error{sent.error()};
+    TRY(SendQuestion(serverWorkSql, *sent, card, km, bs));
+
+    // Every statement succeeded: the marks go, unless the question changed during the upload.
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        auto now = ReadLocalRows(d, key);
+        TRY(now);
+        if (!SameValues(sent->track, now->track) || !SameValues(sent->fields, now->fields)) {
+            return Status::Ok();  // still pending: the next slot sends the newer rows
+        }
+        TRY(d.Execute("UPDATE stgjb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?", key));
+        TRY(d.Execute("UPDATE xjjhb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?", key));
+        return Status::Ok();
+    });
+}
+
+}  // namespace tavlen::modcommon

@@ -1,0 +1,29 @@
+#pragma once
+// The upload of one question's study records to the server's copy: the server rows of the card,
+// subject and question in both tables (stgjb, xjjhb) are replaced by the local ones. The local
+// pending marks (zw = "1") are cleared only after every statement succeeded and only when the
+// question's local rows did not change meanwhile; otherwise the question stays pending.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/remote_sql/class_sql.h"
+#include "papers/papers_context.h"
+#include "platform/result.h"
+
+namespace tavlen::modcommon {
+
+// A question of the card: (km, bs).
+using QuestionKey = std::pair<std::string, std::string>;
+
+// The card's questions with a pending mark: those of flagged track rows in row order, then
+// those flagged only in their study fields.
+std::vector<QuestionKey> PendingQuestions(db::Database& work, const std::string& card);
+
+// Sends the delete and the inserts of both tables in order and stops at the first failure (the
+// error); the next upload of the question starts again with the deletes, so a cut in the
+// middle is repaired and nothing is duplicated.
+Status UploadQuestionRecord(papers::PapersContext& ctx, classSql& serverWorkSql,
+                            const std::string& km, const std::string& bs);
+
+}  // namespace tavlen::modcommon

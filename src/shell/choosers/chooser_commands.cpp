@@ -1,0 +1,42 @@
+#include "shell/choosers/chooser_commands.h"
+
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
+
+namespace tavlen::shell {
+
+void BindQuestionChooserCommands(pages::Classhtml& ct, QuestionChooser& chooser,
+                                 std::function<void()> close) {
+    ct.Bind("thxx2", [&chooser](int n) { chooser.thxx2(n); });
+    ct.Bind("xtjr2", [&chooser, close = std::move(close)](int n) {
+        if (chooser.xtjr2(n)) close();
+    });
+}
+
+void BindQuestionDialogCommands(pages::Classhtml& ct, papers::PapersContext& ctx,
+                                QuestionDialogs& dialogs) {
+    auto& s = ctx.session;
+    auto inPaper = [&s](int n) { return n >= 1 && n <= s.QuestionArraySize(); };
+    ct.Bind("Getbj", [&ctx, inPaper](int n) {
+        if (!inPaper(n)) return;
+        (void)ui::ReportFailure(ctx.prompt, ctx.log, frmMain::ZjsjUpdateBj(ctx, n),
+                                papers::kTrackFailedMessage);
+    });
+    ct.Bind("Getpz", [&dialogs, inPaper](int n) {
+        if (inPaper(n)) dialogs.OpenNote(n);
+    });
+    ct.Bind("Getfk", [&dialogs, inPaper](int n) {
+        if (inPaper(n)) dialogs.OpenFeedback(n);
+    });
+    for (const char* rating : {"xjstlx", "jhstlx"}) {
+        ct.Bind(rating, [&dialogs, inPaper](int n) {
+            if (inPaper(n)) dialogs.OpenRating(n);
+        });
+    }
+    ct.Bind("kmjd", [&dialogs, &s](int i) {
+        if (i >= 0 && i < static_cast<int>(s.subjects.size())) dialogs.OpenStudyProgress(i);
+    });
+}
+
+}  // namespace tavlen::shell

@@ -1,0 +1,71 @@
+#include "shell/choosers/paper_chooser.h"
+
+#include "papers/classified_paper.h"
+#include "shell/base/current_paper.h"
+#include "shell/paper_tree/paper_tree.h"
+
+namespace tavlen::shell {
+namespace {
+
+std::vector<std::string> Texts(db::Database& d, const std::string& sql, const db::Params& p) {
+    std::vector<std::string> out;
+    auto rows = d.Query(sql, p);
+    if (rows.ok())
+        for (const auto& row : *rows) out.push_back(row[0].asText());
+    return out;
+}
+
+}  // namespace
+
+void PaperChooser::Form_Load() {
+    hint_ = kPaperChooserHint;
+    if (tree_.empty()) LoadTreeview2();
+}
+
+void PaperChooser::Form_Activate() {
+    ctx_.session.paperViewCurrent = true;
+    hint_ = kPaperChooserHint;
+}
+
+void PaperChooser::LoadTreeview2() {
+    auto& bank = ctx_.bank();
+    const auto subjects = Texts(bank,
+                                "SELECT DISTINCT 题型 FROM 题库表 WHERE COALESCE(题型, '') <> '' "
+                                "ORDER BY 题型 DESC",
+                                {});
+    int i = 0;
+    int j = 0;
+    for (std::size_t k = 0; k < subjects.size(); ++k) {
+        const std::string& subject = subjects[k];
+        const std::string subjectKey = "Root" + std::to_string(k);
+        tree_.Add("", subjectKey, subject, true);
+        // The node at position k + 1 in the order of adding is the one expanded.
+        if (k < tree_.nodes().size()) expanded_.insert(tree_.nodes()[k].key);
+        for (const std::string& category :
+             Texts(bank, "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject})) {
+            const std::string categoryKey = "Root_" + category + std::to_string(i++);
+            tree_.Add(subjectKey, categoryKey, category, true);
+            for (const std::string& chapter :
+                 Texts(bank,
+                       "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
+                       "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
+                       {category, subject})) {
+                tree_.Add(
+                    categoryKey,
+                    "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(j++),
+                    chapter, false);
+            }
+        }
+    }
+}
+
+bool PaperChooser::trv_Click(const std::string& key) {
+    if (key.empty() || key.rfind("Root", 0) == 0 || tree_.Find(key) == nullptr) return false;
+    if (key.rfind("K", 0) != 0) return false;
+    if (ClassifiedPaperKeyOf(key) == ctx_.session.paperKey) return false;
+    frmMain::SetCurrentPaper(ctx_, frmMain::Zjsjts(ctx_, key));
+    ctx_.session.paperViewCurrent = false;
+    return true;
+}
+
+}  // namespace tavlen::shell

@@ -1,0 +1,130 @@
+#include "shell/choosers/question_chooser.h"
+
+#include "common/database/databases.h"
+#include "common/util/file_text.h"
+#include "pages/bank_text_html.h"
+#include "pages/page_writers.h"
+#include "papers/study_records.h"
+#include "platform/text/html_escape.h"
+
+namespace tavlen::shell {
+namespace {
+
+// A stored option counts as present when it holds more than tabs, character 23 and breaks.
+bool Present(const std::string& text) {
+    for (char c : text) {
+        if (c != '\t' && c != '\x17' && c != '\r' && c != '\n') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool QuestionChooser::Form_Load(bool hostBound) {
+    if (!hostBound) {
+        ctx_.prompt.Message(kChooserHostFailed);
+        return false;
+    }
+    list_.Navigate("about:blank");
+    description_.Navigate("about:blank");
+    LoadTable();
+    thxx2(1);
+    ctx_.session.questionChooserOpen = true;
+    return true;
+}
+
+int QuestionChooser::SheetRows() {
+    auto v = ctx_.work().QueryValue("SELECT count(*) FROM 输入表");
+    return v ? static_cast<int>(v->asInt()) : 0;
+}
+
+std::string QuestionChooser::ListPage() {
+    if (ctx_.session.paperKey.empty()) return "";
+    auto rows = ctx_.work().Query("SELECT 题号, 标识 FROM 输入表 ORDER BY 题号");
+    if (!rows.ok()) return "";
+    std::string page = "<html><head>";
+    auto style = modpublic::ReadAppTextFile(ctx_.appPath, "skin/xtcss/xtcssjs.dat");
+    if (style.ok()) page += *style;
+    page +=
+        "</head><body topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 "
+        "onkeydown='if (event.ctrlKey||event.altKey||event.shiftKey){event.keyCode=37;"
+        "event.returnValue=false;}' onSelectStart='return(false);' "
+        "oncontextmenu='return(false);' oncopy='return false;' oncut='return false;'>"
+        "<table id='rockartists'><thead><tr><th>序号</th> <th  class='stones'>状态</th>"
+        "<th class='u2'>标记</th><th class='crue'>操作</th></tr></thead><tbody>";
+    const std::string& km = ctx_.session.currentQuestionSubject;
+    int i = 0;
+    for (const auto& row : *rows) {
+        const std::string n = std::to_string(++i);
+        const std::string bs = row[1].asText();
+        const bool done =
+            !modpublic::GetQuestionStudyField(ctx_, km, bs, papers::StudyField::ksda).empty();
+        const bool marked =
+            modpublic::GetQuestionStudyField(ctx_, km, bs, papers::StudyField::biaoji) == "1";
+        page += "<tr onclick=\"location.href='happ://ct.thxx2(" + n + ")'\"> <th>" + n +
+                " </th><td class='stones'  >" +
+                (done ? "<img src='skin/xtcss/2.jpg' alt=''>&nbsp;&nbsp;已做"
+                      : "<img src='skin/xtcss/1.jpg' alt=''>&nbsp;&nbsp;未做") +
+                "</td><td class='u2'>" +
+                (marked ? "<img src='skin/xtcss/icon-check.gif' alt=''>" : "") +
+                "</td><td class='crue'><a href='happ://ct.xtjr2(" + n + ")'>打开</a> </td></tr>";
+    }
+    page += "</tbody></table></body></html>";
+    return page;
+}
+
+void QuestionChooser::LoadTable() {
+    const std::string page = ListPage();
+    if (!page.empty()) list_.WritePage(page);
+}
+
+std::string QuestionChooser::Description(int n) {
+    if (n < 1 || n > SheetRows()) return "";
+    auto& work = ctx_.work();
+    auto sheet = work.Query("SELECT 标识, 题型 FROM 输入表 WHERE 题号 = ?", {n});
+    if (!sheet.ok() || sheet->empty()) sheet = work.Query("SELECT 标识, 题型 FROM 输入表 LIMIT 1");
+    if (!sheet.ok() || sheet->empty()) return "";
+    const auto& s = sheet->front();
+    auto bank = ctx_.bank().Query(
+        "SELECT 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 单多判 FROM 题库表 "
+        "WHERE 标识 = ? AND 题型 = ?",
+        {s[0], s[1]});
+    if (!bank.ok() || bank->empty()) return "";
+    const auto& q = bank->front();
+    const std::string kind = q[6].asText();
+    std::string text[6];
+    for (int k = 0; k < 6; ++k) text[k] = pages::DecodeBankHtml(codec_, q[k]);
+    const bool hasA = Present(text[1]);
+    const bool hasB = Present(text[2]);
+    const bool hasE = Present(text[5]);
+    auto options = [&](bool withE) {
+        std::string o = "<br><br>A、" + text[1] + "<br>B、" + text[2] + "<br>C、" + text[3] +
+                        "<br>D、" + text[4];
+        if (withE) o += "<br>E、" + text[5];
+        return o;
+    };
+    std::string body;
+    // The rules in order; the last that holds wins.
+    if (hasA && hasB) body = text[0] + options(hasE);
+    if (kind == "判断题" && !hasA && !hasB) body = text[0] + "<br><br>A、正确<br>B、错误";
+    if (kind == "A3型题" || kind == "A4型题") body = text[0];
+    if (kind == "B1型题") body = options(hasE);
+    if (modpublic::GetKindClass(ctx_.bank(), kind) == "主观题") body = text[0];
+    return "(试题序号：第" + std::to_string(n) + "题，题型：" + text::HtmlEscape(kind) +
+           ")<br><br>" + body;
+}
+
+void QuestionChooser::thxx2(int n) {
+    const std::string page = Description(n);
+    if (page.empty()) return;
+    modpublic::WriteQuestionPageMargin5(description_, display_.Look(), page);
+}
+
+bool QuestionChooser::xtjr2(int n) {
+    if (n < 1 || n > SheetRows()) return false;
+    ctx_.session.jumpToQuestion = n;
+    ctx_.session.questionChooserOpen = false;
+    return true;
+}
+
+}  // namespace tavlen::shell

@@ -1,0 +1,118 @@
+#include "shell/paper_tree/paper_tree.h"
+
+namespace tavlen::shell {
+namespace {
+
+std::vector<std::string> Texts(db::Database& d, const std::string& sql, const db::Params& p) {
+    std::vector<std::string> out;
+    auto rows = d.Query(sql, p);
+    if (!rows.ok()) return out;
+    for (const auto& row : *rows) out.push_back(row[0].asText());
+    return out;
+}
+
+}  // namespace
+
+std::string ChapterKeyPart(std::string_view key, int k) {
+    int part = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = key.find('_', start);
+        if (part == k) return std::string(key.substr(start, end - start));
+        if (end == std::string_view::npos) return "";
+        start = end + 1;
+        ++part;
+    }
+}
+
+std::string ClassifiedPaperKeyOf(std::string_view chapterKey) {
+    return std::string(chapterKey.size() > 2 ? chapterKey.substr(2) : "") + "_分类试卷";
+}
+
+void PaperTree::LoadTreeview2(const std::string& subject, const std::string& firstSubjectItem) {
+    const bool chosen = !subject.empty();
+    auto subjects =
+        Texts(ctx_.bank(),
+              chosen ? "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 = ? ORDER BY 题型 DESC"
+                     : "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 <> ? ORDER BY 题型 DESC",
+              {chosen ? subject : firstSubjectItem});
+    Build(subjects, subject);
+}
+
+void PaperTree::BuildForSubject(const std::string& subject) {
+    if (subject.empty()) {
+        tree_.Clear();
+        ++revision_;
+        subjectCount_ = 0;
+        return;
+    }
+    Build(Texts(ctx_.bank(), "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 = ? ORDER BY 题型 DESC",
+                {subject}),
+          subject);
+}
+
+void PaperTree::Build(const std::vector<std::string>& subjects, const std::string& paperSubject) {
+    tree_.Clear();
+    ++revision_;
+    const int s = static_cast<int>(subjects.size());
+    subjectCount_ = s;
+    int c = 0;
+    int n = 0;
+    for (int j = 0; j < s; ++j) {
+        const std::string& subject = subjects[static_cast<std::size_t>(j)];
+        const std::string subjectKey = "Root" + std::to_string(j);
+        tree_.Add("", subjectKey, subject, true);
+        const auto categories = Texts(
+            ctx_.bank(), "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject});
+        for (const std::string& category : categories) {
+            const bool listed = category != kPredictedRoot;
+            const std::string categoryKey = "Root_" + category + std::to_string(c++);
+            if (listed) tree_.Add(subjectKey, categoryKey, category, true);
+            const auto chapters = Texts(ctx_.bank(),
+                                        "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
+                                        "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
+                                        {category, subject});
+            for (const std::string& chapter : chapters) {
+                const std::string key =
+                    "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(n++);
+                if (listed) tree_.Add(categoryKey, key, chapter, false);
+            }
+        }
+    }
+    for (const FixedRoot& root : kStoredPaperRoots) {
+        tree_.Add("", "Root" + std::to_string(s + root.k), root.text, true);
+    }
+    for (const FixedRoot& root : kStoredPaperRoots) {
+        SjmcTree(root.text, s + root.k, paperSubject);
+    }
+    SjmcTreeYt(kPredictedRoot, s + kPredictedRootK, paperSubject, n);
+}
+
+void PaperTree::SjmcTree(const std::string& category, int rootIndex, const std::string& subject) {
+    // instr() rather than LIKE: a subject holding "%" or "_" matches only itself.
+    const auto names = Texts(ctx_.work(),
+                             "SELECT 试卷名称 FROM 试卷表 WHERE 试卷类别 = ? "
+                             "AND instr(试卷名称, ?) > 0",
+                             {category, subject});
+    const std::string rootKey = "Root" + std::to_string(rootIndex);
+    for (const std::string& name : names) tree_.Add(rootKey, "H_" + name, name, false);
+}
+
+void PaperTree::SjmcTreeYt(const std::string& category, int rootIndex, const std::string& subject,
+                           int& chapterCounter) {
+    const auto chapters = predicted_.ListChapters(category, subject);
+    if (chapters.empty()) return;
+    const std::string rootKey = "Root" + std::to_string(rootIndex);
+    tree_.Add("", rootKey, kPredictedRoot, true);
+    int listed = 0;
+    for (const std::string& chapter : chapters) {
+        if (listed++ == kMaxPredictedChapters || chapter.empty() || chapter == "error") break;
+        ++chapterCounter;
+        tree_.Add(
+            rootKey,
+            "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(chapterCounter),
+            chapter, false);
+    }
+}
+
+}  // namespace tavlen::shell

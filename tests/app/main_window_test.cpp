@@ -1,0 +1,256 @@
+// The main window driven as a person uses it, against the stand-in server and a copy of the
+// demo program folder: a chapter opened from the paper tree in "题库测试", three answers clicked
+// in the page, the hand-in and its result page, and the window closed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+
+#include "app/browser/web_page_browser.h"
+#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window_assembly.h"
+#include "app/main_window/node_tree_model.h"
+#include "app/main_window/question_chooser_dialog.h"
+#include "app/root/app_root.h"
+#include "app/support/qt_wait.h"
+#include "shell/base/not_available.h"
+#include "support/fake_ui.h"
+#include "support/standin.h"
+#include "support/temp_dir.h"
+
+namespace tavlen::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingSurroundings : public app::MainWindowSurroundings {
+  public:
+    app::AppRoot* root = nullptr;
+    std::vector<std::string> calls;
+    bool ReopenDatabases() override {
+        calls.push_back("reopen");
+        return root->ReopenDatabases();
+    }
+    std::string LoginCaption() const override { return "登录"; }
+    void ShowLoginStatus(const std::string&) override { calls.push_back("status"); }
+    void HideLoginWindow() override { calls.push_back("hide login"); }
+    void UnloadOthersAndClose() override { calls.push_back("unload"); }
+};
+
+// A copy of the built demo program folder whose edition settings name the stand-in server.
+std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
+    const fs::path from = fs::path(TAVLEN_BINARY_DIR) / "tavlen";
+    const fs::path to = dir.path() / "tavlen";
+    fs::create_directories(to);
+    for (const char* part : {"dll", "help", "skin", "xhqset.ini"})
+        fs::copy(from / part, to / part, fs::copy_options::recursive);
+    std::ifstream in(from / "edition.ini", std::ios::binary);
+    std::ofstream out(to / "edition.ini", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
+        out << line << '\n';
+    }
+    return to.string();
+}
+
+class MainWindowGuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.SetClock("2026-03-01 09:00:00").ok());
+        root = app::AppRoot::Open(appPath, prompt);
+        ASSERT_NE(root, nullptr);
+        surroundings.root = root.get();
+        ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
+        root->core().session().cardNumber = "demo01";  // as the login leaves it
+    }
+    void TearDown() override { root.reset(); }
+
+    papers::TestSession& session() { return root->core().session(); }
+    app::MainWindowAssembly& window() { return *root->mainWindow(); }
+
+    std::string Js(const QString& expression) {
+        auto v = root->mainBrowser().Evaluate(expression);
+        return v ? v->toString().toStdString() : "<no answer>";
+    }
+    std::string Sheet(int n) {
+        auto v = root->databases().work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
+        return v ? v->asText() : "";
+    }
+    template <typename T>
+    T* Find(const char* name) {
+        return window().view().findChild<T*>(QString::fromUtf8(name));
+    }
+    // Clicks option `letter` of the question on screen with the mouse, where the page shows it.
+    void ClickOption(int n, char letter) {
+        const QString id = QStringLiteral("ID_1_%1@%2").arg(QLatin1Char(letter)).arg(n);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Js(QStringLiteral("!!document.getElementById('%1')").arg(id)) == "true";
+        })) << id.toStdString();
+        // Measured once the page and its pictures are in place (they move the options).
+        ASSERT_TRUE(WaitUntil([&] {
+            return Js(QStringLiteral("document.readyState == 'complete' && "
+                                     "Array.from(document.images).every(i => i.complete)")) ==
+                   "true";
+        }));
+        const std::string rect =
+            Js(QStringLiteral("(function(){var e=document.getElementById('%1');"
+                              "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
+                              "return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2});})()")
+                   .arg(id));
+        const auto o = QJsonDocument::fromJson(QByteArray::fromStdString(rect)).object();
+        QWebEngineView* view = Find<QWebEngineView>("brw2");
+        ASSERT_NE(view, nullptr);
+        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+        const QPoint at(o["x"].toInt(), o["y"].toInt());
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        // The offscreen platform does not always hand synthetic mouse input to the page: then
+        // the option is clicked by the page itself.
+        if (!WaitUntil([&] { return !Sheet(n).empty(); }, 1000)) {
+            root->mainBrowser().page().runJavaScript(
+                QStringLiteral("document.getElementById('%1').click();").arg(id));
+        }
+    }
+
+    // The first chapter of the tree, clicked; the mode chooser answered with "题库测试".
+    void OpenFirstChapterInTestMode() {
+        auto* trv = Find<QTreeView>("trv");
+        ASSERT_NE(trv, nullptr);
+        auto* model = static_cast<app::NodeTreeModel*>(trv->model());
+        QModelIndex chapter;
+        for (const QModelIndex& i :
+             model->match(model->index(0, 0), app::kNodeKeyRole, QStringLiteral("K_"), 1,
+                          Qt::MatchStartsWith | Qt::MatchRecursive))
+            chapter = i;
+        ASSERT_TRUE(chapter.isValid());
+        trv->scrollTo(chapter);
+        bool chose = false;
+        QTimer chooserClicker;
+        QObject::connect(&chooserClicker, &QTimer::timeout, [&] {
+            auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
+            if (!dialog || !dialog->isVisible() || chose) return;
+            chose = true;
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
+                              Qt::LeftButton);
+        });
+        chooserClicker.start(50);
+        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(chapter).center());
+        chooserClicker.stop();
+        ASSERT_TRUE(chose);
+    }
+
+    StandinServer server;
+    TempDir dir;
+    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
+    FakePrompt prompt;
+    RecordingSurroundings surroundings;
+    std::unique_ptr<app::AppRoot> root;
+};
+
+TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"status", "reopen", "hide login"}));
+    EXPECT_TRUE(root->core().CheckWired().ok()) << root->core().CheckWired().error();
+    ASSERT_TRUE(window().view().isVisible());
+
+    OpenFirstChapterInTestMode();
+    ASSERT_TRUE(session().TestRunning());
+    EXPECT_TRUE(session().paperKey.ends_with("_分类试卷")) << session().paperKey;
+    EXPECT_FALSE(Find<QPushButton>("buttks")->isEnabled());
+
+    // Three questions answered by clicks in the page, moving on with "下一题".
+    for (int n = 1; n <= 3; ++n) {
+        if (n > 1) {
+            QTest::mouseClick(Find<QPushButton>("SmartNetXpButton12"), Qt::LeftButton);
+            ASSERT_EQ(session().mainQuestionNumber, n);
+        }
+        ClickOption(n, 'B');
+        ASSERT_TRUE(WaitUntil([&] { return !Sheet(n).empty(); })) << "question " << n;
+    }
+
+    // Hand-in: the result page replaces the question in brw2.
+    ASSERT_TRUE(server.SetClock("2026-03-01 09:06:00").ok());
+    ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
+    QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
+    EXPECT_FALSE(session().TestRunning());
+    ASSERT_TRUE(WaitUntil([&] {
+        return Js(QStringLiteral("document.body.innerText")).find("试卷名称") != std::string::npos;
+    }));
+    EXPECT_TRUE(Find<QPushButton>("buttks")->isEnabled());
+
+    // Closing the window: the study-time row and the card's offline date are on the server.
+    window().view().close();
+    EXPECT_EQ(surroundings.calls.back(), "unload");
+    bool studyRow = false;
+    for (const auto& row : server.Rows("regusertime"))
+        studyRow = studyRow || (row["xxkh"].asText() == "demo01" &&
+                                row["kssj"].asText().starts_with("2026-03-01 09:0"));
+    EXPECT_TRUE(studyRow);
+    std::string offline;
+    for (const auto& row : server.Rows("userb"))
+        if (row["账号"].asText() == "demo01") offline = row["离线日期"].asText();
+    EXPECT_TRUE(offline.starts_with("2026-03-01 09:06")) << offline;
+}
+
+TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    OpenFirstChapterInTestMode();
+    bool opened = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog =
+            window().view().findChild<app::QuestionChooserDialog*>(QStringLiteral("frmbj2"));
+        if (!dialog || !dialog->isVisible() || opened) return;
+        const std::string link = "happ://ct.xtjr2(3)";
+        if (dialog->list()
+                .Evaluate(QStringLiteral("!!document.querySelector(\"a[href='%1']\")")
+                              .arg(QString::fromStdString(link)))
+                ->toBool()) {
+            opened = true;
+            dialog->list().page().runJavaScript(
+                QStringLiteral("document.querySelector(\"a[href='%1']\").click();")
+                    .arg(QString::fromStdString(link)));
+        }
+    });
+    chooser.start(100);
+    QTest::mouseClick(Find<QPushButton>("SmartNetXpButton3"), Qt::LeftButton);
+    chooser.stop();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(session().mainQuestionNumber, 3);
+    EXPECT_EQ(session().jumpToQuestion, 0);
+    EXPECT_FALSE(session().questionChooserOpen);
+    EXPECT_EQ(Find<QLabel>("ts4")->text().toStdString(), shell::kAnswerStatus);
+}
+
+TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    QTest::mouseClick(Find<QPushButton>("tabcmd(9)"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QWidget>("Framesybz")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("frametkcs")->isVisible());
+    QTest::mouseClick(Find<QPushButton>("tabcmd(0)"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QWidget>("frametkcs")->isVisible());
+    EXPECT_TRUE(session().testPanelActive);
+
+    QTest::mouseClick(Find<QPushButton>("PushButton4"), Qt::LeftButton);
+    EXPECT_FALSE(Find<QTreeView>("trv")->isVisible());
+    QTest::mouseClick(Find<QPushButton>("PushButton4"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QTreeView>("trv")->isVisible());
+
+    prompt.messages.clear();
+    QTest::mouseClick(Find<QPushButton>("SmartNetXpButton2"), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kNotAvailableYet});
+}
+
+}  // namespace
+}  // namespace tavlen::testing
