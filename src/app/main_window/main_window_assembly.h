@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/calculator/frmjsq.h"
+#include "app/update/frmupdate.h"
 #include "common/settings/edition_profile.h"
 #include "pages/host/hyper_app.h"
 #include "papers/paper_panel.h"
@@ -54,6 +56,9 @@ struct MainWindowCore {
     QWebEngineView& webBrowser8;
     MainWindowSurroundings& surroundings;
     std::function<Frmzhzt&()> displayDialog;  // Frmzhzt, loaded once for the run
+    // frmjsq and frmupdate, loaded anew for each opening.
+    std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
+    std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
 };
 
 class MainWindowAssembly : public shell::MainWindowHost,
@@ -104,6 +109,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::string serverBaseUrl_;
     MainWindowSurroundings& surroundings_;
     std::function<Frmzhzt&()> displayDialog_;
+    std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator_;
+    std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow_;
     shell::MainWindowState state_;
     papers::PaperPanel panel_;
     shell::ServerPredictedPapers predicted_;

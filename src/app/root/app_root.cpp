@@ -60,7 +60,9 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
                                             const std::string& serverBaseUrl) {
     mainWindow_ = std::make_unique<MainWindowAssembly>(
         MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
-                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); }});
+                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
+                       [this](QWidget* parent) { return NewCalculator(parent); },
+                       [this](QWidget* parent) { return NewUpdateWindow(parent); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }
