@@ -1,23 +1,27 @@
-// Checks the program folder and reports, then builds the program (AppRoot) over it. The windows
-// are shown from the root once they exist.
+// The program: the page schemes and the browser engine's switches before the application
+// object, then the composition root (AppRoot), which shows the login window.
 #include <QApplication>
-#include <iostream>
 #include <memory>
 
+#include "app/browser/engine_switches.h"
 #include "app/browser/page_schemes.h"
-#include "app/check/folder_check.h"
 #include "app/root/app_root.h"
 #include "app/ui/qt_prompt.h"
 #include "common/util/app_path.h"
 
 int main(int argc, char** argv) {
-    const std::string appPath = tavlen::modpublic::GetAppPath();
-    const int checked = tavlen::app::CheckProgramFolder(appPath, std::cout);
-    if (checked != 0) return checked;
-
     tavlen::app::RegisterPageSchemes();
+    tavlen::app::AddEngineSwitches();
     QApplication application(argc, argv);
+    // The login window is hidden, not closed, while the main window is up; the program ends
+    // through its own exits.
+    QApplication::setQuitOnLastWindowClosed(false);
+
     tavlen::app::QtPrompt prompt;
-    const std::unique_ptr<tavlen::app::AppRoot> root = tavlen::app::AppRoot::Open(appPath, prompt);
-    return root ? 0 : 1;
+    const std::unique_ptr<tavlen::app::AppRoot> root =
+        tavlen::app::AppRoot::Open(tavlen::modpublic::GetAppPath(), prompt);
+    if (!root) return 1;
+    root->Start();
+    if (root->appControl().Ending()) return 0;
+    return QApplication::exec();
 }

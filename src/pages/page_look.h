@@ -12,9 +12,9 @@ struct PageLook {
     std::string appPath;                // the program folder, without a trailing "/"
     std::string backColor = "#FFFFFF";  // PageBackColor, "#RRGGBB"
     std::string fontColor = "#000000";  // PageFontColor, "#RRGGBB"
-    std::string backgroundImage;        // PageBackgroundImage: a picture path, "" = none
-    std::string face;                   // the font face (Frmzhzt.Combo2)
-    std::string size;                   // the font size (Frmzhzt.Txtfont)
+    std::string backgroundImage{};      // PageBackgroundImage: a picture path, "" = none
+    std::string face{};                 // the font face (Frmzhzt.Combo2)
+    std::string size{};                 // the font size (Frmzhzt.Txtfont)
 };
 
 // The path of a file of the program folder ("help/tkcsimg/x.gif").

@@ -20,26 +20,24 @@ RuleNames RuleNamesOf(const PaperPanel& panel) {
             .practiceClass = panel.practiceState};
 }
 
-namespace {
-
-struct KindSetting {
-    std::string kind;
-    int count = 0;
-    bool included = false;
-};
-
-std::vector<KindSetting> ReadKindSettings(db::Database& work) {
+std::vector<KindSetting> ReadKindSettings(db::Database& work, KindSettingOrder order) {
     std::vector<KindSetting> kinds;
-    auto rows = work.Query("SELECT tx, ts, tf FROM txsetb ORDER BY id, rowid");
+    auto rows = work.Query(order == KindSettingOrder::ById
+                               ? "SELECT tx, ts, tf FROM txsetb ORDER BY id, rowid"
+                               : "SELECT tx, ts, tf FROM txsetb ORDER BY rowid");
     if (!rows.ok()) return kinds;
     for (const auto& r : *rows) {
+        const double value = NumericValue(r[1].asText());
         // ts is read as its rounded numeric value (halves to even).
-        const double ts = std::nearbyint(NumericValue(r[1].asText()));
-        kinds.push_back(
-            {r[0].asText(), ClampToWhole<int>(ts, 0), NumericValue(r[2].asText()) == 1});
+        kinds.push_back({.kind = r[0].asText(),
+                         .count = ClampToWhole<int>(std::nearbyint(value), 0),
+                         .countValue = value,
+                         .included = NumericValue(r[2].asText()) == 1});
     }
     return kinds;
 }
+
+namespace {
 
 bool Reports(const std::string& rule, int number, bool redo) {
     const bool criteria = rule == "星级" || rule == "精华" || rule == "关键字" || rule == "错次";
@@ -54,7 +52,7 @@ Result<int> Finish(papers::PapersContext& ctx, PaperPanel& panel, const std::str
     const std::string key = FinalPaperKey(rule, extra, serial, names).value_or("");
     int number = 0;
     size_t walked = 0;
-    for (const auto& k : ReadKindSettings(ctx.work())) {
+    for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById)) {
         if (redo) {
             if (walked++ == 20) break;  // the redo dialog walks at most 20 kinds
         } else if (!k.included) {

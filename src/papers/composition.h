@@ -5,6 +5,7 @@
 // paper. A composition runs in one transaction (Composition), so one that fails part-way
 // leaves nothing behind.
 #include <string>
+#include <vector>
 
 #include "papers/paper_key.h"
 #include "papers/paper_panel.h"
@@ -31,6 +32,19 @@ class Composition {
     db::Transaction tx_;
     Status cleared_;
 };
+
+// One row of the question-kind settings (txsetb).
+struct KindSetting {
+    std::string kind;       // tx
+    int count = 0;          // ts: its numeric value rounded (halves to even), at least 0
+    double countValue = 0;  // ts: its numeric value as stored
+    bool included = false;  // tf "1"
+};
+
+enum class KindSettingOrder { ById, TableOrder };
+
+// The kind settings by id or in table order; empty when they cannot be read.
+std::vector<KindSetting> ReadKindSettings(db::Database& work, KindSettingOrder order);
 
 // The names the finishing stage puts into the key: the panel's subject, its first chosen
 // chapter and its practice state.

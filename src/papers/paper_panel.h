@@ -21,6 +21,7 @@ inline constexpr const char* kSettingsWriteFailedMessage = "设置保存出错�
 struct PaperPanel {
     std::string subject;                       // Combokm "选择科目："
     std::string category;                      // Comboxctx "试题类别："
+    bool categoryAlert = false;                // Comboxctx shown red: a category is needed
     std::vector<std::string> chapterChoices;   // the items of Combozj
     std::string chapterChoice = kAllChapters;  // the text of Combozj
     std::vector<std::string> chosenChapters;   // List1: the chapter condition

@@ -13,9 +13,8 @@ inline constexpr int kRightWrongPageSize = 20;
 class RightWrongListView {
   public:
     virtual ~RightWrongListView() = default;
-    // Puts the filter text into the filter box (Combo1) and renders the rows of zwb from
-    // row `start`, `size` rows a page (infoToWeb_zwb). The page number is
-    // TestSession::mainQuestionNumber, which the caller has set.
+    // Puts the filter text into the filter box (Combo1) and renders the page of zwb holding
+    // row `start`, `size` rows a page (infoToWeb_zwb). The list keeps its own page number.
     virtual void ShowRightWrongList(const std::string& filter, int start, int size) = 0;
     // The list's status line (Label2).
     virtual void ShowStatus(const std::string& text) = 0;

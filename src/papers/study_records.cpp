@@ -282,6 +282,17 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
     if (rate < 50) cls = papers::kClassFocus;
     if (rate >= 60 && attempts > 1) cls = papers::kClassMastered;
     if (attempts == 0) cls = papers::kClassNeverDone;
+    // The derived fields are written only when they changed, so that showing a question again
+    // writes nothing.
+    auto stored = ctx.work().Query(
+        "SELECT fl, cc, dc, xlh FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid "
+        "LIMIT 1",
+        {km, bs, ctx.session.cardNumber});
+    const bool unchanged = stored && !stored->empty() && (*stored)[0][0].asText() == cls &&
+                           (*stored)[0][1].asText() == std::to_string(wrong) &&
+                           (*stored)[0][2].asText() == std::to_string(right) &&
+                           (*stored)[0][3].asText() == ctx.session.InstallSerial();
+    if (unchanged) return html;
     TRY(db::Transact(ctx.work(), [&](db::Database&) -> Status {
         TRY(SetQuestionStudyField(ctx, km, bs, StudyField::fl, std::string(cls)));
         TRY(SetQuestionStudyField(ctx, km, bs, StudyField::cc, std::to_string(wrong)));

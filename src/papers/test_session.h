@@ -102,6 +102,7 @@ class TestSession {
     // ---- window context ----
     bool testPanelActive = false;      // TestPanelActive: the main window's test panel is shown
     bool keypadPollingOn = false;      // the main window's KeyboardPoller switched on
+    bool keypadOption = false;         // chkjp "启用键盘快捷键做题": keypad answering on
     bool paperViewCurrent = false;     // PaperViewCurrent
     bool examWindowOpen = false;       // ExamWindowOpen (simulated exam loaded)
     bool reviewWindowOpen = false;     // ReviewWindowOpen (advanced review loaded)

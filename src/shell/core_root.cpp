@@ -4,7 +4,10 @@
 
 #include "common/remote_sql/server_sql_setup.h"
 #include "pages/capture/attach_page_commands.h"
+#include "pages/page_parts.h"
 #include "papers/scoring_points.h"
+#include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
 
 namespace tavlen::shell {
 
@@ -24,7 +27,15 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
       examClock_(ctx_),
-      uploader_(ctx_, serverWorkSql_, parts.pump) {
+      uploader_(ctx_, serverWorkSql_, parts.pump),
+      mainKeypad_(
+          ctx_, options_, [this] { return session_.keypadOption; }, MainKeypadWindow()),
+      mainPoller_([this](const std::string& text) { return mainKeypad_.DispatchShortcutKey(text); },
+                  [this] { return session_.testPanelActive && !session_.reviewWindowOpen; }),
+      noticePopup_(parts.http, parts.clock, tip_, ctx_.IniPath()),
+      cacheBuster_(parts.clock),
+      accountPages_(parts.scoreHistory, serverSql_, parts.prompt, cacheBuster_),
+      feedback_(parts.http, parts.clock, parts.prompt, parts.log, parts.dbs.bank, codec_) {
     remote::ConfigureServerSql(serverSql_, parts.edition);
     remote::ConfigureServerWorkSql(serverWorkSql_, parts.edition);
     ctx_.views.uploader = &uploader_;
@@ -43,6 +54,7 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
     ctx_.views.examWindows = windows.examWindows;
     ctx_.views.paperTree = windows.paperTree;
     activeWindowSet_ = static_cast<bool>(windows.activeWindow);
+    activeWindow_ = windows.activeWindow;
     capture_.SetActiveWindowSource(windows.activeWindow);
     handIn_.reset();
     ctx_.views.handIn = nullptr;
@@ -51,6 +63,33 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
                         papers::ResultViews{mainBrowser_, scoreHistory_, *windows.rightWrongList});
         ctx_.views.handIn = &*handIn_;
     }
+}
+
+namespace {
+constexpr const char* kMarkFailedMessage = "标记出错！本题的标记未能保存。";
+}  // namespace
+
+pages::KeypadWindow CoreRoot::MainKeypadWindow() {
+    pages::KeypadWindow w;
+    w.page = &mainBrowser_;
+    w.inFront = [this] { return activeWindow_ && activeWindow_() == pages::ActiveWindow::Main; };
+    w.setsMainQuestionNumber = true;
+    w.storeOption = [this](int i, int n) { capture_.MainOption(pages::parts::kLetters[i], n); };
+    w.previous = [this] { mainPage_.SmartNetXpButton11_Click(); };
+    w.next = [this] { mainPage_.SmartNetXpButton12_Click(); };
+    w.mark = [this](int n) {
+        if (!ui::ReportFailure(ctx_.prompt, ctx_.log, frmMain::ZjsjUpdateBj(ctx_, n),
+                               kMarkFailedMessage))
+            return;
+        mainPage_.ShowQuestion(n);
+    };
+    w.handIn = [this] { frmMain::buttjj_Click(ctx_); };
+    w.note = [this](int n) {
+        if (openNote_) openNote_(n);
+    };
+    w.showAnswer = [this] { displayCommands_.ct2(); };
+    w.hideAnswer = [this] { displayCommands_.ct(); };
+    return w;
 }
 
 Status CoreRoot::CheckWired() const {

@@ -16,7 +16,12 @@
 #include "common/remote_sql/server_clock.h"
 #include "common/settings/edition_profile.h"
 #include "common/settings/system_settings.h"
+#include "online/account/account_pages.h"
+#include "online/feedback/question_feedback.h"
+#include "online/notices/frm_tip.h"
+#include "online/notices/startup_notice.h"
 #include "online/refresh/question_refresh.h"
+#include "online/server_script/server_script_request.h"
 #include "online/session/server_session.h"
 #include "online/sync/record_uploader.h"
 #include "pages/capture/answer_capture.h"
@@ -26,6 +31,8 @@
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "pages/host/hyper_app.h"
+#include "pages/keypad/keyboard_poller.h"
+#include "pages/keypad/keypad_dispatcher.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
 #include "pages/question_check.h"
@@ -84,6 +91,10 @@ class CoreRoot {
     // Ok when every view and hook the core calls is set; otherwise the error names each one
     // missing.
     Status CheckWired() const;
+    // The question check run before a question is shown and by the practice window's ticker.
+    pages::QuestionCheck& questionCheck() { return refresh_; }
+    // The note dialog of question n (Getpz), which the keypad's "3" opens; none until set.
+    void SetNoteDialog(std::function<void(int n)> openNote) { openNote_ = std::move(openNote); }
 
     papers::TestSession& session() { return session_; }
     // The test options of the work file (`system`); the login reads them.
@@ -111,10 +122,23 @@ class CoreRoot {
     modpublic::QuestionRefresh& questionRefresh() { return refresh_; }
     // Timer5: the app calls its tick() every second.
     online::RecordUploader& uploader() { return uploader_; }
+    // Keypad answering of the main window: its view feeds the poller its key events.
+    pages::KeypadDispatcher& mainKeypad() { return mainKeypad_; }
+    pages::KeyboardPoller& mainPoller() { return mainPoller_; }
     // The hand-in; present once the windows are attached (it shows the right/wrong list).
     papers::MainHandIn* handIn() { return handIn_ ? &*handIn_ : nullptr; }
+    // The notice window (frmTip) and the latest notice after start (frmMain.Timer2; the app
+    // sets its base when the main window loads and ticks it every second).
+    online::frmTip& tip() { return tip_; }
+    online::StartupNoticePopup& noticePopup() { return noticePopup_; }
+    // The account and study-time pages of the tab 学习记录 (WebBrowser8).
+    online::AccountPages& accountPages() { return accountPages_; }
+    // The sender of question feedback (frmMailFK).
+    online::QuestionFeedback& feedback() { return feedback_; }
 
   private:
+    pages::KeypadWindow MainKeypadWindow();
+
     browser::PageBrowser& mainBrowser_;
     browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
@@ -137,7 +161,16 @@ class CoreRoot {
     pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;
     online::RecordUploader uploader_;
+    std::function<pages::ActiveWindow()> activeWindow_;
+    std::function<void(int)> openNote_;
+    pages::KeypadDispatcher mainKeypad_;
+    pages::KeyboardPoller mainPoller_;
     std::optional<papers::MainHandIn> handIn_;
+    online::frmTip tip_;
+    online::StartupNoticePopup noticePopup_;
+    online::CacheBuster cacheBuster_;
+    online::AccountPages accountPages_;
+    online::QuestionFeedback feedback_;
     bool activeWindowSet_ = false;
     bool hostAttached_ = false;
 };

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include <fstream>
 
 #include "app/browser/web_page_browser.h"
+#include "app/login/frm_login_view.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
@@ -60,6 +64,7 @@ std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
+        if (line.rfind("BackupServerUrl=", 0) == 0) line = "BackupServerUrl=" + serverUrl + "/\r";
         out << line << '\n';
     }
     return to.string();
@@ -69,7 +74,7 @@ class MainWindowGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server.SetClock("2026-03-01 09:00:00").ok());
-        root = app::AppRoot::Open(appPath, prompt);
+        root = app::AppRoot::Open(appPath, prompt, {appPath + "/keys/secret.key"});
         ASSERT_NE(root, nullptr);
         surroundings.root = root.get();
         ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
@@ -123,8 +128,24 @@ class MainWindowGuiTest : public ::testing::Test {
         }
     }
 
-    // The first chapter of the tree, clicked; the mode chooser answered with "题库测试".
-    void OpenFirstChapterInTestMode() {
+    // The login window with the demo card; its success opens the main window.
+    void SignIn() {
+        session().cardNumber.clear();
+        root->Start();
+        app::FrmLoginView& login = root->login().view();
+        auto* button = login.findChild<QPushButton*>(QStringLiteral("XPbutton1"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
+        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtkh")), "demo01");
+        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")), "tv2012");
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NE(root->mainWindow(), nullptr);
+        ASSERT_TRUE(window().view().isVisible());
+    }
+
+    // The first chapter of the tree, clicked; the mode chooser answered with the mode button
+    // (Command1(0) "题库测试", Command1(1) "题库练习").
+    void OpenFirstChapterInTestMode(const char* modeButton = "Command1(0)") {
         auto* trv = Find<QTreeView>("trv");
         ASSERT_NE(trv, nullptr);
         auto* model = static_cast<app::NodeTreeModel*>(trv->model());
@@ -135,13 +156,18 @@ class MainWindowGuiTest : public ::testing::Test {
             chapter = i;
         ASSERT_TRUE(chapter.isValid());
         trv->scrollTo(chapter);
+        // The tree is laid out before the click finds its node.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().view()));
+        ASSERT_TRUE(WaitUntil([&] { return trv->visualRect(chapter).isValid(); }));
+        // A click soon after another one at the same place would count as a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
         bool chose = false;
         QTimer chooserClicker;
         QObject::connect(&chooserClicker, &QTimer::timeout, [&] {
             auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
             if (!dialog || !dialog->isVisible() || chose) return;
             chose = true;
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(modeButton)),
                               Qt::LeftButton);
         });
         chooserClicker.start(50);
@@ -158,11 +184,11 @@ class MainWindowGuiTest : public ::testing::Test {
     std::unique_ptr<app::AppRoot> root;
 };
 
-TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
-    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
-    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"status", "reopen", "hide login"}));
+TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
+    SignIn();
     EXPECT_TRUE(root->core().CheckWired().ok()) << root->core().CheckWired().error();
-    ASSERT_TRUE(window().view().isVisible());
+    EXPECT_FALSE(root->login().view().isVisible());
+    EXPECT_EQ(session().cardNumber, "demo01");
 
     OpenFirstChapterInTestMode();
     ASSERT_TRUE(session().TestRunning());
@@ -191,7 +217,7 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
 
     // Closing the window: the study-time row and the card's offline date are on the server.
     window().view().close();
-    EXPECT_EQ(surroundings.calls.back(), "unload");
+    EXPECT_TRUE(root->appControl().Ending());
     bool studyRow = false;
     for (const auto& row : server.Rows("regusertime"))
         studyRow = studyRow || (row["xxkh"].asText() == "demo01" &&
@@ -203,8 +229,56 @@ TEST_F(MainWindowGuiTest, ChapterFromTheTreeAnsweredHandedInAndClosed) {
     EXPECT_TRUE(offline.starts_with("2026-03-01 09:06")) << offline;
 }
 
-TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
+TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    session().keypadOption = true;
+    OpenFirstChapterInTestMode("Command1(1)");
+    app::PracticeWindow* practice = window().practiceWindow();
+    ASSERT_NE(practice, nullptr);
+    EXPECT_FALSE(session().keypadOption);  // keypad answering is off while practising
+    QPointer<app::PracticeWindow> open = practice;
+    auto& page = practice->page();
+    ASSERT_TRUE(WaitUntil([&] { return page.ElementText("txzt_z1_1").has_value(); }));
+    page.page().runJavaScript(QStringLiteral("document.getElementById('ID_1_B@1').click();"));
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(1) == "B"; })) << Sheet(1);
+
+    prompt.yesNoAnswers = {true};
+    QTest::mouseClick(practice->findChild<QPushButton*>(QStringLiteral("XPButton13")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return open.isNull(); }));
+    EXPECT_TRUE(window().view().isVisible());
+    pages::RightWrongList& list = window().rightWrongList();
+    EXPECT_TRUE(list.state().status.starts_with("正误明细情况显示完毕!")) << list.state().status;
+
+    // The list's own controls: a filter chosen in Combo1 and the paging buttons.
+    auto* combo1 = Find<QComboBox>("Combo1");
+    ASSERT_NE(combo1, nullptr);
+    ASSERT_EQ(combo1->count(), 6);
+    combo1->setFocus();
+    QTest::keyClick(combo1, Qt::Key_Down);  // "已标记的题目": nothing is marked
+    EXPECT_EQ(list.state().filter, "已标记的题目");
+    EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(), std::string(pages::kNoRightWrongRows));
+    QTest::keyClick(combo1, Qt::Key_Down);  // "未标记的题目": every question
+    EXPECT_EQ(list.state().filter, "未标记的题目");
+    const auto rows = root->databases().work.QueryValue("SELECT count(*) FROM zwb WHERE 标记 = 0");
+    ASSERT_TRUE(rows);
+    const int total = static_cast<int>(rows->asInt());
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(list.state().rowCount, total);
+    const int pages = (total + 19) / 20;
+    QTest::mouseClick(Find<QPushButton>("XPButton6"), Qt::LeftButton);
+    EXPECT_EQ(list.state().page, pages);
+    QTest::mouseClick(Find<QPushButton>("XPButton4"), Qt::LeftButton);  // past the last page
+    EXPECT_EQ(list.state().page, pages);
+    QTest::mouseClick(Find<QPushButton>("XPButton7"), Qt::LeftButton);
+    const int size = std::min(total, 20);
+    EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(),
+              "正误明细情况显示完毕!(" + std::to_string(size) + "题/页,第1页,共" +
+                  std::to_string((total + size - 1) / size) + "页)");
+}
+
+TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
+    SignIn();
     OpenFirstChapterInTestMode();
     bool opened = false;
     QTimer chooser;
@@ -267,6 +341,38 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     QTest::mouseClick(Find<QPushButton>("SmartNetXpButton2"), Qt::LeftButton);
     EXPECT_EQ(shown, "frmjsq");
     EXPECT_EQ(display, " 42");
+}
+
+TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    auto js = [&](const char* view, const QString& script) {
+        std::optional<QString> out;
+        Find<QWebEngineView>(view)->page()->runJavaScript(
+            script, [&](const QVariant& r) { out = r.toString(); });
+        EXPECT_TRUE(WaitUntil([&] { return out.has_value(); }));
+        return out ? out->toStdString() : std::string("<no answer>");
+    };
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return js("Webtx", QStringLiteral("!!document.querySelector(\"input[type='text']\")")) ==
+               "true";
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return js("brwtkgk", QStringLiteral("document.body.innerText.indexOf('题库总数') >= 0")) ==
+               "true";
+    }));
+    const std::string id = js(
+        "Webtx", QStringLiteral("document.querySelector(\"input[type='text']\").id.substring(2)"));
+    prompt.messages.clear();
+    js("Webtx", QStringLiteral("document.getElementById('sl%1').value = '-30';"
+                               "document.getElementById('sz%1').click(); 1")
+                    .arg(QString::fromStdString(id)));
+    ASSERT_TRUE(WaitUntil([&] { return !prompt.messages.empty(); }));
+    EXPECT_NE(prompt.messages.back().find("修改成功！当前数量为：30"), std::string::npos);
+    auto ts = root->databases().work.QueryValue("SELECT ts FROM txsetb WHERE ID = ?",
+                                                {static_cast<std::int64_t>(std::stoll(id))});
+    ASSERT_TRUE(ts.has_value());
+    EXPECT_EQ(ts->asText(), "30");
 }
 
 }  // namespace

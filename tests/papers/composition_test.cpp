@@ -9,16 +9,6 @@ using papers::PaperPanel;
 
 class CompositionTest : public PapersTest {
   protected:
-    void SetKinds(
-        const std::vector<std::tuple<int, std::string, std::string, std::string>>& kinds) {
-        EXPECT_TRUE(dbs.work.Execute("DELETE FROM txsetb").ok());
-        for (const auto& [id, tx, ts, tf] : kinds)
-            EXPECT_TRUE(
-                dbs.work
-                    .Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
-                             {id, tx, ts, tf})
-                    .ok());
-    }
     // Scratch rows of one kind, numbered on from `first` (the collector's order).
     void AddScratch(const std::string& kind, int count, int first, const std::string& idPrefix) {
         for (int i = 0; i < count; ++i)

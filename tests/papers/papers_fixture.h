@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,18 @@ class FolderTest : public ::testing::Test {
         const auto id = bank.Add(q);
         EXPECT_TRUE(modDB::SeedKindSettings(dbs.work, dbs.bank).ok());
         return id;
+    }
+
+    // Replaces the kind settings (txsetb) by rows of (id, tx, ts, tf), in this table order.
+    void SetKinds(
+        const std::vector<std::tuple<int, std::string, std::string, std::string>>& kinds) {
+        EXPECT_TRUE(dbs.work.Execute("DELETE FROM txsetb").ok());
+        for (const auto& [id, tx, ts, tf] : kinds)
+            EXPECT_TRUE(
+                dbs.work
+                    .Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, ?, ?, '1')",
+                             {id, tx, ts, tf})
+                    .ok());
     }
 
     std::int64_t Count(const std::string& sql, const db::Params& params = {}) {

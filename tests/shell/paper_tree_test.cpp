@@ -145,24 +145,24 @@ TEST_F(TreeDispatchTest, SimulatedExamOfACompoundPaperOpensTheReview) {
     EXPECT_TRUE(session.TestRunning());
 
     // A choice-only paper goes to the simulated exam, with the keypad box unticked.
-    state.keypadTicked = true;
+    session.keypadOption = true;
     chooser.answers = {StudyMode::SimulatedExam};
     windows.opened.clear();
     treeCtl.trv_Click(chapter1);
     EXPECT_EQ(windows.opened, (std::vector<std::string>{"unload frmTip", "Frmfz"}));
-    EXPECT_FALSE(state.keypadTicked);
+    EXPECT_FALSE(session.keypadOption);
 }
 
 TEST_F(TreeDispatchTest, PracticeEndsTheMainTestAndOpensThePracticeWindow) {
     chooser.answers = {StudyMode::BankTest, StudyMode::BankPractice};
     treeCtl.trv_Click(chapter1);
     ASSERT_TRUE(session.TestRunning());
-    state.keypadTicked = true;
+    session.keypadOption = true;
     treeCtl.trv_Click(chapter1);
     EXPECT_FALSE(session.TestRunning());
     EXPECT_FALSE(session.examClockOn);
     EXPECT_FALSE(session.strip.handInEnabled);
-    EXPECT_FALSE(state.keypadTicked);
+    EXPECT_FALSE(session.keypadOption);
     EXPECT_EQ(windows.opened, std::vector<std::string>{"frmTkLx"});
 }
 

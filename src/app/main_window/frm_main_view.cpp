@@ -16,6 +16,8 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/main_window/node_tree_model.h"
+#include "pages/keypad/keypad_dispatcher.h"
+#include "pages/right_wrong/right_wrong_list.h"
 #include "papers/test_run.h"
 
 namespace tavlen::app {
@@ -209,7 +211,13 @@ QWidget* FrmMainView::BuildStrip() {
         "cmdxxjd", "学习进度", [this] { frm_.Launch(shell::Dialog::StudyProgress); }, strip));
     chkjp_ = new QCheckBox(QStringLiteral("启用键盘快捷键做题"), strip);
     chkjp_->setObjectName(QStringLiteral("chkjp"));
-    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) { state_.keypadTicked = on; });
+    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) {
+        ctx_.session.keypadOption = on;
+        // With the settings shown, the box explains the keys.
+        if (auto* settings = findChild<QWidget*>(QStringLiteral("Framextsz"));
+            settings && settings->isVisible())
+            ctx_.prompt.Message(pages::KeypadHelpMessage(), "快捷键用法提示");
+    });
     row2->addWidget(chkjp_);
     auto* row3 = new QHBoxLayout;
     combo4_ = new QLineEdit(strip);
@@ -305,12 +313,16 @@ void FrmMainView::Redraw() {
     treeSide_->setVisible(state_.treeVisible);
     frameOfTab_[0]->setEnabled(state_.testFrameEnabled);
     progressBar1_->setVisible(state_.progressVisible);
-    chkjp_->setChecked(state_.keypadTicked);
+    chkjp_->setChecked(ctx_.session.keypadOption);
     chkLoadTips_->setChecked(state_.loadTipsAtStartup);
-    if (combo1_->currentText() != Utf(state_.rightWrongFilter)) {
+    // The six filters of the right/wrong list, the list's own one chosen.
+    if (combo1_->count() != static_cast<int>(pages::RightWrongFilters().size())) {
         combo1_->clear();
-        combo1_->addItem(Utf(state_.rightWrongFilter));
+        for (const auto& f : pages::RightWrongFilters()) combo1_->addItem(Utf(f));
     }
+    if (const int at = combo1_->findText(Utf(state_.rightWrongFilter));
+        at >= 0 && at != combo1_->currentIndex())
+        combo1_->setCurrentIndex(at);
     const auto& strip = s.strip;
     buttons_["buttks"]->setEnabled(strip.startEnabled);
     buttons_["buttjj"]->setEnabled(strip.handInEnabled);

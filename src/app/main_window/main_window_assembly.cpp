@@ -1,6 +1,10 @@
 #include "app/main_window/main_window_assembly.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
@@ -9,6 +13,9 @@
 #include "app/main_window/mode_chooser_dialog.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
+#include "common/settings/ini_file.h"
+#include "common/util/numeric_value.h"
+#include "pages/kind_settings_pages.h"
 #include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
 
@@ -26,36 +33,48 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       predicted_(parts.http, serverBaseUrl_, parts.edition),
       questionDialogs_(ctx_.prompt),
       modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
-      treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, unbuilt_,
-                                     unbuilt_}),
-      frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, unbuilt_, *this}) {
+      treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, studyWindows_,
+                                     composers_}),
+      frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, studyWindows_,
+                                  *this}),
+      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
     view_ =
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
     const QString appPath = QString::fromStdString(ctx_.appPath);
-    for (auto* b : {&webtx_, &webtxfz_}) {
-        const char* name = b == &webtx_ ? "Webtx" : "Webtxfz";
+    for (auto* b : {&webtx_, &webtxfz_, &brwtkgk_}) {
+        const char* name = b == &webtx_ ? "Webtx" : b == &webtxfz_ ? "Webtxfz" : "brwtkgk";
         QWebEngineView* v = view_->Browser(QString::fromUtf8(name));
-        v->hide();
         *b = std::make_unique<WebPageBrowser>(*v);
         (*b)->SetBaseFolder(appPath);
     }
     view_->SetMainPage(&core_.mainPage());
 
-    core_.AttachWindows(
-        {.examWindows = this, .paperTree = &treeCtl_, .rightWrongList = this, .activeWindow = [] {
-             return pages::ActiveWindow::Main;
-         }});
+    BuildRightWrongPanel();
+    core_.AttachWindows({.examWindows = this,
+                         .paperTree = &treeCtl_,
+                         .rightWrongList = this,
+                         .activeWindow = [this] {
+                             return practice_ && practice_->isActiveWindow()
+                                        ? pages::ActiveWindow::Practice
+                                        : pages::ActiveWindow::Main;
+                         }});
+    core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
+    // The keypad takes the main window's keys; keys typed into a text field stay text.
+    keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
+        return mainBrowser ? PageFocusInTextField(*mainBrowser) : true;
+    });
     if (mainBrowser)
         QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
                          [this] { view_->Redraw(); });
-    timer1_.setInterval(1000);
-    QObject::connect(&timer1_, &QTimer::timeout, view_.get(), [this] { core_.examClock().tick(); });
 }
 
 MainWindowAssembly::~MainWindowAssembly() {
-    timer1_.stop();
+    timer1_.Stop();
+    keypadFeed_.reset();
+    delete practice_.data();
+    core_.SetNoteDialog({});
     core_.AttachWindows({});
     hostWebtx_.Release();
     hostWebtxfz_.Release();
@@ -65,9 +84,9 @@ MainWindowAssembly::~MainWindowAssembly() {
 
 bool MainWindowAssembly::Load() {
     if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
-    core_.uploader().SetMainWindowStartTime();
     view_->Redraw();
-    timer1_.start();
+    timer1_.Start();
+    core_.uploader().SetMainWindowStartTime();  // MainWindowStartTime: the uploads' cadence
     return true;
 }
 
@@ -83,6 +102,7 @@ bool MainWindowAssembly::AttachPageHosts() {
     if (hostWebtx_.Init(*webtx_)) hostWebtx_.AddObject("CT", core_.ct());
     if (hostWebtxfz_.Init(*webtxfz_)) hostWebtxfz_.AddObject("CT", core_.ct());
     shell::BindQuestionDialogCommands(core_.ct(), ctx_, questionDialogs_);
+    pages::BindKindSettingCommands(core_.ct(), *webtx_, core_.ct(), *webtxfz_, ctx_);
     return main;
 }
 
@@ -92,6 +112,9 @@ bool MainWindowAssembly::ReopenDatabases() {
 
 void MainWindowAssembly::ReadSettings() {
     (void)core_.display().Look();
+    // "启用键盘快捷键做题" as saved (INI jpkjj).
+    ctx_.session.keypadOption =
+        NumericValue(modini::IniRead(ctx_.IniPath(), "xhqset", "jpkjj")) == 1;
 }
 
 void MainWindowAssembly::ShowMainWindow() {
@@ -119,10 +142,14 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
-            WriteNotAvailablePage("brwtkgk");
+            frmMain::Tkgkdisp(ctx_, *brwtkgk_);
+            frmMain::Tktxdisp(ctx_, *webtx_);
+            frmMain::Tktxfzdisp(ctx_, *webtxfz_);
             return;
         case shell::TabPage::RightWrongList:
-            WriteNotAvailablePage("brw");
+            // The list keeps its own filter and page, checked against the rows there are now.
+            list_->Refresh();
+            state_.rightWrongFilter = list_->state().filter;
             return;
         case shell::TabPage::RelatedMaterial:
             WriteNotAvailablePage("WebBrowser2");
@@ -171,7 +198,8 @@ void MainWindowAssembly::SetOfflineDate(const std::string& card) {
 }
 
 void MainWindowAssembly::UnloadAndClose() {
-    timer1_.stop();
+    timer1_.Stop();
+    core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
     surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();
@@ -188,11 +216,68 @@ void MainWindowAssembly::CloseExamDialogs() {
     if (frmbj2_) frmbj2_->reject();
 }
 
-void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int, int) {
-    state_.rightWrongFilter = filter;
-    WriteNotAvailablePage("brw");
+void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int start, int size) {
+    list_->ShowRightWrongList(filter, start, size);
+    state_.rightWrongFilter = list_->state().filter;
 }
 
-void MainWindowAssembly::ShowStatus(const std::string&) {}
+void MainWindowAssembly::ShowStatus(const std::string& text) {
+    list_->ShowStatus(text);
+}
+
+void MainWindowAssembly::BuildRightWrongPanel() {
+    listBrowser_ = std::make_unique<WebPageBrowser>(*view_->Browser(QStringLiteral("brw")));
+    listBrowser_->SetBaseFolder(QString::fromStdString(ctx_.appPath));
+    list_ = std::make_unique<pages::RightWrongList>(ctx_.work(), ctx_.bank(), core_.codec(),
+                                                    core_.display(), *listBrowser_);
+    auto* frame = view_->findChild<QWidget*>(QStringLiteral("Framezwmx"));
+    auto* combo1 = view_->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    if (!frame || !combo1 || !frame->layout()) return;
+    auto* label2 = new QLabel(QStringLiteral("提示信息"), frame);
+    label2->setObjectName(QStringLiteral("Label2"));
+    auto* row = new QHBoxLayout;
+    QPushButton* first = nullptr;
+    const std::pair<const char*, const char*> buttons[] = {{"XPButton7", "首页"},
+                                                           {"XPButton5", "上一页"},
+                                                           {"XPButton4", "下一页"},
+                                                           {"XPButton6", "末页"}};
+    const std::function<void()> clicks[] = {
+        [this] { list_->XPButton7_Click(); }, [this] { list_->XPButton5_Click(); },
+        [this] { list_->XPButton4_Click(); }, [this] { list_->XPButton6_Click(); }};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), frame);
+        b->setObjectName(QString::fromUtf8(buttons[i].first));
+        QObject::connect(b, &QPushButton::clicked, b, clicks[i]);
+        row->addWidget(b);
+        if (i == 0) first = b;
+    }
+    row->addWidget(label2, 1);
+    if (auto* box = qobject_cast<QBoxLayout*>(frame->layout())) box->addLayout(row);
+    QObject::connect(combo1, &QComboBox::activated, combo1, [this, combo1, first](int) {
+        list_->Combo1_Click(combo1->currentText().toStdString());
+        state_.rightWrongFilter = list_->state().filter;
+        first->setFocus();
+    });
+    list_->SetChanged(
+        [this, label2] { label2->setText(QString::fromStdString(list_->state().status)); });
+}
+
+void MainWindowAssembly::OpenPractice() {
+    if (practice_) {
+        practice_->activateWindow();
+        return;
+    }
+    auto* window = new PracticeWindow(
+        core_, edition_.VersionText,
+        {.showMain =
+             [this] {
+                 view_->show();
+                 view_->Redraw();
+             },
+         .hideMain = [this] { view_->hide(); },
+         .displayDialog = [this] { displayDialog_().exec(); },
+         .calculator = [this] { ctx_.prompt.Message(shell::kNotAvailableYet); }});
+    if (window->Load()) practice_ = window;
+}
 
 }  // namespace tavlen::app

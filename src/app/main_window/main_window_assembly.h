@@ -3,21 +3,23 @@
 // settings pages, its dialogs and the exam clock's timer. It works on the core of the run
 // (CoreRoot) and hands the core the window parts the core calls up into. The root makes it
 // when the login succeeds.
-#include <QTimer>
-#include <functional>
-#include <memory>
-#include <string>
+#include <QPointer>
 
 #include "app/calculator/frmjsq.h"
+#include "app/keypad/keypad_feed.h"
+#include "app/practice/practice_window.h"
+#include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
 #include "common/settings/edition_profile.h"
 #include "pages/host/hyper_app.h"
+#include "pages/right_wrong/right_wrong_list.h"
 #include "papers/paper_panel.h"
 #include "papers/right_wrong_list_view.h"
 #include "papers/test_views.h"
 #include "platform/net/http_client.h"
 #include "shell/core_root.h"
 #include "shell/main_window/frm_main.h"
+#include "shell/main_window/panel_composers.h"
 #include "shell/main_window/unbuilt_windows.h"
 #include "shell/paper_tree/server_predicted_papers.h"
 
@@ -61,6 +63,25 @@ struct MainWindowCore {
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
 };
 
+// The study windows of the main window: the practice window; the others are not part of the
+// program yet.
+class MainStudyWindows : public shell::StudyWindows {
+  public:
+    MainStudyWindows(shell::StudyWindows& unbuilt, std::function<void()> openPractice)
+        : unbuilt_(unbuilt), openPractice_(std::move(openPractice)) {}
+    bool Available(shell::StudyWindow window) const override {
+        return window == shell::StudyWindow::Practice || unbuilt_.Available(window);
+    }
+    void OpenPractice() override { openPractice_(); }
+    void ShowSimulatedExam() override { unbuilt_.ShowSimulatedExam(); }
+    void ShowAdvancedReview() override { unbuilt_.ShowAdvancedReview(); }
+    void UnloadNoticePopup() override { unbuilt_.UnloadNoticePopup(); }
+
+  private:
+    shell::StudyWindows& unbuilt_;
+    std::function<void()> openPractice_;
+};
+
 class MainWindowAssembly : public shell::MainWindowHost,
                            public papers::ExamWindows,
                            public papers::RightWrongListView {
@@ -76,7 +97,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     shell::PaperTreeController& tree() { return treeCtl_; }
     shell::MainWindowState& state() { return state_; }
     papers::PaperPanel& panel() { return panel_; }
-    QTimer& examTimer() { return timer1_; }
+    // Timer1: the exam clock's one-second tick.
+    TickTimer& examTimer() { return timer1_; }
 
     // ---- MainWindowHost ----
     void InitBrowsers() override;
@@ -96,12 +118,18 @@ class MainWindowAssembly : public shell::MainWindowHost,
     void ClockTicked(const papers::TestSession& session) override;
     void CloseExamDialogs() override;
 
-    // ---- RightWrongListView: the list page is not part of the program yet ----
+    // The practice window while it is open.
+    PracticeWindow* practiceWindow() const { return practice_; }
+    pages::RightWrongList& rightWrongList() { return *list_; }
+
+    // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
     void ShowStatus(const std::string& text) override;
 
   private:
     void WriteNotAvailablePage(const char* control);
+    void OpenPractice();
+    void BuildRightWrongPanel();
 
     shell::CoreRoot& core_;
     papers::PapersContext& ctx_;
@@ -115,15 +143,21 @@ class MainWindowAssembly : public shell::MainWindowHost,
     papers::PaperPanel panel_;
     shell::ServerPredictedPapers predicted_;
     shell::UnbuiltStudyWindows unbuilt_;
+    MainStudyWindows studyWindows_{unbuilt_, [this] { OpenPractice(); }};
+    shell::PanelComposers composers_{ctx_, panel_, core_.codec()};
     shell::UnbuiltQuestionDialogs questionDialogs_;
     std::unique_ptr<ModeChooserDialog> modeChooser_;
     shell::PaperTreeController treeCtl_;
     shell::FrmMain frm_;
     std::unique_ptr<FrmMainView> view_;
-    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_;
+    std::unique_ptr<WebPageBrowser> webtx_, webtxfz_, brwtkgk_;
     pages::HyperApp hostWebtx_, hostWebtxfz_;
-    QTimer timer1_;
+    TickTimer timer1_;
     std::unique_ptr<QuestionChooserDialog> frmbj2_;
+    std::unique_ptr<WebPageBrowser> listBrowser_;
+    std::unique_ptr<pages::RightWrongList> list_;
+    std::unique_ptr<KeypadFeed> keypadFeed_;
+    QPointer<PracticeWindow> practice_;
 };
 
 }  // namespace tavlen::app

@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "app/main_window/frm_main_view.h"
+
 namespace tavlen::app {
 
-std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt) {
+std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt,
+                                       AppRootOptions options) {
     // The technical log lives in the program folder, beside the settings the program writes.
     auto log = std::make_unique<log::Log>(appPath + "/" + log::kLogFileName);
     auto edition = Modty::InitEditionConstants(appPath);
@@ -18,18 +21,19 @@ std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& p
     if (!dbs) return nullptr;
     return std::unique_ptr<AppRoot>(new AppRoot(appPath, std::move(*edition), prompt,
                                                 std::move(log), std::move(appControl),
-                                                std::move(*dbs)));
+                                                std::move(*dbs), std::move(options)));
 }
 
 AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
                  std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl,
-                 Databases dbs)
+                 Databases dbs, AppRootOptions options)
     : appPath_(std::move(appPath)),
       edition_(std::move(edition)),
       prompt_(prompt),
       log_(std::move(log)),
       appControl_(std::move(appControl)),
       dbs_(std::move(dbs)),
+      options_(std::move(options)),
       core_({.appPath = appPath_,
              .edition = edition_,
              .dbs = dbs_,
@@ -42,19 +46,45 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
              .http = http_,
              .mainPage = mainBrowser_,
              .scoreHistory = scoreHistoryBrowser_}),
+      // Often enough that a reply is taken soon after it arrives: the time of arrival counts in
+      // the offset. A tick without a reply due only looks at the request.
+      serverClockTimer_("ServerClock", 250, [this] { core_.serverClock().tick(); }),
       recordUploaderTimer_("Timer5", 1000, [this] { core_.uploader().tick(); }) {
-    // Often enough that a reply is taken soon after it arrives: the time of arrival counts in
-    // the offset. A tick without a reply due only looks at the request.
-    serverClockTimer_.setInterval(250);
-    QObject::connect(&serverClockTimer_, &QTimer::timeout, [this] { core_.serverClock().tick(); });
-    serverClockTimer_.start();
+    serverClockTimer_.Start();
     mainBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     scoreHistoryBrowser_.SetBaseFolder(QString::fromStdString(appPath_));
     // The uploader does nothing before the main window sets its start time.
     recordUploaderTimer_.Start();
+    QObject::connect(&mainView_, &QWebEngineView::loadFinished,
+                     [this](bool) { mainPageLoaded_ = true; });
+
+    // The databases are opened by Open, before the login's load.
+    login_ = std::make_unique<LoginStage>(LoginStageParts{
+        appPath_, edition_, prompt_, *log_, *appControl_, clock_, skin_, http_, core_.serverSql(),
+        serverWorkSql_, mainWindowLink_, updateCheck_, server_, core_.session(), options_.keyFile});
 }
 
-AppRoot::~AppRoot() = default;
+AppRoot::~AppRoot() {
+    delete practice_.data();
+}
+
+PracticeWindow* AppRoot::OpenPractice(const PracticeWindowServices& services) {
+    if (practice_) {
+        practice_->activateWindow();
+        return practice_;
+    }
+    if (!core_.handIn()) return nullptr;
+    PracticeWindowServices wired = services;
+    if (!wired.displayDialog) wired.displayDialog = [this] { displayDialog().exec(); };
+    auto* window = new PracticeWindow(core_, edition_.VersionText, wired);
+    if (!window->Load()) return nullptr;
+    practice_ = window;
+    return window;
+}
+
+void AppRoot::Start() {
+    login_->Start();
+}
 
 MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings,
                                             const std::string& serverBaseUrl) {
@@ -72,6 +102,29 @@ bool AppRoot::ReopenDatabases() {
     if (!reopened) return false;
     dbs_ = std::move(*reopened);
     return true;
+}
+
+bool AppRoot::MainWindowReady() {
+    return mainWindow_ != nullptr && mainWindow_->view().isVisible() && mainPageLoaded_;
+}
+
+void AppRoot::MainWindowLink::ShowMainWindow() {
+    // A load that fails has shown why and ended the program.
+    (void)root_.OpenMainWindow(*this, root_.server_.serverBaseUrl);
+}
+
+bool AppRoot::MainWindowLink::MainWindowLoaded() const {
+    return root_.mainWindow_ != nullptr;
+}
+
+void AppRoot::MainWindowLink::UnloadMainWindow() {
+    if (root_.mainWindow_ != nullptr) root_.mainWindow_->frm().Form_Unload();
+}
+
+void AppRoot::MainWindowLink::UnloadOthersAndClose() {
+    // The login window goes last; the databases close with the root when main returns.
+    root_.login().Unload();
+    root_.appControl_->EndProgram();
 }
 
 Frmzhzt& AppRoot::displayDialog() {

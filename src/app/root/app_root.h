@@ -1,13 +1,14 @@
 #pragma once
 // AppRoot: the one place the program is put together. It reads the edition settings, opens the
 // databases, makes the Qt adapters of the platform services and the page views, builds the
-// core (CoreRoot) over them and owns it all. main, the app tests and the benchmarks build it;
-// nothing else wires objects by hand.
+// core (CoreRoot) over them, then the windows, and owns it all. main, the app tests, the
+// screenshot driver and the benchmarks build it; nothing else wires objects by hand.
 //
 // Adding a window: its view is made here after the core (a member, or made on demand from
 // here), hands the parts the core calls up into to core().AttachWindows, and gets an accessor.
-// Adding a platform adapter: a member declared before the core, passed in CoreParts.
-#include <QTimer>
+// Adding a platform adapter: a member declared before the core, passed in CoreParts. Adding a
+// core timer: a TickTimer member calling its tick(), started in the constructor or in Start.
+#include <QPointer>
 #include <QWebEngineView>
 #include <memory>
 #include <string>
@@ -15,19 +16,28 @@
 #include "app/browser/web_page_browser.h"
 #include "app/calculator/frmjsq.h"
 #include "app/display/frmzhzt.h"
+#include "app/login/login_stage.h"
 #include "app/main_window/main_window_assembly.h"
+#include "app/practice/practice_window.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
+#include "app/ui/qt_skin_target.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
 #include "common/database/databases.h"
+#include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
+#include "online/session/server_session.h"
 #include "papers/random_source.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
+#include "platform/protect/secret_protect.h"
+#include "platform/skin/skin.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/prompt.h"
 #include "shell/core_root.h"
+#include "shell/login/update_check_hook.h"
+#include "shell/main_window_launcher.h"
 
 namespace tavlen::app {
 
@@ -35,15 +45,24 @@ namespace tavlen::app {
 inline constexpr const char* kEditionUnreadableMessage =
     "数据检查错误！无法读取版本设置文件edition.ini，请重装考试软件！";
 
+struct AppRootOptions {
+    // The saved password's key file: the user's own unless a test or a driver sets another.
+    std::string keyFile = protect::DefaultKeyFile();
+};
+
 class AppRoot {
   public:
     // Builds the program over the folder appPath. nullptr when the edition settings cannot be
     // read or a database cannot be opened; the reason has then been shown through prompt. The
     // prompt must outlive the root (the program's is a QtPrompt; tests script theirs).
-    static std::unique_ptr<AppRoot> Open(const std::string& appPath, ui::Prompt& prompt);
+    static std::unique_ptr<AppRoot> Open(const std::string& appPath, ui::Prompt& prompt,
+                                         AppRootOptions options = {});
     ~AppRoot();
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
+
+    // Shows the login window (its load runs first).
+    void Start();
 
     const std::string& appPath() const { return appPath_; }
     const EditionProfile& edition() const { return edition_; }
@@ -68,6 +87,14 @@ class AppRoot {
     // A new update window, its check started; it hands over to the external updater.
     std::unique_ptr<Frmupdate> NewUpdateWindow(QWidget* parent);
 
+    // The login window and what it sets for the run.
+    LoginStage& login() { return *login_; }
+    online::ServerSession& server() { return server_; }
+    classSql& serverWorkSql() { return serverWorkSql_; }
+    skin::Skin& skin() { return skin_; }
+    // The server clock's background read.
+    TickTimer& serverClockTimer() { return serverClockTimer_; }
+
     // The main window, made and loaded when the login succeeds; nullptr when its load ended the
     // program. serverBaseUrl is the ServerBaseUrl the login found.
     MainWindowAssembly* OpenMainWindow(MainWindowSurroundings& surroundings,
@@ -76,10 +103,40 @@ class AppRoot {
     // Opens the databases again in place (the handles the core holds stay valid); false, with
     // the message shown, when a file cannot be opened.
     bool ReopenDatabases();
+    // frmTkLx: the practice window on the current paper, modeless, shown. An open one is
+    // brought to the front. nullptr when it is not shown: a paper without questions (the
+    // message is shown), or the main window's parts are not attached yet.
+    PracticeWindow* OpenPractice(const PracticeWindowServices& services);
+    PracticeWindow* practiceWindow() const { return practice_; }
+    // The main window is shown and its first page has loaded.
+    bool MainWindowReady();
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl, Databases dbs);
+            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl, Databases dbs,
+            AppRootOptions options);
+
+    // Between the login window and the main window: the login opens the main window through
+    // it, and the main window reaches the login window and the databases through it.
+    class MainWindowLink : public shell::MainWindowLauncher, public MainWindowSurroundings {
+      public:
+        explicit MainWindowLink(AppRoot& root) : root_(root) {}
+        // ---- MainWindowLauncher (the login) ----
+        void ShowMainWindow() override;
+        bool MainWindowLoaded() const override;
+        void UnloadMainWindow() override;
+        // ---- MainWindowSurroundings (the main window) ----
+        bool ReopenDatabases() override { return root_.ReopenDatabases(); }
+        std::string LoginCaption() const override { return root_.login().StatusLine(); }
+        void ShowLoginStatus(const std::string& text) override {
+            root_.login().SetStatusLine(text);
+        }
+        void HideLoginWindow() override { root_.login().Hide(); }
+        void UnloadOthersAndClose() override;
+
+      private:
+        AppRoot& root_;
+    };
 
     std::string appPath_;
     EditionProfile edition_;
@@ -87,6 +144,7 @@ class AppRoot {
     std::unique_ptr<log::Log> log_;
     std::unique_ptr<QtAppControl> appControl_;
     Databases dbs_;
+    AppRootOptions options_;
     ui::SystemClock clock_;
     QtEventPump pump_;
     papers::SeededRandomSource random_;
@@ -98,10 +156,20 @@ class AppRoot {
     WebPageBrowser mainBrowser_{mainView_};
     WebPageBrowser scoreHistoryBrowser_{scoreHistoryView_};
     shell::CoreRoot core_;
-    QTimer serverClockTimer_;  // reads the server clock in the background
+    TickTimer serverClockTimer_;  // reads the server clock in the background
     TickTimer recordUploaderTimer_;
+    bool mainPageLoaded_ = false;  // brw2 has finished a page
+
+    QtSkinTarget skinTarget_;
+    skin::Skin skin_{skinTarget_};
+    classSql serverWorkSql_{http_, clock_};
+    online::ServerSession server_;
+    shell::UpdateCheckNotBuilt updateCheck_;
+    MainWindowLink mainWindowLink_{*this};
+    std::unique_ptr<LoginStage> login_;
     std::unique_ptr<Frmzhzt> displayDialog_;
     std::unique_ptr<MainWindowAssembly> mainWindow_;
+    QPointer<PracticeWindow> practice_;
 };
 
 }  // namespace tavlen::app

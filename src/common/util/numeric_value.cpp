@@ -67,4 +67,39 @@ std::optional<std::int64_t> WholeNumberText(std::string_view text, std::int64_t 
     return n;
 }
 
+std::string NumberText(double value) {
+    if (value == 0) return "0";  // also for -0
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
+}
+
+std::string OneDecimalText(double value) {
+    if (!std::isfinite(value)) return "0.0";
+    // Tenths with the binary noise removed first, so that 0.35 counts as the half it is.
+    const double tenths = std::round(std::round(value * 10 * 1e6) / 1e6);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, tenths / 10 == 0 ? 0.0 : tenths / 10,
+                                 std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+}
+
+bool IsPlainNumber(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    bool digits = false;
+    bool point = false;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
 }  // namespace tavlen

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/whole_number.h"
@@ -16,6 +17,17 @@ namespace tavlen {
 // the first other character. "" and a text without a leading number give 0; a value too large
 // for a double gives plus or minus HUGE_VAL.
 double NumericValue(std::string_view text);
+
+// A number as text in its shortest plain form: "30", "2.5", "-0.75" (up to 15 digits).
+std::string NumberText(double value);
+
+// A number with one decimal, halves rounded away from zero on the decimal value: 0.75 gives
+// "0.8", 0.25 gives "0.3", 2 gives "2.0".
+std::string OneDecimalText(double value);
+
+// True when the whole text, blanks around it aside, is one decimal number ("0.5", "-2", ".5");
+// false for "", "abc", "1.5x" or "1e3".
+bool IsPlainNumber(std::string_view text);
 
 // The numeric value of a text as a whole number (fraction dropped) clamped into [lo, hi].
 template <std::integral T>

@@ -83,11 +83,18 @@ void AnswerCapture::Getziti(const Classhtml& ct, int option) {
     CaptureOption({Source::ReviewSub, letter, kind, id, pages_.review});
 }
 
+bool AnswerCapture::OnPracticePaper(int n) const {
+    return n >= 1 && n <= ctx_.session.QuestionArraySize();
+}
+
 void AnswerCapture::PracticeOption(Classhtml& ct, char letter, int argument) {
     const int th = ct.PendingQuestionNumber.value_or(0);
     const std::string pending = PendingText(ct.PendingQuestionNumber);
     const std::string kind = ctx_.session.QuestionKind(th);
     ct.PendingQuestionNumber.reset();
+    // Numbers sent by the page: a question of the paper, and a simple question names itself.
+    if (!OnPracticePaper(th) || argument < 1) return;
+    if (k::IsSimple(kind) && argument != th) return;
     OptionRequest r{Source::Practice, letter, kind, std::nullopt, pages_.practice};
     r.practiceN = th;
     if (k::IsSimple(kind))
@@ -209,6 +216,7 @@ void AnswerCapture::getcombo_fz(int sub) {
 }
 
 void AnswerCapture::getcombo2(const Classhtml& ct, int sub) {
+    if (!OnPracticePaper(ct.PendingQuestionNumber.value_or(0)) || sub < 1) return;
     const std::string pending = PendingText(ct.PendingQuestionNumber);
     CaptureDropDown(pages_.practice, "txzt_" + pending + "_" + std::to_string(sub),
                     "selectAge" + pending + "_", "ksdaID_" + pending + "_");
@@ -244,6 +252,7 @@ void AnswerCapture::Getjd_fz(int n) {
 }
 
 void AnswerCapture::Getjd_tklx(int n) {
+    if (!OnPracticePaper(n)) return;
     CaptureTyped(pages_.practice, contract::PracticeAnswerBoxName(n), n,
                  contract::PracticeMarkId(n), contract::PracticeGivenAnswerId(n, n),
                  ctx_.session.QuestionId(n));
@@ -262,6 +271,7 @@ void AnswerCapture::Getjd_zt_A3(const HAFormHandler& txta, int n) {
 }
 
 void AnswerCapture::Getjd_zt_tklx(const Classhtml& ct, int n) {
+    if (!OnPracticePaper(n)) return;
     CaptureTyped(pages_.practice,
                  "ID_" + std::to_string(n) + "_" + PendingText(ct.PendingGroupItem), n, "", "",
                  ctx_.session.QuestionId(n));

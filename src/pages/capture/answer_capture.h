@@ -33,6 +33,8 @@ class AnswerCapture : public papers::TrackView {
     AnswerCapture(papers::PapersContext& ctx, DisplaySettings& display);
 
     void SetPages(const CapturePages& pages) { pages_ = pages; }
+    // The practice window's page while that window is open; null when it closes.
+    void SetPracticePage(browser::PageBrowser* page) { pages_.practice = page; }
     void SetActiveWindowSource(std::function<ActiveWindow()> source) {
         activeWindow_ = std::move(source);
     }
@@ -100,6 +102,8 @@ class AnswerCapture : public papers::TrackView {
                       const std::string& markId, const std::string& givenId,
                       const std::string& questionId);
     int QuestionNumberOnScreen() const;
+    // n is a question number of the running practice paper.
+    bool OnPracticePaper(int n) const;
 
     papers::PapersContext& ctx_;
     DisplaySettings& display_;

@@ -21,7 +21,6 @@ struct MainWindowState {
                                              false, false, false, false, false};
     int shownFrame = 0;                // the frame that is visible
     std::string subjectText;           // xskm's text
-    bool keypadTicked = false;         // chkjp "启用键盘快捷键做题"
     bool testFrameEnabled = true;      // frametkcs
     bool progressVisible = false;      // ProgressBar1, while predicted papers download
     bool treeVisible = true;           // trv with the subject list and the expand buttons

@@ -169,7 +169,7 @@ void FrmMain::Command2_Click() {
         return;
     }
     p_.windows.UnloadNoticePopup();
-    p_.state.keypadTicked = false;
+    p_.ctx.session.keypadOption = false;
     if (!s.TestRunning()) buttks_Click();
     p_.windows.ShowSimulatedExam();
 }

@@ -153,7 +153,7 @@ void PaperTreeController::DispatchFromTree(StudyMode mode) {
             return;
         case StudyMode::BankPractice:
             if (!Available(StudyWindow::Practice)) return;
-            p_.state.keypadTicked = false;
+            p_.ctx.session.keypadOption = false;
             StopForPractice();
             p_.windows.OpenPractice();
             return;
@@ -167,7 +167,7 @@ void PaperTreeController::DispatchFromTree(StudyMode mode) {
             if (!Available(StudyWindow::SimulatedExam)) return;
             p_.windows.UnloadNoticePopup();
             StartTest();
-            p_.state.keypadTicked = false;
+            p_.ctx.session.keypadOption = false;
             p_.windows.ShowSimulatedExam();
             return;
         case StudyMode::AdvancedReview:

@@ -103,12 +103,36 @@ TEST(NumericValueTest, WholeNumberTextIsExact) {
     EXPECT_EQ(WholeNumberText("0", 1, 5), std::nullopt);
 }
 
+TEST(NumericValueTest, NumbersAreWrittenAsPlainAndOneDecimalTexts) {
+    const struct {
+        double value;
+        const char* plain;
+        const char* oneDecimal;
+    } cases[] = {
+        {30, "30", "30.0"},    {2.5, "2.5", "2.5"},
+        {0.75, "0.75", "0.8"}, {0.25, "0.25", "0.3"},
+        {0.35, "0.35", "0.4"}, {-0.25, "-0.25", "-0.3"},
+        {0, "0", "0.0"},       {-0.0, "0", "0.0"},
+        {0.04, "0.04", "0.0"}, {1e20, "1e+20", "100000000000000000000.0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberText(c.value), c.plain) << c.value;
+        EXPECT_EQ(OneDecimalText(c.value), c.oneDecimal) << c.value;
+    }
+    for (const char* yes : {"0.5", "-2", ".5", " 3 ", "+1.", "200"})
+        EXPECT_TRUE(IsPlainNumber(yes)) << yes;
+    for (const char* no : {"", "abc", "1.5x", "1e3", ".", "-", "1.2.3", "0,5"})
+        EXPECT_FALSE(IsPlainNumber(no)) << no;
+}
+
 TEST(NumericValueTest, IgnoresTheLocalesDecimalSeparator) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
     EXPECT_DOUBLE_EQ(NumericValue("0.5"), 0.5);
     EXPECT_DOUBLE_EQ(NumericValue("0,5"), 0);
+    EXPECT_EQ(OneDecimalText(0.75), "0.8");
+    EXPECT_EQ(NumberText(2.5), "2.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

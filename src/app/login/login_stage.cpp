@@ -1,0 +1,28 @@
+#include "app/login/login_stage.h"
+
+#include "shell/login/modczxt.h"
+
+namespace tavlen::app {
+
+std::string InstanceLockFile(const std::string& appPath) {
+    return appPath + "/tavlen.lock";
+}
+
+LoginStage::LoginStage(LoginStageParts p)
+    : lock_(InstanceLockFile(p.appPath)), protector_(p.keyFile) {
+    controller_ = std::make_unique<shell::frmLogin>(
+        shell::LoginParts{p.appPath,     p.appPath + "/xhqset.ini",
+                          p.edition,     Modczxt::GetOSVersion(),
+                          p.prompt,      p.log,
+                          p.appControl,  p.clock,
+                          p.skin,        lock_,
+                          protector_,    p.http,
+                          p.serverSql,   p.serverWorkSql,
+                          mainRequest_,  backupRequest_,
+                          logWindow_,    p.mainWindow,
+                          p.updateCheck, p.server,
+                          p.session});
+    view_ = std::make_unique<FrmLoginView>(*controller_);
+}
+
+}  // namespace tavlen::app

@@ -1,0 +1,540 @@
+#include "papers/criteria_paper.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/util/numeric_value.h"
+#include "common/util/text_chars.h"
+#include "papers/composition.h"
+#include "papers/paper_key.h"
+#include "papers/question_id.h"
+#include "papers/smart_paper.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
+
+namespace tavlen::papers {
+
+std::optional<CountCondition> ParseCountCondition(std::string_view text) {
+    if (text.empty()) return CountCondition{">=", 1};
+    // Two-character operators first, so that ">=1" is not read as ">" and "=1".
+    static constexpr std::array<std::string_view, 6> kOperators = {">=", "<=", "<>", ">", "<", "="};
+    for (std::string_view op : kOperators) {
+        if (!text.starts_with(op)) continue;
+        const std::string_view number = text.substr(op.size());
+        if (number.empty() || number.front() == '-') return std::nullopt;
+        const auto n = WholeNumberText(number, 0);
+        if (!n) return std::nullopt;
+        return CountCondition{std::string(op), *n};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr const char* kTitle = "提示";
+
+// Reports a failed composition once; the detail goes to the log only.
+void ReportFailure(PapersContext& ctx, const std::string& what, const std::string& error,
+                   const std::string& message) {
+    ctx.log.Write(what, error);
+    if (!message.empty()) ctx.prompt.Message(message, kTitle);
+}
+
+// The category check of the criteria buttons: without a category the status line asks for one
+// and the category box is shown red.
+bool CategoryChosen(PaperPanel& panel) {
+    panel.categoryAlert = textchars::TrimBlanks(panel.category).empty();
+    if (panel.categoryAlert) panel.status = "请选择类别！";
+    return !panel.categoryAlert;
+}
+
+// One criterion of the common frame of the star, essential, error-count and all-wrong buttons.
+struct Criterion {
+    std::string mark{};    // the marks copied first: "xj", "jh" or "cc"
+    std::string clause{};  // the condition on 题库表, values bound
+    db::Params params{};
+    std::string rule{};          // the finishing rule word
+    std::string extra{};         // the finishing extra text
+    std::string noneMessage{};   // nothing collected
+    std::string emptyMessage{};  // nothing left after finishing
+    std::string doneMessage{};
+    std::string failMessage{};  // a failed read or write ("" = silent)
+};
+
+// What the finishing stage is given.
+struct Finishing {
+    std::string extra;
+    int serial = 0;
+    std::string rule;
+    RuleNames names;
+};
+
+// Finishes the scratch paper, lists it and commits the composition. An empty paper shows
+// emptyMessage and is neither listed nor the paper to start.
+Result<bool> FinishAndList(PapersContext& ctx, PaperPanel& panel, Composition& composition,
+                           const Finishing& f, const std::string& emptyMessage) {
+    const std::string before = ctx.session.composedPaperKey;
+    auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), f.extra, f.serial,
+                                f.rule, f.names);
+    if (!count) return Error{count.error()};
+    if (*count == 0) {
+        ctx.session.composedPaperKey = before;
+        ctx.prompt.Message(emptyMessage, kTitle);
+        return false;
+    }
+    const std::string key = FinalPaperKey(f.rule, f.extra, f.serial, f.names).value_or("");
+    if (auto s = ListComposedPaper(ctx.work(), NameOfPaperKey(key), CategoryOfPaperKey(key)); !s)
+        return Error{s.error()};
+    if (auto s = composition.Commit(); !s) {
+        ctx.session.composedPaperKey = before;
+        return Error{s.error()};
+    }
+    return true;
+}
+
+// Collects, finishes and lists the paper of a criterion in one transaction.
+Result<bool> ComposeCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
+    if (auto s = frmMain::XjjhUpdate(ctx, c.mark, panel.subject); !s) return Error{s.error()};
+    Composition composition(ctx.work());
+    auto rows = SubjectQuestions(ctx, panel.subject, frmMain::ListToSql(panel), c.clause, c.params);
+    if (!rows) return Error{rows.error()};
+    if (rows->empty()) {
+        ctx.prompt.Message(c.noneMessage, kTitle);
+        return false;
+    }
+    if (auto s = AppendScratchRows(ctx.work(), *rows, true); !s) return Error{s.error()};
+    const RuleNames names = RuleNamesOf(panel);
+    auto keyOf = [&](int n) { return FinalPaperKey(c.rule, c.extra, n, names).value_or(""); };
+    auto serial = TakePaperSerial(ctx, keyOf);
+    if (!serial) return Error{serial.error()};
+    return FinishAndList(ctx, panel, composition, {c.extra, *serial, c.rule, names},
+                         c.emptyMessage);
+}
+
+void RunCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
+    panel.enabled = false;
+    auto done = ComposeCriterion(ctx, panel, c);
+    panel.progressVisible = false;
+    if (!done) {
+        ReportFailure(ctx, "criteria paper", done.error(), c.failMessage);
+    } else if (*done) {
+        frmMain::sj_Disp(ctx, panel);
+        ctx.prompt.Message(c.doneMessage, kTitle);
+    }
+    panel.enabled = true;
+}
+
+Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTextCodec& codec,
+                            const std::string& keyword) {
+    Composition composition(ctx.work());
+    // The stems are enciphered: they are deciphered and searched here, so the keyword never
+    // reaches a query.
+    auto rows = ctx.bank().Query(std::string("SELECT ") + kScratchColumns +
+                                     ", 题目 FROM 题库表 WHERE 题型 = ? ORDER BY 题号, 标识",
+                                 {panel.subject});
+    if (!rows) return Error{rows.error()};
+    panel.progressVisible = true;
+    panel.progressMax = std::max<int>(1, static_cast<int>(rows->size()));
+    std::vector<const db::Row*> hits;
+    for (const auto& r : *rows) {
+        if (codec.Decode(r[kScratchColumnCount]).find(keyword) != std::string::npos)
+            hits.push_back(&r);
+        if (hits.size() == kMaxKeywordHits) break;
+    }
+    if (hits.empty()) {
+        ctx.prompt.Message("(" + keyword + ")--此知识点在题库中未找到或您输入的词汇不正确!",
+                           kTitle);
+        panel.status = "此知识点在题库中不存在!";
+        return false;
+    }
+    const RuleNames names = RuleNamesOf(panel);
+    auto serial = TakePaperSerial(
+        ctx, [&](int n) { return FinalPaperKey("关键字", keyword, n, names).value_or(""); });
+    if (!serial) return Error{serial.error()};
+    const auto& chosen = panel.chosenChapters;
+    std::erase_if(hits, [&](const db::Row* r) {
+        return !chosen.empty() && std::find(chosen.begin(), chosen.end(),
+                                            (*r)[kScratchChapter].asText()) == chosen.end();
+    });
+    if (auto s = AppendScratchRows(ctx.work(), hits); !s) return Error{s.error()};
+    auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial,
+                                "关键字", names);
+    if (!count) return Error{count.error()};
+    panel.progressValue = panel.progressMax;
+    if (*count == 0) {
+        if (auto s = composition.Commit(); !s) return Error{s.error()};
+        return false;
+    }
+    const std::string name = ComposedPaperName("关键字-" + keyword, panel.subject, *serial);
+    if (auto s = ListComposedPaper(ctx.work(), name, "知识点试卷"); !s) return Error{s.error()};
+    if (auto s = composition.Commit(); !s) return Error{s.error()};
+    frmMain::sj_Disp(ctx, panel);
+    panel.status =
+        panel.category + "-(关键字-" + keyword + ")" + std::to_string(*serial) + "已生成!";
+    ctx.prompt.Message(panel.status, kTitle);
+    return true;
+}
+
+Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::string& subject,
+                         const std::vector<std::string>& categories) {
+    const RuleNames names{.subject = subject};
+    const std::string key = FinalPaperKey("错题重做", "", 0, names).value_or("");
+    Composition composition(ctx.work());
+    auto& work = ctx.work();
+    if (auto d = work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}); !d)
+        return Error{d.error()};
+    if (auto d = work.Execute("DELETE FROM 试卷表 WHERE 试卷名称 = ? AND 试卷类别 = ?",
+                              {NameOfPaperKey(key), CategoryOfPaperKey(key)});
+        !d)
+        return Error{d.error()};
+    if (auto s = frmMain::XjjhUpdate(ctx, "cc", subject); !s) return Error{s.error()};
+    std::vector<db::Row> rows;
+    if (!categories.empty()) {
+        std::string clause = "错次 >= 1 AND 类别 IN (";
+        db::Params params;
+        for (size_t i = 0; i < categories.size(); ++i) {
+            clause += i ? ", ?" : "?";
+            params.emplace_back(categories[i]);
+        }
+        auto found = SubjectQuestions(ctx, subject, ChapterCondition{}, clause + ")", params);
+        if (!found) return Error{found.error()};
+        rows = std::move(*found);
+    }
+    const std::string about = "当前选择的科目（" + subject + "）所选类别下";
+    if (rows.empty()) {
+        ctx.prompt.Message(about + "没有做错的试题！", kTitle);
+        if (auto s = composition.Commit(); !s) return Error{s.error()};
+        return false;
+    }
+    ctx.prompt.Message(about + "共有 " + std::to_string(rows.size()) +
+                           " 道做错过的试题，\r\n\r\n点击[确定]将打开此错题试卷！",
+                       kTitle);
+    if (auto s = AppendScratchRows(work, rows, true); !s) return Error{s.error()};
+    const std::string before = ctx.session.composedPaperKey;
+    auto count =
+        frmMain::SJZL2_ctcz(ctx, panel, std::string(kScratchPaperKey), "", 0, "错题重做", names);
+    if (!count) return Error{count.error()};
+    if (*count > 0) {
+        if (auto s = ListComposedPaper(work, NameOfPaperKey(key), CategoryOfPaperKey(key)); !s)
+            return Error{s.error()};
+    } else {
+        // No kind takes a question: there is no paper to open.
+        ctx.session.composedPaperKey = before;
+    }
+    if (auto s = composition.Commit(); !s) {
+        ctx.session.composedPaperKey = before;
+        return Error{s.error()};
+    }
+    return *count > 0;
+}
+
+// sc_flsj: the card's study records of the subject that match, in the order read; each counts,
+// and its question is taken when it lies in the subject and the chapter condition. Returns the
+// number of records read.
+Result<int> RecordQuestions(PapersContext& ctx, const PaperPanel& panel, const std::string& where,
+                            const db::Params& params, std::vector<db::Row>& picks) {
+    db::Params all{ctx.session.cardNumber, panel.subject};
+    all.insert(all.end(), params.begin(), params.end());
+    auto records = ctx.work().Query(
+        "SELECT bs FROM xjjhb WHERE kh = ? AND km = ? AND " + where + " ORDER BY rowid", all);
+    if (!records) return Error{records.error()};
+    const ChapterCondition chapters = frmMain::ListToSql(panel);
+    for (const auto& r : *records) {
+        const auto id = BankQuestionId(r[0].asText());
+        if (!id) continue;
+        auto q = SubjectQuestions(ctx, panel.subject, chapters, "标识 = ?", {*id});
+        if (!q) return Error{q.error()};
+        if (!q->empty()) picks.push_back(q->front());
+    }
+    return static_cast<int>(records->size());
+}
+
+// sc_flsj_cwzg: per included kind (txsetb by id), the first ts questions of the subject without
+// any answer record of the card, in bank order; a question outside the chapter condition
+// counts against ts but is not taken.
+Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
+                           std::vector<db::Row>& picks) {
+    auto attempted = ctx.work().Query("SELECT DISTINCT bs FROM stgjb WHERE kh = ? AND km = ?",
+                                      {ctx.session.cardNumber, panel.subject});
+    if (!attempted) return Error{attempted.error()};
+    std::vector<std::string> done;
+    for (const auto& r : *attempted) done.push_back(r[0].asText());
+    std::sort(done.begin(), done.end());
+    const auto chosen = panel.chosenChapters;
+    int total = 0;
+    for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById)) {
+        if (!k.included) continue;
+        auto questions = SubjectQuestions(ctx, panel.subject, {}, "单多判 = ?", {k.kind});
+        if (!questions) return Error{questions.error()};
+        int counted = 0;
+        for (const auto& q : *questions) {
+            if (std::binary_search(done.begin(), done.end(), q[kScratchId].asText())) continue;
+            if (++counted > k.count) break;
+            if (!chosen.empty() && std::find(chosen.begin(), chosen.end(),
+                                             q[kScratchChapter].asText()) == chosen.end())
+                continue;
+            picks.push_back(q);
+            ++total;
+        }
+    }
+    return total;
+}
+
+Result<bool> ComposePracticeState(PapersContext& ctx, PaperPanel& panel) {
+    const std::string& state = panel.practiceState;
+    Composition composition(ctx.work());
+    std::vector<db::Row> picks;
+    Result<int> found = 0;
+    if (state == "已经标记") {
+        found = RecordQuestions(ctx, panel, "biaoji = '1'", {}, picks);
+    } else if (state == "已经批注") {
+        found = RecordQuestions(ctx, panel, "bj IS NOT NULL AND bj <> ''", {}, picks);
+    } else if (state == kClassNeverDone) {
+        found = NeverAttempted(ctx, panel, picks);
+    } else {
+        found = RecordQuestions(ctx, panel, "fl = ?", {state}, picks);
+    }
+    if (!found) return Error{found.error()};
+    const std::string none = "此条件下没有分类为 " + state + " 的试题!";
+    if (*found == 0) {
+        ctx.prompt.Message(none);
+        return false;
+    }
+    const RuleNames names = RuleNamesOf(panel);
+    auto keyOf = [&](int n) { return FinalPaperKey("分类", "", n, names).value_or(""); };
+    auto serial = TakePaperSerial(ctx, keyOf);
+    if (!serial) return Error{serial.error()};
+    if (auto s = AppendScratchRows(ctx.work(), picks, true); !s) return Error{s.error()};
+    return FinishAndList(ctx, panel, composition, {"", *serial, "分类", names}, none);
+}
+
+}  // namespace
+}  // namespace tavlen::papers
+
+namespace tavlen::frmMain {
+
+void cmdscflsj_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
+                     const std::function<void(papers::PaperPanel&)>& frmxfsj) {
+    frmxfsj(panel);
+    if (panel.practiceState.empty()) return;
+    AbandonTest(ctx);
+    const auto& states = papers::kPracticeStates;
+    if (std::find(states.begin(), states.end(), panel.practiceState) == states.end()) {
+        ctx.prompt.Message("未选择细分试卷类型！");
+        return;
+    }
+    panel.enabled = false;
+    auto done = papers::ComposePracticeState(ctx, panel);
+    if (!ui::ReportFailure(ctx.prompt, ctx.log, done, "组卷失败！")) {
+        panel.enabled = true;
+        return;
+    }
+    if (*done) {
+        sj_Disp(ctx, panel);
+        ctx.prompt.Message("按做题情况生成(细分试卷)完成!");
+    }
+    panel.enabled = true;
+}
+
+using papers::Criterion;
+using papers::PaperPanel;
+using papers::PapersContext;
+
+Status XjjhUpdate(PapersContext& ctx, const std::string& mark, const std::string& subject) {
+    auto& bank = ctx.bank();
+    db::Transaction tx(bank);
+    const bool counts = mark == "cc";
+    auto cleared = bank.Execute(counts ? "UPDATE 题库表 SET 错次 = 0, 对次 = 0 WHERE 题型 = ?"
+                                       : "UPDATE 题库表 SET 星级 = '0', 精华 = '0' WHERE 题型 = ?",
+                                {subject});
+    if (!cleared) return Error{cleared.error()};
+    auto rows =
+        ctx.work().Query(std::string("SELECT bs, xj, jh, cc FROM xjjhb WHERE kh = ? AND km = ?") +
+                             (counts ? " AND cc > 0" : "") + " ORDER BY rowid",
+                         {ctx.session.cardNumber, subject});
+    if (!rows) return Error{rows.error()};
+    const std::string set = mark == "xj" ? "星级 = ?" : mark == "jh" ? "精华 = ?" : "错次 = ?";
+    for (const auto& r : *rows) {
+        // bs may come from the server: only a whole number names a bank question.
+        const auto id = papers::BankQuestionId(r[0].asText());
+        if (!id) continue;
+        const db::Value value =
+            mark == "xj"   ? db::Value(r[1].asText())
+            : mark == "jh" ? db::Value(r[2].asText())
+                           : db::Value(ClampToWhole<std::int64_t>(NumericValue(r[3].asText()), 0));
+        auto set_ = bank.Execute("UPDATE 题库表 SET " + set + " WHERE 题型 = ? AND 标识 = ?",
+                                 {value, subject, *id});
+        if (!set_) return Error{set_.error()};
+    }
+    return tx.Commit();
+}
+
+void XPButton9_Click(PapersContext& ctx, PaperPanel& panel) {
+    const auto input = ctx.prompt.Input(
+        "请输入试题星级：\r\n\r\n(1星输入1,2星输入2,3星输入3,4星输入4,5星输入5)", "提示");
+    if (!input || input->empty()) {
+        ctx.prompt.Message("未输入星级！");
+        return;
+    }
+    AbandonTest(ctx);
+    if (!papers::CategoryChosen(panel)) return;
+    const double stars = NumericValue(*input);
+    if (stars < 1 || stars > 5) {
+        ctx.prompt.Message("请输入数字1至5中的任意一个数字来表示试题的星级!", "提示");
+        panel.progressVisible = false;
+        return;
+    }
+    const std::string value = NumberText(NumericValue(*input));
+    papers::RunCriterion(
+        ctx, panel,
+        {.mark = "xj",
+         .clause = "星级 = ?",
+         .params = {value},
+         .rule = "星级",
+         .extra = value,
+         .noneMessage =
+             "没有此星级的试题!（注意：试题若初次认定为星级或精华试题时，在交卷后生效！）",
+         .emptyMessage = "此条件下没有该星级的试题!",
+         .doneMessage = "按试题星级组卷完成!",
+         .failMessage = "组卷失败！"});
+}
+
+void XPButton11_Click(PapersContext& ctx, PaperPanel& panel) {
+    if (!papers::CategoryChosen(panel)) return;
+    AbandonTest(ctx);
+    papers::RunCriterion(ctx, panel,
+                         {.mark = "jh",
+                          .clause = "精华 = '1'",
+                          .rule = "精华",
+                          .noneMessage = "此条件下没有标记为精华的试题!",
+                          .emptyMessage = "此条件下没有标记为精华的试题!",
+                          .doneMessage = "按精华试题组卷完成!",
+                          .failMessage = "组卷失败！"});
+}
+
+void XPButton14_Click(PapersContext& ctx, PaperPanel& panel) {
+    const auto input = ctx.prompt.Input(
+        "请按照指定格式输入错题次数:\r\n\r\n(指定格式如 >1 ,<2 ,=3 "
+        "即符号加次数)\r\n\r\n不输入则默认为做错次数为大于等于1次的试题！",
+        "提示");
+    if (!input) return;
+    const auto condition = papers::ParseCountCondition(*input);
+    if (!condition) {
+        ctx.prompt.Message("请按照指定格式输入错题次数!");
+        return;
+    }
+    if (!papers::CategoryChosen(panel)) return;
+    AbandonTest(ctx);
+    const std::string format = "\r\n\r\n(格式如 >1 ,<2 ,=3 即符号加次数)";
+    papers::RunCriterion(
+        ctx, panel,
+        {.mark = "cc",
+         .clause = "错次 " + condition->op + " ?",  // op is one of the six operators
+         .params = {condition->count},
+         .rule = "错次",
+         .extra = condition->Text(),
+         .noneMessage = "没有此错误次数的试题,请检查或修改条件!" + format,
+         .emptyMessage = "没有此错误次数的试题,请检查或修改条件(如题型、次数等)!" + format,
+         .doneMessage = "按错误次数组卷完成!",
+         .failMessage = "输入错误！"});
+}
+
+void XPButton2_Click(PapersContext& ctx, PaperPanel& panel) {
+    AbandonTest(ctx);
+    panel.progressVisible = true;
+    panel.progressValue = 0;
+    papers::RunCriterion(ctx, panel,
+                         {.mark = "cc",
+                          .clause = "错次 > ?",
+                          .params = {0},
+                          .rule = "错题试卷",
+                          .extra = ">0",
+                          .noneMessage = "没有做错的试题!",
+                          .emptyMessage = "没有做错的试题!",
+                          .doneMessage = "（" + panel.subject + "）所有错题组卷完成!",
+                          .failMessage = ""});
+}
+
+void XPButton8_Click(PapersContext& ctx, PaperPanel& panel, const BankTextCodec& codec) {
+    const auto keyword =
+        ctx.prompt.Input("请输入试题知识点（如 ETF）：\r\n\r\n此过程时间较长，需稍等！", "提示");
+    if (!keyword || keyword->empty()) {
+        ctx.prompt.Message("未输入任何知识点内容！");
+        return;
+    }
+    if (!papers::CategoryChosen(panel)) return;
+    AbandonTest(ctx);
+    panel.enabled = false;
+    auto done = papers::ComposeKeyword(ctx, panel, codec, *keyword);
+    if (!done) papers::ReportFailure(ctx, "keyword paper", done.error(), "组卷失败！");
+    panel.progressVisible = false;
+    panel.enabled = true;
+}
+
+Result<int> zjsj(PapersContext& ctx, PaperPanel& panel) {
+    papers::Composition composition(ctx.work());
+    const papers::RuleNames names = papers::RuleNamesOf(panel);
+    auto keyOf = [&](int n) { return papers::FinalPaperKey("章节", "", n, names).value_or(""); };
+    auto serial = papers::TakePaperSerial(ctx, keyOf);
+    if (!serial) return Error{serial.error()};
+    auto rows = papers::SubjectQuestions(ctx, panel.subject, {}, "章节 = ?", {names.chapter});
+    if (!rows) return Error{rows.error()};
+    const int m = static_cast<int>(rows->size());
+    panel.progressVisible = true;
+    panel.progressMax = std::max(1, m);
+    // Question k of the chapter becomes scratch question order[k].
+    const std::vector<int> order = ctx.random.Permutation(m);
+    std::vector<const db::Row*> placed(static_cast<size_t>(m), nullptr);
+    for (int k = 0; k < m && k < static_cast<int>(order.size()); ++k)
+        if (order[k] >= 1 && order[k] <= m) placed[static_cast<size_t>(order[k] - 1)] = &(*rows)[k];
+    std::erase(placed, nullptr);
+    if (auto s = papers::AppendScratchRows(ctx.work(), placed, true); !s) return Error{s.error()};
+    auto count =
+        SJZL2(ctx, panel, std::string(papers::kScratchPaperKey), "", *serial, "章节", names);
+    if (!count) return Error{count.error()};
+    if (*count > 0) {
+        const std::string key = keyOf(*serial);
+        if (auto s = papers::ListComposedPaper(ctx.work(), papers::NameOfPaperKey(key),
+                                               papers::CategoryOfPaperKey(key));
+            !s)
+            return Error{s.error()};
+    }
+    if (auto s = composition.Commit(); !s) return Error{s.error()};
+    if (*count > 0) panel.status = "试卷生成完毕!";
+    panel.progressVisible = false;
+    return *count;
+}
+
+void XPbutton1_Click(PapersContext& ctx, PaperPanel& panel) {
+    if (textchars::TrimBlanks(panel.category).empty()) {
+        ctx.prompt.Message("类别项目未选择或为空，无法进行！", "提示");
+        return;
+    }
+    if (!ctx.prompt.YesNo("确认生成所有章节试卷吗？", "提示")) return;
+    AbandonTest(ctx);
+    // Sczjsj: every chapter of the subject in list order, each alone in the chapter list.
+    panel.paperCountText = "1";
+    panel.chapterChoices = comboaddzj(ctx, panel);
+    panel.enabled = false;
+    bool ok = true;
+    for (const auto& chapter : panel.chapterChoices) {
+        panel.chosenChapters = {chapter};
+        if (!ui::ReportFailure(ctx.prompt, ctx.log, zjsj(ctx, panel), "组卷失败！")) {
+            ok = false;
+            break;
+        }
+    }
+    panel.progressVisible = false;
+    panel.enabled = true;
+    sj_Disp(ctx, panel);
+    if (ok) ctx.prompt.Message("所有章节试卷已生成完毕！");
+}
+
+void CmdCtcz(PapersContext& ctx, PaperPanel& panel, const std::string& subject,
+             const std::vector<std::string>& categories) {
+    auto done = papers::ComposeRedo(ctx, panel, subject, categories);
+    if (!done) papers::ReportFailure(ctx, "redo paper", done.error(), "组卷失败！");
+}
+
+}  // namespace tavlen::frmMain

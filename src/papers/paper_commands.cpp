@@ -1,0 +1,142 @@
+#include "papers/paper_commands.h"
+
+#include <cmath>
+
+#include "common/util/numeric_value.h"
+#include "papers/paper_key.h"
+#include "papers/right_wrong_rebuild.h"
+#include "papers/test_run.h"
+#include "platform/ui/failure_report.h"
+
+namespace tavlen::papers {
+
+namespace {
+constexpr size_t kSuffixChars = 5;  // "_" and the four-character word
+
+bool IsDerived(std::string_view key) {
+    return PaperKeyEndsWith(key, kWrongWord) || PaperKeyEndsWith(key, kUndoneWord);
+}
+}  // namespace
+
+std::string DerivedPaperKey(std::string_view key, std::string_view word) {
+    if (key.empty()) return "";
+    if (PaperKeyEndsWith(key, word)) return std::string(key);
+    return BasePaperKey(key) + "_" + std::string(word);
+}
+
+std::string BasePaperKey(std::string_view key) {
+    return IsDerived(key) ? DropLastChars(key, kSuffixChars) : std::string(key);
+}
+
+Result<std::vector<RecentPaper>> RecentPapers(db::Database& work) {
+    auto rows = work.Query(
+        "SELECT 试卷名称, COALESCE(正确率, ''), COALESCE(成绩, '') FROM 最近试卷表 "
+        "ORDER BY 首次做卷日期 DESC, 试卷名称, rowid LIMIT 100");
+    if (!rows) return Error{rows.error()};
+    std::vector<RecentPaper> papers;
+    for (const auto& r : *rows) papers.push_back({r[0].asText(), r[1].asText(), r[2].asText()});
+    return papers;
+}
+
+void PaperCommands::Start() {
+    (void)ui::ReportFailure(ctx_.prompt, ctx_.log, frmMain::Ksksaa(ctx_), kTestStartFailedMessage);
+}
+
+void PaperCommands::Derived(std::string_view word, const char* noneMessage) {
+    auto& s = ctx_.session;
+    if (s.paperKey.empty()) return;
+    const std::string derived = DerivedPaperKey(s.paperKey, word);
+    s.paperKey = derived;
+    const auto written =
+        word == kWrongWord ? Ctcz(ctx_.work(), derived) : Wzst(ctx_.work(), derived);
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, written, kRebuildFailedMessage) ||
+        *written == 0) {
+        if (written) ctx_.prompt.Message(noneMessage);
+        s.paperKey = DropLastChars(derived, kSuffixChars);
+        return;
+    }
+    // The derived paper starts afresh: its old recent entry goes.
+    if (!ui::ReportFailure(
+            ctx_.prompt, ctx_.log,
+            ctx_.work().Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}),
+            kTestStartFailedMessage))
+        return;
+    Start();
+}
+
+void PaperCommands::ctcza() {
+    Derived(kWrongWord, "没有做错的试题！");
+}
+
+void PaperCommands::CtWzst() {
+    Derived(kUndoneWord, "没有未做的试题！");
+}
+
+void PaperCommands::czbsj() {
+    auto& s = ctx_.session;
+    if (s.paperKey.empty()) return;
+    if (PaperKeyEndsWith(s.paperKey, kWrongWord))
+        s.paperKey = DropLastChars(s.paperKey, kSuffixChars);
+    Start();
+}
+
+void PaperCommands::zwmxdisp() {
+    windows_.ShowRightWrongPanel();
+    handIn_.Gridaa();
+}
+
+Status PaperCommands::Clear(bool asking) {
+    auto& s = ctx_.session;
+    s.paperKey = BasePaperKey(s.paperKey);
+    const std::string key = s.paperKey;
+    return db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
+        auto ids = work.Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key});
+        TRY(ids);
+        for (const auto& r : *ids)
+            TRY(work.Execute("UPDATE xjjhb SET ksda = '' WHERE km = ? AND bs = ? AND kh = ?",
+                             {s.currentQuestionSubject, r[0].asText(), s.cardNumber}));
+        const auto n = static_cast<std::int64_t>(ids->size());
+        TRY(work.Execute(std::string("UPDATE 输入表 SET 正确项 = '未做'") +
+                             (asking ? "" : ", 输入答案 = ''") +
+                             " WHERE 卷号 = ? AND 题号 >= 1 AND 题号 <= ?",
+                         {key, n}));
+        TRY(work.Execute("UPDATE 最近试卷表 SET 考生答案 = ?, 正确率 = '1' WHERE 试卷名称 = ?",
+                         {asking ? std::string(static_cast<size_t>(n), '_') : std::string(), key}));
+        return Ok();
+    });
+}
+
+void PaperCommands::czsj() {
+    if (!ctx_.session.TestRunning() || !ctx_.prompt.YesNo(kClearQuestion)) return;
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, Clear(true), kClearFailedMessage)) return;
+    ctx_.session.resumeQuestion = 1;
+    ctx_.session.jumpToQuestion = 1;
+    windows_.RequestResume();
+}
+
+Status PaperCommands::czsj2() {
+    TRY(Clear(false));
+    ctx_.session.jumpToQuestion = 1;
+    return Ok();
+}
+
+void PaperCommands::zjsj(int n) {
+    auto papers = RecentPapers(ctx_.work());
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, papers, kTestStartFailedMessage)) return;
+    if (n < 1 || static_cast<size_t>(n) > papers->size()) return;
+    const RecentPaper& p = (*papers)[static_cast<size_t>(n - 1)];
+    auto& s = ctx_.session;
+    s.paperKey = p.key;
+    if (p.resumePoint.empty()) {
+        s.resumeQuestion = 1;
+    } else {
+        // A resume point of 0 or below would never open the paper: start at question 1.
+        const int a = ClampToWhole<int>(std::nearbyint(NumericValue(p.resumePoint)), 1);
+        s.resumeQuestion = s.jumpToQuestion = s.resumeLastReached = a;
+        s.paperQuestionCount =
+            ClampedNumericValue<int>(p.count, 0, std::numeric_limits<int>::max());
+    }
+    windows_.RequestResume();
+}
+
+}  // namespace tavlen::papers

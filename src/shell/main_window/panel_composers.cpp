@@ -1,0 +1,31 @@
+#include "shell/main_window/panel_composers.h"
+
+#include "papers/criteria_paper.h"
+#include "papers/smart_paper.h"
+
+namespace tavlen::shell {
+
+bool PanelComposers::Available(const std::string& rootText) const {
+    for (const char* root : {"综合试卷", "星级试卷", "错次试卷", "精华试卷", "知识点试卷"})
+        if (rootText == root) return true;
+    return false;
+}
+
+void PanelComposers::Compose(const std::string& rootText, const std::string& subject) {
+    // A composition that makes nothing must not leave an older paper to be started.
+    ctx_.session.composedPaperKey.clear();
+    panel_.subject = subject;
+    if (rootText == "综合试卷") {
+        frmMain::XPbutton3_Click(ctx_, panel_);
+    } else if (rootText == "星级试卷") {
+        frmMain::XPButton9_Click(ctx_, panel_);
+    } else if (rootText == "错次试卷") {
+        frmMain::XPButton14_Click(ctx_, panel_);
+    } else if (rootText == "精华试卷") {
+        frmMain::XPButton11_Click(ctx_, panel_);
+    } else if (rootText == "知识点试卷") {
+        frmMain::XPButton8_Click(ctx_, panel_, codec_);
+    }
+}
+
+}  // namespace tavlen::shell

@@ -1,0 +1,31 @@
+#pragma once
+// The composers of the paper tree's stored-paper roots: the paper panel's buttons run for the
+// subject of the tree.
+#include <string>
+
+#include "common/codec/bank_text.h"
+#include "papers/paper_panel.h"
+#include "papers/papers_context.h"
+#include "shell/paper_tree/study_windows.h"
+
+namespace tavlen::shell {
+
+class PanelComposers : public RootComposers {
+  public:
+    PanelComposers(papers::PapersContext& ctx, papers::PaperPanel& panel,
+                   const BankTextCodec& codec)
+        : ctx_(ctx), panel_(panel), codec_(codec) {}
+
+    // "综合试卷", "星级试卷", "错次试卷", "精华试卷" and "知识点试卷"; the practice-state root
+    // waits for its chooser.
+    bool Available(const std::string& rootText) const override;
+    // Runs the root's button; ComposedPaperKey is the new paper, or "" when none was made.
+    void Compose(const std::string& rootText, const std::string& subject) override;
+
+  private:
+    papers::PapersContext& ctx_;
+    papers::PaperPanel& panel_;
+    const BankTextCodec& codec_;
+};
+
+}  // namespace tavlen::shell

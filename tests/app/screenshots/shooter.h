@@ -1,0 +1,48 @@
+#pragma once
+// What every group of shots works with: the composition root of the program folder, the
+// output folder and the waiting and saving helpers. A group is a function of a Shooter; add
+// one to kGroups in main.cpp.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "app/root/app_root.h"
+
+namespace tavlen::screenshots {
+
+class Shooter {
+  public:
+    Shooter(app::AppRoot& root, QString outDir) : root_(root), outDir_(std::move(outDir)) {}
+
+    app::AppRoot& root() { return root_; }
+    // Writes <outDir>/<name>.png of the window as it shows now; false (and a line on stderr)
+    // when it cannot.
+    bool Save(QWidget& window, const QString& name);
+    // Processes events until the condition holds; false after ms.
+    bool WaitUntil(const std::function<bool()>& condition, int ms = 20000);
+    // Processes events for ms (lets layouts and pages settle).
+    void Settle(int ms = 300);
+    int saved() const { return saved_; }
+    int failed() const { return failed_; }
+    void Fail(const std::string& what);
+
+  private:
+    app::AppRoot& root_;
+    QString outDir_;
+    int saved_ = 0;
+    int failed_ = 0;
+};
+
+// The login window waiting and ready, and the login log; ends signed in with the demo card
+// (the main window shown).
+void LoginShots(Shooter& s);
+
+// The main window as it first shows, on its start page.
+void MainWindowShots(Shooter& s);
+
+// The practice window on the first chapter of the bank, and the right/wrong list of that
+// paper on the main window's tab.
+void PracticeShots(Shooter& s);
+
+}  // namespace tavlen::screenshots
