@@ -322,8 +322,25 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     EXPECT_TRUE(Find<QTreeView>("trv")->isVisible());
 
     prompt.messages.clear();
-    QTest::mouseClick(Find<QPushButton>("SmartNetXpButton2"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("cmdxxjd"), Qt::LeftButton);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kNotAvailableYet});
+
+    // The calculator opens modally, computes and closes with its own button.
+    QString shown;
+    QString display;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        shown = modal->objectName();
+        for (const char* key : {"Command1(6)", "Command2(3)", "Command1(7)", "Command2(4)"}) {
+            QTest::mouseClick(modal->findChild<QPushButton*>(key), Qt::LeftButton);
+        }
+        display = modal->findChild<QLabel*>("Label2")->text();
+        QTest::mouseClick(modal->findChild<QPushButton*>("Command13"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Find<QPushButton>("SmartNetXpButton2"), Qt::LeftButton);
+    EXPECT_EQ(shown, "frmjsq");
+    EXPECT_EQ(display, " 42");
 }
 
 TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {

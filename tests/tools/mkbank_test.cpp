@@ -227,6 +227,30 @@ TEST_F(ProgramFolderTest, SyntheticBank) {
     }
 }
 
+TEST_F(ProgramFolderTest, LegacyHistoryFileOnRequest) {
+    ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData)), 0);
+    EXPECT_FALSE(fs::exists(File(modDB::kLegacyFile)));
+    ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData) + " --legacy-history"), 0);
+    db::Database legacy = Open(modDB::kLegacyFile, edition_.BankDatabasePassword);
+    db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
+    auto recent = legacy.Query("SELECT 试卷名称, 标识, 考生答案, 标记, 成绩 FROM 最近试卷表");
+    ASSERT_TRUE(recent);
+    ASSERT_EQ(recent->size(), 1u);
+    const db::Row& r = recent->front();
+    EXPECT_EQ(r[2].asText().back(), '_');  // lists end in "_"
+    // Every question of the history is in the bank, under the subject of the paper's name.
+    const std::string subject = r[0].asText().substr(0, r[0].asText().find('_'));
+    auto tested = legacy.Query("SELECT 标识 FROM 测试表");
+    ASSERT_TRUE(tested);
+    EXPECT_EQ(std::to_string(tested->size()), r[4].asText());
+    for (const auto& q : *tested) {
+        EXPECT_EQ(bank.QueryValue("SELECT 题型 FROM 题库表 WHERE 标识 = ?", {q[0]})->asText(),
+                  subject);
+    }
+    EXPECT_EQ(legacy.QueryValue("SELECT COUNT(*) FROM 星级精华表")->asInt(),
+              static_cast<std::int64_t>(tested->size()));
+}
+
 TEST_F(ProgramFolderTest, FailuresAreReportedAndLeaveNoBank) {
     EXPECT_NE(RunMkbank(""), 0);
     EXPECT_NE(RunMkbank(Quote(dir_.path()) + " --synthetic x"), 0);

@@ -14,3 +14,7 @@ foreach(dir help skin)
          REGEX "/skin/public/style/answer\\.js$" EXCLUDE)
   endif()
 endforeach()
+# The update settings, the local manifest and the demo's stand-in for the external updater.
+if(IS_DIRECTORY ${SOURCE}/update)
+  file(COPY ${SOURCE}/update/ DESTINATION ${DEST} USE_SOURCE_PERMISSIONS)
+endif()

@@ -1,4 +1,4 @@
-// mkbank <programDir> [--source <dataDir>] [--synthetic N]
+// mkbank <programDir> [--source <dataDir>] [--synthetic N] [--legacy-history]
 // Lays out the databases of a program folder's dll/ from the plain sources under <dataDir>
 // (bank/, info/), with the passwords and codec settings of <programDir>/edition.ini.
 #include <charconv>
@@ -11,7 +11,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: mkbank <programDir> [--source <dataDir>] [--synthetic N]\n");
+    std::fprintf(
+        stderr,
+        "usage: mkbank <programDir> [--source <dataDir>] [--synthetic N] [--legacy-history]\n");
     return 2;
 }
 
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
             const auto r = std::from_chars(n.data(), n.data() + n.size(), count);
             if (r.ec != std::errc() || r.ptr != n.data() + n.size() || count <= 0) return Usage();
             options.synthetic = count;
+        } else if (arg == "--legacy-history") {
+            options.legacyHistory = true;
         } else if (!arg.starts_with("--") && options.programDir.empty()) {
             options.programDir = argv[i];
         } else {

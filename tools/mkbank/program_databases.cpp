@@ -4,6 +4,7 @@
 
 #include "common/database/databases.h"
 #include "common/database/schema.h"
+#include "mkbank/legacy_history.h"
 #include "mkbank/synthetic_bank.h"
 
 namespace tavlen::mkbank {
@@ -140,6 +141,16 @@ Result<BuildReport> BuildProgramDatabases(const BuildOptions& options) {
         Status s = MakeFresh(work, edition->WorkDatabasePassword, schema::WorkDdl(), WriteWork);
         if (!s) return Error{s.error()};
         report.workCreated = true;
+    }
+    if (options.legacyHistory) {
+        auto bankDb = db::Database::Open((options.programDir / modDB::kBankFile).string(),
+                                         edition->BankDatabasePassword);
+        if (!bankDb) return Error{bankDb.error()};
+        Status s = MakeFresh(options.programDir / modDB::kLegacyFile, edition->BankDatabasePassword,
+                             schema::LegacyDdl(), [&](db::Database& legacy) {
+                                 return WriteLegacyHistory(legacy, *bankDb);
+                             });
+        if (!s) return Error{s.error()};
     }
     return report;
 }

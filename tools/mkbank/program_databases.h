@@ -19,6 +19,7 @@ struct BuildOptions {
     std::filesystem::path programDir;       // holds edition.ini; dll/ is made below it
     std::filesystem::path sourceDir;        // holds bank/ and info/
     std::optional<std::int64_t> synthetic;  // a generated bank of this many questions instead
+    bool legacyHistory = false;  // also make dll/win32xx.dat, an older release's history file
 };
 
 struct BuildReport {

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         std::cerr << "standin-server: " << port.error() << "\n";
         return 1;
     }
-    standin::ScriptContext context{*store, state, *edition};
+    standin::ScriptContext context{*store, state, *edition, args.seed};
     std::cout << "listening on " << *port << std::endl;
     listener.Run(
         [&context](const standin::HttpRequest& r) { return standin::HandleRequest(context, r); });

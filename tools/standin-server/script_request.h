@@ -17,6 +17,7 @@ struct ScriptContext {
     StandinStore& store;
     StandinState& state;
     const EditionProfile& edition;
+    std::string seedDir;  // the seed folder; its update/ folder holds the update files
 };
 
 // The decoded query of a script request: keys compared without letter case, values

@@ -13,6 +13,7 @@
 #include "gateway.h"
 #include "platform/text/html_escape.h"
 #include "server_bank.h"
+#include "update_files.h"
 
 namespace tavlen::standin {
 namespace {
@@ -265,6 +266,8 @@ const std::vector<Script>& Scripts() {
         {"lmnet/ytsjlist.asp", PredictedChapters, "error", "<html><body>garbled"},
         {"lmnet/yths.asp", PredictedCount, "error", "garbled"},
         {"lmnet/ytxml.asp", PredictedPaper, "error", "<DataPool><Total>2</Total><_1>"},
+        {"softupdate/update.xml", UpdateManifest, "error", "<update><info/>"},
+        {"softupdate/update.xml.sig", UpdateManifestSignature, "error", "00"},
     };
     return scripts;
 }

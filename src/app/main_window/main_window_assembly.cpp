@@ -28,6 +28,8 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       serverBaseUrl_(parts.serverBaseUrl),
       surroundings_(parts.surroundings),
       displayDialog_(std::move(parts.displayDialog)),
+      newCalculator_(std::move(parts.newCalculator)),
+      newUpdateWindow_(std::move(parts.newUpdateWindow)),
       predicted_(parts.http, serverBaseUrl_, parts.edition),
       questionDialogs_(ctx_.prompt),
       modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
@@ -162,7 +164,9 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
 }
 
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
-    return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser;
+    return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
+           (dialog == shell::Dialog::Calculator && newCalculator_) ||
+           (dialog == shell::Dialog::Update && newUpdateWindow_);
 }
 
 void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
@@ -174,6 +178,10 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
                                                           view_.get());
         frmbj2_->Open();
         frmbj2_.reset();
+    } else if (dialog == shell::Dialog::Calculator && newCalculator_) {
+        newCalculator_(view_.get())->exec();
+    } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {
+        newUpdateWindow_(view_.get())->exec();
     }
     view_->Redraw();
     frm_.Form_Activate();

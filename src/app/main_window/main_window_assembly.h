@@ -5,9 +5,11 @@
 // when the login succeeds.
 #include <QPointer>
 
+#include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
+#include "app/update/frmupdate.h"
 #include "common/settings/edition_profile.h"
 #include "pages/host/hyper_app.h"
 #include "pages/right_wrong/right_wrong_list.h"
@@ -56,6 +58,9 @@ struct MainWindowCore {
     QWebEngineView& webBrowser8;
     MainWindowSurroundings& surroundings;
     std::function<Frmzhzt&()> displayDialog;  // Frmzhzt, loaded once for the run
+    // frmjsq and frmupdate, loaded anew for each opening.
+    std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
+    std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
 };
 
 // The study windows of the main window: the practice window; the others are not part of the
@@ -132,6 +137,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::string serverBaseUrl_;
     MainWindowSurroundings& surroundings_;
     std::function<Frmzhzt&()> displayDialog_;
+    std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator_;
+    std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow_;
     shell::MainWindowState state_;
     papers::PaperPanel panel_;
     shell::ServerPredictedPapers predicted_;

@@ -90,7 +90,9 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
                                             const std::string& serverBaseUrl) {
     mainWindow_ = std::make_unique<MainWindowAssembly>(
         MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
-                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); }});
+                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
+                       [this](QWidget* parent) { return NewCalculator(parent); },
+                       [this](QWidget* parent) { return NewUpdateWindow(parent); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }
@@ -131,6 +133,17 @@ Frmzhzt& AppRoot::displayDialog() {
             std::make_unique<Frmzhzt>(core_.display(), core_.session(), dbs_.work, core_.script());
     }
     return *displayDialog_;
+}
+
+std::unique_ptr<Frmupdate> AppRoot::NewUpdateWindow(QWidget* parent) {
+    return std::make_unique<Frmupdate>(
+        shell::UpdateWindowParts{appPath_, edition_.UpdatePublicKey, clock_, pump_, *appControl_,
+                                 updaterHandOver_},
+        parent);
+}
+
+std::unique_ptr<Frmjsq> AppRoot::NewCalculator(QWidget* parent) {
+    return std::make_unique<Frmjsq>(clipboard_, random_, parent);
 }
 
 }  // namespace tavlen::app

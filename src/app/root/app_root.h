@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
+#include "app/calculator/frmjsq.h"
 #include "app/display/frmzhzt.h"
 #include "app/login/login_stage.h"
 #include "app/main_window/main_window_assembly.h"
@@ -22,6 +23,7 @@
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/qt_skin_target.h"
 #include "app/ui/tick_timer.h"
+#include "app/update/frmupdate.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
@@ -80,6 +82,10 @@ class AppRoot {
     TickTimer& recordUploaderTimer() { return recordUploaderTimer_; }
     // Frmzhzt, the display-settings dialog, made on first use and kept for the run.
     Frmzhzt& displayDialog();
+    // A new calculator dialog; each opening starts from zero.
+    std::unique_ptr<Frmjsq> NewCalculator(QWidget* parent);
+    // A new update window, its check started; it hands over to the external updater.
+    std::unique_ptr<Frmupdate> NewUpdateWindow(QWidget* parent);
 
     // The login window and what it sets for the run.
     LoginStage& login() { return *login_; }
@@ -142,6 +148,8 @@ class AppRoot {
     ui::SystemClock clock_;
     QtEventPump pump_;
     papers::SeededRandomSource random_;
+    QtClipboard clipboard_;
+    online::ProcessHandOver updaterHandOver_;
     net::HttpClient http_;
     QWebEngineView mainView_;
     QWebEngineView scoreHistoryView_;

@@ -1,0 +1,104 @@
+#include "online/update/update_manifest.h"
+
+#include <filesystem>
+
+#include "common/util/file_text.h"
+#include "common/util/xml_attribute_list.h"
+#include "platform/crypto/digest.h"
+
+namespace tavlen::online {
+namespace {
+
+constexpr int kFileListIndex = 2;
+namespace fs = std::filesystem;
+
+std::string WithSlashes(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
+bool Inside(const fs::path& folder, const fs::path& p) {
+    auto f = folder.begin();
+    auto q = p.begin();
+    for (; f != folder.end(); ++f, ++q) {
+        if (q == p.end() || *f != *q) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<ManifestEntry> ManifestEntries(const std::string& xml) {
+    using modpublic::ReadXmlAttributeListFromText;
+    const auto paths = ReadXmlAttributeListFromText(xml, kFileListIndex, "path");
+    const auto vers = ReadXmlAttributeListFromText(xml, kFileListIndex, "ver");
+    const auto digests = ReadXmlAttributeListFromText(xml, kFileListIndex, "sha256");
+    std::vector<ManifestEntry> entries(paths.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].path = paths[i];
+        if (i < vers.size()) entries[i].ver = vers[i];
+        if (i < digests.size()) entries[i].sha256 = digests[i];
+    }
+    return entries;
+}
+
+Result<std::vector<ManifestEntry>> ReadSignedManifest(const std::string& xmlPath,
+                                                      const std::string& publicKeyHex) {
+    if (publicKeyHex.empty()) return Error{"no key to check update manifests with"};
+    const auto xml = modpublic::ReadFileBytes(xmlPath);
+    if (!xml) return Error{xml.error()};
+    const auto sig = modpublic::ReadFileBytes(xmlPath + ".sig");
+    if (!sig) return Error{"the update manifest is not signed"};
+    if (!crypto::VerifyEd25519(publicKeyHex, *xml, *sig)) {
+        return Error{"the update manifest's signature is wrong"};
+    }
+    return ManifestEntries(*xml);
+}
+
+bool IsSafeManifestPath(const std::string& appDir, const std::string& path) {
+    const std::string p = WithSlashes(path);
+    if (p.empty() || p.front() == '/' || (p.size() > 1 && p[1] == ':')) return false;
+    const fs::path rel(p);
+    for (const auto& part : rel) {
+        if (part.empty() || part == "." || part == "..") return false;
+    }
+    if (p.back() == '/' || p.find("//") != std::string::npos) return false;
+    std::error_code ec;
+    const fs::path root = fs::canonical(appDir, ec);
+    if (ec) return false;
+    const fs::path resolved = fs::weakly_canonical(root / rel, ec);
+    return !ec && Inside(root, resolved) && resolved != root;
+}
+
+std::vector<std::string> DueFiles(const std::string& appDir,
+                                  const std::vector<ManifestEntry>& remote,
+                                  const std::vector<ManifestEntry>& local) {
+    std::vector<std::string> due;
+    for (const ManifestEntry& r : remote) {
+        if (r.path.empty() || !IsSafeManifestPath(appDir, r.path)) continue;
+        bool listed = false;
+        bool changed = false;
+        for (const ManifestEntry& l : local) {
+            if (l.path != r.path) continue;
+            listed = true;
+            if (l.ver != r.ver) {
+                changed = true;
+                break;
+            }
+        }
+        if (changed || !listed) due.push_back(r.path);
+    }
+    return due;
+}
+
+std::optional<std::string> DigestOf(const std::vector<ManifestEntry>& entries,
+                                    const std::string& path) {
+    for (const ManifestEntry& e : entries) {
+        if (WithSlashes(e.path) == WithSlashes(path) && !e.sha256.empty()) return e.sha256;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavlen::online

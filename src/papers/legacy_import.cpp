@@ -1,0 +1,173 @@
+#include "papers/legacy_import.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/database/databases.h"
+#include "common/remote_sql/server_date.h"
+#include "common/util/name_part.h"
+#include "papers/study_records.h"
+
+namespace tavlen::modcommon {
+namespace {
+
+using papers::StudyField;
+
+std::vector<std::string> SplitOnUnderscore(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('_', start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::string Element(const std::vector<std::string>& list, std::size_t i) {
+    return i < list.size() ? list[i] : std::string();
+}
+
+Result<std::vector<db::Row>> ReadAll(db::Database& legacy, const std::string& sql) {
+    auto rows = legacy.Query(sql);
+    if (!rows) return Error{"cannot read the history file: " + rows.error()};
+    return rows;
+}
+
+Status Checked(const Result<std::int64_t>& r) {
+    if (!r) return Error{"cannot write the imported history: " + r.error()};
+    return Status::Ok();
+}
+
+Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
+                          papers::LegacyImportProgress& progress, const std::string& serverTime) {
+    auto rows = ReadAll(legacy,
+                        "SELECT 首次做卷日期, 试卷名称, 正确答案, 标识, 成绩, 正确率, 考生答案, "
+                        "标记, 批注 FROM 最近试卷表 ORDER BY rowid");
+    if (!rows) return Error{rows.error()};
+    if (Status s = Checked(ctx.work().Execute("DELETE FROM 最近试卷表")); !s) return s;
+    for (const db::Row& row : *rows) {
+        const std::vector<std::string> ids = SplitOnUnderscore(row[3].asText());
+        const std::vector<std::string> answers = SplitOnUnderscore(row[6].asText());
+        const std::vector<std::string> marks = SplitOnUnderscore(row[7].asText());
+        const std::vector<std::string> notes = SplitOnUnderscore(row[8].asText());
+        const std::string subject = modpublic::GetNamePart(row[1].asText(), 0, ctx.prompt);
+        // Whatever follows the last "_" of the id list is not a question.
+        const std::size_t count = ids.size() - 1;
+        const bool anyAnswer = !row[6].asText().empty();
+        for (std::size_t i = 0; i < count; ++i) {
+            progress.SetBar(static_cast<int>(count), static_cast<int>(i));
+            const std::string answer = Element(answers, i);
+            const std::string mark = Element(marks, i);
+            const std::string note = Element(notes, i);
+            if (!anyAnswer || (answer.empty() && mark.empty() && note.empty())) continue;
+            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::ksda, answer));
+            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::biaoji, mark));
+            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::bj, note));
+            // An empty answer is no attempt: it would count as a wrong one.
+            if (!answer.empty()) {
+                TRY(modpublic::RecordAnswerAt(ctx, subject, ids[i], answer, serverTime));
+            }
+        }
+        if (Status s = Checked(ctx.work().Execute(
+                "INSERT INTO 最近试卷表 (首次做卷日期, 试卷名称, 正确答案, 标识, 成绩, 正确率, "
+                "考生答案, 标记, 批注) VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)",
+                {row[0], row[1], row[2], row[3], row[4], row[5], row[7], row[8]}));
+            !s) {
+            return s;
+        }
+    }
+    return Status::Ok();
+}
+
+Status ImportFlags(papers::PapersContext& ctx, db::Database& legacy,
+                   papers::LegacyImportProgress& progress) {
+    auto rows = ReadAll(legacy, "SELECT 科目, 标识, 星级, 精华 FROM 星级精华表 ORDER BY rowid");
+    if (!rows) return Error{rows.error()};
+    int n = 0;
+    for (const db::Row& row : *rows) {
+        progress.SetBar(static_cast<int>(rows->size()), n++);
+        const std::string km = row[0].asText();
+        const std::string bs = row[1].asText();
+        // A missing flag is left as it is rather than written as 0.
+        if (!row[2].isNull()) {
+            TRY(modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::xj, row[2].asText()));
+        }
+        if (!row[3].isNull()) {
+            TRY(modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::jh, row[3].asText()));
+        }
+    }
+    return Status::Ok();
+}
+
+Status ImportPapers(papers::PapersContext& ctx, db::Database& legacy,
+                    papers::LegacyImportProgress& progress) {
+    auto rows = ReadAll(legacy, "SELECT 试卷名称, 试卷类别 FROM 试卷表 ORDER BY rowid");
+    if (!rows) return Error{rows.error()};
+    if (Status s = Checked(ctx.work().Execute("DELETE FROM 试卷表")); !s) return s;
+    int n = 0;
+    for (const db::Row& row : *rows) {
+        progress.SetBar(static_cast<int>(rows->size()), n++);
+        if (Status s = Checked(ctx.work().Execute(
+                "INSERT INTO 试卷表 (试卷名称, 试卷类别) VALUES (?, ?)", {row[0], row[1]}));
+            !s) {
+            return s;
+        }
+    }
+    return Status::Ok();
+}
+
+Status ImportPaperQuestions(papers::PapersContext& ctx, db::Database& legacy,
+                            papers::LegacyImportProgress& progress) {
+    auto rows = ReadAll(legacy,
+                        "SELECT 题号, 题型, 正确项, 卷号, 标识, 单多判, 批注 FROM 测试表 "
+                        "ORDER BY rowid");
+    if (!rows) return Error{rows.error()};
+    if (Status s = Checked(ctx.work().Execute("DELETE FROM 测试表")); !s) return s;
+    int n = 0;
+    for (const db::Row& row : *rows) {
+        progress.SetBar(static_cast<int>(rows->size()), n++);
+        auto inBank = ctx.bank().Query("SELECT 1 FROM 题库表 WHERE 标识 = ? LIMIT 1", {row[4]});
+        if (!inBank) return Error{"cannot read the bank: " + inBank.error()};
+        if (inBank->empty()) continue;
+        if (Status s = Checked(ctx.work().Execute(
+                "INSERT INTO 测试表 (题号, 题型, 正确项, 卷号, 标识, 单多判, 批注, 标签, 标记) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, '', 0)",
+                {row[0], row[1], row[2], row[3], row[4], row[5], row[6]}));
+            !s) {
+            return s;
+        }
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
+                           papers::LegacyImportProgress& progress) {
+    progress.ShowTip(kLegacyImportTip);
+    // The answers are stamped with one server time, read before the transaction opens.
+    const std::string serverTime = modpublic::GetServerDate(ctx.serverClock);
+    Status result = db::Transact(ctx.work(), [&](db::Database&) -> Status {
+        TRY(ImportRecentPapers(ctx, legacy, progress, serverTime));
+        for (auto step : {ImportFlags, ImportPapers, ImportPaperQuestions}) {
+            TRY(step(ctx, legacy, progress));
+        }
+        return Status::Ok();
+    });
+    progress.Hide();
+    return result;
+}
+
+Status ImportLegacyHistoryFile(papers::PapersContext& ctx, papers::LegacyImportProgress& progress) {
+    if (!ctx.dbs.legacy) return Status::Ok();
+    if (Status s = ImportLegacyHistory(ctx, *ctx.dbs.legacy, progress); !s) return s;
+    const std::string file = ctx.appPath + "/" + modDB::kLegacyFile;
+    ctx.dbs.legacy.reset();
+    if (std::rename(file.c_str(), (file + ".bak").c_str()) != 0) {
+        return Error{"cannot move the imported history file aside"};
+    }
+    return Status::Ok();
+}
+
+}  // namespace tavlen::modcommon

@@ -1,0 +1,49 @@
+#include "shell/progress/study_progress_window.h"
+
+namespace tavlen::shell {
+namespace {
+
+std::string Caption(const std::string& subject) {
+    return "Tavlen系统学习进度[" + subject + "]";
+}
+
+}  // namespace
+
+StudyProgressWindow::StudyProgressWindow(db::Database& bank, db::Database& work,
+                                         std::string appPath, std::vector<std::string> subjects,
+                                         std::string subject)
+    : bank_(bank),
+      work_(work),
+      appPath_(std::move(appPath)),
+      subjects_(std::move(subjects)),
+      subject_(std::move(subject)) {}
+
+void StudyProgressWindow::Form_Load() {
+    report_ = {};
+    state_.caption = Caption(subject_);
+    state_.page = StudyProgressPage(appPath_, subjects_, report_, kEmptyRows);
+    state_.timerOn = true;
+}
+
+Status StudyProgressWindow::Timer1_Timer() {
+    if (!state_.timerOn) return Status::Ok();
+    state_.timerOn = false;
+    return xxjd(-1);
+}
+
+Status StudyProgressWindow::kmjd(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= subjects_.size()) return Status::Ok();
+    state_.caption = Caption(subjects_[static_cast<std::size_t>(i)]);
+    return xxjd(i);
+}
+
+Status StudyProgressWindow::xxjd(int i) {
+    const std::string subject = i < 0 ? subject_ : subjects_[static_cast<std::size_t>(i)];
+    auto report = ComputeStudyProgress(bank_, work_, subject);
+    if (!report) return Error{report.error()};
+    report_ = std::move(report).value();
+    state_.page = StudyProgressPage(appPath_, subjects_, report_);
+    return Status::Ok();
+}
+
+}  // namespace tavlen::shell

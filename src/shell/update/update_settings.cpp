@@ -1,0 +1,62 @@
+#include "shell/update/update_settings.h"
+
+#include "common/settings/ini_file.h"
+#include "online/update/update_manifest.h"
+#include "online/update/updater_files.h"
+
+namespace tavlen::shell {
+namespace {
+
+bool PlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+UpdateSettings ReadUpdateSettings(const std::string& appPath) {
+    const std::string file = appPath + "/tvupdate.ini";
+    UpdateSettings s;
+    s.ycgxxmlfileadd = modini::IniRead(file, "set", "ycgxxmlfileadd");
+    s.bdxmlfile = modini::IniRead(file, "set", "bdxmlfile");
+    s.bdgxxmlfile = modini::IniRead(file, "set", "bdgxxmlfile");
+    s.ycgxpath = modini::IniRead(file, "set", "ycgxpath");
+    s.runfile = modini::IniRead(file, "set", "runfile");
+    return s;
+}
+
+std::string ManifestFileName(const std::string& url) {
+    std::string name = url.substr(0, url.find_first_of("?#"));
+    const auto slash = name.rfind('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    return PlainFileName(name) ? name : "remote-manifest.xml";
+}
+
+std::string DownloadFolder(const std::string& appPath) {
+    return appPath + "/download";
+}
+
+Status SwapInDeliveredUpdater(const std::string& appPath, const std::string& publicKeyHex) {
+    const UpdateSettings s = ReadUpdateSettings(appPath);
+    const std::string candidates[] = {
+        DownloadFolder(appPath) + "/" + ManifestFileName(s.ycgxxmlfileadd),
+        s.bdxmlfile.empty() ? std::string() : appPath + "/" + s.bdxmlfile};
+    std::string digest;
+    for (const std::string& manifest : candidates) {
+        if (manifest.empty()) continue;
+        const auto entries = online::ReadSignedManifest(manifest, publicKeyHex);
+        if (!entries) continue;
+        if (auto d = online::DigestOf(*entries, online::kNewUpdaterFile)) {
+            digest = *d;
+            break;
+        }
+    }
+    return online::SwapInNewUpdater(appPath, digest);
+}
+
+}  // namespace tavlen::shell

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/calculator/frmjsq.h"
+#include "app/support/app_fixture.h"
+#include "support/scripted_random.h"
+
+namespace tavlen::app {
+namespace {
+
+class CountingClipboard : public shell::CalculatorClipboard {
+  public:
+    void Clear() override { ++clears; }
+    int clears = 0;
+};
+
+class CalculatorDialogTest : public ::testing::Test {
+  protected:
+    CalculatorDialogTest() { dialog.show(); }
+    void Click(const char* name) {
+        auto* button = dialog.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString Label(const char* name) {
+        auto* label = dialog.findChild<QLabel*>(name);
+        return label ? label->text() : QString("<none>");
+    }
+    CountingClipboard clipboard;
+    testing::ScriptedRandomSource random;
+    Frmjsq dialog{clipboard, random};
+};
+
+TEST_F(CalculatorDialogTest, KeysClickedShowTheirResult) {
+    EXPECT_EQ(Label("Label2"), "0.");
+    for (const char* key : {"Command1(2)", "Command2(0)", "Command1(3)", "Command2(3)",
+                            "Command1(4)", "Command2(4)"}) {
+        Click(key);
+    }
+    EXPECT_EQ(Label("Label2"), " 20");
+    Click("Command2(2)");  // "/" by zero leaves the value
+    Click("Command1(0)");
+    Click("Command2(4)");
+    EXPECT_EQ(Label("Label2"), " 20");
+    Click("Command8(0)");  // push
+    Click("Command8(1)");  // View
+    EXPECT_EQ(Label("Label1"), " 20");
+    Click("Command1(10)");  // "."
+    Click("Command1(5)");
+    EXPECT_EQ(Label("Label2"), "0.5");
+    Click("Command4(0)");  // AC
+    EXPECT_EQ(clipboard.clears, 2);
+    Click("Command13");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(CalculatorFromRootTest, EachOpeningStartsFromZero) {
+    testing::ProgramFolder folder;
+    testing::FakePrompt prompt;
+    auto root = testing::OpenAppRoot(folder, prompt);
+    auto first = root->NewCalculator(nullptr);
+    QTest::mouseClick(first->findChild<QPushButton*>("Command1(7)"), Qt::LeftButton);
+    auto second = root->NewCalculator(nullptr);
+    EXPECT_EQ(first->findChild<QLabel*>("Label2")->text(), " 7");
+    EXPECT_EQ(second->findChild<QLabel*>("Label2")->text(), "0.");
+}
+
+}  // namespace
+}  // namespace tavlen::app

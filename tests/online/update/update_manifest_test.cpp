@@ -1,0 +1,118 @@
+#include "online/update/update_manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/crypto/digest.h"
+#include "support/temp_dir.h"
+
+namespace tavlen::online {
+namespace {
+
+using Entries = std::vector<ManifestEntry>;
+using Paths = std::vector<std::string>;
+
+struct DueCase {
+    const char* name;
+    Entries remote;
+    Entries local;
+    Paths due;
+};
+
+class DueFilesTest : public ::testing::Test {
+  protected:
+    testing::TempDir app;
+};
+
+TEST_F(DueFilesTest, ComparesRemoteWithLocalEntries) {
+    const DueCase cases[] = {
+        {"same versions", {{"a", "1", ""}, {"b", "2", ""}}, {{"a", "1", ""}, {"b", "2", ""}}, {}},
+        {"one newer", {{"a", "1", ""}, {"b", "3", ""}}, {{"a", "1", ""}, {"b", "2", ""}}, {"b"}},
+        {"missing locally", {{"a", "1", ""}, {"c", "1", ""}}, {{"a", "1", ""}}, {"c"}},
+        {"no local manifest", {{"a", "1", ""}, {"b", "2", ""}}, {}, {"a", "b"}},
+        {"empty path skipped", {{"", "9", ""}, {"a", "1", ""}}, {{"a", "1", ""}}, {}},
+        // An empty version in the middle keeps the later versions at their own entries.
+        {"empty ver in the middle",
+         {{"a", "1", ""}, {"b", "", ""}, {"c", "3", ""}},
+         {{"a", "1", ""}, {"b", "2", ""}, {"c", "3", ""}},
+         {"b"}},
+        {"listed twice, equal then different",
+         {{"a", "2", ""}},
+         {{"a", "2", ""}, {"a", "1", ""}},
+         {"a"}},
+        {"path with ..", {{"..\\evil", "1", ""}, {"dll/../../x", "1", ""}}, {}, {}},
+        {"absolute path", {{"/etc/passwd", "1", ""}, {"C:\\x", "1", ""}}, {}, {}},
+    };
+    for (const DueCase& c : cases) {
+        EXPECT_EQ(DueFiles(app.path().string(), c.remote, c.local), c.due) << c.name;
+    }
+}
+
+TEST_F(DueFilesTest, ManifestEntriesStayAlignedByPosition) {
+    const std::string xml =
+        "<update><info/><notes/><files>"
+        "<file path=\"a\" ver=\"1\"/><file path=\"b\"/><file path=\"c\" ver=\"3\" sha256=\"ff\"/>"
+        "</files></update>";
+    const Entries e = ManifestEntries(xml);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[1].path, "b");
+    EXPECT_EQ(e[1].ver, "");
+    EXPECT_EQ(e[2].ver, "3");
+    EXPECT_EQ(DigestOf(e, "c"), "ff");
+    EXPECT_FALSE(DigestOf(e, "a"));
+}
+
+TEST_F(DueFilesTest, PathsMustStayInsideTheProgramFolder) {
+    namespace fs = std::filesystem;
+    testing::TempDir outside;
+    fs::create_directories(app.path() / "dll");
+    fs::create_symlink(outside.path(), app.path() / "out");
+    fs::create_symlink(app.path() / "dll", app.path() / "in");
+    const std::string dir = app.path().string();
+    EXPECT_TRUE(IsSafeManifestPath(dir, "tavlen"));
+    EXPECT_TRUE(IsSafeManifestPath(dir, "dll\\win32tk.dat"));
+    EXPECT_TRUE(IsSafeManifestPath(dir, "in/x.dat"));
+    EXPECT_TRUE(IsSafeManifestPath(dir, "new/folder/file"));
+    for (const char* bad : {"", ".", "..", "../x", "dll\\..\\..\\x", "/etc/passwd", "C:\\x",
+                            "dll//x", "dll/", "./x", "out/x", "out"}) {
+        EXPECT_FALSE(IsSafeManifestPath(dir, bad)) << bad;
+    }
+}
+
+class SignedManifestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        key = *crypto::NewEd25519KeyPair();
+        std::ofstream(file) << xml;
+    }
+    void Sign(const std::string& text) {
+        std::ofstream(file + ".sig") << *crypto::SignEd25519(key.privateKeyHex, text);
+    }
+    testing::TempDir dir;
+    crypto::Ed25519KeyPair key;
+    std::string file = dir.file("update.xml");
+    std::string xml = "<update><i/><n/><files><file path=\"a\" ver=\"2\"/></files></update>";
+};
+
+TEST_F(SignedManifestTest, AGoodSignatureGivesTheEntries) {
+    Sign(xml);
+    const auto entries = ReadSignedManifest(file, key.publicKeyHex);
+    ASSERT_TRUE(entries) << entries.error();
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().ver, "2");
+}
+
+TEST_F(SignedManifestTest, UnsignedWronglySignedOrKeylessIsRefused) {
+    EXPECT_FALSE(ReadSignedManifest(file, key.publicKeyHex));  // no .sig
+    Sign(xml + " ");                                           // another text
+    EXPECT_FALSE(ReadSignedManifest(file, key.publicKeyHex));
+    Sign(xml);
+    EXPECT_FALSE(ReadSignedManifest(file, ""));
+    EXPECT_FALSE(ReadSignedManifest(file, crypto::NewEd25519KeyPair()->publicKeyHex));
+    EXPECT_TRUE(ReadSignedManifest(file, key.publicKeyHex));
+}
+
+}  // namespace
+}  // namespace tavlen::online
