@@ -242,6 +242,23 @@ TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
     page.page().runJavaScript(QStringLiteral("document.getElementById('ID_1_B@1').click();"));
     ASSERT_TRUE(WaitUntil([&] { return Sheet(1) == "B"; })) << Sheet(1);
 
+    // The practice window's calculator is the real one, over the practice window.
+    QString shown;
+    QWidget* shownParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        shown = modal->objectName();
+        shownParent = modal->parentWidget();
+        QTest::mouseClick(modal->findChild<QPushButton*>("Command13"), Qt::LeftButton);
+    });
+    prompt.messages.clear();
+    QTest::mouseClick(practice->findChild<QPushButton*>(QStringLiteral("XPbutton3")),
+                      Qt::LeftButton);
+    EXPECT_EQ(shown, "frmjsq");
+    EXPECT_EQ(shownParent, practice);
+    EXPECT_TRUE(prompt.messages.empty());
+
     prompt.yesNoAnswers = {true};
     QTest::mouseClick(practice->findChild<QPushButton*>(QStringLiteral("XPButton13")),
                       Qt::LeftButton);

@@ -276,7 +276,13 @@ void MainWindowAssembly::OpenPractice() {
              },
          .hideMain = [this] { view_->hide(); },
          .displayDialog = [this] { displayDialog_().exec(); },
-         .calculator = [this] { ctx_.prompt.Message(shell::kNotAvailableYet); }});
+         .calculator =
+             [this] {
+                 if (!newCalculator_) return ctx_.prompt.Message(shell::kNotAvailableYet);
+                 QWidget* parent = practice_ ? static_cast<QWidget*>(practice_.data())
+                                             : static_cast<QWidget*>(view_.get());
+                 newCalculator_(parent)->exec();
+             }});
     if (window->Load()) practice_ = window;
 }
 
