@@ -3,35 +3,21 @@
 // (every stem of the subject deciphered and searched).
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
 #include <string>
 
-#include "common/database/databases.h"
-#include "mkbank/synthetic_bank.h"
+#include "bench_core.h"
 #include "papers/criteria_paper.h"
-#include "papers/papers_context.h"
 #include "papers/smart_paper.h"
-#include "platform/net/http_client.h"
-#include "support/fake_ui.h"
-#include "support/headless_core.h"
-#include "support/program_folder.h"
-#include "support/scripted_random.h"
 
 namespace {
 
 using namespace tavlen;
 
-constexpr int kBankQuestions = 50000;
 constexpr int kPaperQuestions = 100;
 constexpr const char* kKeyword = "药";
 
-class Fixture {
-  public:
-    Fixture() {
-        if (!root.CheckWired()) throw std::runtime_error(root.CheckWired().error());
-        auto written = mkbank::WriteSyntheticBank(dbs.bank, root.codec(), kBankQuestions);
-        if (!written) throw std::runtime_error(written.error());
-        (void)modDB::SeedKindSettings(dbs.work, dbs.bank);
+struct Fixture : bench::BenchCore {
+    Fixture() : BenchCore(std::make_unique<papers::SeededRandomSource>(42)) {
         subject = dbs.bank.QueryValue("SELECT 题型 FROM 题库表 ORDER BY 标识 LIMIT 1")->asText();
         // Quotas summing to 100 over the kinds of the bank.
         auto kinds = dbs.work.Query("SELECT ID FROM txsetb ORDER BY ID").value();
@@ -55,20 +41,6 @@ class Fixture {
         (void)dbs.work.Execute("DELETE FROM 试卷表");
     }
 
-    testing::ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
-    testing::FakeClock clock;
-    testing::FakeEventPump pump{clock};
-    testing::FakePrompt prompt;
-    log::Log log;
-    papers::SeededRandomSource random{42};
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
-                                          .totalTimeout = std::chrono::milliseconds(500)}};
-    testing::FakeAppControl appControl;
-    testing::HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, random, http};
-    shell::CoreRoot& root = core.root;
-    papers::PapersContext& ctx = root.context();
-    papers::TestSession& session = root.session();
     papers::PaperPanel panel;
     std::string subject;
 };

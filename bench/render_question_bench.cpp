@@ -3,69 +3,25 @@
 // on a generated bank of 50,000 questions, with SQLCipher files in a temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
 #include <string>
 
-#include "mkbank/synthetic_bank.h"
+#include "bench_core.h"
 #include "pages/main_page/main_test_page.h"
 #include "pages/page_script.h"
-#include "papers/papers_context.h"
-#include "papers/test_run.h"
-#include "platform/net/http_client.h"
-#include "support/fake_ui.h"
-#include "support/headless_core.h"
-#include "support/program_folder.h"
-#include "support/scripted_random.h"
 
 namespace {
 
 using namespace tavlen;
 
-constexpr int kBankQuestions = 50000;
 constexpr int kPaperQuestions = 200;
 const std::string kPaper = "药学专业知识一_综合试卷_基准_1";
 
-class Fixture {
-  public:
+struct Fixture : bench::BenchCore {
     Fixture() {
-        if (!root.CheckWired()) throw std::runtime_error(root.CheckWired().error());
-        auto written = mkbank::WriteSyntheticBank(dbs.bank, root.codec(), kBankQuestions);
-        if (!written) throw std::runtime_error(written.error());
-        (void)modDB::SeedKindSettings(dbs.work, dbs.bank);
         (void)pages::WritePageScript(folder.appPath(), "function abc(a,b){}",
                                      folder.edition().CodecShift);
-        // A paper of 200 questions spread over the bank, every kind as it comes.
-        auto ids = dbs.bank.Query(
-            "select 标识, 题型, 单多判 from 题库表 where 标识 % ? = 0 order by 标识 limit ?",
-            {kBankQuestions / kPaperQuestions, kPaperQuestions});
-        db::Transaction tx(dbs.work);
-        int n = 0;
-        for (const db::Row& r : ids.value()) {
-            (void)dbs.work.Execute(
-                "insert into 测试表 (题号, 题型, 单多判, 卷号, 标识) values (?, ?, ?, ?, ?)",
-                {++n, r[1], r[2], kPaper, r[0].asText()});
-        }
-        (void)tx.Commit();
-        session.cardNumber = "card01";
-        session.paperKey = kPaper;
-        // The answer sheet; the server is not reachable.
-        if (!frmMain::Ksksaa(ctx).ok()) throw std::runtime_error("the test did not start");
+        StartSpreadPaper(kPaper, kPaperQuestions);
     }
-
-    testing::ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
-    testing::FakeClock clock;
-    testing::FakeEventPump pump{clock};
-    testing::FakePrompt prompt;
-    testing::FakeAppControl appControl;
-    log::Log log;
-    testing::ScriptedRandomSource random;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
-                                          .totalTimeout = std::chrono::milliseconds(500)}};
-    testing::HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, random, http};
-    shell::CoreRoot& root = core.root;
-    papers::PapersContext& ctx = root.context();
-    papers::TestSession& session = root.session();
 };
 
 Fixture& Shared() {
