@@ -200,6 +200,7 @@ void MainWindowAssembly::SetOfflineDate(const std::string& card) {
 void MainWindowAssembly::UnloadAndClose() {
     timer1_.Stop();
     core_.uploader().ClearMainWindowStartTime();
+    core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
     surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();
