@@ -1,5 +1,6 @@
 #include "app/main_window/frm_main_view.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -266,7 +267,11 @@ QWebEngineView* FrmMainView::Browser(const QString& name) {
     QWidget* frame = Frame(FrameOfBrowser(name));
     auto* view = new QWebEngineView(frame);
     view->setObjectName(name);
-    frame->layout()->addWidget(view);
+    // A page takes the frame's free height; buttons and boxes keep theirs.
+    if (auto* box = qobject_cast<QBoxLayout*>(frame->layout()))
+        box->addWidget(view, 1);
+    else
+        frame->layout()->addWidget(view);
     browsers_[name] = view;
     return view;
 }
