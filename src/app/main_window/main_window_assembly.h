@@ -63,21 +63,43 @@ struct MainWindowCore {
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
 };
 
-// The study windows of the main window: the practice window; the others are not part of the
-// program yet.
+// The study windows of the main window. Each slot is set by the window that builds it; a window
+// whose slot is not set is reported unavailable by the unbuilt set.
 class MainStudyWindows : public shell::StudyWindows {
   public:
     MainStudyWindows(shell::StudyWindows& unbuilt, std::function<void()> openPractice)
         : unbuilt_(unbuilt), openPractice_(std::move(openPractice)) {}
+    std::function<void()> simulatedExam, advancedReview, unloadNoticePopup;
+
     bool Available(shell::StudyWindow window) const override {
-        return window == shell::StudyWindow::Practice || unbuilt_.Available(window);
+        switch (window) {
+            case shell::StudyWindow::Practice:
+                return true;
+            case shell::StudyWindow::SimulatedExam:
+                return bool(simulatedExam);
+            case shell::StudyWindow::AdvancedReview:
+                return bool(advancedReview);
+        }
+        return unbuilt_.Available(window);
     }
     void OpenPractice() override { openPractice_(); }
-    void ShowSimulatedExam() override { unbuilt_.ShowSimulatedExam(); }
-    void ShowAdvancedReview() override { unbuilt_.ShowAdvancedReview(); }
-    void UnloadNoticePopup() override { unbuilt_.UnloadNoticePopup(); }
+    void ShowSimulatedExam() override {
+        Run(simulatedExam, &shell::StudyWindows::ShowSimulatedExam);
+    }
+    void ShowAdvancedReview() override {
+        Run(advancedReview, &shell::StudyWindows::ShowAdvancedReview);
+    }
+    void UnloadNoticePopup() override {
+        Run(unloadNoticePopup, &shell::StudyWindows::UnloadNoticePopup);
+    }
 
   private:
+    void Run(const std::function<void()>& slot, void (shell::StudyWindows::*fallback)()) {
+        if (slot)
+            slot();
+        else
+            (unbuilt_.*fallback)();
+    }
     shell::StudyWindows& unbuilt_;
     std::function<void()> openPractice_;
 };
@@ -145,7 +167,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     shell::UnbuiltStudyWindows unbuilt_;
     MainStudyWindows studyWindows_{unbuilt_, [this] { OpenPractice(); }};
     shell::PanelComposers composers_{ctx_, panel_, core_.codec()};
-    shell::UnbuiltQuestionDialogs questionDialogs_;
+    shell::QuestionDialogSlots questionDialogs_;
     std::unique_ptr<ModeChooserDialog> modeChooser_;
     shell::PaperTreeController treeCtl_;
     shell::FrmMain frm_;

@@ -4,8 +4,11 @@
 
 namespace tavlen::shell {
 
-void UnbuiltQuestionDialogs::Say() {
-    prompt_.Message(kNotAvailableYet);
+void QuestionDialogSlots::Open(const std::function<void(int)>& dialog, int n) {
+    if (dialog)
+        dialog(n);
+    else
+        prompt_.Message(kNotAvailableYet);
 }
 
 }  // namespace tavlen::shell

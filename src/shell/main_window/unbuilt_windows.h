@@ -1,6 +1,8 @@
 #pragma once
 // The study windows and root composers that are not part of the program yet: each reports
 // itself unavailable, so the caller shows the not-available message and starts nothing.
+#include <functional>
+
 #include "platform/ui/prompt.h"
 #include "shell/choosers/chooser_commands.h"
 #include "shell/paper_tree/study_windows.h"
@@ -19,17 +21,20 @@ class UnbuiltStudyWindows : public StudyWindows, public RootComposers {
     void Compose(const std::string&, const std::string&) override {}
 };
 
-// The note, feedback, rating and progress dialogs that are not part of the program yet.
-class UnbuiltQuestionDialogs : public QuestionDialogs {
+// The dialogs the pages open for a question. Each slot is set by the window that builds that
+// dialog; a slot not set reports the dialog unavailable.
+class QuestionDialogSlots : public QuestionDialogs {
   public:
-    explicit UnbuiltQuestionDialogs(ui::Prompt& prompt) : prompt_(prompt) {}
-    void OpenNote(int) override { Say(); }
-    void OpenFeedback(int) override { Say(); }
-    void OpenRating(int) override { Say(); }
-    void OpenStudyProgress(int) override { Say(); }
+    explicit QuestionDialogSlots(ui::Prompt& prompt) : prompt_(prompt) {}
+    std::function<void(int)> note, feedback, rating, studyProgress;
+
+    void OpenNote(int n) override { Open(note, n); }
+    void OpenFeedback(int n) override { Open(feedback, n); }
+    void OpenRating(int n) override { Open(rating, n); }
+    void OpenStudyProgress(int i) override { Open(studyProgress, i); }
 
   private:
-    void Say();
+    void Open(const std::function<void(int)>& dialog, int n);
     ui::Prompt& prompt_;
 };
 
