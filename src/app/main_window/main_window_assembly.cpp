@@ -55,10 +55,13 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
                          .activeWindow = [this] {
+                             if (review_ && review_->isActiveWindow())
+                                 return pages::ActiveWindow::Review;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
                          }});
+    studyWindows_.advancedReview = [this] { OpenAdvancedReview(); };
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
@@ -209,12 +212,14 @@ void MainWindowAssembly::UnloadAndClose() {
 
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
+    if (review_) review_->ClockTicked();
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
     if (frmbj2_) frmbj2_->reject();
+    if (review_) review_->CloseForLimit();
 }
 
 void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int start, int size) {

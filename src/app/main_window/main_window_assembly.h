@@ -8,6 +8,7 @@
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
 #include "app/practice/practice_window.h"
+#include "app/review/review_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
 #include "common/settings/edition_profile.h"
@@ -142,6 +143,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
 
     // The practice window while it is open.
     PracticeWindow* practiceWindow() const { return practice_; }
+    // The advanced-review window while it is open.
+    ReviewWindow* reviewWindow() const { return review_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
@@ -151,6 +154,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
   private:
     void WriteNotAvailablePage(const char* control);
     void OpenPractice();
+    void OpenAdvancedReview();  // main_window_review.cpp
     void BuildRightWrongPanel();
 
     shell::CoreRoot& core_;
@@ -180,6 +184,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    QPointer<ReviewWindow> review_;
 };
 
 }  // namespace tavlen::app
