@@ -11,11 +11,13 @@
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/mode_chooser_dialog.h"
+#include "app/main_window/paper_panel_view.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 #include "pages/kind_settings_pages.h"
+#include "papers/question_id.h"
 #include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
 
@@ -60,6 +62,13 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                                         : pages::ActiveWindow::Main;
                          }});
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
+    records_ = std::make_unique<RecordWiring>(
+        RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
+    records_->Attach(questionDialogs_);
+    panelView_ = new PaperPanelView(
+        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, view_.get());
+    if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
+        qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
     keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
@@ -75,6 +84,8 @@ MainWindowAssembly::~MainWindowAssembly() {
     keypadFeed_.reset();
     delete practice_.data();
     core_.SetNoteDialog({});
+    records_->Detach(questionDialogs_);
+    records_.reset();
     core_.AttachWindows({});
     hostWebtx_.Release();
     hostWebtxfz_.Release();
@@ -142,6 +153,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
+            panelView_->Redraw();
             frmMain::Tkgkdisp(ctx_, *brwtkgk_);
             frmMain::Tktxdisp(ctx_, *webtx_);
             frmMain::Tktxfzdisp(ctx_, *webtxfz_);
@@ -165,6 +177,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
 
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
+           dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
            (dialog == shell::Dialog::Update && newUpdateWindow_);
 }
@@ -178,6 +191,10 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
                                                           view_.get());
         frmbj2_->Open();
         frmbj2_.reset();
+    } else if (dialog == shell::Dialog::RecentPapers) {
+        records_->OpenRecentPapers();
+    } else if (dialog == shell::Dialog::Rating) {
+        records_->OpenRating(papers::QuestionNumberValue(ctx_.session.questionNumberText));
     } else if (dialog == shell::Dialog::Calculator && newCalculator_) {
         newCalculator_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {
@@ -214,6 +231,7 @@ void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
+    records_->CloseExamDialogs();
     if (frmbj2_) frmbj2_->reject();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/record_wiring.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -28,6 +29,7 @@ class QWebEngineView;
 namespace tavlen::app {
 
 class FrmMainView;
+class PaperPanelView;
 class ModeChooserDialog;
 class QuestionChooserDialog;
 class Frmzhzt;
@@ -143,6 +145,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     // The practice window while it is open.
     PracticeWindow* practiceWindow() const { return practice_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
+    // The record dialogs; the exam windows open frmdajs and Frmksxx through it.
+    RecordWiring& records() { return *records_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -180,6 +184,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    std::unique_ptr<RecordWiring> records_;
+    PaperPanelView* panelView_ = nullptr;
 };
 
 }  // namespace tavlen::app

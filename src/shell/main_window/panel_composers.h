@@ -2,6 +2,7 @@
 // The composers of the paper tree's stored-paper roots: the paper panel's buttons run for the
 // subject of the tree.
 #include <string>
+#include <vector>
 
 #include "common/codec/bank_text.h"
 #include "papers/paper_panel.h"
@@ -9,6 +10,9 @@
 #include "shell/paper_tree/study_windows.h"
 
 namespace tavlen::shell {
+
+// The categories (类别) of the bank, in name order: the items of Comboxctx.
+std::vector<std::string> PanelCategories(papers::PapersContext& ctx);
 
 class PanelComposers : public RootComposers {
   public:

@@ -45,4 +45,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
+// The record dialogs and popups over the main window, and its settings tab.
+void RecordShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
