@@ -54,7 +54,7 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
     combstfl_ = Named(new QComboBox(this), "Combstfl");
     combtqsj_ = Named(new QComboBox(this), "Combtqsj");
     list1_ = Named(new QListWidget(this), "List1");
-    list1_->setMaximumHeight(44);
+    list1_->setMaximumHeight(28);
     checksj_ = Named(new QCheckBox(QStringLiteral("随机抽取试题生成试卷"), this), "Checksj");
     checkxxsj_ = Named(new QCheckBox(QStringLiteral("试题选项顺序随机变化"), this), "Checkxxsj");
     text2_ = Named(new QLineEdit(this), "Text2");
@@ -85,27 +85,28 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
             [this](const QString& t) { panel_.paperCountText = t.toStdString(); });
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(4, 0, 4, 2);
+    grid->setVerticalSpacing(1);
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
     grid->addWidget(label("选择科目："), 0, 0);
     grid->addWidget(combokm_, 0, 1);
     grid->addWidget(label("试题类别："), 0, 2);
     grid->addWidget(comboxctx_, 0, 3);
     grid->addWidget(label("选择章节："), 0, 4);
-    grid->addWidget(combozj_, 0, 5);
+    grid->addWidget(combozj_, 0, 5, 1, 3);
     grid->addWidget(list1_, 1, 0, 1, 4);
     grid->addWidget(
         Button("Command7", "清空选择的章节列表", [this] { frmMain::Command7_Click(panel_); }), 1, 4,
         1, 2);
     auto* count = new QHBoxLayout;
-    count->addWidget(checksj_);
-    count->addWidget(checkxxsj_);
-    count->addStretch(1);
     count->addWidget(label("一次生成"));
     count->addWidget(text2_);
     count->addWidget(label("套试卷"));
-    grid->addLayout(count, 2, 0, 1, 6);
+    grid->addLayout(count, 1, 6, 1, 2);
+    grid->addWidget(checksj_, 2, 0, 1, 2);
+    grid->addWidget(checkxxsj_, 2, 2, 1, 2);
+    grid->addWidget(ts3_, 2, 4, 1, 2);
+    grid->addWidget(pbargjz_, 2, 6, 1, 2);
     grid->addWidget(Button("XPButton3", "按选定条件智能组卷",
                            [this] { frmMain::XPbutton3_Click(ctx_, panel_); }),
                     3, 0, 1, 2);
@@ -117,34 +118,32 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
         3, 4, 1, 2);
     grid->addWidget(Button("XPButton8", "按照输入的知识点生成试卷",
                            [this, &codec] { frmMain::XPButton8_Click(ctx_, panel_, codec); }),
-                    4, 0, 1, 2);
+                    3, 6, 1, 2);
     grid->addWidget(
         Button("XPButton11", "按精华试题组卷", [this] { frmMain::XPButton11_Click(ctx_, panel_); }),
-        4, 2, 1, 2);
+        4, 0, 1, 2);
     grid->addWidget(Button("XPButton2", "生成所选科目全部错题试卷",
                            [this] { frmMain::XPButton2_Click(ctx_, panel_); }),
-                    4, 4, 1, 2);
+                    4, 2, 1, 2);
     grid->addWidget(
         Button("XPButton14", "按答错次数组卷", [this] { frmMain::XPButton14_Click(ctx_, panel_); }),
-        5, 0, 1, 2);
-    grid->addWidget(combstfl_, 5, 2, 1, 2);
+        4, 4, 1, 2);
+    grid->addWidget(combstfl_, 5, 0, 1, 2);
     grid->addWidget(Button("cmdscflsj", "按做题情况生成分类试卷",
                            [this] {
                                frmMain::cmdscflsj_Click(
                                    ctx_, panel_,
                                    [this](papers::PaperPanel& p) { ChoosePracticeState(p); });
                            }),
-                    5, 4, 1, 2);
-    grid->addWidget(label("试卷删除："), 6, 0);
-    grid->addWidget(combtqsj_, 6, 1, 1, 3);
+                    5, 2, 1, 2);
+    grid->addWidget(label("试卷删除："), 4, 6);
+    grid->addWidget(combtqsj_, 4, 7);
     grid->addWidget(
-        Button("buttscsj", "删除单一试卷", [this] { frmMain::buttscsj_Click(ctx_, panel_); }), 6,
-        4);
+        Button("buttscsj", "删除单一试卷", [this] { frmMain::buttscsj_Click(ctx_, panel_); }), 5,
+        6);
     grid->addWidget(Button("buttscsysj", "删除所有试卷",
                            [this] { frmMain::buttscsysj_MouseDown(ctx_, panel_); }),
-                    6, 5);
-    grid->addWidget(ts3_, 7, 0, 1, 4);
-    grid->addWidget(pbargjz_, 7, 4, 1, 2);
+                    5, 7);
     Redraw();
 }
 
