@@ -7,6 +7,8 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/info_tabs.h"
+#include "app/main_window/settings_tab.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -180,6 +182,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    std::unique_ptr<SettingsTab> settingsTab_;
+    std::unique_ptr<InfoTabs> infoTabs_;
 };
 
 }  // namespace tavlen::app

@@ -45,4 +45,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
+// The settings tab's option panel, and the related-material and guide tabs.
+void SettingsInfoShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
