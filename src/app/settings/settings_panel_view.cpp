@@ -11,7 +11,7 @@ namespace tavlen::app {
 SettingsPanelView::SettingsPanelView(shell::SettingsPanel& panel, const std::string& status,
                                      QWidget* parent)
     : QGroupBox(QStringLiteral("系统设置"), parent), panel_(panel), status_(status) {
-    setObjectName(QStringLiteral("Framexitsz"));
+    setObjectName(QStringLiteral("FrameOptions"));
     checkclip_ = Box("Checkclip", "是否自动登录系统", &shell::SettingsPanel::Checkclip_Click);
     check2_ = Box("Check2", "测试时自动显示答案", &shell::SettingsPanel::Check2_Click);
     check1_ = Box("Check1", "测试时手动显示答案", &shell::SettingsPanel::Check1_Click);
