@@ -29,6 +29,7 @@
 #include "app/main_window/question_chooser_dialog.h"
 #include "app/records/frmzjsj_dialog.h"
 #include "app/root/app_root.h"
+#include "app/support/demo_folder.h"
 #include "app/support/qt_wait.h"
 #include "shell/base/not_available.h"
 #include "support/fake_ui.h"
@@ -38,49 +39,11 @@
 namespace tavlen::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-class RecordingSurroundings : public app::MainWindowSurroundings {
-  public:
-    app::AppRoot* root = nullptr;
-    std::vector<std::string> calls;
-    bool ReopenDatabases() override {
-        calls.push_back("reopen");
-        return root->ReopenDatabases();
-    }
-    std::string LoginCaption() const override { return "登录"; }
-    void ShowLoginStatus(const std::string&) override { calls.push_back("status"); }
-    void HideLoginWindow() override { calls.push_back("hide login"); }
-    void UnloadOthersAndClose() override { calls.push_back("unload"); }
-};
-
-// A copy of the built demo program folder whose edition settings name the stand-in server.
-std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
-    const fs::path from = fs::path(TAVLEN_BINARY_DIR) / "tavlen";
-    const fs::path to = dir.path() / "tavlen";
-    fs::create_directories(to);
-    for (const char* part : {"dll", "help", "skin", "xhqset.ini"})
-        fs::copy(from / part, to / part, fs::copy_options::recursive);
-    std::ifstream in(from / "edition.ini", std::ios::binary);
-    std::ofstream out(to / "edition.ini", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
-        if (line.rfind("BackupServerUrl=", 0) == 0) line = "BackupServerUrl=" + serverUrl + "/\r";
-        out << line << '\n';
-    }
-    return to.string();
-}
-
 class MainWindowGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server.SetClock("2026-03-01 09:00:00").ok());
-        root = app::AppRoot::Open(appPath, prompt, {appPath + "/keys/secret.key"});
+        root = OpenDemoRoot(server, appPath, prompt, surroundings);
         ASSERT_NE(root, nullptr);
-        surroundings.root = root.get();
-        ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
-        root->core().session().cardNumber = "demo01";  // as the login leaves it
     }
     void TearDown() override { root.reset(); }
 

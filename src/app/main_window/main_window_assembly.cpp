@@ -14,8 +14,6 @@
 #include "app/main_window/paper_panel_view.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
-#include "common/settings/ini_file.h"
-#include "common/util/numeric_value.h"
 #include "pages/kind_settings_pages.h"
 #include "papers/question_id.h"
 #include "shell/base/not_available.h"
@@ -53,6 +51,9 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     view_->SetMainPage(&core_.mainPage());
 
     BuildRightWrongPanel();
+    settingsTab_ = std::make_unique<SettingsTab>(
+        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_});
+    infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
@@ -82,6 +83,8 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
     keypadFeed_.reset();
+    infoTabs_.reset();
+    settingsTab_.reset();
     delete practice_.data();
     core_.SetNoteDialog({});
     records_->Detach(questionDialogs_);
@@ -123,9 +126,8 @@ bool MainWindowAssembly::ReopenDatabases() {
 
 void MainWindowAssembly::ReadSettings() {
     (void)core_.display().Look();
-    // "启用键盘快捷键做题" as saved (INI jpkjj).
-    ctx_.session.keypadOption =
-        NumericValue(modini::IniRead(ctx_.IniPath(), "xhqset", "jpkjj")) == 1;
+    // The option panel, "启用键盘快捷键做题" (INI jpkjj) among them.
+    settingsTab_->Load();
 }
 
 void MainWindowAssembly::ShowMainWindow() {
@@ -157,6 +159,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             frmMain::Tkgkdisp(ctx_, *brwtkgk_);
             frmMain::Tktxdisp(ctx_, *webtx_);
             frmMain::Tktxfzdisp(ctx_, *webtxfz_);
+            settingsTab_->Redraw();
             return;
         case shell::TabPage::RightWrongList:
             // The list keeps its own filter and page, checked against the rows there are now.
@@ -164,10 +167,10 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             state_.rightWrongFilter = list_->state().filter;
             return;
         case shell::TabPage::RelatedMaterial:
-            WriteNotAvailablePage("WebBrowser2");
+            infoTabs_->ShowRelatedMaterial();
             return;
         case shell::TabPage::Guide:
-            WriteNotAvailablePage("WebBrowser1");
+            infoTabs_->ShowGuide();
             return;
         case shell::TabPage::Notices:
             WriteNotAvailablePage("WebBrowser7");

@@ -8,6 +8,8 @@
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
 #include "app/main_window/record_wiring.h"
+#include "app/main_window/info_tabs.h"
+#include "app/main_window/settings_tab.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -186,6 +188,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     QPointer<PracticeWindow> practice_;
     std::unique_ptr<RecordWiring> records_;
     PaperPanelView* panelView_ = nullptr;
+    std::unique_ptr<SettingsTab> settingsTab_;
+    std::unique_ptr<InfoTabs> infoTabs_;
 };
 
 }  // namespace tavlen::app

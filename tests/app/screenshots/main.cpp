@@ -25,6 +25,7 @@ constexpr Group kGroups[] = {
     {"main window", tavlen::screenshots::MainWindowShots},
     {"practice", tavlen::screenshots::PracticeShots},
     {"records", tavlen::screenshots::RecordShots},
+    {"settings and information", tavlen::screenshots::SettingsInfoShots},
 };
 
 }  // namespace

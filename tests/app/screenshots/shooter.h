@@ -48,4 +48,7 @@ void PracticeShots(Shooter& s);
 // The record dialogs and popups over the main window, and its settings tab.
 void RecordShots(Shooter& s);
 
+// The settings tab's option panel, and the related-material and guide tabs.
+void SettingsInfoShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
