@@ -92,7 +92,7 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
     combo1_->setObjectName(QStringLiteral("Combo1"));
     zwmx->layout()->addWidget(combo1_);
     auto* zxgg = frameOfTab_[8];
-    chkLoadTips_ = new QCheckBox(QStringLiteral("启动时显示公告"), zxgg);
+    chkLoadTips_ = new QCheckBox(QStringLiteral("在Tavlen系统启动时提示最新公告(&S)"), zxgg);
     chkLoadTips_->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     zxgg->layout()->addWidget(chkLoadTips_);
     auto* xtsz = frameOfTab_[2];

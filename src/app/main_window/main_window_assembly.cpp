@@ -78,10 +78,19 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     if (mainBrowser)
         QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
                          [this] { view_->Redraw(); });
+    online_ = std::make_unique<OnlineWiring>(
+        OnlineWiringParts{core_, edition_, parts.http, parts.pump, parts.server, serverBaseUrl_,
+                          frm_, state_, *view_, predicted_});
+    studyWindows_.unloadNoticePopup = [this] { online_->notices().UnloadPopup(); };
+    questionDialogs_.feedback = [this](int n) {
+        online_->OpenFeedback(n);
+        view_->Redraw();
+    };
 }
 
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
+    online_.reset();
     keypadFeed_.reset();
     infoTabs_.reset();
     settingsTab_.reset();
@@ -100,6 +109,7 @@ bool MainWindowAssembly::Load() {
     if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
     view_->Redraw();
     timer1_.Start();
+    online_->notices().Load();
     core_.uploader().SetMainWindowStartTime();  // MainWindowStartTime: the uploads' cadence
     return true;
 }
@@ -173,7 +183,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             infoTabs_->ShowGuide();
             return;
         case shell::TabPage::Notices:
-            WriteNotAvailablePage("WebBrowser7");
+            online_->notices().OpenNoticePage();
             return;
     }
 }
@@ -181,6 +191,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
            dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
+           dialog == shell::Dialog::Feedback ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
            (dialog == shell::Dialog::Update && newUpdateWindow_);
 }
@@ -202,6 +213,8 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
         newCalculator_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {
         newUpdateWindow_(view_.get())->exec();
+    } else if (dialog == shell::Dialog::Feedback) {
+        questionDialogs_.OpenFeedback(frm_.CurrentQuestion());
     }
     view_->Redraw();
     frm_.Form_Activate();
@@ -219,6 +232,7 @@ void MainWindowAssembly::SetOfflineDate(const std::string& card) {
 
 void MainWindowAssembly::UnloadAndClose() {
     timer1_.Stop();
+    online_->notices().Stop();
     core_.uploader().ClearMainWindowStartTime();
     core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();

@@ -10,6 +10,7 @@
 #include "app/main_window/record_wiring.h"
 #include "app/main_window/info_tabs.h"
 #include "app/main_window/settings_tab.h"
+#include "app/main_window/online_wiring.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -65,6 +66,8 @@ struct MainWindowCore {
     // frmjsq and frmupdate, loaded anew for each opening.
     std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
+    ui::EventPump& pump;                  // the waits of the predicted-paper download
+    const online::ServerSession& server;  // the card's EncodedPassword, set by the login
 };
 
 // The study windows of the main window. Each slot is set by the window that builds it; a window
@@ -149,6 +152,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     pages::RightWrongList& rightWrongList() { return *list_; }
     // The record dialogs; the exam windows open frmdajs and Frmksxx through it.
     RecordWiring& records() { return *records_; }
+    // The notices, account pages, feedback and predicted papers.
+    OnlineWiring& online() { return *online_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -190,6 +195,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     PaperPanelView* panelView_ = nullptr;
     std::unique_ptr<SettingsTab> settingsTab_;
     std::unique_ptr<InfoTabs> infoTabs_;
+    std::unique_ptr<OnlineWiring> online_;
 };
 
 }  // namespace tavlen::app
