@@ -45,4 +45,8 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
+// The wrong-question redo chooser from its tab and the practice-state chooser from its root of
+// the paper tree, each closed without a choice.
+void ChooserShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
