@@ -8,6 +8,8 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
+#include "app/choosers/practice_state_chooser_dialog.h"
+#include "app/choosers/redo_chooser_dialog.h"
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/mode_chooser_dialog.h"
@@ -49,6 +51,9 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         (*b)->SetBaseFolder(appPath);
     }
     view_->SetMainPage(&core_.mainPage());
+    composers_.frmxfsj = [this](papers::PaperPanel& panel) {
+        PracticeStateChooserDialog(panel, edition_.VersionText, view_.get()).Choose();
+    };
 
     BuildRightWrongPanel();
     settingsTab_ = std::make_unique<SettingsTab>(
@@ -192,6 +197,7 @@ bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
            dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
            dialog == shell::Dialog::Feedback ||
+           dialog == shell::Dialog::RedoChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
            (dialog == shell::Dialog::Update && newUpdateWindow_);
 }
@@ -209,6 +215,8 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
         records_->OpenRecentPapers();
     } else if (dialog == shell::Dialog::Rating) {
         records_->OpenRating(papers::QuestionNumberValue(ctx_.session.questionNumberText));
+    } else if (dialog == shell::Dialog::RedoChooser) {
+        RedoChooserDialog(ctx_, panel_, treeCtl_, view_.get()).Open(state_.subjectText);
     } else if (dialog == shell::Dialog::Calculator && newCalculator_) {
         newCalculator_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {

@@ -26,6 +26,7 @@ constexpr Group kGroups[] = {
     {"practice", tavlen::screenshots::PracticeShots},
     {"records", tavlen::screenshots::RecordShots},
     {"settings and information", tavlen::screenshots::SettingsInfoShots},
+    {"choosers", tavlen::screenshots::ChooserShots},
 };
 
 }  // namespace
