@@ -196,8 +196,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
            dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
-           dialog == shell::Dialog::Feedback ||
-           dialog == shell::Dialog::RedoChooser ||
+           dialog == shell::Dialog::Feedback || dialog == shell::Dialog::RedoChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
            (dialog == shell::Dialog::Update && newUpdateWindow_);
 }

@@ -7,10 +7,10 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
-#include "app/main_window/record_wiring.h"
 #include "app/main_window/info_tabs.h"
-#include "app/main_window/settings_tab.h"
 #include "app/main_window/online_wiring.h"
+#include "app/main_window/record_wiring.h"
+#include "app/main_window/settings_tab.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
