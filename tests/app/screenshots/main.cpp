@@ -27,6 +27,7 @@ constexpr Group kGroups[] = {
     {"records", tavlen::screenshots::RecordShots},
     {"settings and information", tavlen::screenshots::SettingsInfoShots},
     {"choosers", tavlen::screenshots::ChooserShots},
+    {"advanced review", tavlen::screenshots::ReviewShots},
 };
 
 }  // namespace

@@ -55,4 +55,8 @@ void SettingsInfoShots(Shooter& s);
 // the paper tree, each closed without a choice.
 void ChooserShots(Shooter& s);
 
+// The advanced-review window on the first chapter of the bank, opened by "高级复习" and
+// closed again (the test goes on in the main window).
+void ReviewShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
