@@ -5,22 +5,13 @@
 #include "app/main_window/main_window_assembly.h"
 #include "app/review/review_window.h"
 #include "app/screenshots/shooter.h"
-#include "papers/classified_paper.h"
 
 namespace tavlen::screenshots {
 
 void ReviewShots(Shooter& s) {
     app::MainWindowAssembly* main = s.root().mainWindow();
     if (main == nullptr) return s.Fail("no main window");
-    papers::PapersContext& ctx = s.root().core().context();
-    auto first =
-        ctx.bank().Query("select 题型, 类别, 章节 from 题库表 order by zjid, 标识 limit 1");
-    if (!first || first->empty()) return s.Fail("no chapter in the bank");
-    const db::Row& r = first->front();
-    ctx.session.paperKey = frmMain::Zjsj2(
-        ctx, "K_" + r[0].asText() + "_" + r[1].asText() + "_" + r[2].asText() + "_0");
-    if (ctx.session.paperKey.empty()) return s.Fail("no chapter paper");
-    ctx.session.questionSubject = r[0].asText();
+    if (!s.ChooseFirstChapterPaper()) return;
     main->view().show();
 
     // The window runs modally: it is shot from a timer once its question is drawn.

@@ -26,6 +26,9 @@ class Shooter {
     int saved() const { return saved_; }
     int failed() const { return failed_; }
     void Fail(const std::string& what);
+    // Makes the paper of the bank's first chapter the current paper, as the paper tree names
+    // it; false (and a failure) when there is none.
+    bool ChooseFirstChapterPaper();
 
   private:
     app::AppRoot& root_;
