@@ -30,11 +30,13 @@ std::string BasePaperKey(std::string_view key) {
 
 Result<std::vector<RecentPaper>> RecentPapers(db::Database& work) {
     auto rows = work.Query(
-        "SELECT 试卷名称, COALESCE(正确率, ''), COALESCE(成绩, '') FROM 最近试卷表 "
+        "SELECT 试卷名称, COALESCE(正确率, ''), COALESCE(成绩, ''), COALESCE(首次做卷日期, '') "
+        "FROM 最近试卷表 "
         "ORDER BY 首次做卷日期 DESC, 试卷名称, rowid LIMIT 100");
     if (!rows) return Error{rows.error()};
     std::vector<RecentPaper> papers;
-    for (const auto& r : *rows) papers.push_back({r[0].asText(), r[1].asText(), r[2].asText()});
+    for (const auto& r : *rows)
+        papers.push_back({r[0].asText(), r[1].asText(), r[2].asText(), r[3].asText()});
     return papers;
 }
 

@@ -24,6 +24,7 @@ struct RecentPaper {
     std::string key;          // 试卷名称
     std::string resumePoint;  // 正确率: the question reached, "" = from the start
     std::string count;        // 成绩: the number of questions
+    std::string openedAt;     // 首次做卷日期: when it was last opened
 };
 
 // The newest 100 recent papers, newest first; papers started at the same time in name order,

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,7 +30,9 @@
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
 #include "app/main_window/question_chooser_dialog.h"
+#include "app/records/frmzjsj_dialog.h"
 #include "app/root/app_root.h"
+#include "app/support/demo_folder.h"
 #include "app/support/qt_wait.h"
 #include "shell/base/not_available.h"
 #include "support/fake_ui.h"
@@ -39,49 +42,11 @@
 namespace tavlen::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-class RecordingSurroundings : public app::MainWindowSurroundings {
-  public:
-    app::AppRoot* root = nullptr;
-    std::vector<std::string> calls;
-    bool ReopenDatabases() override {
-        calls.push_back("reopen");
-        return root->ReopenDatabases();
-    }
-    std::string LoginCaption() const override { return "登录"; }
-    void ShowLoginStatus(const std::string&) override { calls.push_back("status"); }
-    void HideLoginWindow() override { calls.push_back("hide login"); }
-    void UnloadOthersAndClose() override { calls.push_back("unload"); }
-};
-
-// A copy of the built demo program folder whose edition settings name the stand-in server.
-std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
-    const fs::path from = fs::path(TAVLEN_BINARY_DIR) / "tavlen";
-    const fs::path to = dir.path() / "tavlen";
-    fs::create_directories(to);
-    for (const char* part : {"dll", "help", "skin", "xhqset.ini"})
-        fs::copy(from / part, to / part, fs::copy_options::recursive);
-    std::ifstream in(from / "edition.ini", std::ios::binary);
-    std::ofstream out(to / "edition.ini", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
-        if (line.rfind("BackupServerUrl=", 0) == 0) line = "BackupServerUrl=" + serverUrl + "/\r";
-        out << line << '\n';
-    }
-    return to.string();
-}
-
 class MainWindowGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server.SetClock("2026-03-01 09:00:00").ok());
-        root = app::AppRoot::Open(appPath, prompt, {appPath + "/keys/secret.key"});
+        root = OpenDemoRoot(server, appPath, prompt, surroundings);
         ASSERT_NE(root, nullptr);
-        surroundings.root = root.get();
-        ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
-        root->core().session().cardNumber = "demo01";  // as the login leaves it
     }
     void TearDown() override { root.reset(); }
 
@@ -363,6 +328,103 @@ TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
     EXPECT_EQ(session().jumpToQuestion, 0);
     EXPECT_FALSE(session().questionChooserOpen);
     EXPECT_EQ(Find<QLabel>("ts4")->text().toStdString(), shell::kAnswerStatus);
+}
+
+// Runs `act` on the modal dialog `name` once it shows while `start` runs; false when it never did.
+bool OnDialog(const char* name, const std::function<void(QDialog&)>& act,
+              const std::function<void()>& start) {
+    bool done = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (done || !dialog || dialog->objectName() != QString::fromUtf8(name)) return;
+        done = true;
+        act(*dialog);
+    });
+    poll.start(100);
+    start();
+    poll.stop();
+    return done;
+}
+
+// Clicks the link of a page once the page shows it.
+void ClickLink(app::WebPageBrowser& page, const QString& href) {
+    const QString link = QStringLiteral("document.querySelector(\"a[href='%1']\")").arg(href);
+    ASSERT_TRUE(WaitUntil([&] {
+        auto v = page.Evaluate(QStringLiteral("!!") + link);
+        return v && v->toBool();
+    })) << href.toStdString();
+    page.page().runJavaScript(link + QStringLiteral(".click();"));
+}
+
+TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromItsResult) {
+    SignIn();
+    OpenFirstChapterInTestMode();
+    const std::string chapterPaper = session().paperKey;
+    auto& work = root->databases().work;
+    // Question 1 rated three stars in the rating dialog, then answered wrongly.
+    ASSERT_TRUE(OnDialog(
+        "frmxjrd",
+        [](QDialog& d) {
+            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("xj3")), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmd")), Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("XPButton12"), Qt::LeftButton); }));
+    EXPECT_EQ(
+        work.QueryValue("SELECT xj FROM xjjhb WHERE bs = ?", {session().QuestionId(1)})->asInt(),
+        3);
+    const std::string key =
+        work.QueryValue("SELECT 正确项 FROM 测试表 WHERE 卷号 = ? AND 题号 = 1", {chapterPaper})
+            ->asText();
+    ClickOption(1, key.find('A') == std::string::npos ? 'A' : 'B');
+    ASSERT_TRUE(WaitUntil([&] { return !Sheet(1).empty(); }));
+    QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
+    ASSERT_FALSE(session().TestRunning());
+
+    // A smart paper and a three-star paper from the panel of the settings tab.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(Find<QWidget>("Frame2")->isVisible());
+    auto papersOf = [&](const char* category) {
+        return work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = ?", {category})
+            ->asInt();
+    };
+    QTest::mouseClick(Find<QPushButton>("XPButton3"), Qt::LeftButton);
+    EXPECT_EQ(papersOf("综合试卷"), 1);
+    prompt.inputAnswers = {"3"};
+    QTest::mouseClick(Find<QPushButton>("XPButton9"), Qt::LeftButton);
+    EXPECT_EQ(papersOf("星级试卷"), 1);
+    auto* deletions = Find<QComboBox>("Combtqsj");
+    EXPECT_EQ(deletions->count(), 2);
+
+    // The chapter paper opened again from the recent-paper dialog, in test mode.
+    bool chose = false;
+    QTimer modeClicker;
+    QObject::connect(&modeClicker, &QTimer::timeout, [&] {
+        auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
+        if (!dialog || !dialog->isVisible() || chose) return;
+        chose = true;
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
+                          Qt::LeftButton);
+    });
+    modeClicker.start(50);
+    ASSERT_TRUE(OnDialog(
+        "frmzjsj",
+        [](QDialog& d) {
+            ClickLink(static_cast<app::FrmzjsjDialog&>(d).list(),
+                      QStringLiteral("happ://ct.zjsj(1)"));
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("XPButton13"), Qt::LeftButton); }));
+    ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
+    modeClicker.stop();
+    EXPECT_EQ(session().paperKey, chapterPaper);
+
+    // Handed in again; "错题重做" on the result page starts the paper of its wrong question.
+    QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
+    ASSERT_FALSE(session().TestRunning());
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.ctcza"));
+    ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
+    EXPECT_EQ(session().paperKey, chapterPaper + "_错题试卷");
+    EXPECT_EQ(session().testQuestionCount, 1);
 }
 
 TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {

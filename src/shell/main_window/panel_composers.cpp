@@ -5,6 +5,14 @@
 
 namespace tavlen::shell {
 
+std::vector<std::string> PanelCategories(papers::PapersContext& ctx) {
+    std::vector<std::string> categories;
+    auto rows = ctx.bank().Query("SELECT DISTINCT 类别 FROM 题库表 ORDER BY 类别");
+    if (rows)
+        for (const auto& r : *rows) categories.push_back(r[0].asText());
+    return categories;
+}
+
 bool PanelComposers::Available(const std::string& rootText) const {
     for (const char* root : {"综合试卷", "星级试卷", "错次试卷", "精华试卷", "知识点试卷"})
         if (rootText == root) return true;

@@ -3,6 +3,7 @@
 // subject of the tree.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/codec/bank_text.h"
 #include "papers/paper_panel.h"
@@ -10,6 +11,9 @@
 #include "shell/paper_tree/study_windows.h"
 
 namespace tavlen::shell {
+
+// The categories (类别) of the bank, in name order: the items of Comboxctx.
+std::vector<std::string> PanelCategories(papers::PapersContext& ctx);
 
 class PanelComposers : public RootComposers {
   public:
