@@ -42,6 +42,23 @@
 namespace tavlen::testing {
 namespace {
 
+// Runs `act` on the modal dialog `name` once it shows while `start` runs; false when it never did.
+bool OnDialog(const char* name, const std::function<void(QDialog&)>& act,
+              const std::function<void()>& start) {
+    bool done = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (done || !dialog || dialog->objectName() != QString::fromUtf8(name)) return;
+        done = true;
+        act(*dialog);
+    });
+    poll.start(100);
+    start();
+    poll.stop();
+    return done;
+}
+
 class MainWindowGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -123,14 +140,13 @@ class MainWindowGuiTest : public ::testing::Test {
                           Qt::MatchStartsWith | Qt::MatchRecursive))
             chapter = i;
         ASSERT_TRUE(chapter.isValid());
-        bool chose = false;
-        AnswerDialog("frmselect", [&](QDialog& dialog) {
-            chose = true;
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromUtf8(modeButton)),
-                              Qt::LeftButton);
-        });
-        ClickTreeNode(chapter);
-        ASSERT_TRUE(chose);
+        ASSERT_TRUE(OnDialog(
+            "frmselect",
+            [&](QDialog& dialog) {
+                QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromUtf8(modeButton)),
+                                  Qt::LeftButton);
+            },
+            [&] { ClickTreeNode(chapter); }));
     }
 
     // Clicks a node of the paper tree with the mouse.
@@ -143,20 +159,6 @@ class MainWindowGuiTest : public ::testing::Test {
         // A click soon after another one at the same place would count as a double click.
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(node).center());
-        dialogAnswerer_.stop();
-    }
-
-    // Answers the modal dialog of that name once, when it shows, while the next click runs.
-    void AnswerDialog(const char* name, std::function<void(QDialog&)> answer) {
-        dialogAnswerer_.disconnect();
-        QObject::connect(&dialogAnswerer_, &QTimer::timeout,
-                         [this, name = QString::fromUtf8(name), answer = std::move(answer)] {
-                             auto* dialog = window().view().findChild<QDialog*>(name);
-                             if (!dialog || !dialog->isVisible()) return;
-                             dialogAnswerer_.stop();
-                             answer(*dialog);
-                         });
-        dialogAnswerer_.start(50);
     }
 
     // Study records of the card for the first `n` questions of the subject, set as given.
@@ -180,7 +182,6 @@ class MainWindowGuiTest : public ::testing::Test {
         }
         return ids;
     }
-    QTimer dialogAnswerer_;
 
     StandinServer server;
     TempDir dir;
@@ -328,23 +329,6 @@ TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
     EXPECT_EQ(session().jumpToQuestion, 0);
     EXPECT_FALSE(session().questionChooserOpen);
     EXPECT_EQ(Find<QLabel>("ts4")->text().toStdString(), shell::kAnswerStatus);
-}
-
-// Runs `act` on the modal dialog `name` once it shows while `start` runs; false when it never did.
-bool OnDialog(const char* name, const std::function<void(QDialog&)>& act,
-              const std::function<void()>& start) {
-    bool done = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (done || !dialog || dialog->objectName() != QString::fromUtf8(name)) return;
-        done = true;
-        act(*dialog);
-    });
-    poll.start(100);
-    start();
-    poll.stop();
-    return done;
 }
 
 // Clicks the link of a page once the page shows it.
@@ -503,20 +487,22 @@ TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) 
     ASSERT_EQ(wrong.size(), 2u);
 
     QStringList categories;
-    AnswerDialog("frmctcz", [&](QDialog& dialog) {
-        auto* combokm = dialog.findChild<QListWidget*>(QStringLiteral("Combokm"));
-        auto* listlb = dialog.findChild<QListWidget*>(QStringLiteral("Listlb"));
-        if (combokm->currentItem()) categories << combokm->currentItem()->text();
-        for (int i = 0; i < listlb->count(); ++i)
-            if (listlb->item(i)->checkState() == Qt::Checked) categories << listlb->item(i)->text();
-        auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
-        // On its box: the check box is wider than its box and caption.
-        QTest::mouseClick(check1, Qt::LeftButton, {}, QPoint(8, check1->height() / 2));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
-    });
-    QTest::mouseClick(Find<QPushButton>("tabcmd(1)"), Qt::LeftButton);
-    dialogAnswerer_.stop();
+    ASSERT_TRUE(OnDialog(
+        "frmctcz",
+        [&](QDialog& dialog) {
+            auto* combokm = dialog.findChild<QListWidget*>(QStringLiteral("Combokm"));
+            auto* listlb = dialog.findChild<QListWidget*>(QStringLiteral("Listlb"));
+            if (combokm->currentItem()) categories << combokm->currentItem()->text();
+            for (int i = 0; i < listlb->count(); ++i)
+                if (listlb->item(i)->checkState() == Qt::Checked)
+                    categories << listlb->item(i)->text();
+            auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
+            // On its box: the check box is wider than its box and caption.
+            QTest::mouseClick(check1, Qt::LeftButton, {}, QPoint(8, check1->height() / 2));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("tabcmd(1)"), Qt::LeftButton); }));
     // The main subject chosen, every category of it ticked.
     ASSERT_GE(categories.size(), 2);
     EXPECT_EQ(categories.front().toStdString(), subject);
@@ -549,31 +535,40 @@ TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
 
     // Closed with its close box: nothing is composed and nothing is said.
     QString caption;
-    AnswerDialog("frmxfsj", [&](QDialog& dialog) {
-        caption = dialog.windowTitle();
-        dialog.close();
-    });
     prompt.messages.clear();
-    ClickTreeNode(roots.front());
+    ASSERT_TRUE(OnDialog(
+        "frmxfsj",
+        [&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            dialog.close();
+        },
+        [&] { ClickTreeNode(roots.front()); }));
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Tavlen系统"))) << caption.toStdString();
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(session().TestRunning());
     EXPECT_EQ(window().panel().practiceState, "");
 
-    AnswerDialog("frmxfsj", [&](QDialog& dialog) {
+    const auto chooseMarked = [](QDialog& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdxf(4)")),
                           Qt::LeftButton);
-    });
-    ClickTreeNode(roots.front());
+    };
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] { ClickTreeNode(roots.front()); }));
     EXPECT_EQ(window().panel().practiceState, "已经标记");
     EXPECT_TRUE(session().paperKey.starts_with("细分试卷_(已经标记)" + subject))
         << session().paperKey;
     EXPECT_TRUE(session().TestRunning());
-    EXPECT_EQ(
-        root->databases()
-            .work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
-            ->asInt(),
-        3);
+    auto& work = root->databases().work;
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
+                  ->asInt(),
+              3);
+
+    // The panel's button of the settings tab asks the same chooser.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] {
+        QTest::mouseClick(Find<QPushButton>("cmdscflsj"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = '细分试卷'")->asInt(),
+              2);
 }
 
 }  // namespace
