@@ -362,7 +362,8 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     ASSERT_TRUE(OnDialog(
         "frmxjrd",
         [](QDialog& d) {
-            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("xj3")), Qt::LeftButton);
+            auto* xj3 = d.findChild<QRadioButton*>(QStringLiteral("xj3"));
+            QTest::mouseClick(xj3, Qt::LeftButton, {}, QPoint(6, xj3->height() / 2));
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmd")), Qt::LeftButton);
         },
         [&] { QTest::mouseClick(Find<QPushButton>("XPButton12"), Qt::LeftButton); }));
