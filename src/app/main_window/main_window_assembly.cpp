@@ -8,14 +8,14 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
+#include "app/choosers/practice_state_chooser_dialog.h"
+#include "app/choosers/redo_chooser_dialog.h"
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/mode_chooser_dialog.h"
 #include "app/main_window/paper_panel_view.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
-#include "common/settings/ini_file.h"
-#include "common/util/numeric_value.h"
 #include "pages/kind_settings_pages.h"
 #include "papers/question_id.h"
 #include "shell/base/not_available.h"
@@ -51,8 +51,14 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         (*b)->SetBaseFolder(appPath);
     }
     view_->SetMainPage(&core_.mainPage());
+    composers_.frmxfsj = [this](papers::PaperPanel& panel) {
+        PracticeStateChooserDialog(panel, edition_.VersionText, view_.get()).Choose();
+    };
 
     BuildRightWrongPanel();
+    settingsTab_ = std::make_unique<SettingsTab>(
+        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_});
+    infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
@@ -77,11 +83,22 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     if (mainBrowser)
         QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
                          [this] { view_->Redraw(); });
+    online_ = std::make_unique<OnlineWiring>(
+        OnlineWiringParts{core_, edition_, parts.http, parts.pump, parts.server, serverBaseUrl_,
+                          frm_, state_, *view_, predicted_});
+    studyWindows_.unloadNoticePopup = [this] { online_->notices().UnloadPopup(); };
+    questionDialogs_.feedback = [this](int n) {
+        online_->OpenFeedback(n);
+        view_->Redraw();
+    };
 }
 
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
+    online_.reset();
     keypadFeed_.reset();
+    infoTabs_.reset();
+    settingsTab_.reset();
     delete practice_.data();
     core_.SetNoteDialog({});
     records_->Detach(questionDialogs_);
@@ -97,6 +114,7 @@ bool MainWindowAssembly::Load() {
     if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
     view_->Redraw();
     timer1_.Start();
+    online_->notices().Load();
     core_.uploader().SetMainWindowStartTime();  // MainWindowStartTime: the uploads' cadence
     return true;
 }
@@ -123,9 +141,8 @@ bool MainWindowAssembly::ReopenDatabases() {
 
 void MainWindowAssembly::ReadSettings() {
     (void)core_.display().Look();
-    // "启用键盘快捷键做题" as saved (INI jpkjj).
-    ctx_.session.keypadOption =
-        NumericValue(modini::IniRead(ctx_.IniPath(), "xhqset", "jpkjj")) == 1;
+    // The option panel, "启用键盘快捷键做题" (INI jpkjj) among them.
+    settingsTab_->Load();
 }
 
 void MainWindowAssembly::ShowMainWindow() {
@@ -157,6 +174,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             frmMain::Tkgkdisp(ctx_, *brwtkgk_);
             frmMain::Tktxdisp(ctx_, *webtx_);
             frmMain::Tktxfzdisp(ctx_, *webtxfz_);
+            settingsTab_->Redraw();
             return;
         case shell::TabPage::RightWrongList:
             // The list keeps its own filter and page, checked against the rows there are now.
@@ -164,13 +182,13 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             state_.rightWrongFilter = list_->state().filter;
             return;
         case shell::TabPage::RelatedMaterial:
-            WriteNotAvailablePage("WebBrowser2");
+            infoTabs_->ShowRelatedMaterial();
             return;
         case shell::TabPage::Guide:
-            WriteNotAvailablePage("WebBrowser1");
+            infoTabs_->ShowGuide();
             return;
         case shell::TabPage::Notices:
-            WriteNotAvailablePage("WebBrowser7");
+            online_->notices().OpenNoticePage();
             return;
     }
 }
@@ -178,6 +196,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
            dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
+           dialog == shell::Dialog::Feedback || dialog == shell::Dialog::RedoChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
            (dialog == shell::Dialog::Update && newUpdateWindow_);
 }
@@ -195,10 +214,14 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
         records_->OpenRecentPapers();
     } else if (dialog == shell::Dialog::Rating) {
         records_->OpenRating(papers::QuestionNumberValue(ctx_.session.questionNumberText));
+    } else if (dialog == shell::Dialog::RedoChooser) {
+        RedoChooserDialog(ctx_, panel_, treeCtl_, view_.get()).Open(state_.subjectText);
     } else if (dialog == shell::Dialog::Calculator && newCalculator_) {
         newCalculator_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {
         newUpdateWindow_(view_.get())->exec();
+    } else if (dialog == shell::Dialog::Feedback) {
+        questionDialogs_.OpenFeedback(frm_.CurrentQuestion());
     }
     view_->Redraw();
     frm_.Form_Activate();
@@ -216,6 +239,7 @@ void MainWindowAssembly::SetOfflineDate(const std::string& card) {
 
 void MainWindowAssembly::UnloadAndClose() {
     timer1_.Stop();
+    online_->notices().Stop();
     core_.uploader().ClearMainWindowStartTime();
     core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();

@@ -7,7 +7,10 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/info_tabs.h"
+#include "app/main_window/online_wiring.h"
 #include "app/main_window/record_wiring.h"
+#include "app/main_window/settings_tab.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -63,6 +66,8 @@ struct MainWindowCore {
     // frmjsq and frmupdate, loaded anew for each opening.
     std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
+    ui::EventPump& pump;                  // the waits of the predicted-paper download
+    const online::ServerSession& server;  // the card's EncodedPassword, set by the login
 };
 
 // The study windows of the main window. Each slot is set by the window that builds it; a window
@@ -147,6 +152,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     pages::RightWrongList& rightWrongList() { return *list_; }
     // The record dialogs; the exam windows open frmdajs and Frmksxx through it.
     RecordWiring& records() { return *records_; }
+    // The notices, account pages, feedback and predicted papers.
+    OnlineWiring& online() { return *online_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -186,6 +193,9 @@ class MainWindowAssembly : public shell::MainWindowHost,
     QPointer<PracticeWindow> practice_;
     std::unique_ptr<RecordWiring> records_;
     PaperPanelView* panelView_ = nullptr;
+    std::unique_ptr<SettingsTab> settingsTab_;
+    std::unique_ptr<InfoTabs> infoTabs_;
+    std::unique_ptr<OnlineWiring> online_;
 };
 
 }  // namespace tavlen::app

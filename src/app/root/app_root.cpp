@@ -88,11 +88,11 @@ void AppRoot::Start() {
 
 MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings,
                                             const std::string& serverBaseUrl) {
-    mainWindow_ = std::make_unique<MainWindowAssembly>(
-        MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
-                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
-                       [this](QWidget* parent) { return NewCalculator(parent); },
-                       [this](QWidget* parent) { return NewUpdateWindow(parent); }});
+    mainWindow_ = std::make_unique<MainWindowAssembly>(MainWindowCore{
+        core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_, surroundings,
+        [this]() -> Frmzhzt& { return displayDialog(); },
+        [this](QWidget* parent) { return NewCalculator(parent); },
+        [this](QWidget* parent) { return NewUpdateWindow(parent); }, pump_, server_});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }

@@ -16,7 +16,7 @@ std::vector<std::string> PanelCategories(papers::PapersContext& ctx) {
 bool PanelComposers::Available(const std::string& rootText) const {
     for (const char* root : {"综合试卷", "星级试卷", "错次试卷", "精华试卷", "知识点试卷"})
         if (rootText == root) return true;
-    return false;
+    return rootText == "细分试卷" && bool(frmxfsj);
 }
 
 void PanelComposers::Compose(const std::string& rootText, const std::string& subject) {
@@ -33,6 +33,8 @@ void PanelComposers::Compose(const std::string& rootText, const std::string& sub
         frmMain::XPButton11_Click(ctx_, panel_);
     } else if (rootText == "知识点试卷") {
         frmMain::XPButton8_Click(ctx_, panel_, codec_);
+    } else if (rootText == "细分试卷" && frmxfsj) {
+        frmMain::cmdscflsj_Click(ctx_, panel_, frmxfsj);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The composers of the paper tree's stored-paper roots: the paper panel's buttons run for the
 // subject of the tree.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,12 @@ class PanelComposers : public RootComposers {
                    const BankTextCodec& codec)
         : ctx_(ctx), panel_(panel), codec_(codec) {}
 
-    // "综合试卷", "星级试卷", "错次试卷", "精华试卷" and "知识点试卷"; the practice-state root
-    // waits for its chooser.
+    // The practice-state chooser (frmxfsj), shown modally; it writes the panel's practice state.
+    // Set by the window that builds it.
+    std::function<void(papers::PaperPanel&)> frmxfsj;
+
+    // "综合试卷", "星级试卷", "错次试卷", "精华试卷", "知识点试卷", and "细分试卷" once its
+    // chooser is set.
     bool Available(const std::string& rootText) const override;
     // Runs the root's button; ComposedPaperKey is the new paper, or "" when none was made.
     void Compose(const std::string& rootText, const std::string& subject) override;

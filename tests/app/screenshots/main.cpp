@@ -25,6 +25,8 @@ constexpr Group kGroups[] = {
     {"main window", tavlen::screenshots::MainWindowShots},
     {"practice", tavlen::screenshots::PracticeShots},
     {"records", tavlen::screenshots::RecordShots},
+    {"settings and information", tavlen::screenshots::SettingsInfoShots},
+    {"choosers", tavlen::screenshots::ChooserShots},
 };
 
 }  // namespace
