@@ -72,7 +72,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
     records_->Attach(questionDialogs_);
     panelView_ = new PaperPanelView(
-        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, view_.get());
+        ctx_, panel_, core_.codec(), composers_.frmxfsj, [this] { view_->Redraw(); }, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());

@@ -22,20 +22,20 @@ namespace tavlen::app {
 class PaperPanelView : public QGroupBox {
     Q_OBJECT
   public:
-    // changed: redraws the rest of the main window (the paper tree) after a command.
+    // frmxfsj: the practice-state chooser; changed: redraws the rest of the main window (the
+    // paper tree) after a command.
     PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& panel,
-                   const BankTextCodec& codec, std::function<void()> changed,
-                   QWidget* parent = nullptr);
+                   const BankTextCodec& codec, std::function<void(papers::PaperPanel&)> frmxfsj,
+                   std::function<void()> changed, QWidget* parent = nullptr);
 
     void Redraw();
 
   private:
     QPushButton* Button(const char* name, const char* caption, std::function<void()> handler);
-    // frmxfsj: the practice-state chooser; its answer goes into Combstfl ("" = none chosen).
-    void ChoosePracticeState(papers::PaperPanel& panel);
 
     papers::PapersContext& ctx_;
     papers::PaperPanel& panel_;
+    std::function<void(papers::PaperPanel&)> frmxfsj_;
     std::function<void()> changed_;
     QComboBox *combokm_, *comboxctx_, *combozj_, *combstfl_, *combtqsj_;
     QListWidget* list1_;
