@@ -350,7 +350,8 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     ASSERT_TRUE(OnDialog(
         "frmxjrd",
         [](QDialog& d) {
-            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("xj3")), Qt::LeftButton);
+            auto* xj3 = d.findChild<QRadioButton*>(QStringLiteral("xj3"));
+            QTest::mouseClick(xj3, Qt::LeftButton, {}, QPoint(6, xj3->height() / 2));
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmd")), Qt::LeftButton);
         },
         [&] { QTest::mouseClick(Find<QPushButton>("XPButton12"), Qt::LeftButton); }));
@@ -405,10 +406,25 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     // Handed in again; "错题重做" on the result page starts the paper of its wrong question.
     QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
     ASSERT_FALSE(session().TestRunning());
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.zwmxdisp"));
+    ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("Framezwmx")->isVisible(); }));
     ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.ctcza"));
     ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
     EXPECT_EQ(session().paperKey, chapterPaper + "_错题试卷");
     EXPECT_EQ(session().testQuestionCount, 1);
+
+    // The clearing link of the test page clears the chapter paper and opens it again from 1.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(0)"), Qt::LeftButton);
+    chose = false;
+    modeClicker.start(50);
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.czsj"));
+    ASSERT_TRUE(WaitUntil([&] { return chose && session().TestRunning(); }));
+    modeClicker.stop();
+    EXPECT_EQ(session().paperKey, chapterPaper);
+    EXPECT_EQ(session().mainQuestionNumber, 1);
+    EXPECT_EQ(work.QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {chapterPaper})
+                  ->asText(),
+              "1");
 }
 
 TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {

@@ -243,6 +243,7 @@ void MainWindowAssembly::UnloadAndClose() {
     core_.uploader().ClearMainWindowStartTime();
     core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
+    records_->CloseExamDialogs();
     surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();
     hostWebtxfz_.Release();
