@@ -22,8 +22,10 @@ struct Group {
 // In the order a person meets the windows; each group starts where the one before ended.
 constexpr Group kGroups[] = {
     {"login", tavlen::screenshots::LoginShots},
+    {"notices", tavlen::screenshots::NoticeShots},
     {"main window", tavlen::screenshots::MainWindowShots},
     {"practice", tavlen::screenshots::PracticeShots},
+    {"feedback", tavlen::screenshots::FeedbackShots},
 };
 
 }  // namespace
