@@ -246,8 +246,17 @@ TEST_F(OnlineGuiTest, APredictedChapterIsDownloadedFromTheTreeAndOpened) {
     }
     ASSERT_TRUE(server.ClearFailures().ok());
 
+    // While the rows arrive the test frame is disabled.
+    std::optional<bool> frameEnabled;
+    QObject::connect(Find<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
+                     &window().view(), [&](int value) {
+                         if (value > 0 && !frameEnabled)
+                             frameEnabled = Find<QWidget>("frametkcs")->isEnabled();
+                     });
     prompt.messages.clear();
     EXPECT_FALSE(ClickChapter(QStringLiteral("K_"), chapter));  // asked, then downloaded
+    EXPECT_EQ(frameEnabled, std::optional<bool>(false));
+    EXPECT_TRUE(Find<QWidget>("frametkcs")->isEnabled());
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0], shell::kPredictedDownloadQuestion);
     EXPECT_EQ(local(), 3);
