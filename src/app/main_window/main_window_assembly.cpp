@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWebEngineView>
 
@@ -32,12 +33,19 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       newUpdateWindow_(std::move(parts.newUpdateWindow)),
       predicted_(parts.http, serverBaseUrl_, parts.edition),
       questionDialogs_(ctx_.prompt),
-      modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
+      modeChooser_(std::make_unique<ModeChooserDialog>(
+          ctx_.session,
+          shell::UpdaterSwapParts{ctx_.appPath, parts.edition.UpdatePublicKey, ctx_.log})),
       treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, studyWindows_,
                                      composers_}),
       frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, studyWindows_,
                                   *this}),
-      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
+      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }),
+      dialogs_({ctx_, state_, [this] { return static_cast<QWidget*>(view_.get()); },
+                std::move(parts.newSkinChooser)}),
+      importProgress_(QString::fromStdString(ctx_.appPath), [this] {
+          return view_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+      }) {
     view_ =
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
@@ -60,6 +68,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                                         : pages::ActiveWindow::Main;
                          }});
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
+    questionDialogs_.studyProgress = [this](int i) { dialogs_.OpenStudyProgress(i); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
     keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
@@ -166,7 +175,7 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
-           (dialog == shell::Dialog::Update && newUpdateWindow_);
+           (dialog == shell::Dialog::Update && newUpdateWindow_) || dialogs_.Handles(dialog);
 }
 
 void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
@@ -182,6 +191,8 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
         newCalculator_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {
         newUpdateWindow_(view_.get())->exec();
+    } else if (dialogs_.Handles(dialog)) {
+        dialogs_.Open(dialog);
     }
     view_->Redraw();
     frm_.Form_Activate();

@@ -7,6 +7,8 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/legacy_import_progress_view.h"
+#include "app/main_window/main_window_dialogs.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -61,6 +63,7 @@ struct MainWindowCore {
     // frmjsq and frmupdate, loaded anew for each opening.
     std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
+    std::function<std::unique_ptr<Frmhf>(QWidget*)> newSkinChooser;  // frmhf, anew for each use
 };
 
 // The study windows of the main window. Each slot is set by the window that builds it; a window
@@ -128,6 +131,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     bool ReopenDatabases() override;
     void ReadSettings() override;
     void ShowMainWindow() override;
+    papers::LegacyImportProgress& LegacyImportProgress() override { return importProgress_; }
     void Navigate(const std::string& control, const std::string& url) override;
     void WriteTabPage(shell::TabPage page) override;
     bool DialogAvailable(shell::Dialog dialog) const override;
@@ -180,6 +184,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    MainWindowDialogs dialogs_;
+    LegacyImportProgressView importProgress_;
 };
 
 }  // namespace tavlen::app

@@ -92,7 +92,8 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
         MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
                        surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
                        [this](QWidget* parent) { return NewCalculator(parent); },
-                       [this](QWidget* parent) { return NewUpdateWindow(parent); }});
+                       [this](QWidget* parent) { return NewUpdateWindow(parent); },
+                       [this](QWidget* parent) { return NewSkinChooser(parent); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }
@@ -140,6 +141,11 @@ std::unique_ptr<Frmupdate> AppRoot::NewUpdateWindow(QWidget* parent) {
         shell::UpdateWindowParts{appPath_, edition_.UpdatePublicKey, clock_, pump_, *appControl_,
                                  updaterHandOver_},
         parent);
+}
+
+std::unique_ptr<Frmhf> AppRoot::NewSkinChooser(QWidget* parent) {
+    return std::make_unique<Frmhf>(
+        shell::SkinChooserParts{appPath_, skin_, core_.display(), prompt_, *log_}, parent);
 }
 
 std::unique_ptr<Frmjsq> AppRoot::NewCalculator(QWidget* parent) {

@@ -45,4 +45,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
+// The skin chooser as it opens and the study-progress report of the main window's subject.
+void SkinAndProgressShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
