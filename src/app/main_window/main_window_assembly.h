@@ -7,8 +7,12 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/info_tabs.h"
 #include "app/main_window/legacy_import_progress_view.h"
 #include "app/main_window/main_window_dialogs.h"
+#include "app/main_window/online_wiring.h"
+#include "app/main_window/record_wiring.h"
+#include "app/main_window/settings_tab.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -30,6 +34,7 @@ class QWebEngineView;
 namespace tavlen::app {
 
 class FrmMainView;
+class PaperPanelView;
 class ModeChooserDialog;
 class QuestionChooserDialog;
 class Frmzhzt;
@@ -63,6 +68,8 @@ struct MainWindowCore {
     // frmjsq and frmupdate, loaded anew for each opening.
     std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
+    ui::EventPump& pump;                  // the waits of the predicted-paper download
+    const online::ServerSession& server;  // the card's EncodedPassword, set by the login
     std::function<std::unique_ptr<Frmhf>(QWidget*)> newSkinChooser;  // frmhf, anew for each use
 };
 
@@ -147,6 +154,10 @@ class MainWindowAssembly : public shell::MainWindowHost,
     // The practice window while it is open.
     PracticeWindow* practiceWindow() const { return practice_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
+    // The record dialogs; the exam windows open frmdajs and Frmksxx through it.
+    RecordWiring& records() { return *records_; }
+    // The notices, account pages, feedback and predicted papers.
+    OnlineWiring& online() { return *online_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -184,6 +195,11 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    std::unique_ptr<RecordWiring> records_;
+    PaperPanelView* panelView_ = nullptr;
+    std::unique_ptr<SettingsTab> settingsTab_;
+    std::unique_ptr<InfoTabs> infoTabs_;
+    std::unique_ptr<OnlineWiring> online_;
     MainWindowDialogs dialogs_;
     LegacyImportProgressView importProgress_;
 };

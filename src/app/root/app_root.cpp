@@ -92,7 +92,7 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
         MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
                        surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
                        [this](QWidget* parent) { return NewCalculator(parent); },
-                       [this](QWidget* parent) { return NewUpdateWindow(parent); },
+                       [this](QWidget* parent) { return NewUpdateWindow(parent); }, pump_, server_,
                        [this](QWidget* parent) { return NewSkinChooser(parent); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();

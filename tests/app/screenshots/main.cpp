@@ -24,6 +24,9 @@ constexpr Group kGroups[] = {
     {"login", tavlen::screenshots::LoginShots},
     {"main window", tavlen::screenshots::MainWindowShots},
     {"practice", tavlen::screenshots::PracticeShots},
+    {"records", tavlen::screenshots::RecordShots},
+    {"settings and information", tavlen::screenshots::SettingsInfoShots},
+    {"choosers", tavlen::screenshots::ChooserShots},
     {"skin and progress", tavlen::screenshots::SkinAndProgressShots},
 };
 
