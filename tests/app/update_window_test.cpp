@@ -146,9 +146,17 @@ TEST(UpdateCheckFromTheLogin, TheLoginLoadsTheRootsHiddenCheck) {
     auto root = testing::OpenAppRoot(folder, prompt);
     EXPECT_EQ(root->updateCheck().window(), nullptr);
     root->login().controller().XPbutton3_Click();  // "检查更新", as the formal login does
-    ASSERT_NE(root->updateCheck().window(), nullptr);
-    EXPECT_FALSE(root->updateCheck().window()->isVisible());
+    Frmupdate* loaded = root->updateCheck().window();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->isVisible());
     EXPECT_EQ(root->login().controller().view().Label1, "提示信息：更新检查完毕！正在等待登录！");
+    // "题库软件更新" shows the loaded window while it waits, and a new one after that.
+    auto shown = root->UpdateWindowToShow(nullptr);
+    EXPECT_EQ(shown.get(), loaded);
+    EXPECT_EQ(root->updateCheck().window(), nullptr);
+    auto next = root->UpdateWindowToShow(nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next.get(), loaded);
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
         MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
                        surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
                        [this](QWidget* parent) { return NewCalculator(parent); },
-                       [this](QWidget* parent) { return NewUpdateWindow(parent); }, pump_, server_,
-                       [this](QWidget* parent) { return NewSkinChooser(parent); }});
+                       [this](QWidget* parent) { return UpdateWindowToShow(parent); }, pump_,
+                       server_, [this](QWidget* parent) { return NewSkinChooser(parent); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }
@@ -134,6 +134,15 @@ Frmzhzt& AppRoot::displayDialog() {
             std::make_unique<Frmzhzt>(core_.display(), core_.session(), dbs_.work, core_.script());
     }
     return *displayDialog_;
+}
+
+std::unique_ptr<Frmupdate> AppRoot::UpdateWindowToShow(QWidget* parent) {
+    // The login's check, still waiting for the manifest, is the window shown.
+    if (std::unique_ptr<Frmupdate> loaded = updateCheck_.TakeLoaded()) {
+        loaded->setParent(parent, loaded->windowFlags());
+        return loaded;
+    }
+    return NewUpdateWindow(parent);
 }
 
 std::unique_ptr<Frmupdate> AppRoot::NewUpdateWindow(QWidget* parent) {

@@ -87,6 +87,9 @@ class AppRoot {
     std::unique_ptr<Frmjsq> NewCalculator(QWidget* parent);
     // A new update window, its check started; it hands over to the external updater.
     std::unique_ptr<Frmupdate> NewUpdateWindow(QWidget* parent);
+    // The update window "题库软件更新" shows: the login's hidden one while it is still loaded,
+    // else a new one.
+    std::unique_ptr<Frmupdate> UpdateWindowToShow(QWidget* parent);
     // A new skin chooser over the program's skin and the pages' colours.
     std::unique_ptr<Frmhf> NewSkinChooser(QWidget* parent);
 

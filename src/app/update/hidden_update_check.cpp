@@ -11,4 +11,9 @@ Frmupdate* HiddenUpdateCheck::window() const {
     return window_ && !window_->check().state().unloaded ? window_.get() : nullptr;
 }
 
+std::unique_ptr<Frmupdate> HiddenUpdateCheck::TakeLoaded() {
+    if (!window()) return nullptr;
+    return std::move(window_);
+}
+
 }  // namespace tavlen::app

@@ -19,6 +19,9 @@ class HiddenUpdateCheck : public shell::UpdateCheckHook {
     void LoadUpdateCheck() override;
     // The window while it is loaded; nullptr before the first load and once it has closed.
     Frmupdate* window() const;
+    // Hands the loaded window over (the main window's "题库软件更新" shows it); nullptr when
+    // none is loaded.
+    std::unique_ptr<Frmupdate> TakeLoaded();
 
   private:
     std::function<std::unique_ptr<Frmupdate>()> newWindow_;
