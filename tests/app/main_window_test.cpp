@@ -293,10 +293,6 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     QTest::mouseClick(Find<QPushButton>("PushButton4"), Qt::LeftButton);
     EXPECT_TRUE(Find<QTreeView>("trv")->isVisible());
 
-    prompt.messages.clear();
-    QTest::mouseClick(Find<QPushButton>("cmdxxjd"), Qt::LeftButton);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kNotAvailableYet});
-
     // The calculator opens modally, computes and closes with its own button.
     QString shown;
     QString display;

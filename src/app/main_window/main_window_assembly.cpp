@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWebEngineView>
 
@@ -34,12 +35,19 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       newUpdateWindow_(std::move(parts.newUpdateWindow)),
       predicted_(parts.http, serverBaseUrl_, parts.edition),
       questionDialogs_(ctx_.prompt),
-      modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
+      modeChooser_(std::make_unique<ModeChooserDialog>(
+          ctx_.session,
+          shell::UpdaterSwapParts{ctx_.appPath, parts.edition.UpdatePublicKey, ctx_.log})),
       treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, studyWindows_,
                                      composers_}),
       frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, studyWindows_,
                                   *this}),
-      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
+      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }),
+      dialogs_({ctx_, state_, [this] { return static_cast<QWidget*>(view_.get()); },
+                std::move(parts.newSkinChooser)}),
+      importProgress_(QString::fromStdString(ctx_.appPath), [this] {
+          return view_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+      }) {
     view_ =
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
@@ -68,6 +76,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                                         : pages::ActiveWindow::Main;
                          }});
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
+    questionDialogs_.studyProgress = [this](int i) { dialogs_.OpenStudyProgress(i); };
     records_ = std::make_unique<RecordWiring>(
         RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
     records_->Attach(questionDialogs_);
@@ -198,7 +207,7 @@ bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
            dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
            dialog == shell::Dialog::Feedback || dialog == shell::Dialog::RedoChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
-           (dialog == shell::Dialog::Update && newUpdateWindow_);
+           (dialog == shell::Dialog::Update && newUpdateWindow_) || dialogs_.Handles(dialog);
 }
 
 void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
@@ -222,6 +231,8 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
         newUpdateWindow_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Feedback) {
         questionDialogs_.OpenFeedback(frm_.CurrentQuestion());
+    } else if (dialogs_.Handles(dialog)) {
+        dialogs_.Open(dialog);
     }
     view_->Redraw();
     frm_.Form_Activate();

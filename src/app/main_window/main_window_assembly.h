@@ -8,6 +8,8 @@
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
 #include "app/main_window/info_tabs.h"
+#include "app/main_window/legacy_import_progress_view.h"
+#include "app/main_window/main_window_dialogs.h"
 #include "app/main_window/online_wiring.h"
 #include "app/main_window/record_wiring.h"
 #include "app/main_window/settings_tab.h"
@@ -68,6 +70,7 @@ struct MainWindowCore {
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
     ui::EventPump& pump;                  // the waits of the predicted-paper download
     const online::ServerSession& server;  // the card's EncodedPassword, set by the login
+    std::function<std::unique_ptr<Frmhf>(QWidget*)> newSkinChooser;  // frmhf, anew for each use
 };
 
 // The study windows of the main window. Each slot is set by the window that builds it; a window
@@ -135,6 +138,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     bool ReopenDatabases() override;
     void ReadSettings() override;
     void ShowMainWindow() override;
+    papers::LegacyImportProgress& LegacyImportProgress() override { return importProgress_; }
     void Navigate(const std::string& control, const std::string& url) override;
     void WriteTabPage(shell::TabPage page) override;
     bool DialogAvailable(shell::Dialog dialog) const override;
@@ -196,6 +200,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<SettingsTab> settingsTab_;
     std::unique_ptr<InfoTabs> infoTabs_;
     std::unique_ptr<OnlineWiring> online_;
+    MainWindowDialogs dialogs_;
+    LegacyImportProgressView importProgress_;
 };
 
 }  // namespace tavlen::app

@@ -62,4 +62,7 @@ void NoticeShots(Shooter& s);
 // The feedback dialog of the first question of the last paper.
 void FeedbackShots(Shooter& s);
 
+// The skin chooser as it opens and the study-progress report of the main window's subject.
+void SkinAndProgressShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
