@@ -71,10 +71,13 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
                          .activeWindow = [this] {
+                             if (review_ && review_->isActiveWindow())
+                                 return pages::ActiveWindow::Review;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
                          }});
+    studyWindows_.advancedReview = [this] { OpenAdvancedReview(); };
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
     questionDialogs_.studyProgress = [this](int i) { dialogs_.OpenStudyProgress(i); };
     records_ = std::make_unique<RecordWiring>(
@@ -262,6 +265,7 @@ void MainWindowAssembly::UnloadAndClose() {
 
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
+    if (review_) review_->ClockTicked();
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
@@ -269,6 +273,7 @@ void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
 void MainWindowAssembly::CloseExamDialogs() {
     records_->CloseExamDialogs();
     if (frmbj2_) frmbj2_->reject();
+    if (review_) review_->CloseForLimit();
 }
 
 void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int start, int size) {

@@ -14,6 +14,7 @@
 #include "app/main_window/record_wiring.h"
 #include "app/main_window/settings_tab.h"
 #include "app/practice/practice_window.h"
+#include "app/review/review_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
 #include "common/settings/edition_profile.h"
@@ -153,6 +154,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
 
     // The practice window while it is open.
     PracticeWindow* practiceWindow() const { return practice_; }
+    // The advanced-review window while it is open.
+    ReviewWindow* reviewWindow() const { return review_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
     // The record dialogs; the exam windows open frmdajs and Frmksxx through it.
     RecordWiring& records() { return *records_; }
@@ -166,6 +169,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
   private:
     void WriteNotAvailablePage(const char* control);
     void OpenPractice();
+    void OpenAdvancedReview();  // main_window_review.cpp
     void BuildRightWrongPanel();
 
     shell::CoreRoot& core_;
@@ -195,6 +199,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    QPointer<ReviewWindow> review_;
     std::unique_ptr<RecordWiring> records_;
     PaperPanelView* panelView_ = nullptr;
     std::unique_ptr<SettingsTab> settingsTab_;
