@@ -55,11 +55,18 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
                          .activeWindow = [this] {
+                             if (simExam_->Active()) return pages::ActiveWindow::SimulatedExam;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
                          }});
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
+    // Frmts, frmxjrd and frmdajs are set by their windows once those are built.
+    SimExamServices exam;
+    exam.displayDialog = [this] { displayDialog_().exec(); };
+    exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
+    simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
+    studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
     keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
@@ -72,6 +79,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
+    simExam_.reset();
     keypadFeed_.reset();
     delete practice_.data();
     core_.SetNoteDialog({});
@@ -209,11 +217,13 @@ void MainWindowAssembly::UnloadAndClose() {
 
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
+    simExam_->ClockTicked(session);
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
+    simExam_->UnloadForTimeLimit();
     if (frmbj2_) frmbj2_->reject();
 }
 

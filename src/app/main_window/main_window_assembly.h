@@ -7,6 +7,7 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/sim_exam_launcher.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -143,6 +144,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     // The practice window while it is open.
     PracticeWindow* practiceWindow() const { return practice_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
+    SimExamLauncher& simExam() { return *simExam_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -180,6 +182,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    std::unique_ptr<SimExamLauncher> simExam_;
 };
 
 }  // namespace tavlen::app

@@ -17,7 +17,6 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
-#include "app/main_window/question_chooser_dialog.h"
 
 namespace tavlen::app {
 namespace {
@@ -74,7 +73,7 @@ SimExamWindow::SimExamWindow(shell::CoreRoot& core, const SimExamServices& servi
         .options = core.options(),
         .panes = panes,
         .unloadNoticePopup = services.unloadNoticePopup,
-        .questionChooser = [this] { OpenQuestionChooser(); },
+        .questionChooser = services.questionChooser,
         .paperChooser = services.paperChooser,
         .displayDialog = services.displayDialog,
         .ratingDialog = services.ratingDialog,
@@ -299,22 +298,12 @@ void SimExamWindow::Redraw() {
     drawing_ = false;
 }
 
-void SimExamWindow::OpenQuestionChooser() {
-    papers::PapersContext& ctx = core_.context();
-    QuestionChooserDialog dialog(ctx, core_.display(), core_.codec(), this,
-                                 shell::ChooserKind::Exam);
-    frmbj_ = &dialog;
-    dialog.Open();
-    frmbj_ = nullptr;
-}
-
 void SimExamWindow::Unload() {
     if (controller_->loaded()) controller_->Form_Unload();
     QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
 }
 
 void SimExamWindow::UnloadForTimeLimit() {
-    if (frmbj_) frmbj_->reject();
     if (controller_->loaded()) controller_->Form_Unload();
     done(QDialog::Accepted);
 }

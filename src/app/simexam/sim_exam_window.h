@@ -6,7 +6,6 @@
 // "返回题库测试" only hides the window; it stays loaded until "返回", the hand-in or the time
 // limit unloads it.
 #include <QDialog>
-#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -26,11 +25,11 @@ class QWebEngineView;
 
 namespace tavlen::app {
 
-class QuestionChooserDialog;
 class WebPageBrowser;
 
 // The dialogs the window opens that other parts of the program own; an empty slot does nothing.
 struct SimExamServices {
+    std::function<void()> questionChooser;    // frmbj
     std::function<void()> displayDialog;      // Frmzhzt
     std::function<void()> paperChooser;       // Frmts
     std::function<void(int n)> ratingDialog;  // frmxjrd
@@ -52,9 +51,7 @@ class SimExamWindow : public QDialog {
     // Loaded: shown, or hidden and kept for the next launch.
     bool loaded() const { return controller_->loaded(); }
     shell::Frmfz& controller() { return *controller_; }
-    // frmbj while it is open.
-    QuestionChooserDialog* questionChooser() const { return frmbj_; }
-    // At the time limit: closes frmbj and unloads the window.
+    // At the time limit (its dialogs closed first): unloads the window.
     void UnloadForTimeLimit();
 
   protected:
@@ -69,7 +66,6 @@ class SimExamWindow : public QDialog {
     void BuildMenu();
     void Redraw();
     void Unload();
-    void OpenQuestionChooser();
     // Runs a handler of the controller, then redraws.
     void Run(const std::function<void()>& handler);
 
@@ -77,7 +73,6 @@ class SimExamWindow : public QDialog {
     std::array<QWebEngineView*, 6> views_{};  // txttma, txtaa .. txtee
     std::array<std::unique_ptr<WebPageBrowser>, 6> panes_;
     std::unique_ptr<shell::Frmfz> controller_;
-    QPointer<QuestionChooserDialog> frmbj_;
     bool drawing_ = false;
 
     QLabel* status_ = nullptr;         // tsxx(2)
