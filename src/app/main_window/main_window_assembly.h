@@ -8,9 +8,12 @@
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
 #include "app/main_window/info_tabs.h"
+#include "app/main_window/legacy_import_progress_view.h"
+#include "app/main_window/main_window_dialogs.h"
 #include "app/main_window/online_wiring.h"
 #include "app/main_window/record_wiring.h"
 #include "app/main_window/settings_tab.h"
+#include "app/main_window/sim_exam_launcher.h"
 #include "app/practice/practice_window.h"
 #include "app/review/review_window.h"
 #include "app/ui/tick_timer.h"
@@ -69,6 +72,7 @@ struct MainWindowCore {
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
     ui::EventPump& pump;                  // the waits of the predicted-paper download
     const online::ServerSession& server;  // the card's EncodedPassword, set by the login
+    std::function<std::unique_ptr<Frmhf>(QWidget*)> newSkinChooser;  // frmhf, anew for each use
 };
 
 // The study windows of the main window. Each slot is set by the window that builds it; a window
@@ -136,6 +140,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     bool ReopenDatabases() override;
     void ReadSettings() override;
     void ShowMainWindow() override;
+    papers::LegacyImportProgress& LegacyImportProgress() override { return importProgress_; }
     void Navigate(const std::string& control, const std::string& url) override;
     void WriteTabPage(shell::TabPage page) override;
     bool DialogAvailable(shell::Dialog dialog) const override;
@@ -157,6 +162,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     RecordWiring& records() { return *records_; }
     // The notices, account pages, feedback and predicted papers.
     OnlineWiring& online() { return *online_; }
+    SimExamLauncher& simExam() { return *simExam_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -201,6 +207,9 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<SettingsTab> settingsTab_;
     std::unique_ptr<InfoTabs> infoTabs_;
     std::unique_ptr<OnlineWiring> online_;
+    MainWindowDialogs dialogs_;
+    LegacyImportProgressView importProgress_;
+    std::unique_ptr<SimExamLauncher> simExam_;
 };
 
 }  // namespace tavlen::app
