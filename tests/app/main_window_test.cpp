@@ -414,6 +414,9 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
         EXPECT_EQ(session().questionNumberText, "1");
         EXPECT_TRUE(child((QLabel*)nullptr, "tsxx(2)")->text().startsWith(QStringLiteral("题型:")));
         EXPECT_FALSE(child((QLabel*)nullptr, "labkksj")->text().isEmpty());
+        // The page offers no context menu.
+        EXPECT_EQ(child((QWebEngineView*)nullptr, "txttma")->contextMenuPolicy(),
+                  Qt::NoContextMenu);
         // The mastery class of the question stands beside its button.
         EXPECT_FALSE(review->controller().state().masteryClass.empty());
 

@@ -1,5 +1,8 @@
 #include "shell/review/exam_window_common.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
 #include "papers/elapsed_time.h"
@@ -14,7 +17,19 @@ namespace tavlen::shell {
 
 ExamWindowCommon::ExamWindowCommon(papers::PapersContext& ctx, ui::EventPump& pump,
                                    const ExamWindowTable& table, ExamWindowHooks hooks)
-    : ctx_(ctx), pump_(pump), table_(table), hooks_(std::move(hooks)) {}
+    : ctx_(ctx), pump_(pump), table_(table), hooks_(std::move(hooks)) {
+    // A hook left out is a wiring fault, never a step to skip.
+    const std::pair<bool, const char*> wired[] = {
+        {bool(hooks_.showQuestion), "showQuestion"},
+        {bool(hooks_.jumpBeyond), "jumpBeyond"},
+        {bool(hooks_.unloadNoticePopup), "unloadNoticePopup"},
+        {bool(hooks_.candidateInfo), "candidateInfo"},
+        {bool(hooks_.calculator), "calculator"},
+        {bool(hooks_.note), "note"},
+        {bool(hooks_.close), "close"}};
+    for (const auto& [set, name] : wired)
+        if (!set) throw std::logic_error(std::string("exam window hook not wired: ") + name);
+}
 
 void ExamWindowCommon::Load() {
     papers::TestSession& s = ctx_.session;

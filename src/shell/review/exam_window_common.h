@@ -65,7 +65,8 @@ inline constexpr ExamWindowTable kExamWindowTable{.openFlag = &papers::TestSessi
                                                   .markedNeedsPaper = false,
                                                   .viewClearedBeforeHandIn = false};
 
-// The window's own steps that the shared behaviour calls. Every hook must be set.
+// The window's own steps that the shared behaviour calls. Every hook must be set: the
+// constructor throws std::logic_error naming one that is not.
 struct ExamWindowHooks {
     // cxa(n): shows question n (with, in the simulated exam, its answer controls set quietly).
     std::function<void(int n)> showQuestion;

@@ -356,5 +356,19 @@ TEST_F(ExamWindowCommonTest, LimitReachedWhileTheHandInQuestionIsOpenHandsInOnce
     EXPECT_EQ(closes, 0);
 }
 
+TEST_F(ExamWindowCommonTest, AHookLeftOutIsAWiringFault) {
+    shell::ExamWindowHooks hooks{.showQuestion = [](int) {},
+                                 .jumpBeyond = [] {},
+                                 .unloadNoticePopup = [] {},
+                                 .candidateInfo = [] {},
+                                 .calculator = [] {},
+                                 .note = [](int) {},
+                                 .close = {}};
+    EXPECT_THROW(shell::ExamWindowCommon(ctx, pump, shell::kExamWindowTable, hooks),
+                 std::logic_error);
+    hooks.close = [] {};
+    EXPECT_NO_THROW(shell::ExamWindowCommon(ctx, pump, shell::kExamWindowTable, hooks));
+}
+
 }  // namespace
 }  // namespace tavlen::testing
