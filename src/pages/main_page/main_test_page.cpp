@@ -259,18 +259,8 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
         "></div>";
     page += "</td></tr></table></div>";
 
-    // The textbook page label (the main window's).
-    db::Value pageNumber = col("页码");
-    if (review) {
-    } else if (pageNumber.isNull()) {
-        labels_.pageLabelVisible = false;
-        labels_.pageLabel = "页码：0";
-    } else if (pageNumber.asInt() == 0) {
-        labels_.pageLabelVisible = false;
-    } else {
-        labels_.pageLabelVisible = true;
-        labels_.pageLabel = "页码：" + pageNumber.asText();
-    }
+    // The textbook page label (the main window's; the review has none).
+    if (!review) SetPageLabel(col("页码"));
 
     s.SetAnswerBlock(q.n, q.block +
                               "<br><td bgcolor='FFFFFF' ><span class='font14'>『正确答案』"
@@ -281,6 +271,18 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     page += QuestionPageEnd();
     (void)ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(), papers::kTrackFailedMessage);
     return page;
+}
+
+void MainTestPage::SetPageLabel(const db::Value& pageNumber) {
+    if (pageNumber.isNull()) {
+        labels_.pageLabelVisible = false;
+        labels_.pageLabel = "页码：0";
+    } else if (pageNumber.asInt() == 0) {
+        labels_.pageLabelVisible = false;
+    } else {
+        labels_.pageLabelVisible = true;
+        labels_.pageLabel = "页码：" + pageNumber.asText();
+    }
 }
 
 void MainTestPage::QuestionBlock(Question& q) {

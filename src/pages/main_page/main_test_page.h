@@ -57,6 +57,7 @@ class MainTestPage : public papers::QuestionView {
   private:
     struct Question;
     std::string Toolbar(int n);
+    void SetPageLabel(const db::Value& pageNumber);
     void QuestionBlock(Question& q);
     std::string AnswerBlock(const Question& q);
     std::string SheetAnswer(int n);

@@ -138,7 +138,6 @@ void FrmfzA3::cxa(int n) {
     s.SetQuestionId(n, bankId);
     common_.tsa(s.questionKind);
     dqbs(n);
-    state_.note.clear();
     state_.note =
         modpublic::GetQuestionStudyField(ctx_, subject, s.QuestionId(n), papers::StudyField::bj);
 
