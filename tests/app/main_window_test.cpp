@@ -446,6 +446,20 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
         EXPECT_FALSE(child((QPushButton*)nullptr, "SmartNetXpButton4")->isVisible());
         EXPECT_EQ(field(papers::StudyField::biaoji), "1");
 
+        // The window's own keypad, switched on by its box, which mirrors the main window's.
+        auto* chkjp = child((QCheckBox*)nullptr, "chkjp");
+        EXPECT_EQ(chkjp->isChecked(), session().keypadOption);
+        if (!chkjp->isChecked())
+            QTest::mouseClick(chkjp, Qt::LeftButton, {}, QPoint(8, chkjp->height() / 2));
+        EXPECT_TRUE(session().keypadOption);
+        auto* txttma = child((QWebEngineView*)nullptr, "txttma");
+        QWidget* keys = txttma->focusProxy() ? txttma->focusProxy() : txttma;
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(session().questionNumberText, "2");
+        QTest::keyClick(keys, Qt::Key_7, Qt::KeypadModifier);
+        EXPECT_TRUE(WaitUntil([&] { return Sheet(2) == "A"; })) << Sheet(2);
+
         prompt.yesNoAnswers = {true};
         QTest::mouseClick(child((QPushButton*)nullptr, "buttjj"), Qt::LeftButton);
     });
