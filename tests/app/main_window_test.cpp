@@ -501,6 +501,10 @@ TEST_F(MainWindowGuiTest, AdvancedReviewTimeLimitWithTheCalculatorOpenHandsInOnc
             QWidget* modal = QApplication::activeModalWidget();
             calculatorShown = modal && modal->objectName() == QStringLiteral("frmjsq");
         });
+        // Should the limit leave the calculator open, the test fails instead of waiting on it.
+        QTimer::singleShot(20000, &driver, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
         QTest::mouseClick(review->findChild<QPushButton*>(QStringLiteral("SmartNetXpButton2")),
                           Qt::LeftButton);
     });
