@@ -26,6 +26,9 @@ class Shooter {
     int saved() const { return saved_; }
     int failed() const { return failed_; }
     void Fail(const std::string& what);
+    // Makes the paper of the bank's first chapter the current paper, as the paper tree names
+    // it; false (and a failure) when there is none.
+    bool ChooseFirstChapterPaper();
 
   private:
     app::AppRoot& root_;
@@ -64,5 +67,9 @@ void FeedbackShots(Shooter& s);
 
 // The skin chooser as it opens and the study-progress report of the main window's subject.
 void SkinAndProgressShots(Shooter& s);
+
+// The advanced-review window on the first chapter of the bank, opened by "高级复习" and
+// closed again (the test goes on in the main window).
+void ReviewShots(Shooter& s);
 
 }  // namespace tavlen::screenshots
