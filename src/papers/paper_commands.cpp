@@ -85,11 +85,13 @@ void PaperCommands::zwmxdisp() {
     handIn_.Gridaa();
 }
 
-Status PaperCommands::Clear(bool asking) {
-    auto& s = ctx_.session;
+namespace {
+
+Status ClearAnswers(PapersContext& ctx, bool asking) {
+    auto& s = ctx.session;
     s.paperKey = BasePaperKey(s.paperKey);
     const std::string key = s.paperKey;
-    return db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
+    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         auto ids = work.Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key});
         TRY(ids);
         for (const auto& r : *ids)
@@ -106,6 +108,12 @@ Status PaperCommands::Clear(bool asking) {
     });
 }
 
+}  // namespace
+
+Status PaperCommands::Clear(bool asking) {
+    return ClearAnswers(ctx_, asking);
+}
+
 void PaperCommands::czsj() {
     if (!ctx_.session.TestRunning() || !ctx_.prompt.YesNo(kClearQuestion)) return;
     if (!ui::ReportFailure(ctx_.prompt, ctx_.log, Clear(true), kClearFailedMessage)) return;
@@ -115,8 +123,12 @@ void PaperCommands::czsj() {
 }
 
 Status PaperCommands::czsj2() {
-    TRY(Clear(false));
-    ctx_.session.jumpToQuestion = 1;
+    return ClearAnswersForRedo(ctx_);
+}
+
+Status ClearAnswersForRedo(PapersContext& ctx) {
+    TRY(ClearAnswers(ctx, false));
+    ctx.session.jumpToQuestion = 1;
     return Ok();
 }
 

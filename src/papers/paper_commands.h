@@ -30,6 +30,9 @@ struct RecentPaper {
 // so that the list and the command that opens its n-th line agree.
 Result<std::vector<RecentPaper>> RecentPapers(db::Database& work);
 
+// Clears the answers of the current paper without asking (czsj2); callers restart it.
+Status ClearAnswersForRedo(PapersContext& ctx);
+
 inline constexpr const char* kClearQuestion = "确认清除当前试卷的考生答案并重做此试卷吗？";
 inline constexpr const char* kClearFailedMessage = "清除考生答案出错！";
 

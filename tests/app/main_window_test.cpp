@@ -10,8 +10,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -26,10 +28,14 @@
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
 #include "app/main_window/question_chooser_dialog.h"
+#include "app/review/review_window.h"
 #include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
 #include "shell/base/not_available.h"
 #include "shell/paper_tree/paper_tree_controller.h"
+#include "shell/review/exam_window_common.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"
@@ -429,6 +435,78 @@ TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
                                                 {static_cast<std::int64_t>(std::stoll(id))});
     ASSERT_TRUE(ts.has_value());
     EXPECT_EQ(ts->asText(), "30");
+}
+
+// "高级复习" from the tree: the review window over the main window, rated, marked, with its
+// note and mastery class shown, handed in.
+TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    papers::PapersContext& ctx = root->core().context();
+    auto field = [&](papers::StudyField f) {
+        return modpublic::GetQuestionStudyField(ctx, session().currentQuestionSubject,
+                                                session().currentQuestionId, f);
+    };
+    bool drove = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        app::ReviewWindow* review = window().reviewWindow();
+        // The question shown and drawn: the window's activation has finished.
+        if (drove || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
+            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
+            return;
+        drove = true;
+        driver.stop();
+        auto child = [&]<typename T>(T*, const char* name) {
+            return review->findChild<T*>(QString::fromUtf8(name));
+        };
+        auto& page = review->page();
+        ASSERT_TRUE(WaitUntil([&] { return page.ElementText("ksda").has_value(); }));
+        EXPECT_EQ(session().questionNumberText, "1");
+        EXPECT_TRUE(child((QLabel*)nullptr, "tsxx(2)")->text().startsWith(QStringLiteral("题型:")));
+        EXPECT_FALSE(child((QLabel*)nullptr, "labkksj")->text().isEmpty());
+        // The mastery class of the question stands beside its button.
+        EXPECT_FALSE(review->controller().state().masteryClass.empty());
+
+        // The rating takes the candidate's clicks (on the option's mark).
+        auto choose = [&](const char* name) {
+            auto* option = child((QRadioButton*)nullptr, name);
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        };
+        choose("xj3");
+        choose("XPRadioButton1");
+        EXPECT_EQ(field(papers::StudyField::xj), "3");
+        EXPECT_EQ(field(papers::StudyField::jh), "1");
+
+        ASSERT_TRUE(frmMain::ZjsjUpdatePz(ctx, 1, "复习时的批注").ok());
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton12"), Qt::LeftButton);
+        EXPECT_EQ(session().questionNumberText, "2");
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "xj1")->isChecked());
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton11"), Qt::LeftButton);
+        EXPECT_EQ(child((QPlainTextEdit*)nullptr, "txtpz")->toPlainText().toStdString(),
+                  "复习时的批注");
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "xj3")->isChecked());
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "XPRadioButton1")->isChecked());
+        EXPECT_EQ(field(papers::StudyField::xj), "3");
+
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton4"), Qt::LeftButton);
+        EXPECT_TRUE(child((QPushButton*)nullptr, "buttred")->isVisible());
+        EXPECT_FALSE(child((QPushButton*)nullptr, "SmartNetXpButton4")->isVisible());
+        EXPECT_EQ(field(papers::StudyField::biaoji), "1");
+
+        prompt.yesNoAnswers = {true};
+        QTest::mouseClick(child((QPushButton*)nullptr, "buttjj"), Qt::LeftButton);
+    });
+    driver.start(50);
+    OpenFirstChapterInTestMode("Command1(3)");
+    driver.stop();
+    ASSERT_TRUE(drove);
+    EXPECT_EQ(window().reviewWindow(), nullptr);
+    EXPECT_FALSE(session().reviewWindowOpen);
+    EXPECT_FALSE(session().TestRunning());
+    EXPECT_EQ(prompt.messages.back(), shell::kExamHandInQuestion);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Js(QStringLiteral("document.body.innerText")).find("试卷名称") != std::string::npos;
+    }));
 }
 
 }  // namespace

@@ -56,15 +56,24 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                          .rightWrongList = this,
                          .activeWindow = [this] {
                              if (simExam_->Active()) return pages::ActiveWindow::SimulatedExam;
+                             if (review_ && review_->isActiveWindow())
+                                 return pages::ActiveWindow::Review;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
                          }});
+    studyWindows_.advancedReview = [this] { OpenAdvancedReview(); };
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
     // Frmts, frmxjrd and frmdajs are set by their windows once those are built.
     SimExamServices exam;
     exam.displayDialog = [this] { displayDialog_().exec(); };
     exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
+    exam.candidateInfo = [this](QWidget*) { ctx_.prompt.Message(shell::kNotAvailableYet); };
+    exam.calculator = [this](QWidget* over) {
+        if (!newCalculator_) return ctx_.prompt.Message(shell::kNotAvailableYet);
+        newCalculator_(over)->exec();
+    };
+    exam.note = [this](int n) { questionDialogs_.OpenNote(n); };
     simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
     studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
@@ -218,6 +227,7 @@ void MainWindowAssembly::UnloadAndClose() {
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
     simExam_->ClockTicked(session);
+    if (review_) review_->ClockTicked();
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
@@ -225,6 +235,7 @@ void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
 void MainWindowAssembly::CloseExamDialogs() {
     simExam_->UnloadForTimeLimit();
     if (frmbj2_) frmbj2_->reject();
+    if (review_) review_->CloseForLimit();
 }
 
 void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int start, int size) {

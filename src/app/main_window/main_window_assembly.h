@@ -9,6 +9,7 @@
 #include "app/keypad/keypad_feed.h"
 #include "app/main_window/sim_exam_launcher.h"
 #include "app/practice/practice_window.h"
+#include "app/review/review_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
 #include "common/settings/edition_profile.h"
@@ -143,6 +144,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
 
     // The practice window while it is open.
     PracticeWindow* practiceWindow() const { return practice_; }
+    // The advanced-review window while it is open.
+    ReviewWindow* reviewWindow() const { return review_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
     SimExamLauncher& simExam() { return *simExam_; }
 
@@ -153,6 +156,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
   private:
     void WriteNotAvailablePage(const char* control);
     void OpenPractice();
+    void OpenAdvancedReview();  // main_window_review.cpp
     void BuildRightWrongPanel();
 
     shell::CoreRoot& core_;
@@ -182,6 +186,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    QPointer<ReviewWindow> review_;
     std::unique_ptr<SimExamLauncher> simExam_;
 };
 
