@@ -101,10 +101,8 @@ SimExamWindow::~SimExamWindow() {
 }
 
 void SimExamWindow::Build() {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(58, 96, 140));
-    setPalette(back);
-    setAutoFillBackground(true);
+    // The exam screen's own dark background, whatever the skin gives other windows.
+    setStyleSheet(QStringLiteral("QDialog#Frmfz { background-color: rgb(58,96,140); }"));
 
     status_ = Label(QStringLiteral("tsxx(2)"), "", this);
     status_->setStyleSheet(

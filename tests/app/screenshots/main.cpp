@@ -24,6 +24,7 @@ constexpr Group kGroups[] = {
     {"login", tavlen::screenshots::LoginShots},
     {"main window", tavlen::screenshots::MainWindowShots},
     {"practice", tavlen::screenshots::PracticeShots},
+    {"simulated exam", tavlen::screenshots::SimExamShots},
 };
 
 }  // namespace

@@ -45,4 +45,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
+// The simulated-exam window on the first chapter of the bank, and its slide-in menu.
+void SimExamShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
