@@ -92,6 +92,12 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     SimExamServices exam;
     exam.displayDialog = [this] { displayDialog_().exec(); };
     exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
+    exam.candidateInfo = [this](QWidget*) { ctx_.prompt.Message(shell::kNotAvailableYet); };
+    exam.calculator = [this](QWidget* over) {
+        if (!newCalculator_) return ctx_.prompt.Message(shell::kNotAvailableYet);
+        newCalculator_(over)->exec();
+    };
+    exam.note = [this](int n) { questionDialogs_.OpenNote(n); };
     simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
     studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());

@@ -72,4 +72,7 @@ void SkinAndProgressShots(Shooter& s);
 // closed again (the test goes on in the main window).
 void ReviewShots(Shooter& s);
 
+// The simulated-exam window on the first chapter of the bank, and its slide-in menu.
+void SimExamShots(Shooter& s);
+
 }  // namespace tavlen::screenshots
