@@ -9,6 +9,7 @@
 #include "papers/test_run.h"
 #include "platform/ui/failure_report.h"
 #include "shell/base/not_available.h"
+#include "shell/main_window/legacy_import_at_load.h"
 
 namespace tavlen::shell {
 
@@ -32,6 +33,7 @@ bool FrmMain::Form_Load(const std::string& loginCaption) {
     p_.panel.chapterChoices = frmMain::comboaddzj(p_.ctx, p_.panel);
     p_.panel.practiceState = kPracticeStates[0];
     p_.host.ShowMainWindow();
+    ImportLegacyHistoryAtLoad(p_.ctx, p_.host.LegacyImportProgress());
     mainWindowStartTime_ = p_.ctx.clock.Now();
     return true;
 }
