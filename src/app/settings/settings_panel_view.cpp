@@ -43,8 +43,8 @@ SettingsPanelView::SettingsPanelView(shell::SettingsPanel& panel, std::function<
     limit->addWidget(txtcssj_);
     limit->addStretch(1);
     grid->addLayout(limit, 1, 2);
-    grid->addWidget(save, 2, 0, Qt::AlignLeft);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(save, 0, 3, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setColumnStretch(4, 1);
     Redraw();
 }
 
