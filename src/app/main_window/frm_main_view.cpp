@@ -17,7 +17,6 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/main_window/node_tree_model.h"
-#include "pages/keypad/keypad_dispatcher.h"
 #include "pages/right_wrong/right_wrong_list.h"
 #include "papers/test_run.h"
 
@@ -210,16 +209,6 @@ QWidget* FrmMainView::BuildStrip() {
         "SmartNetXpButton2", "计算器", [this] { frm_.Launch(shell::Dialog::Calculator); }, strip));
     row2->addWidget(Button(
         "cmdxxjd", "学习进度", [this] { frm_.Launch(shell::Dialog::StudyProgress); }, strip));
-    chkjp_ = new QCheckBox(QStringLiteral("启用键盘快捷键做题"), strip);
-    chkjp_->setObjectName(QStringLiteral("chkjp"));
-    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) {
-        ctx_.session.keypadOption = on;
-        // With the settings shown, the box explains the keys.
-        if (auto* settings = findChild<QWidget*>(QStringLiteral("Framextsz"));
-            settings && settings->isVisible())
-            ctx_.prompt.Message(pages::KeypadHelpMessage(), "快捷键用法提示");
-    });
-    row2->addWidget(chkjp_);
     auto* row3 = new QHBoxLayout;
     combo4_ = new QLineEdit(strip);
     combo4_->setObjectName(QStringLiteral("Combo4"));
@@ -318,7 +307,6 @@ void FrmMainView::Redraw() {
     treeSide_->setVisible(state_.treeVisible);
     frameOfTab_[0]->setEnabled(state_.testFrameEnabled);
     progressBar1_->setVisible(state_.progressVisible);
-    chkjp_->setChecked(ctx_.session.keypadOption);
     chkLoadTips_->setChecked(state_.loadTipsAtStartup);
     // The six filters of the right/wrong list, the list's own one chosen.
     if (combo1_->count() != static_cast<int>(pages::RightWrongFilters().size())) {

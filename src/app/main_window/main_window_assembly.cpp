@@ -8,14 +8,16 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
+#include "app/choosers/practice_state_chooser_dialog.h"
+#include "app/choosers/redo_chooser_dialog.h"
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/mode_chooser_dialog.h"
+#include "app/main_window/paper_panel_view.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
-#include "common/settings/ini_file.h"
-#include "common/util/numeric_value.h"
 #include "pages/kind_settings_pages.h"
+#include "papers/question_id.h"
 #include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
 
@@ -49,8 +51,14 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         (*b)->SetBaseFolder(appPath);
     }
     view_->SetMainPage(&core_.mainPage());
+    composers_.frmxfsj = [this](papers::PaperPanel& panel) {
+        PracticeStateChooserDialog(panel, edition_.VersionText, view_.get()).Choose();
+    };
 
     BuildRightWrongPanel();
+    settingsTab_ = std::make_unique<SettingsTab>(
+        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_});
+    infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
@@ -60,6 +68,13 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                                         : pages::ActiveWindow::Main;
                          }});
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
+    records_ = std::make_unique<RecordWiring>(
+        RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
+    records_->Attach(questionDialogs_);
+    panelView_ = new PaperPanelView(
+        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, view_.get());
+    if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
+        qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
     keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
@@ -82,8 +97,12 @@ MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
     online_.reset();
     keypadFeed_.reset();
+    infoTabs_.reset();
+    settingsTab_.reset();
     delete practice_.data();
     core_.SetNoteDialog({});
+    records_->Detach(questionDialogs_);
+    records_.reset();
     core_.AttachWindows({});
     hostWebtx_.Release();
     hostWebtxfz_.Release();
@@ -122,9 +141,8 @@ bool MainWindowAssembly::ReopenDatabases() {
 
 void MainWindowAssembly::ReadSettings() {
     (void)core_.display().Look();
-    // "启用键盘快捷键做题" as saved (INI jpkjj).
-    ctx_.session.keypadOption =
-        NumericValue(modini::IniRead(ctx_.IniPath(), "xhqset", "jpkjj")) == 1;
+    // The option panel, "启用键盘快捷键做题" (INI jpkjj) among them.
+    settingsTab_->Load();
 }
 
 void MainWindowAssembly::ShowMainWindow() {
@@ -152,9 +170,11 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
+            panelView_->Redraw();
             frmMain::Tkgkdisp(ctx_, *brwtkgk_);
             frmMain::Tktxdisp(ctx_, *webtx_);
             frmMain::Tktxfzdisp(ctx_, *webtxfz_);
+            settingsTab_->Redraw();
             return;
         case shell::TabPage::RightWrongList:
             // The list keeps its own filter and page, checked against the rows there are now.
@@ -162,10 +182,10 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             state_.rightWrongFilter = list_->state().filter;
             return;
         case shell::TabPage::RelatedMaterial:
-            WriteNotAvailablePage("WebBrowser2");
+            infoTabs_->ShowRelatedMaterial();
             return;
         case shell::TabPage::Guide:
-            WriteNotAvailablePage("WebBrowser1");
+            infoTabs_->ShowGuide();
             return;
         case shell::TabPage::Notices:
             online_->notices().OpenNoticePage();
@@ -175,7 +195,8 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
 
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
-           dialog == shell::Dialog::Feedback ||
+           dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
+           dialog == shell::Dialog::Feedback || dialog == shell::Dialog::RedoChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
            (dialog == shell::Dialog::Update && newUpdateWindow_);
 }
@@ -189,6 +210,12 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
                                                           view_.get());
         frmbj2_->Open();
         frmbj2_.reset();
+    } else if (dialog == shell::Dialog::RecentPapers) {
+        records_->OpenRecentPapers();
+    } else if (dialog == shell::Dialog::Rating) {
+        records_->OpenRating(papers::QuestionNumberValue(ctx_.session.questionNumberText));
+    } else if (dialog == shell::Dialog::RedoChooser) {
+        RedoChooserDialog(ctx_, panel_, treeCtl_, view_.get()).Open(state_.subjectText);
     } else if (dialog == shell::Dialog::Calculator && newCalculator_) {
         newCalculator_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {
@@ -228,6 +255,7 @@ void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
+    records_->CloseExamDialogs();
     if (frmbj2_) frmbj2_->reject();
 }
 

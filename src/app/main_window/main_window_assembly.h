@@ -7,7 +7,10 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/info_tabs.h"
 #include "app/main_window/online_wiring.h"
+#include "app/main_window/record_wiring.h"
+#include "app/main_window/settings_tab.h"
 #include "app/practice/practice_window.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
@@ -29,6 +32,7 @@ class QWebEngineView;
 namespace tavlen::app {
 
 class FrmMainView;
+class PaperPanelView;
 class ModeChooserDialog;
 class QuestionChooserDialog;
 class Frmzhzt;
@@ -146,6 +150,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     // The practice window while it is open.
     PracticeWindow* practiceWindow() const { return practice_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
+    // The record dialogs; the exam windows open frmdajs and Frmksxx through it.
+    RecordWiring& records() { return *records_; }
     // The notices, account pages, feedback and predicted papers.
     OnlineWiring& online() { return *online_; }
 
@@ -185,6 +191,10 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<pages::RightWrongList> list_;
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
+    std::unique_ptr<RecordWiring> records_;
+    PaperPanelView* panelView_ = nullptr;
+    std::unique_ptr<SettingsTab> settingsTab_;
+    std::unique_ptr<InfoTabs> infoTabs_;
     std::unique_ptr<OnlineWiring> online_;
 };
 

@@ -245,6 +245,14 @@ std::optional<Value> Database::QueryValue(const std::string& sql, const Params& 
     return st->Column(0);
 }
 
+std::vector<std::string> Database::QueryTexts(const std::string& sql, const Params& params) {
+    std::vector<std::string> out;
+    auto rows = Query(sql, params);
+    if (!rows) return out;
+    for (const auto& row : *rows) out.push_back(row[0].asText());
+    return out;
+}
+
 bool Database::TableExists(const std::string& name) {
     if (name.rfind("sqlite_", 0) == 0) return false;
     auto v = QueryValue("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",

@@ -92,6 +92,8 @@ class Database {
     Result<std::vector<Row>> Query(const std::string& sql, const Params& params = {});
     // The first column of the first row; nullopt when there is no row or on error.
     std::optional<Value> QueryValue(const std::string& sql, const Params& params = {});
+    // The first column of every row as text; empty when there is no row or on error.
+    std::vector<std::string> QueryTexts(const std::string& sql, const Params& params = {});
 
     // PRAGMA quick_check: an error naming the first fault of a damaged file.
     Status QuickCheck();

@@ -25,6 +25,9 @@ constexpr Group kGroups[] = {
     {"notices", tavlen::screenshots::NoticeShots},
     {"main window", tavlen::screenshots::MainWindowShots},
     {"practice", tavlen::screenshots::PracticeShots},
+    {"records", tavlen::screenshots::RecordShots},
+    {"settings and information", tavlen::screenshots::SettingsInfoShots},
+    {"choosers", tavlen::screenshots::ChooserShots},
     {"feedback", tavlen::screenshots::FeedbackShots},
 };
 

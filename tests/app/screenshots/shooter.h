@@ -51,5 +51,14 @@ void NoticeShots(Shooter& s);
 
 // The feedback dialog of the first question of the last paper.
 void FeedbackShots(Shooter& s);
+// The record dialogs and popups over the main window, and its settings tab.
+void RecordShots(Shooter& s);
+
+// The settings tab's option panel, and the related-material and guide tabs.
+void SettingsInfoShots(Shooter& s);
+
+// The wrong-question redo chooser from its tab and the practice-state chooser from its root of
+// the paper tree, each closed without a choice.
+void ChooserShots(Shooter& s);
 
 }  // namespace tavlen::screenshots
