@@ -5,83 +5,35 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <QWebEngineView>
 #include <optional>
 
-#include "app/main_window/frm_main_view.h"
-#include "app/main_window/node_tree_model.h"
 #include "app/notices/frm_tip_view.h"
-#include "app/root/app_root.h"
-#include "app/support/demo_folder.h"
+#include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "common/settings/ini_file.h"
 #include "common/util/date_time_text.h"
 #include "online/account/account_pages.h"
-#include "support/fake_ui.h"
-#include "support/standin.h"
-#include "support/temp_dir.h"
 
 namespace tavlen::testing {
 namespace {
 
 using Failure = StandinServer::Failure;
 
-class OnlineGuiTest : public ::testing::Test {
+class OnlineGuiTest : public MainWindowGuiTest {
   protected:
-    void SetUp() override {
-        root = OpenDemoRoot(server, appPath, prompt, surroundings);
-        ASSERT_NE(root, nullptr);
-    }
-    void TearDown() override { root.reset(); }
-
-    papers::TestSession& session() { return root->core().session(); }
-    app::MainWindowAssembly& window() { return *root->mainWindow(); }
-    template <typename T>
-    T* Find(const char* name) {
-        return window().view().findChild<T*>(QString::fromUtf8(name));
-    }
     void OpenMainWindow() {
         // The card's EncodedPassword, as the login leaves it.
         auto pwd = server.database().QueryValue("SELECT 登录密码 FROM userb WHERE 账号 = 'demo01'");
         ASSERT_TRUE(pwd.has_value());
         root->server().encodedPassword = pwd->asText();
         ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
-    }
-    // Clicks the chapter of that text in the paper tree; a mode chooser that opens is answered
-    // with "题库测试". True when the chooser opened.
-    bool ClickChapter(const QString& text) {
-        auto* trv = Find<QTreeView>("trv");
-        auto* model = static_cast<app::NodeTreeModel*>(trv->model());
-        const auto found = model->match(model->index(0, 0), Qt::DisplayRole, text, 1,
-                                        Qt::MatchExactly | Qt::MatchRecursive);
-        EXPECT_EQ(found.size(), 1) << text.toStdString();
-        if (found.isEmpty()) return false;
-        trv->scrollTo(found[0]);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window().view()));
-        EXPECT_TRUE(WaitUntil([&] { return trv->visualRect(found[0]).isValid(); }));
-        // Apart from the click before, or the two would make a double click.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        bool chose = false;
-        QTimer chooser;
-        QObject::connect(&chooser, &QTimer::timeout, [&] {
-            auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
-            if (chose || !dialog || !dialog->isVisible()) return;
-            chose = true;
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
-                              Qt::LeftButton);
-        });
-        chooser.start(50);
-        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(found[0]).center());
-        return chose;
     }
     // The text of a page the view shows now.
     std::string PageText(QWebEngineView& view) {
@@ -100,13 +52,6 @@ class OnlineGuiTest : public ::testing::Test {
     }
     app::NoticeWiring& notices() { return window().online().notices(); }
     app::FrmTipView& tipView() { return notices().tipView(); }
-
-    StandinServer server;
-    TempDir dir;
-    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
-    FakePrompt prompt;
-    RecordingSurroundings surroundings;
-    std::unique_ptr<app::AppRoot> root;
     // The popup's tick comes within a second: the base is 44 seconds back and Timer2 ticks
     // often, so one tick falls into second 45.
     void BringThePopupsSecond() {
@@ -237,11 +182,7 @@ TEST_F(OnlineGuiTest, TheAccountAndStudyTimePagesOfTheCard) {
 
 TEST_F(OnlineGuiTest, FeedbackOnTheCurrentQuestionIsSentOnce) {
     OpenMainWindow();
-    auto first = root->databases().bank.QueryValue(
-        "SELECT 章节 FROM 题库表 WHERE 题型 = ? AND 类别 <> '押题试卷' ORDER BY zjid, 标识 LIMIT 1",
-        {window().state().subjectText});
-    ASSERT_TRUE(first.has_value());
-    ASSERT_TRUE(ClickChapter(QString::fromStdString(first->asText())));
+    OpenFirstChapterInTestMode();
     ASSERT_TRUE(session().TestRunning());
     // Drives the dialog once it is shown: a report typed and sent, then closed if still open.
     auto report = [&](bool* shown) {
@@ -299,7 +240,7 @@ TEST_F(OnlineGuiTest, APredictedChapterIsDownloadedFromTheTreeAndOpened) {
     // A cut reply and a server error leave the bank as it was.
     for (Failure f : {Failure::Malformed, Failure::Error}) {
         ASSERT_TRUE(server.SetFailure("lmnet/ytxml.asp", f).ok());
-        EXPECT_FALSE(ClickChapter(chapter));
+        EXPECT_FALSE(ClickChapter(QStringLiteral("K_"), chapter));
         EXPECT_EQ(local(), 0);
         EXPECT_FALSE(Find<QProgressBar>("ProgressBar1")->isVisible());
     }
@@ -313,7 +254,7 @@ TEST_F(OnlineGuiTest, APredictedChapterIsDownloadedFromTheTreeAndOpened) {
                              frameEnabled = Find<QWidget>("frametkcs")->isEnabled();
                      });
     prompt.messages.clear();
-    EXPECT_FALSE(ClickChapter(chapter));  // asked, then downloaded
+    EXPECT_FALSE(ClickChapter(QStringLiteral("K_"), chapter));  // asked, then downloaded
     EXPECT_EQ(frameEnabled, std::optional<bool>(false));
     EXPECT_TRUE(Find<QWidget>("frametkcs")->isEnabled());
     ASSERT_EQ(prompt.messages.size(), 1u);
@@ -324,7 +265,7 @@ TEST_F(OnlineGuiTest, APredictedChapterIsDownloadedFromTheTreeAndOpened) {
     EXPECT_FALSE(root->core().tip().state().open);
 
     // The counts agree now: the chapter opens as a paper of its three questions.
-    ASSERT_TRUE(ClickChapter(chapter));
+    ASSERT_TRUE(ClickChapter(QStringLiteral("K_"), chapter));
     ASSERT_TRUE(session().TestRunning());
     EXPECT_EQ(session().paperQuestionCount, 3);
 }

@@ -29,6 +29,7 @@ constexpr Group kGroups[] = {
     {"settings and information", tavlen::screenshots::SettingsInfoShots},
     {"choosers", tavlen::screenshots::ChooserShots},
     {"feedback", tavlen::screenshots::FeedbackShots},
+    {"skin and progress", tavlen::screenshots::SkinAndProgressShots},
 };
 
 }  // namespace
