@@ -40,6 +40,7 @@
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "shell/base/not_available.h"
+#include "shell/paper_tree/paper_tree_controller.h"
 #include "shell/review/exam_window_common.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
@@ -314,6 +315,44 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     QTest::mouseClick(Find<QPushButton>("SmartNetXpButton2"), Qt::LeftButton);
     EXPECT_EQ(shown, "frmjsq");
     EXPECT_EQ(display, " 42");
+}
+
+// "仿真考试" from the tree opens the simulated exam on the chapter; "返回" closes it, leaving no
+// window behind. The button refuses a paper with a compound question with its message.
+TEST_F(MainWindowGuiTest, SimulatedExamOpensOnAChoicePaperAndRefusesACompoundOne) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    std::string shownQuestion;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // Once its activation has shown the question.
+        if (!modal || modal->objectName() != QStringLiteral("Frmfz") ||
+            !session().paperViewCurrent || !shownQuestion.empty())
+            return;
+        shownQuestion = session().questionNumberText;
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("XPbutton3")),
+                          Qt::LeftButton);
+    });
+    closer.start(50);
+    OpenFirstChapterInTestMode("Command1(2)");
+    closer.stop();
+    EXPECT_EQ(shownQuestion, "1");
+    EXPECT_TRUE(session().TestRunning());
+    EXPECT_FALSE(session().examWindowOpen);
+    EXPECT_EQ(window().simExam().window(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(session().keypadOption);  // "返回" restores it from the settings
+
+    ASSERT_TRUE(root->databases()
+                    .work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 单多判, 标识) VALUES "
+                             "(1, '复合卷', '单项选择题', '1'), (2, '复合卷', 'B1型题', '2')")
+                    .ok());
+    session().paperKey = "复合卷";
+    prompt.messages.clear();
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kCompoundNotSupported});
+    EXPECT_EQ(window().simExam().window(), nullptr);
 }
 
 TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
