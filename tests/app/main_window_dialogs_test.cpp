@@ -21,6 +21,7 @@
 #include "papers/legacy_import.h"
 #include "papers/test_run.h"
 #include "shell/main_window/legacy_import_at_load.h"
+#include "support/shipped_page_script.h"
 
 namespace tavlen::testing {
 namespace {
@@ -90,6 +91,7 @@ class MainWindowDialogsTest : public AppTest {
 
 TEST_F(MainWindowDialogsTest, SkinChooserAttachesTheSkinAndTheNextPageTakesItsColour) {
     ASSERT_TRUE(modini::IniWrite(folder.iniPath(), "xhqset", "skinz", "").ok());
+    ASSERT_TRUE(WriteShippedPageScript(folder).ok());
     AddQuestion(TestQuestion{.kind = "单项选择题"});
     auto& window = OpenMainWindow();
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
@@ -105,6 +107,8 @@ TEST_F(MainWindowDialogsTest, SkinChooserAttachesTheSkinAndTheNextPageTakesItsCo
         for (int i = 0; list && i < list->count(); ++i) files << list->item(i)->text();
         QTest::mouseClick(d.findChild<QPushButton*>("Command2"), Qt::LeftButton);  // "默认皮肤"
         captionAfter = d.windowTitle();
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(), "dogmax.she");
         QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);  // "关闭"
     });
     EXPECT_EQ(opened, "frmhf");
