@@ -33,6 +33,7 @@
 #include "app/records/frmzjsj_dialog.h"
 #include "app/root/app_root.h"
 #include "app/support/demo_folder.h"
+#include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "shell/base/not_available.h"
 #include "support/fake_ui.h"
@@ -41,154 +42,6 @@
 
 namespace tavlen::testing {
 namespace {
-
-class MainWindowGuiTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root = OpenDemoRoot(server, appPath, prompt, surroundings);
-        ASSERT_NE(root, nullptr);
-    }
-    void TearDown() override { root.reset(); }
-
-    papers::TestSession& session() { return root->core().session(); }
-    app::MainWindowAssembly& window() { return *root->mainWindow(); }
-
-    std::string Js(const QString& expression) {
-        auto v = root->mainBrowser().Evaluate(expression);
-        return v ? v->toString().toStdString() : "<no answer>";
-    }
-    std::string Sheet(int n) {
-        auto v = root->databases().work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
-        return v ? v->asText() : "";
-    }
-    template <typename T>
-    T* Find(const char* name) {
-        return window().view().findChild<T*>(QString::fromUtf8(name));
-    }
-    // Clicks option `letter` of the question on screen with the mouse, where the page shows it.
-    void ClickOption(int n, char letter) {
-        const QString id = QStringLiteral("ID_1_%1@%2").arg(QLatin1Char(letter)).arg(n);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Js(QStringLiteral("!!document.getElementById('%1')").arg(id)) == "true";
-        })) << id.toStdString();
-        // Measured once the page and its pictures are in place (they move the options).
-        ASSERT_TRUE(WaitUntil([&] {
-            return Js(QStringLiteral("document.readyState == 'complete' && "
-                                     "Array.from(document.images).every(i => i.complete)")) ==
-                   "true";
-        }));
-        const std::string rect =
-            Js(QStringLiteral("(function(){var e=document.getElementById('%1');"
-                              "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
-                              "return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2});})()")
-                   .arg(id));
-        const auto o = QJsonDocument::fromJson(QByteArray::fromStdString(rect)).object();
-        QWebEngineView* view = Find<QWebEngineView>("brw2");
-        ASSERT_NE(view, nullptr);
-        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
-        const QPoint at(o["x"].toInt(), o["y"].toInt());
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        // The offscreen platform does not always hand synthetic mouse input to the page: then
-        // the option is clicked by the page itself.
-        if (!WaitUntil([&] { return !Sheet(n).empty(); }, 1000)) {
-            root->mainBrowser().page().runJavaScript(
-                QStringLiteral("document.getElementById('%1').click();").arg(id));
-        }
-    }
-
-    // The login window with the demo card; its success opens the main window.
-    void SignIn() {
-        session().cardNumber.clear();
-        root->Start();
-        app::FrmLoginView& login = root->login().view();
-        auto* button = login.findChild<QPushButton*>(QStringLiteral("XPbutton1"));
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtkh")), "demo01");
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")), "tv2012");
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_NE(root->mainWindow(), nullptr);
-        ASSERT_TRUE(window().view().isVisible());
-    }
-
-    // The first chapter of the tree, clicked; the mode chooser answered with the mode button
-    // (Command1(0) "题库测试", Command1(1) "题库练习").
-    void OpenFirstChapterInTestMode(const char* modeButton = "Command1(0)") {
-        auto* trv = Find<QTreeView>("trv");
-        ASSERT_NE(trv, nullptr);
-        auto* model = static_cast<app::NodeTreeModel*>(trv->model());
-        QModelIndex chapter;
-        for (const QModelIndex& i :
-             model->match(model->index(0, 0), app::kNodeKeyRole, QStringLiteral("K_"), 1,
-                          Qt::MatchStartsWith | Qt::MatchRecursive))
-            chapter = i;
-        ASSERT_TRUE(chapter.isValid());
-        bool chose = false;
-        AnswerDialog("frmselect", [&](QDialog& dialog) {
-            chose = true;
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromUtf8(modeButton)),
-                              Qt::LeftButton);
-        });
-        ClickTreeNode(chapter);
-        ASSERT_TRUE(chose);
-    }
-
-    // Clicks a node of the paper tree with the mouse.
-    void ClickTreeNode(const QModelIndex& node) {
-        auto* trv = Find<QTreeView>("trv");
-        trv->scrollTo(node);
-        // The tree is laid out before the click finds its node.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().view()));
-        ASSERT_TRUE(WaitUntil([&] { return trv->visualRect(node).isValid(); }));
-        // A click soon after another one at the same place would count as a double click.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(node).center());
-        dialogAnswerer_.stop();
-    }
-
-    // Answers the modal dialog of that name once, when it shows, while the next click runs.
-    void AnswerDialog(const char* name, std::function<void(QDialog&)> answer) {
-        dialogAnswerer_.disconnect();
-        QObject::connect(&dialogAnswerer_, &QTimer::timeout,
-                         [this, name = QString::fromUtf8(name), answer = std::move(answer)] {
-                             auto* dialog = window().view().findChild<QDialog*>(name);
-                             if (!dialog || !dialog->isVisible()) return;
-                             dialogAnswerer_.stop();
-                             answer(*dialog);
-                         });
-        dialogAnswerer_.start(50);
-    }
-
-    // Study records of the card for the first `n` questions of the subject, set as given.
-    std::vector<std::string> RecordQuestions(const std::string& subject, int n,
-                                             const std::string& set) {
-        std::vector<std::string> ids;
-        auto rows = root->databases().bank.Query(
-            "SELECT 标识 FROM 题库表 WHERE 题型 = ? AND 单多判 = '单项选择题' ORDER BY 标识 "
-            "LIMIT ?",
-            {subject, n});
-        EXPECT_TRUE(rows.ok());
-        auto& work = root->databases().work;
-        for (const auto& r : *rows) {
-            ids.push_back(r[0].asText());
-            EXPECT_TRUE(work.Execute("INSERT INTO xjjhb (kh, km, bs) VALUES ('demo01', ?, ?)",
-                                     {subject, ids.back()})
-                            .ok());
-            EXPECT_TRUE(work.Execute("UPDATE xjjhb SET " + set + " WHERE kh = 'demo01' AND bs = ?",
-                                     {ids.back()})
-                            .ok());
-        }
-        return ids;
-    }
-    QTimer dialogAnswerer_;
-
-    StandinServer server;
-    TempDir dir;
-    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
-    FakePrompt prompt;
-    RecordingSurroundings surroundings;
-    std::unique_ptr<app::AppRoot> root;
-};
 
 TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
     SignIn();
@@ -330,23 +183,6 @@ TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
     EXPECT_EQ(Find<QLabel>("ts4")->text().toStdString(), shell::kAnswerStatus);
 }
 
-// Runs `act` on the modal dialog `name` once it shows while `start` runs; false when it never did.
-bool OnDialog(const char* name, const std::function<void(QDialog&)>& act,
-              const std::function<void()>& start) {
-    bool done = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (done || !dialog || dialog->objectName() != QString::fromUtf8(name)) return;
-        done = true;
-        act(*dialog);
-    });
-    poll.start(100);
-    start();
-    poll.stop();
-    return done;
-}
-
 // Clicks the link of a page once the page shows it.
 void ClickLink(app::WebPageBrowser& page, const QString& href) {
     const QString link = QStringLiteral("document.querySelector(\"a[href='%1']\")").arg(href);
@@ -366,7 +202,8 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     ASSERT_TRUE(OnDialog(
         "frmxjrd",
         [](QDialog& d) {
-            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("xj3")), Qt::LeftButton);
+            auto* xj3 = d.findChild<QRadioButton*>(QStringLiteral("xj3"));
+            QTest::mouseClick(xj3, Qt::LeftButton, {}, QPoint(6, xj3->height() / 2));
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmd")), Qt::LeftButton);
         },
         [&] { QTest::mouseClick(Find<QPushButton>("XPButton12"), Qt::LeftButton); }));
@@ -421,10 +258,25 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     // Handed in again; "错题重做" on the result page starts the paper of its wrong question.
     QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
     ASSERT_FALSE(session().TestRunning());
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.zwmxdisp"));
+    ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("Framezwmx")->isVisible(); }));
     ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.ctcza"));
     ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
     EXPECT_EQ(session().paperKey, chapterPaper + "_错题试卷");
     EXPECT_EQ(session().testQuestionCount, 1);
+
+    // The clearing link of the test page clears the chapter paper and opens it again from 1.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(0)"), Qt::LeftButton);
+    chose = false;
+    modeClicker.start(50);
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.czsj"));
+    ASSERT_TRUE(WaitUntil([&] { return chose && session().TestRunning(); }));
+    modeClicker.stop();
+    EXPECT_EQ(session().paperKey, chapterPaper);
+    EXPECT_EQ(session().mainQuestionNumber, 1);
+    EXPECT_EQ(work.QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {chapterPaper})
+                  ->asText(),
+              "1");
 }
 
 TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
@@ -499,20 +351,22 @@ TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) 
     ASSERT_EQ(wrong.size(), 2u);
 
     QStringList categories;
-    AnswerDialog("frmctcz", [&](QDialog& dialog) {
-        auto* combokm = dialog.findChild<QListWidget*>(QStringLiteral("Combokm"));
-        auto* listlb = dialog.findChild<QListWidget*>(QStringLiteral("Listlb"));
-        if (combokm->currentItem()) categories << combokm->currentItem()->text();
-        for (int i = 0; i < listlb->count(); ++i)
-            if (listlb->item(i)->checkState() == Qt::Checked) categories << listlb->item(i)->text();
-        auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
-        // On its box: the check box is wider than its box and caption.
-        QTest::mouseClick(check1, Qt::LeftButton, {}, QPoint(8, check1->height() / 2));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
-    });
-    QTest::mouseClick(Find<QPushButton>("tabcmd(1)"), Qt::LeftButton);
-    dialogAnswerer_.stop();
+    ASSERT_TRUE(OnDialog(
+        "frmctcz",
+        [&](QDialog& dialog) {
+            auto* combokm = dialog.findChild<QListWidget*>(QStringLiteral("Combokm"));
+            auto* listlb = dialog.findChild<QListWidget*>(QStringLiteral("Listlb"));
+            if (combokm->currentItem()) categories << combokm->currentItem()->text();
+            for (int i = 0; i < listlb->count(); ++i)
+                if (listlb->item(i)->checkState() == Qt::Checked)
+                    categories << listlb->item(i)->text();
+            auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
+            // On its box: the check box is wider than its box and caption.
+            QTest::mouseClick(check1, Qt::LeftButton, {}, QPoint(8, check1->height() / 2));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("tabcmd(1)"), Qt::LeftButton); }));
     // The main subject chosen, every category of it ticked.
     ASSERT_GE(categories.size(), 2);
     EXPECT_EQ(categories.front().toStdString(), subject);
@@ -545,31 +399,40 @@ TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
 
     // Closed with its close box: nothing is composed and nothing is said.
     QString caption;
-    AnswerDialog("frmxfsj", [&](QDialog& dialog) {
-        caption = dialog.windowTitle();
-        dialog.close();
-    });
     prompt.messages.clear();
-    ClickTreeNode(roots.front());
+    ASSERT_TRUE(OnDialog(
+        "frmxfsj",
+        [&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            dialog.close();
+        },
+        [&] { ClickTreeNode(roots.front()); }));
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Tavlen系统"))) << caption.toStdString();
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(session().TestRunning());
     EXPECT_EQ(window().panel().practiceState, "");
 
-    AnswerDialog("frmxfsj", [&](QDialog& dialog) {
+    const auto chooseMarked = [](QDialog& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdxf(4)")),
                           Qt::LeftButton);
-    });
-    ClickTreeNode(roots.front());
+    };
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] { ClickTreeNode(roots.front()); }));
     EXPECT_EQ(window().panel().practiceState, "已经标记");
     EXPECT_TRUE(session().paperKey.starts_with("细分试卷_(已经标记)" + subject))
         << session().paperKey;
     EXPECT_TRUE(session().TestRunning());
-    EXPECT_EQ(
-        root->databases()
-            .work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
-            ->asInt(),
-        3);
+    auto& work = root->databases().work;
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
+                  ->asInt(),
+              3);
+
+    // The panel's button of the settings tab asks the same chooser.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] {
+        QTest::mouseClick(Find<QPushButton>("cmdscflsj"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = '细分试卷'")->asInt(),
+              2);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
     records_->Attach(questionDialogs_);
     panelView_ = new PaperPanelView(
-        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, view_.get());
+        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
@@ -254,6 +254,7 @@ void MainWindowAssembly::UnloadAndClose() {
     core_.uploader().ClearMainWindowStartTime();
     core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
+    records_->CloseExamDialogs();
     surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();
     hostWebtxfz_.Release();

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "papers/criteria_paper.h"
 #include "papers/smart_paper.h"
@@ -41,11 +39,12 @@ void Fill(QComboBox& box, const std::vector<std::string>& items, const std::stri
 
 PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& panel,
                                const BankTextCodec& codec, std::function<void()> changed,
-                               QWidget* parent)
+                               PracticeStateChooser frmxfsj, QWidget* parent)
     : QGroupBox(QStringLiteral("试卷管理"), parent),
       ctx_(ctx),
       panel_(panel),
-      changed_(std::move(changed)) {
+      changed_(std::move(changed)),
+      frmxfsj_(std::move(frmxfsj)) {
     setObjectName(QStringLiteral("Frame2"));
     combokm_ = Named(new QComboBox(this), "Combokm");
     comboxctx_ = Named(new QComboBox(this), "Comboxctx");
@@ -130,11 +129,7 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
         4, 4, 1, 2);
     grid->addWidget(combstfl_, 5, 0, 1, 2);
     grid->addWidget(Button("cmdscflsj", "按做题情况生成分类试卷",
-                           [this] {
-                               frmMain::cmdscflsj_Click(
-                                   ctx_, panel_,
-                                   [this](papers::PaperPanel& p) { ChoosePracticeState(p); });
-                           }),
+                           [this] { frmMain::cmdscflsj_Click(ctx_, panel_, frmxfsj_); }),
                     5, 2, 1, 2);
     grid->addWidget(label("试卷删除："), 4, 6);
     grid->addWidget(combtqsj_, 4, 7);
@@ -156,30 +151,6 @@ QPushButton* PaperPanelView::Button(const char* name, const char* caption,
         if (changed_) changed_();
     });
     return b;
-}
-
-void PaperPanelView::ChoosePracticeState(papers::PaperPanel& panel) {
-    QDialog chooser(this);
-    chooser.setObjectName(QStringLiteral("frmxfsj"));
-    chooser.setWindowTitle(QStringLiteral("细分试卷"));
-    auto* layout = new QVBoxLayout(&chooser);
-    auto* row = new QHBoxLayout;
-    panel.practiceState.clear();
-    // The buttons in the chooser's own order.
-    const int order[] = {2, 0, 1, 3, 4, 5};
-    for (int k = 0; k < 6; ++k) {
-        const char* state = papers::kPracticeStates[static_cast<std::size_t>(order[k])].data();
-        auto* b = new QPushButton(QString::fromUtf8(state), &chooser);
-        b->setObjectName(QStringLiteral("cmdxf(%1)").arg(k));
-        connect(b, &QPushButton::clicked, &chooser, [&panel, &chooser, state] {
-            panel.practiceState = state;
-            chooser.accept();
-        });
-        row->addWidget(b);
-    }
-    layout->addLayout(row);
-    layout->addWidget(new QLabel(QStringLiteral("提示：点击以上按钮生成相应试卷..."), &chooser));
-    chooser.exec();
 }
 
 void PaperPanelView::Redraw() {

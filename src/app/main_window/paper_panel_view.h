@@ -22,21 +22,24 @@ namespace tavlen::app {
 class PaperPanelView : public QGroupBox {
     Q_OBJECT
   public:
-    // changed: redraws the rest of the main window (the paper tree) after a command.
+    // A practice-state chooser (frmxfsj), shown modally; it writes the panel's practice state.
+    using PracticeStateChooser = std::function<void(papers::PaperPanel&)>;
+
+    // changed: redraws the rest of the main window (the paper tree) after a command;
+    // frmxfsj: the chooser of "按做题情况生成分类试卷".
     PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& panel,
                    const BankTextCodec& codec, std::function<void()> changed,
-                   QWidget* parent = nullptr);
+                   PracticeStateChooser frmxfsj, QWidget* parent = nullptr);
 
     void Redraw();
 
   private:
     QPushButton* Button(const char* name, const char* caption, std::function<void()> handler);
-    // frmxfsj: the practice-state chooser; its answer goes into Combstfl ("" = none chosen).
-    void ChoosePracticeState(papers::PaperPanel& panel);
 
     papers::PapersContext& ctx_;
     papers::PaperPanel& panel_;
     std::function<void()> changed_;
+    PracticeStateChooser frmxfsj_;
     QComboBox *combokm_, *comboxctx_, *combozj_, *combstfl_, *combtqsj_;
     QListWidget* list1_;
     QCheckBox *checksj_, *checkxxsj_;

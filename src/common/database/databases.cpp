@@ -77,6 +77,11 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
             return unusable(kBankFile, std::string("missing table ") + table);
     }
 
+    // The paper tree and the chapter lists walk parts of the bank's tree index again and again:
+    // keep them in memory once read.
+    if (Status cached = bank->Exec("PRAGMA cache_size = -16384"); !cached)
+        log.Write("bank cache size", cached.error());
+
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto info = db::Database::Open(full(kInfoFile), "");
     if (!info) return unusable(kInfoFile, info.error());
@@ -115,9 +120,11 @@ Status SeedKindSettings(db::Database& work, db::Database& bank) {
             auto existing = d.Query("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
             TRY(existing);
             if (!existing->empty() && (*existing)[0][0].asInt() > 0) continue;
-            auto questions = bank.Query("SELECT count(*) FROM 题库表 WHERE 单多判 = ?", {name});
+            // Whether the kind has a question at all: one index seek, not a count of them.
+            auto questions =
+                bank.Query("SELECT EXISTS (SELECT 1 FROM 题库表 WHERE 单多判 = ?)", {name});
             TRY(questions);
-            if (questions->empty() || (*questions)[0][0].asInt() <= 0) continue;
+            if (questions->empty() || (*questions)[0][0].asInt() == 0) continue;
             TRY(d.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, '50', '1', '1')",
                           {id, name}));
         }

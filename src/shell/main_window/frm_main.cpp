@@ -1,5 +1,6 @@
 #include "shell/main_window/frm_main.h"
 
+#include "common/database/bank_lists.h"
 #include "common/settings/ini_file.h"
 #include "papers/composition.h"
 #include "papers/exam_clock.h"
@@ -39,16 +40,9 @@ bool FrmMain::Form_Load(const std::string& loginCaption) {
 
 void FrmMain::Lx_Disp() {
     auto& s = p_.ctx.session;
-    auto texts = [&](const char* sql) {
-        std::vector<std::string> out;
-        auto rows = p_.ctx.bank().Query(sql);
-        if (rows.ok())
-            for (const auto& r : *rows) out.push_back(r[0].asText());
-        return out;
-    };
-    const auto categories = texts("SELECT DISTINCT 类别 FROM 题库表 ORDER BY 类别");
-    if (!categories.empty()) p_.panel.category = categories.back();
-    s.subjects = texts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型");
+    // The category list selects its last entry, the subject lists theirs.
+    if (auto last = modDB::LastBankCategory(p_.ctx.bank())) p_.panel.category = *last;
+    s.subjects = modDB::BankSubjects(p_.ctx.bank());
     if (!s.subjects.empty()) p_.panel.subject = s.subjects.back();
     frmMain::TxFzA(p_.ctx);
 }

@@ -16,7 +16,7 @@ namespace tavlen::shell {
 
 inline constexpr const char* kDownloadDoneMessage = "做题记录下载完毕！";
 inline constexpr const char* kDownloadFailedMessage =
-    "做题记录下载失败！请检查网络连接后再试，本机的做题记录未被改动。";
+    "做题记录下载失败！本机的做题记录未被改动，请稍后再试。";
 inline constexpr const char* kRecordsUpdateFailedMessage = "做题记录更新出错！记录未被改动。";
 
 // The buttons of the dialog, in the order they stand.

@@ -55,6 +55,13 @@ void SettingsInfoShots(Shooter& s);
 // the paper tree, each closed without a choice.
 void ChooserShots(Shooter& s);
 
+// The latest notice popped up soon after the main window opened, the notice tab it opens and
+// the account page of the card; ends on the test tab.
+void NoticeShots(Shooter& s);
+
+// The feedback dialog of the first question of the last paper.
+void FeedbackShots(Shooter& s);
+
 // The skin chooser as it opens and the study-progress report of the main window's subject.
 void SkinAndProgressShots(Shooter& s);
 
