@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,11 +32,16 @@
 #include "app/main_window/node_tree_model.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "app/records/frmzjsj_dialog.h"
+#include "app/review/review_window.h"
 #include "app/root/app_root.h"
 #include "app/support/demo_folder.h"
 #include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
 #include "shell/base/not_available.h"
+#include "shell/paper_tree/paper_tree_controller.h"
+#include "shell/review/exam_window_common.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"
@@ -311,6 +317,44 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     EXPECT_EQ(display, " 42");
 }
 
+// "仿真考试" from the tree opens the simulated exam on the chapter; "返回" closes it, leaving no
+// window behind. The button refuses a paper with a compound question with its message.
+TEST_F(MainWindowGuiTest, SimulatedExamOpensOnAChoicePaperAndRefusesACompoundOne) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    std::string shownQuestion;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // Once its activation has shown the question.
+        if (!modal || modal->objectName() != QStringLiteral("Frmfz") ||
+            !session().paperViewCurrent || !shownQuestion.empty())
+            return;
+        shownQuestion = session().questionNumberText;
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("XPbutton3")),
+                          Qt::LeftButton);
+    });
+    closer.start(50);
+    OpenFirstChapterInTestMode("Command1(2)");
+    closer.stop();
+    EXPECT_EQ(shownQuestion, "1");
+    EXPECT_TRUE(session().TestRunning());
+    EXPECT_FALSE(session().examWindowOpen);
+    EXPECT_EQ(window().simExam().window(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(session().keypadOption);  // "返回" restores it from the settings
+
+    ASSERT_TRUE(root->databases()
+                    .work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 单多判, 标识) VALUES "
+                             "(1, '复合卷', '单项选择题', '1'), (2, '复合卷', 'B1型题', '2')")
+                    .ok());
+    session().paperKey = "复合卷";
+    prompt.messages.clear();
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kCompoundNotSupported});
+    EXPECT_EQ(window().simExam().window(), nullptr);
+}
+
 TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     auto js = [&](const char* view, const QString& script) {
@@ -341,6 +385,78 @@ TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
                                                 {static_cast<std::int64_t>(std::stoll(id))});
     ASSERT_TRUE(ts.has_value());
     EXPECT_EQ(ts->asText(), "30");
+}
+
+// "高级复习" from the tree: the review window over the main window, rated, marked, with its
+// note and mastery class shown, handed in.
+TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    papers::PapersContext& ctx = root->core().context();
+    auto field = [&](papers::StudyField f) {
+        return modpublic::GetQuestionStudyField(ctx, session().currentQuestionSubject,
+                                                session().currentQuestionId, f);
+    };
+    bool drove = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        app::ReviewWindow* review = window().reviewWindow();
+        // The question shown and drawn: the window's activation has finished.
+        if (drove || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
+            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
+            return;
+        drove = true;
+        driver.stop();
+        auto child = [&]<typename T>(T*, const char* name) {
+            return review->findChild<T*>(QString::fromUtf8(name));
+        };
+        auto& page = review->page();
+        ASSERT_TRUE(WaitUntil([&] { return page.ElementText("ksda").has_value(); }));
+        EXPECT_EQ(session().questionNumberText, "1");
+        EXPECT_TRUE(child((QLabel*)nullptr, "tsxx(2)")->text().startsWith(QStringLiteral("题型:")));
+        EXPECT_FALSE(child((QLabel*)nullptr, "labkksj")->text().isEmpty());
+        // The mastery class of the question stands beside its button.
+        EXPECT_FALSE(review->controller().state().masteryClass.empty());
+
+        // The rating takes the candidate's clicks (on the option's mark).
+        auto choose = [&](const char* name) {
+            auto* option = child((QRadioButton*)nullptr, name);
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        };
+        choose("xj3");
+        choose("XPRadioButton1");
+        EXPECT_EQ(field(papers::StudyField::xj), "3");
+        EXPECT_EQ(field(papers::StudyField::jh), "1");
+
+        ASSERT_TRUE(frmMain::ZjsjUpdatePz(ctx, 1, "复习时的批注").ok());
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton12"), Qt::LeftButton);
+        EXPECT_EQ(session().questionNumberText, "2");
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "xj1")->isChecked());
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton11"), Qt::LeftButton);
+        EXPECT_EQ(child((QPlainTextEdit*)nullptr, "txtpz")->toPlainText().toStdString(),
+                  "复习时的批注");
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "xj3")->isChecked());
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "XPRadioButton1")->isChecked());
+        EXPECT_EQ(field(papers::StudyField::xj), "3");
+
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton4"), Qt::LeftButton);
+        EXPECT_TRUE(child((QPushButton*)nullptr, "buttred")->isVisible());
+        EXPECT_FALSE(child((QPushButton*)nullptr, "SmartNetXpButton4")->isVisible());
+        EXPECT_EQ(field(papers::StudyField::biaoji), "1");
+
+        prompt.yesNoAnswers = {true};
+        QTest::mouseClick(child((QPushButton*)nullptr, "buttjj"), Qt::LeftButton);
+    });
+    driver.start(50);
+    OpenFirstChapterInTestMode("Command1(3)");
+    driver.stop();
+    ASSERT_TRUE(drove);
+    EXPECT_EQ(window().reviewWindow(), nullptr);
+    EXPECT_FALSE(session().reviewWindowOpen);
+    EXPECT_FALSE(session().TestRunning());
+    EXPECT_EQ(prompt.messages.back(), shell::kExamHandInQuestion);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Js(QStringLiteral("document.body.innerText")).find("试卷名称") != std::string::npos;
+    }));
 }
 
 TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) {

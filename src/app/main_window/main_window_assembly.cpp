@@ -71,10 +71,14 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
                          .activeWindow = [this] {
+                             if (review_ && review_->isActiveWindow())
+                                 return pages::ActiveWindow::Review;
+                             if (simExam_->Active()) return pages::ActiveWindow::SimulatedExam;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
                          }});
+    studyWindows_.advancedReview = [this] { OpenAdvancedReview(); };
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
     questionDialogs_.studyProgress = [this](int i) { dialogs_.OpenStudyProgress(i); };
     records_ = std::make_unique<RecordWiring>(
@@ -84,6 +88,12 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
+    // Frmts, frmxjrd and frmdajs are set by their windows once those are built.
+    SimExamServices exam;
+    exam.displayDialog = [this] { displayDialog_().exec(); };
+    exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
+    simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
+    studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
     keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
@@ -105,6 +115,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
     online_.reset();
+    simExam_.reset();
     keypadFeed_.reset();
     infoTabs_.reset();
     settingsTab_.reset();
@@ -252,7 +263,6 @@ void MainWindowAssembly::UnloadAndClose() {
     timer1_.Stop();
     online_->notices().Stop();
     core_.uploader().ClearMainWindowStartTime();
-    core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
     records_->CloseExamDialogs();
     surroundings_.UnloadOthersAndClose();
@@ -262,13 +272,17 @@ void MainWindowAssembly::UnloadAndClose() {
 
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
+    if (review_) review_->ClockTicked();
+    simExam_->ClockTicked(session);
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
     records_->CloseExamDialogs();
+    simExam_->UnloadForTimeLimit();
     if (frmbj2_) frmbj2_->reject();
+    if (review_) review_->CloseForLimit();
 }
 
 void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int start, int size) {

@@ -68,6 +68,7 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
         if (!TableExists(*work, table))
             return unusable(kWorkFile, std::string("missing table ") + table);
     }
+    if (Status kept = KeepJournal(*work); !kept) return unusable(kWorkFile, kept.error());
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
@@ -103,6 +104,13 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 bool TableExists(db::Database& work, const std::string& name) {
     if (name.rfind("MSys", 0) == 0) return false;
     return work.TableExists(name);
+}
+
+Status KeepJournal(db::Database& work) {
+    auto mode = work.QueryValue("PRAGMA journal_mode = PERSIST");
+    if (!mode || mode->asText() != "persist")
+        return Error{"cannot keep the journal of " + work.path()};
+    return Ok();
 }
 
 Status EnsureKindSettingsTable(db::Database& work) {
