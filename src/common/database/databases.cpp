@@ -77,6 +77,8 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
             return unusable(kWorkFile, std::string("missing table ") + table);
     }
     if (Status kept = KeepJournal(*work); !kept) return unusable(kWorkFile, kept.error());
+    if (Status indexed = work->Exec(schema::AnswerSheetIndexDdl()); !indexed)
+        return unusable(kWorkFile, indexed.error());
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = bankOpening.get();
