@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -53,6 +54,16 @@ QString Utf(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The settings tab holds two panels and five pages: it scrolls.
+constexpr int kSettingsPageHeight = 160;
+QWidget* Scrolled(QWidget* frame) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(frame);
+    return scroll;
+}
+
 }  // namespace
 
 FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
@@ -81,7 +92,7 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
         QWidget* frame = k == 0 ? BuildTestFrame() : new QWidget(this);
         frame->setObjectName(QString::fromUtf8(kFrameNames[k]));
         if (k != 0) new QVBoxLayout(frame);
-        frames_->addWidget(frame);
+        frames_->addWidget(k == 2 ? Scrolled(frame) : frame);
         frameOfTab_[k] = frame;
     }
     webBrowser8.setObjectName(QStringLiteral("WebBrowser8"));
@@ -256,6 +267,8 @@ QWebEngineView* FrmMainView::Browser(const QString& name) {
     QWidget* frame = Frame(FrameOfBrowser(name));
     auto* view = new QWebEngineView(frame);
     view->setObjectName(name);
+    // The settings tab scrolls: each of its pages keeps a readable height.
+    if (FrameOfBrowser(name) == 2) view->setMinimumHeight(kSettingsPageHeight);
     // A page takes the frame's free height; buttons and boxes keep theirs.
     if (auto* box = qobject_cast<QBoxLayout*>(frame->layout()))
         box->addWidget(view, 1);
@@ -285,7 +298,9 @@ void FrmMainView::RedrawClock() {
 void FrmMainView::Redraw() {
     const auto& s = ctx_.session;
     setWindowTitle(Utf(state_.caption));
-    frames_->setCurrentWidget(Frame(state_.shownFrame));
+    QWidget* page = Frame(state_.shownFrame);
+    while (page->parentWidget() != frames_) page = page->parentWidget();
+    frames_->setCurrentWidget(page);
     if (shownTreeRevision_ != treeCtl_.tree().revision()) {
         shownTreeRevision_ = treeCtl_.tree().revision();
         model_->Show(treeCtl_.tree().nodes());

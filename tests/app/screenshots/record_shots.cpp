@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "app/main_window/frm_main_view.h"
@@ -62,6 +64,18 @@ void RecordShots(Shooter& s) {
     s.Save(w->view(), "settings_tab");
     if (auto* panel = w->view().findChild<QWidget*>(QStringLiteral("Frame2")))
         s.Save(*panel, "settings_panel");
+    // The tab scrolled down to its pages.
+    if (auto* frame = w->view().findChild<QWidget*>(QStringLiteral("Framextsz"))) {
+        for (QWidget* p = frame; p; p = p->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                s.Settle(800);
+                s.Save(w->view(), "settings_pages");
+                scroll->verticalScrollBar()->setValue(0);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace tavlen::screenshots
