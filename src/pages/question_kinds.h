@@ -32,5 +32,10 @@ inline bool IsSimple(std::string_view k) {
 inline bool IsCompound(std::string_view k) {
     return papers::IsCompoundClass(papers::ScoringClass(k));
 }
+// The kinds the review page answers with options: the simple and the compound kinds; every
+// other kind is answered in a text box there.
+inline bool IsReviewObjective(std::string_view k) {
+    return IsSimple(k) || IsCompound(k);
+}
 
 }  // namespace tavlen::pages::kinds

@@ -11,6 +11,8 @@ namespace tavlen::papers {
 
 // Shown when a test cannot be started.
 inline constexpr const char* kTestStartFailedMessage = "试卷启动出错！答题表未能写入，请重试。";
+// Shown when a question's mark cannot be saved.
+inline constexpr const char* kMarkFailedMessage = "标记出错！本题的标记未能保存。";
 
 }  // namespace tavlen::papers
 

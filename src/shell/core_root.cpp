@@ -65,10 +65,6 @@ void CoreRoot::AttachWindows(const CoreWindows& windows) {
     }
 }
 
-namespace {
-constexpr const char* kMarkFailedMessage = "标记出错！本题的标记未能保存。";
-}  // namespace
-
 pages::KeypadWindow CoreRoot::MainKeypadWindow() {
     pages::KeypadWindow w;
     w.page = &mainBrowser_;
@@ -79,7 +75,7 @@ pages::KeypadWindow CoreRoot::MainKeypadWindow() {
     w.next = [this] { mainPage_.SmartNetXpButton12_Click(); };
     w.mark = [this](int n) {
         if (!ui::ReportFailure(ctx_.prompt, ctx_.log, frmMain::ZjsjUpdateBj(ctx_, n),
-                               kMarkFailedMessage))
+                               papers::kMarkFailedMessage))
             return;
         mainPage_.ShowQuestion(n);
     };

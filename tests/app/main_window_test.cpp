@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,164 +32,22 @@
 #include "app/main_window/node_tree_model.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "app/records/frmzjsj_dialog.h"
+#include "app/review/review_window.h"
 #include "app/root/app_root.h"
 #include "app/support/demo_folder.h"
+#include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
+#include "papers/study_records.h"
+#include "papers/test_run.h"
 #include "shell/base/not_available.h"
+#include "shell/paper_tree/paper_tree_controller.h"
+#include "shell/review/exam_window_common.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::testing {
 namespace {
-
-class MainWindowGuiTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root = OpenDemoRoot(server, appPath, prompt, surroundings);
-        ASSERT_NE(root, nullptr);
-    }
-    void TearDown() override { root.reset(); }
-
-    papers::TestSession& session() { return root->core().session(); }
-    app::MainWindowAssembly& window() { return *root->mainWindow(); }
-
-    std::string Js(const QString& expression) {
-        auto v = root->mainBrowser().Evaluate(expression);
-        return v ? v->toString().toStdString() : "<no answer>";
-    }
-    std::string Sheet(int n) {
-        auto v = root->databases().work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
-        return v ? v->asText() : "";
-    }
-    template <typename T>
-    T* Find(const char* name) {
-        return window().view().findChild<T*>(QString::fromUtf8(name));
-    }
-    // Clicks option `letter` of the question on screen with the mouse, where the page shows it.
-    void ClickOption(int n, char letter) {
-        const QString id = QStringLiteral("ID_1_%1@%2").arg(QLatin1Char(letter)).arg(n);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Js(QStringLiteral("!!document.getElementById('%1')").arg(id)) == "true";
-        })) << id.toStdString();
-        // Measured once the page and its pictures are in place (they move the options).
-        ASSERT_TRUE(WaitUntil([&] {
-            return Js(QStringLiteral("document.readyState == 'complete' && "
-                                     "Array.from(document.images).every(i => i.complete)")) ==
-                   "true";
-        }));
-        const std::string rect =
-            Js(QStringLiteral("(function(){var e=document.getElementById('%1');"
-                              "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
-                              "return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2});})()")
-                   .arg(id));
-        const auto o = QJsonDocument::fromJson(QByteArray::fromStdString(rect)).object();
-        QWebEngineView* view = Find<QWebEngineView>("brw2");
-        ASSERT_NE(view, nullptr);
-        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
-        const QPoint at(o["x"].toInt(), o["y"].toInt());
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        // The offscreen platform does not always hand synthetic mouse input to the page: then
-        // the option is clicked by the page itself.
-        if (!WaitUntil([&] { return !Sheet(n).empty(); }, 1000)) {
-            root->mainBrowser().page().runJavaScript(
-                QStringLiteral("document.getElementById('%1').click();").arg(id));
-        }
-    }
-
-    // The login window with the demo card; its success opens the main window.
-    void SignIn() {
-        session().cardNumber.clear();
-        root->Start();
-        app::FrmLoginView& login = root->login().view();
-        auto* button = login.findChild<QPushButton*>(QStringLiteral("XPbutton1"));
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtkh")), "demo01");
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")), "tv2012");
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_NE(root->mainWindow(), nullptr);
-        ASSERT_TRUE(window().view().isVisible());
-    }
-
-    // The first chapter of the tree, clicked; the mode chooser answered with the mode button
-    // (Command1(0) "题库测试", Command1(1) "题库练习").
-    void OpenFirstChapterInTestMode(const char* modeButton = "Command1(0)") {
-        auto* trv = Find<QTreeView>("trv");
-        ASSERT_NE(trv, nullptr);
-        auto* model = static_cast<app::NodeTreeModel*>(trv->model());
-        QModelIndex chapter;
-        for (const QModelIndex& i :
-             model->match(model->index(0, 0), app::kNodeKeyRole, QStringLiteral("K_"), 1,
-                          Qt::MatchStartsWith | Qt::MatchRecursive))
-            chapter = i;
-        ASSERT_TRUE(chapter.isValid());
-        bool chose = false;
-        AnswerDialog("frmselect", [&](QDialog& dialog) {
-            chose = true;
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromUtf8(modeButton)),
-                              Qt::LeftButton);
-        });
-        ClickTreeNode(chapter);
-        ASSERT_TRUE(chose);
-    }
-
-    // Clicks a node of the paper tree with the mouse.
-    void ClickTreeNode(const QModelIndex& node) {
-        auto* trv = Find<QTreeView>("trv");
-        trv->scrollTo(node);
-        // The tree is laid out before the click finds its node.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().view()));
-        ASSERT_TRUE(WaitUntil([&] { return trv->visualRect(node).isValid(); }));
-        // A click soon after another one at the same place would count as a double click.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(node).center());
-        dialogAnswerer_.stop();
-    }
-
-    // Answers the modal dialog of that name once, when it shows, while the next click runs.
-    void AnswerDialog(const char* name, std::function<void(QDialog&)> answer) {
-        dialogAnswerer_.disconnect();
-        QObject::connect(&dialogAnswerer_, &QTimer::timeout,
-                         [this, name = QString::fromUtf8(name), answer = std::move(answer)] {
-                             auto* dialog = window().view().findChild<QDialog*>(name);
-                             if (!dialog || !dialog->isVisible()) return;
-                             dialogAnswerer_.stop();
-                             answer(*dialog);
-                         });
-        dialogAnswerer_.start(50);
-    }
-
-    // Study records of the card for the first `n` questions of the subject, set as given.
-    std::vector<std::string> RecordQuestions(const std::string& subject, int n,
-                                             const std::string& set) {
-        std::vector<std::string> ids;
-        auto rows = root->databases().bank.Query(
-            "SELECT 标识 FROM 题库表 WHERE 题型 = ? AND 单多判 = '单项选择题' ORDER BY 标识 "
-            "LIMIT ?",
-            {subject, n});
-        EXPECT_TRUE(rows.ok());
-        auto& work = root->databases().work;
-        for (const auto& r : *rows) {
-            ids.push_back(r[0].asText());
-            EXPECT_TRUE(work.Execute("INSERT INTO xjjhb (kh, km, bs) VALUES ('demo01', ?, ?)",
-                                     {subject, ids.back()})
-                            .ok());
-            EXPECT_TRUE(work.Execute("UPDATE xjjhb SET " + set + " WHERE kh = 'demo01' AND bs = ?",
-                                     {ids.back()})
-                            .ok());
-        }
-        return ids;
-    }
-    QTimer dialogAnswerer_;
-
-    StandinServer server;
-    TempDir dir;
-    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
-    FakePrompt prompt;
-    RecordingSurroundings surroundings;
-    std::unique_ptr<app::AppRoot> root;
-};
 
 TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
     SignIn();
@@ -330,23 +189,6 @@ TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
     EXPECT_EQ(Find<QLabel>("ts4")->text().toStdString(), shell::kAnswerStatus);
 }
 
-// Runs `act` on the modal dialog `name` once it shows while `start` runs; false when it never did.
-bool OnDialog(const char* name, const std::function<void(QDialog&)>& act,
-              const std::function<void()>& start) {
-    bool done = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (done || !dialog || dialog->objectName() != QString::fromUtf8(name)) return;
-        done = true;
-        act(*dialog);
-    });
-    poll.start(100);
-    start();
-    poll.stop();
-    return done;
-}
-
 // Clicks the link of a page once the page shows it.
 void ClickLink(app::WebPageBrowser& page, const QString& href) {
     const QString link = QStringLiteral("document.querySelector(\"a[href='%1']\")").arg(href);
@@ -457,10 +299,6 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     QTest::mouseClick(Find<QPushButton>("PushButton4"), Qt::LeftButton);
     EXPECT_TRUE(Find<QTreeView>("trv")->isVisible());
 
-    prompt.messages.clear();
-    QTest::mouseClick(Find<QPushButton>("cmdxxjd"), Qt::LeftButton);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kNotAvailableYet});
-
     // The calculator opens modally, computes and closes with its own button.
     QString shown;
     QString display;
@@ -477,6 +315,44 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     QTest::mouseClick(Find<QPushButton>("SmartNetXpButton2"), Qt::LeftButton);
     EXPECT_EQ(shown, "frmjsq");
     EXPECT_EQ(display, " 42");
+}
+
+// "仿真考试" from the tree opens the simulated exam on the chapter; "返回" closes it, leaving no
+// window behind. The button refuses a paper with a compound question with its message.
+TEST_F(MainWindowGuiTest, SimulatedExamOpensOnAChoicePaperAndRefusesACompoundOne) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    std::string shownQuestion;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // Once its activation has shown the question.
+        if (!modal || modal->objectName() != QStringLiteral("Frmfz") ||
+            !session().paperViewCurrent || !shownQuestion.empty())
+            return;
+        shownQuestion = session().questionNumberText;
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("XPbutton3")),
+                          Qt::LeftButton);
+    });
+    closer.start(50);
+    OpenFirstChapterInTestMode("Command1(2)");
+    closer.stop();
+    EXPECT_EQ(shownQuestion, "1");
+    EXPECT_TRUE(session().TestRunning());
+    EXPECT_FALSE(session().examWindowOpen);
+    EXPECT_EQ(window().simExam().window(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(session().keypadOption);  // "返回" restores it from the settings
+
+    ASSERT_TRUE(root->databases()
+                    .work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 单多判, 标识) VALUES "
+                             "(1, '复合卷', '单项选择题', '1'), (2, '复合卷', 'B1型题', '2')")
+                    .ok());
+    session().paperKey = "复合卷";
+    prompt.messages.clear();
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kCompoundNotSupported});
+    EXPECT_EQ(window().simExam().window(), nullptr);
 }
 
 TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
@@ -511,6 +387,78 @@ TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
     EXPECT_EQ(ts->asText(), "30");
 }
 
+// "高级复习" from the tree: the review window over the main window, rated, marked, with its
+// note and mastery class shown, handed in.
+TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    papers::PapersContext& ctx = root->core().context();
+    auto field = [&](papers::StudyField f) {
+        return modpublic::GetQuestionStudyField(ctx, session().currentQuestionSubject,
+                                                session().currentQuestionId, f);
+    };
+    bool drove = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        app::ReviewWindow* review = window().reviewWindow();
+        // The question shown and drawn: the window's activation has finished.
+        if (drove || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
+            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
+            return;
+        drove = true;
+        driver.stop();
+        auto child = [&]<typename T>(T*, const char* name) {
+            return review->findChild<T*>(QString::fromUtf8(name));
+        };
+        auto& page = review->page();
+        ASSERT_TRUE(WaitUntil([&] { return page.ElementText("ksda").has_value(); }));
+        EXPECT_EQ(session().questionNumberText, "1");
+        EXPECT_TRUE(child((QLabel*)nullptr, "tsxx(2)")->text().startsWith(QStringLiteral("题型:")));
+        EXPECT_FALSE(child((QLabel*)nullptr, "labkksj")->text().isEmpty());
+        // The mastery class of the question stands beside its button.
+        EXPECT_FALSE(review->controller().state().masteryClass.empty());
+
+        // The rating takes the candidate's clicks (on the option's mark).
+        auto choose = [&](const char* name) {
+            auto* option = child((QRadioButton*)nullptr, name);
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        };
+        choose("xj3");
+        choose("XPRadioButton1");
+        EXPECT_EQ(field(papers::StudyField::xj), "3");
+        EXPECT_EQ(field(papers::StudyField::jh), "1");
+
+        ASSERT_TRUE(frmMain::ZjsjUpdatePz(ctx, 1, "复习时的批注").ok());
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton12"), Qt::LeftButton);
+        EXPECT_EQ(session().questionNumberText, "2");
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "xj1")->isChecked());
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton11"), Qt::LeftButton);
+        EXPECT_EQ(child((QPlainTextEdit*)nullptr, "txtpz")->toPlainText().toStdString(),
+                  "复习时的批注");
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "xj3")->isChecked());
+        EXPECT_TRUE(child((QRadioButton*)nullptr, "XPRadioButton1")->isChecked());
+        EXPECT_EQ(field(papers::StudyField::xj), "3");
+
+        QTest::mouseClick(child((QPushButton*)nullptr, "SmartNetXpButton4"), Qt::LeftButton);
+        EXPECT_TRUE(child((QPushButton*)nullptr, "buttred")->isVisible());
+        EXPECT_FALSE(child((QPushButton*)nullptr, "SmartNetXpButton4")->isVisible());
+        EXPECT_EQ(field(papers::StudyField::biaoji), "1");
+
+        prompt.yesNoAnswers = {true};
+        QTest::mouseClick(child((QPushButton*)nullptr, "buttjj"), Qt::LeftButton);
+    });
+    driver.start(50);
+    OpenFirstChapterInTestMode("Command1(3)");
+    driver.stop();
+    ASSERT_TRUE(drove);
+    EXPECT_EQ(window().reviewWindow(), nullptr);
+    EXPECT_FALSE(session().reviewWindowOpen);
+    EXPECT_FALSE(session().TestRunning());
+    EXPECT_EQ(prompt.messages.back(), shell::kExamHandInQuestion);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Js(QStringLiteral("document.body.innerText")).find("试卷名称") != std::string::npos;
+    }));
+}
+
 TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     const std::string subject = window().state().subjectText;
@@ -519,20 +467,22 @@ TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) 
     ASSERT_EQ(wrong.size(), 2u);
 
     QStringList categories;
-    AnswerDialog("frmctcz", [&](QDialog& dialog) {
-        auto* combokm = dialog.findChild<QListWidget*>(QStringLiteral("Combokm"));
-        auto* listlb = dialog.findChild<QListWidget*>(QStringLiteral("Listlb"));
-        if (combokm->currentItem()) categories << combokm->currentItem()->text();
-        for (int i = 0; i < listlb->count(); ++i)
-            if (listlb->item(i)->checkState() == Qt::Checked) categories << listlb->item(i)->text();
-        auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
-        // On its box: the check box is wider than its box and caption.
-        QTest::mouseClick(check1, Qt::LeftButton, {}, QPoint(8, check1->height() / 2));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
-    });
-    QTest::mouseClick(Find<QPushButton>("tabcmd(1)"), Qt::LeftButton);
-    dialogAnswerer_.stop();
+    ASSERT_TRUE(OnDialog(
+        "frmctcz",
+        [&](QDialog& dialog) {
+            auto* combokm = dialog.findChild<QListWidget*>(QStringLiteral("Combokm"));
+            auto* listlb = dialog.findChild<QListWidget*>(QStringLiteral("Listlb"));
+            if (combokm->currentItem()) categories << combokm->currentItem()->text();
+            for (int i = 0; i < listlb->count(); ++i)
+                if (listlb->item(i)->checkState() == Qt::Checked)
+                    categories << listlb->item(i)->text();
+            auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
+            // On its box: the check box is wider than its box and caption.
+            QTest::mouseClick(check1, Qt::LeftButton, {}, QPoint(8, check1->height() / 2));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("tabcmd(1)"), Qt::LeftButton); }));
     // The main subject chosen, every category of it ticked.
     ASSERT_GE(categories.size(), 2);
     EXPECT_EQ(categories.front().toStdString(), subject);
@@ -565,31 +515,40 @@ TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
 
     // Closed with its close box: nothing is composed and nothing is said.
     QString caption;
-    AnswerDialog("frmxfsj", [&](QDialog& dialog) {
-        caption = dialog.windowTitle();
-        dialog.close();
-    });
     prompt.messages.clear();
-    ClickTreeNode(roots.front());
+    ASSERT_TRUE(OnDialog(
+        "frmxfsj",
+        [&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            dialog.close();
+        },
+        [&] { ClickTreeNode(roots.front()); }));
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Tavlen系统"))) << caption.toStdString();
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(session().TestRunning());
     EXPECT_EQ(window().panel().practiceState, "");
 
-    AnswerDialog("frmxfsj", [&](QDialog& dialog) {
+    const auto chooseMarked = [](QDialog& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdxf(4)")),
                           Qt::LeftButton);
-    });
-    ClickTreeNode(roots.front());
+    };
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] { ClickTreeNode(roots.front()); }));
     EXPECT_EQ(window().panel().practiceState, "已经标记");
     EXPECT_TRUE(session().paperKey.starts_with("细分试卷_(已经标记)" + subject))
         << session().paperKey;
     EXPECT_TRUE(session().TestRunning());
-    EXPECT_EQ(
-        root->databases()
-            .work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
-            ->asInt(),
-        3);
+    auto& work = root->databases().work;
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
+                  ->asInt(),
+              3);
+
+    // The panel's button of the settings tab asks the same chooser.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] {
+        QTest::mouseClick(Find<QPushButton>("cmdscflsj"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = '细分试卷'")->asInt(),
+              2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/choosers/frmselect.h"
 #include "shell/shell_fixture.h"
 #include "support/browser/headless_browser.h"
+#include "support/temp_dir.h"
 
 namespace tavlen::testing {
 namespace {
@@ -124,6 +125,37 @@ TEST_F(QuestionChooserTest, PageNumbersOutsideTheSheetAreDropped) {
     EXPECT_EQ(prompt.messages.back(), shell::kChooserHostFailed);
 }
 
+// frmbj, the simulated exam's chooser: its own commands and open flag; its list needs no paper.
+TEST_F(QuestionChooserTest, TheExamChooserSendsItsOwnCommands) {
+    shell::QuestionChooser frmbj{ctx,  display,     bank.codec(),
+                                 list, description, shell::ChooserKind::Exam};
+    pages::HyperApp host;
+    pages::Classhtml ct;
+    ASSERT_TRUE(host.Init(list));
+    host.AddObject("CT", ct);
+    int closes = 0;
+    shell::BindQuestionChooserCommands(ct, frmbj, [&] { ++closes; });
+    ASSERT_TRUE(frmbj.Form_Load(true));
+    EXPECT_TRUE(session.examChooserOpen);
+    EXPECT_FALSE(session.questionChooserOpen);
+    const std::string page = frmbj.ListPage();
+    EXPECT_NE(page.find("happ://ct.thxx(4)"), std::string::npos);
+    EXPECT_NE(page.find("happ://ct.xtjr(4)"), std::string::npos);
+    EXPECT_EQ(page.find("xtjr2"), std::string::npos);
+
+    host.MainIE_Sink_BeforeNavigate2("happ://ct.xtjr2(2)");  // not this chooser's command
+    EXPECT_EQ(session.jumpToQuestion, 0);
+    host.MainIE_Sink_BeforeNavigate2("happ://ct.xtjr(5)");
+    EXPECT_EQ(session.jumpToQuestion, 0);
+    host.MainIE_Sink_BeforeNavigate2("happ://ct.xtjr(2)");
+    EXPECT_EQ(session.jumpToQuestion, 2);
+    EXPECT_FALSE(session.examChooserOpen);
+    EXPECT_EQ(closes, 1);
+
+    session.paperKey.clear();
+    EXPECT_NE(frmbj.ListPage(), "");
+}
+
 TEST_F(QuestionChooserTest, DialogCommandsTakeOnlyQuestionsOfThePaper) {
     pages::HyperApp host;
     pages::Classhtml ct;
@@ -155,7 +187,9 @@ TEST_F(QuestionChooserTest, DialogCommandsTakeOnlyQuestionsOfThePaper) {
 TEST(FrmselectTest, ButtonsSetTheModeAndTheLoadEmptiesIt) {
     papers::TestSession session;
     session.studyMode = papers::StudyMode::BankTest;
-    shell::Frmselect frm(session);
+    TempDir app;
+    log::Log log(app.file("log.txt"));
+    shell::Frmselect frm(session, {app.path().string(), "", log});
     frm.Form_Load();
     EXPECT_EQ(session.studyMode, papers::StudyMode::None);
     EXPECT_FALSE(frm.Command1_Click(4));

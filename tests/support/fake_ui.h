@@ -3,6 +3,7 @@
 // and an event pump that advances that clock.
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class FakePrompt : public ui::Prompt {
     std::vector<std::string> messages;  // every text shown, in order
     std::deque<bool> yesNoAnswers;      // answers to YesNo; empty -> defaultYes
     bool defaultYes = true;
+    std::function<void()> whileAsking;                    // runs while a YesNo question is open
     std::deque<std::optional<std::string>> inputAnswers;  // answers to Input; empty -> nullopt
 
     void Message(const std::string& text, const std::string& = "") override {
@@ -26,6 +28,7 @@ class FakePrompt : public ui::Prompt {
     }
     bool YesNo(const std::string& text, const std::string& = "") override {
         messages.push_back(text);
+        if (whileAsking) whileAsking();
         if (yesNoAnswers.empty()) return defaultYes;
         bool a = yesNoAnswers.front();
         yesNoAnswers.pop_front();

@@ -33,6 +33,8 @@ constexpr const char* kFrameNames[shell::kTabCount] = {
     "frametkcs", "",          "Framextsz", "Framexxjl", "Framezwmx",
     "Framexgzl", "Frameyyzn", "Framekszx", "Framezxgg", "Framesybz",
 };
+// The least height of a page on the settings tab.
+constexpr int kSettingsPageHeight = 220;
 // The tab buttons stand in this order.
 constexpr int kTabOrder[shell::kTabCount] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9};
 
@@ -52,16 +54,6 @@ int FrameOfBrowser(const QString& name) {
 
 QString Utf(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The settings tab holds two panels and five pages: it scrolls.
-constexpr int kSettingsPageHeight = 160;
-QWidget* Scrolled(QWidget* frame) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(frame);
-    return scroll;
 }
 
 }  // namespace
@@ -92,7 +84,16 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
         QWidget* frame = k == 0 ? BuildTestFrame() : new QWidget(this);
         frame->setObjectName(QString::fromUtf8(kFrameNames[k]));
         if (k != 0) new QVBoxLayout(frame);
-        frames_->addWidget(k == 2 ? Scrolled(frame) : frame);
+        if (k == 2) {
+            // The settings tab holds more than the window's height: it scrolls.
+            auto* scroll = new QScrollArea(this);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(frame);
+            frames_->addWidget(scroll);
+        } else {
+            frames_->addWidget(frame);
+        }
         frameOfTab_[k] = frame;
     }
     webBrowser8.setObjectName(QStringLiteral("WebBrowser8"));
@@ -267,7 +268,7 @@ QWebEngineView* FrmMainView::Browser(const QString& name) {
     QWidget* frame = Frame(FrameOfBrowser(name));
     auto* view = new QWebEngineView(frame);
     view->setObjectName(name);
-    // The settings tab scrolls: each of its pages keeps a readable height.
+    // The settings tab's pages keep a readable height under its panels.
     if (FrameOfBrowser(name) == 2) view->setMinimumHeight(kSettingsPageHeight);
     // A page takes the frame's free height; buttons and boxes keep theirs.
     if (auto* box = qobject_cast<QBoxLayout*>(frame->layout()))
@@ -298,8 +299,9 @@ void FrmMainView::RedrawClock() {
 void FrmMainView::Redraw() {
     const auto& s = ctx_.session;
     setWindowTitle(Utf(state_.caption));
+    // The stack holds a frame itself, or the scroll area around it.
     QWidget* page = Frame(state_.shownFrame);
-    while (page->parentWidget() != frames_) page = page->parentWidget();
+    while (page->parentWidget() && page->parentWidget() != frames_) page = page->parentWidget();
     frames_->setCurrentWidget(page);
     if (shownTreeRevision_ != treeCtl_.tree().revision()) {
         shownTreeRevision_ = treeCtl_.tree().revision();

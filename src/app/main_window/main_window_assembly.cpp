@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWebEngineView>
 
@@ -34,12 +35,19 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       newUpdateWindow_(std::move(parts.newUpdateWindow)),
       predicted_(parts.http, serverBaseUrl_, parts.edition),
       questionDialogs_(ctx_.prompt),
-      modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
+      modeChooser_(std::make_unique<ModeChooserDialog>(
+          ctx_.session,
+          shell::UpdaterSwapParts{ctx_.appPath, parts.edition.UpdatePublicKey, ctx_.log})),
       treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, studyWindows_,
                                      composers_}),
       frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, studyWindows_,
                                   *this}),
-      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
+      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }),
+      dialogs_({ctx_, state_, [this] { return static_cast<QWidget*>(view_.get()); },
+                std::move(parts.newSkinChooser)}),
+      importProgress_(QString::fromStdString(ctx_.appPath), [this] {
+          return view_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+      }) {
     view_ =
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
@@ -63,18 +71,31 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
                          .activeWindow = [this] {
+                             if (review_ && review_->isActiveWindow())
+                                 return pages::ActiveWindow::Review;
+                             if (simExam_->Active()) return pages::ActiveWindow::SimulatedExam;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
                          }});
+    studyWindows_.advancedReview = [this] { OpenAdvancedReview(); };
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
+    questionDialogs_.studyProgress = [this](int i) { dialogs_.OpenStudyProgress(i); };
     records_ = std::make_unique<RecordWiring>(
         RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
     records_->Attach(questionDialogs_);
     panelView_ = new PaperPanelView(
-        ctx_, panel_, core_.codec(), composers_.frmxfsj, [this] { view_->Redraw(); }, view_.get());
+        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
+    // Frmts is set by its window once that is built.
+    SimExamServices exam;
+    exam.ratingDialog = [this](int n) { records_->OpenRating(n); };
+    exam.answerPopup = [this](int) { records_->OpenAnswerExplanation(); };
+    exam.displayDialog = [this] { displayDialog_().exec(); };
+    exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
+    simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
+    studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
     keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
@@ -96,6 +117,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
     online_.reset();
+    simExam_.reset();
     keypadFeed_.reset();
     infoTabs_.reset();
     settingsTab_.reset();
@@ -198,7 +220,7 @@ bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
            dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
            dialog == shell::Dialog::Feedback || dialog == shell::Dialog::RedoChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
-           (dialog == shell::Dialog::Update && newUpdateWindow_);
+           (dialog == shell::Dialog::Update && newUpdateWindow_) || dialogs_.Handles(dialog);
 }
 
 void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
@@ -222,6 +244,8 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
         newUpdateWindow_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Feedback) {
         questionDialogs_.OpenFeedback(frm_.CurrentQuestion());
+    } else if (dialogs_.Handles(dialog)) {
+        dialogs_.Open(dialog);
     }
     view_->Redraw();
     frm_.Form_Activate();
@@ -241,7 +265,6 @@ void MainWindowAssembly::UnloadAndClose() {
     timer1_.Stop();
     online_->notices().Stop();
     core_.uploader().ClearMainWindowStartTime();
-    core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
     records_->CloseExamDialogs();
     surroundings_.UnloadOthersAndClose();
@@ -251,13 +274,17 @@ void MainWindowAssembly::UnloadAndClose() {
 
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
+    if (review_) review_->ClockTicked();
+    simExam_->ClockTicked(session);
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
     records_->CloseExamDialogs();
+    simExam_->UnloadForTimeLimit();
     if (frmbj2_) frmbj2_->reject();
+    if (review_) review_->CloseForLimit();
 }
 
 void MainWindowAssembly::ShowRightWrongList(const std::string& filter, int start, int size) {

@@ -12,7 +12,8 @@ OnlineWiring::OnlineWiring(OnlineWiringParts parts)
     : p_(std::move(parts)),
       notices_({p_.core, p_.frm, p_.state, p_.view,
                 online::NoticeSource{p_.serverBaseUrl, p_.edition.ExamCategory}, p_.server}),
-      progress_(p_.view.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))),
+      progress_(p_.view.findChild<QProgressBar*>(QStringLiteral("ProgressBar1")),
+                [this] { p_.view.Redraw(); }),
       download_(p_.http, p_.core.context().bank(), p_.core.codec(), p_.core.tip(), progress_,
                 p_.core.context().prompt, p_.core.context().log, p_.pump,
                 p_.core.context().appPath) {

@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "papers/criteria_paper.h"
 #include "papers/smart_paper.h"
@@ -39,14 +38,13 @@ void Fill(QComboBox& box, const std::vector<std::string>& items, const std::stri
 }  // namespace
 
 PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& panel,
-                               const BankTextCodec& codec,
-                               std::function<void(papers::PaperPanel&)> frmxfsj,
-                               std::function<void()> changed, QWidget* parent)
+                               const BankTextCodec& codec, std::function<void()> changed,
+                               PracticeStateChooser frmxfsj, QWidget* parent)
     : QGroupBox(QStringLiteral("试卷管理"), parent),
       ctx_(ctx),
       panel_(panel),
-      frmxfsj_(std::move(frmxfsj)),
-      changed_(std::move(changed)) {
+      changed_(std::move(changed)),
+      frmxfsj_(std::move(frmxfsj)) {
     setObjectName(QStringLiteral("Frame2"));
     combokm_ = Named(new QComboBox(this), "Combokm");
     comboxctx_ = Named(new QComboBox(this), "Comboxctx");

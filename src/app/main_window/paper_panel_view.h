@@ -22,11 +22,14 @@ namespace tavlen::app {
 class PaperPanelView : public QGroupBox {
     Q_OBJECT
   public:
-    // frmxfsj: the practice-state chooser; changed: redraws the rest of the main window (the
-    // paper tree) after a command.
+    // A practice-state chooser (frmxfsj), shown modally; it writes the panel's practice state.
+    using PracticeStateChooser = std::function<void(papers::PaperPanel&)>;
+
+    // changed: redraws the rest of the main window (the paper tree) after a command;
+    // frmxfsj: the chooser of "按做题情况生成分类试卷".
     PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& panel,
-                   const BankTextCodec& codec, std::function<void(papers::PaperPanel&)> frmxfsj,
-                   std::function<void()> changed, QWidget* parent = nullptr);
+                   const BankTextCodec& codec, std::function<void()> changed,
+                   PracticeStateChooser frmxfsj, QWidget* parent = nullptr);
 
     void Redraw();
 
@@ -35,8 +38,8 @@ class PaperPanelView : public QGroupBox {
 
     papers::PapersContext& ctx_;
     papers::PaperPanel& panel_;
-    std::function<void(papers::PaperPanel&)> frmxfsj_;
     std::function<void()> changed_;
+    PracticeStateChooser frmxfsj_;
     QComboBox *combokm_, *comboxctx_, *combozj_, *combstfl_, *combtqsj_;
     QListWidget* list1_;
     QCheckBox *checksj_, *checkxxsj_;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <algorithm>
+#include <functional>
 
 #include "online/sync/sync_progress.h"
 
@@ -10,9 +11,13 @@ namespace tavlen::app {
 
 class ProgressBarProgress : public online::SyncProgress {
   public:
-    explicit ProgressBarProgress(QProgressBar* bar) : bar_(bar) {}
+    // shown: redraws the window around the bar when a download begins (its controls are
+    // disabled while window events are processed between the rows).
+    ProgressBarProgress(QProgressBar* bar, std::function<void()> shown)
+        : bar_(bar), shown_(std::move(shown)) {}
 
     void Show(int max) override {
+        if (shown_) shown_();
         if (!bar_) return;
         bar_->setRange(0, std::max(max, 0));
         bar_->setValue(0);
@@ -27,6 +32,7 @@ class ProgressBarProgress : public online::SyncProgress {
 
   private:
     QPointer<QProgressBar> bar_;
+    std::function<void()> shown_;
 };
 
 }  // namespace tavlen::app

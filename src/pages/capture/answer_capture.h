@@ -35,6 +35,8 @@ class AnswerCapture : public papers::TrackView {
     void SetPages(const CapturePages& pages) { pages_ = pages; }
     // The practice window's page while that window is open; null when it closes.
     void SetPracticePage(browser::PageBrowser* page) { pages_.practice = page; }
+    // The review window's page while that window is open; null when it closes.
+    void SetReviewPage(browser::PageBrowser* page) { pages_.review = page; }
     void SetActiveWindowSource(std::function<ActiveWindow()> source) {
         activeWindow_ = std::move(source);
     }

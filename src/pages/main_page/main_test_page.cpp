@@ -46,7 +46,7 @@ struct MainTestPage::Question {
 MainTestPage::MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
                            const BankTextCodec& codec, browser::PageBrowser& browser,
                            const AnswerShowOptions& options, QuestionCheck& check,
-                           ui::EventPump& pump)
+                           ui::EventPump& pump, PageVariant variant)
     : ctx_(ctx),
       display_(display),
       script_(script),
@@ -54,7 +54,8 @@ MainTestPage::MainTestPage(papers::PapersContext& ctx, DisplaySettings& display,
       browser_(browser),
       options_(options),
       check_(check),
-      pump_(pump) {}
+      pump_(pump),
+      variant_(variant) {}
 
 std::string MainTestPage::SheetAnswer(int n) {
     auto v = ctx_.work().QueryValue("select 正确项 from 输入表 where 卷号 = ? and 题号 = ?",
@@ -65,7 +66,12 @@ std::string MainTestPage::SheetAnswer(int n) {
 }
 
 SubQuestionSource MainTestPage::SubQuestions() {
-    return {ctx_.bank(), codec_, look_, options_, [this](int n) { return SheetAnswer(n); }};
+    return {ctx_.bank(),
+            codec_,
+            look_,
+            options_,
+            [this](int n) { return SheetAnswer(n); },
+            variant_ == PageVariant::Review};
 }
 
 void MainTestPage::SmartNetXpButton11_Click() {
@@ -129,17 +135,24 @@ std::string MainTestPage::Toolbar(int n) {
 std::optional<std::string> MainTestPage::BuildPage() {
     papers::TestSession& s = ctx_.session;
     if (s.paperKey.empty()) return std::nullopt;
-    look_ = display_.Look();
-    db::Database& work = ctx_.work();
-    db::Database& bank = ctx_.bank();
-    auto count = work.QueryValue("select count(*) as tsa from 输入表");
+    auto count = ctx_.work().QueryValue("select count(*) as tsa from 输入表");
     s.mainRowCount = count ? ClampInteger<int>(count->asInt()) : 0;
     if (s.mainQuestionNumber > s.mainRowCount + 1) {
         s.mainQuestionNumber -= 1;
         return std::nullopt;
     }
-    const int s0 = s.mainQuestionNumber - 1;
-    if (s0 >= s.mainRowCount) return std::nullopt;
+    return BuildQuestionPage(s.mainQuestionNumber - 1);
+}
+
+std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
+    papers::TestSession& s = ctx_.session;
+    const bool review = variant_ == PageVariant::Review;
+    look_ = display_.Look();
+    db::Database& work = ctx_.work();
+    db::Database& bank = ctx_.bank();
+    auto count = work.QueryValue("select count(*) from 输入表");
+    const int rows = count ? ClampInteger<int>(count->asInt()) : 0;
+    if (s0 < 0 || s0 >= rows) return std::nullopt;
     // The check may rewrite the question in its own transaction: it runs before the render's.
     check_.VerifyAndRefreshQuestion(s0 + 1);
     // The render's own writes (the track's derived study fields) commit once.
@@ -153,17 +166,24 @@ std::optional<std::string> MainTestPage::BuildPage() {
     std::string sheetAnswer;
     if (sheet && !sheet->empty()) {
         const db::Row& row = sheet->front();
-        s.currentQuestionSubject = row["题型"].asText();
-        s.currentQuestionId = row["标识"].asText();
         if (!row["题号"].isNull()) q.n = ClampInteger<int>(row["题号"].asInt());
         sheetAnswer = row["正确项"].asText();
+        if (!review) {
+            s.currentQuestionSubject = row["题型"].asText();
+            s.currentQuestionId = row["标识"].asText();
+        } else {
+            // The review builds the question its window put in QuestionIds; the sheet names it
+            // when the window has not.
+            s.currentQuestionId = s.QuestionId(q.n);
+            if (s.currentQuestionId.empty()) s.currentQuestionId = row["标识"].asText();
+        }
     }
 
-    std::string page = QuestionPageStart(PageVariant::MainTest, look_, script_.Text());
+    std::string page = QuestionPageStart(variant_, look_, script_.Text());
     page +=
         "<div  align='center'><table width='100%' border='0' cellspacing='0' "
         "cellpadding='0'>";  // natural height: the toolbar stays at the top
-    page += Toolbar(s0 + 1);
+    if (!review) page += Toolbar(s0 + 1);
     page += "<tr><td valign='top'>";
 
     // The question.
@@ -182,13 +202,22 @@ std::optional<std::string> MainTestPage::BuildPage() {
     q.kind = col("单多判").asText();
     q.key = JudgeLetters(col("正确项").asText());
     q.keyHtml = HtmlEscape(q.key);
-    s.questionNumberText = std::to_string(q.n);
-    s.questionSubject = col("题型").asText();
-    if (labels_.shownSubject != s.questionSubject) labels_.shownSubject = s.questionSubject;
-    s.questionKind = q.kind;
-    s.questionId = q.id;
+    if (review) {
+        // The review window fills its own panels.
+        s.currentQuestionSubject = col("题型").asText();
+    } else {
+        s.questionNumberText = std::to_string(q.n);
+        s.questionSubject = col("题型").asText();
+        if (labels_.shownSubject != s.questionSubject) labels_.shownSubject = s.questionSubject;
+        s.questionKind = q.kind;
+        s.questionId = q.id;
+    }
     q.explanation = ExplanationText(col("答案解释"), col("页码"));
-    q.kindClass = modpublic::GetKindClass(bank, q.kind);
+    if (review) {
+        q.kindClass = k::IsReviewObjective(q.kind) ? k::kObjectiveClass : k::kSubjectiveClass;
+    } else {
+        q.kindClass = modpublic::GetKindClass(bank, q.kind);
+    }
     if (q.kindClass == k::kSubjectiveClass) {
         q.key = DecodeBankHtml(codec_, col("选项A"));
         q.keyHtml = q.key;
@@ -230,9 +259,10 @@ std::optional<std::string> MainTestPage::BuildPage() {
         "></div>";
     page += "</td></tr></table></div>";
 
-    // The textbook page label.
+    // The textbook page label (the main window's).
     db::Value pageNumber = col("页码");
-    if (pageNumber.isNull()) {
+    if (review) {
+    } else if (pageNumber.isNull()) {
         labels_.pageLabelVisible = false;
         labels_.pageLabel = "页码：0";
     } else if (pageNumber.asInt() == 0) {
@@ -261,8 +291,11 @@ void MainTestPage::QuestionBlock(Question& q) {
         std::string type = modpublic::GetOptionInputType(q.given, q.kind, letter);
         if (letter == 'E') q.inputTypeE = type;
         std::string id = contract::OptionInputId(1, letter, q.n);
-        std::string command =
-            "ct.get" + std::string(1, static_cast<char>(letter - 'A' + 'a')) + "(" + num + ")";
+        std::string command = variant_ == PageVariant::Review
+                                  ? "ct.getabfz(" + std::to_string(i + 1) + ")"
+                                  : "ct.get" +
+                                        std::string(1, static_cast<char>(letter - 'A' + 'a')) +
+                                        "(" + num + ")";
         inputs[i] = "<input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
                     " name=" + contract::OptionGroupName(1) + " value='" + letter +
                     "' onclick=\"abc(this,'ksda');" + Send(command) + "doselecttp(" +
@@ -292,12 +325,13 @@ void MainTestPage::QuestionBlock(Question& q) {
             inputs[3] + "<br>" + (hasE ? inputs[4] + "<br>" : std::string()) +
             ZiTi(SubQuestions(), q.bankId, q.kind, q.n, q.n, q.given);
     } else {
-        body = head + q.stem + "<br><form method=POST action='happ://txta.Getjd(" + num +
-               ")'><input type=submit id=" + QuoteAttr(contract::SaveButtonId(q.n)) +
-               " value=保存答案 onclick=\"" + Send("txta.Getjd(" + num + ")") +
-               "return false;\"></p><textarea " + std::string(kAnswerBoxStyle) +
-               " name=" + QuoteAttr(contract::AnswerBoxName(q.n)) + ">" +
-               HtmlEscape(SheetAnswer(q.n)) + "</textarea></form>";
+        const std::string save =
+            (variant_ == PageVariant::Review ? "txta.Getjd_fz(" : "txta.Getjd(") + num + ")";
+        body = head + q.stem + "<br><form method=POST action='happ://" + save +
+               "'><input type=submit id=" + QuoteAttr(contract::SaveButtonId(q.n)) +
+               " value=保存答案 onclick=\"" + Send(save) + "return false;\"></p><textarea " +
+               std::string(kAnswerBoxStyle) + " name=" + QuoteAttr(contract::AnswerBoxName(q.n)) +
+               ">" + HtmlEscape(SheetAnswer(q.n)) + "</textarea></form>";
     }
     if (k::IsSimple(q.kind)) {
         body += "<div style='display:none;' id=" + QuoteAttr(contract::SimpleDescriptorId(q.n)) +

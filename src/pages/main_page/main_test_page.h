@@ -12,6 +12,7 @@
 #include "pages/main_page/sub_questions.h"
 #include "pages/page_script.h"
 #include "pages/question_check.h"
+#include "pages/question_page_frame.h"
 #include "papers/papers_context.h"
 #include "papers/test_views.h"
 #include "platform/browser/page_browser.h"
@@ -29,10 +30,12 @@ struct MainPageLabels {
 class MainTestPage : public papers::QuestionView {
   public:
     // check: run before every question. pump: keeps events going in the one-second wait after
-    // a render (modpublic.WaitSeconds(1)).
+    // a render (modpublic.WaitSeconds(1)). variant Review builds the advanced-review window's
+    // page (see review_page.h): the review's commands, no toolbar, no main-window boxes set.
     MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
                  const BankTextCodec& codec, browser::PageBrowser& browser,
-                 const AnswerShowOptions& options, QuestionCheck& check, ui::EventPump& pump);
+                 const AnswerShowOptions& options, QuestionCheck& check, ui::EventPump& pump,
+                 PageVariant variant = PageVariant::MainTest);
 
     // Renders question MainQuestionNumber (infoToWeb_zwb5): builds and writes the page, then
     // opens the study period and the question stint, switches the exam clock on and waits.
@@ -42,6 +45,8 @@ class MainTestPage : public papers::QuestionView {
     // The page of question MainQuestionNumber with every state change of a render except the
     // write, the bookkeeping after it and the wait; nullopt when nothing is to be rendered.
     std::optional<std::string> BuildPage();
+    // The page of the question in answer-sheet row s0 (0-based); nullopt when there is none.
+    std::optional<std::string> BuildQuestionPage(int s0);
 
     // "上一题" and "下一题".
     void SmartNetXpButton11_Click();
@@ -65,6 +70,7 @@ class MainTestPage : public papers::QuestionView {
     const AnswerShowOptions& options_;
     QuestionCheck& check_;
     ui::EventPump& pump_;
+    PageVariant variant_;
     MainPageLabels labels_;
     PageLook look_;  // the display values of the page being built
 };

@@ -49,26 +49,34 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
         const bool objective = modpublic::GetKindClass(source.bank, kind) == k::kObjectiveClass;
         const std::string markNumber = contract::SubAnswerMarkNumber(s, i);
 
+        // A B1 sub-question answers in its drop-down; the review shows its option labels
+        // beside the inline answers.
+        const bool labelsOnly = objective && b1 && source.review && source.options.autoShow;
         std::string options;  // O
         std::string mark;     // m
         std::string reference;
         if (objective) {
             options = stem;
-            if (!b1) {
+            if (!b1 || labelsOnly) {
                 for (char letter : kLetters) {
                     db::Value v = row[std::string("选项") + letter];
                     if (v.isNull()) continue;
                     std::string text = DecodeBankHtml(source.codec, v);
-                    if (letter == 'E' && text.empty()) continue;
+                    if (letter == 'E' && text.empty() && !source.review) continue;
                     std::string type = modpublic::GetOptionInputType(g, kind, letter);
                     std::string id = contract::OptionInputId(i, letter, n);
-                    std::string command = "ct.get" +
-                                          std::string(1, static_cast<char>(letter - 'A' + 'a')) +
-                                          "(" + item + ")";
+                    std::string command =
+                        source.review
+                            ? Send("ct.getziti_xh(" + item + ")") +
+                                  Send("ct.getziti(" + std::to_string(letter - 'A' + 1) + ")")
+                            : Send("ct.get" +
+                                   std::string(1, static_cast<char>(letter - 'A' + 'a')) + "(" +
+                                   item + ")");
                     options += "<br><input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
-                               " name=" + contract::OptionGroupName(i) + " value='" + letter +
-                               "' onclick=\"abc(this,'ksda'+this.name);" + Send(command) +
-                               "doselecttp(" + markNumber + "," + JsQuoted(key) +
+                               " name=" + contract::OptionGroupName(i) + " value='" + letter + "'" +
+                               (labelsOnly ? " style='display:none'" : "") +
+                               " onclick=\"abc(this,'ksda'+this.name);" + command + "doselecttp(" +
+                               markNumber + "," + JsQuoted(key) +
                                ",this);\"><label for=" + QuoteAttr(id) + ">" +
                                BuildSegmentsFont(look, " " + std::string(1, letter) + "、") +
                                BuildSegmentsFont(look, text) + "</label>";
@@ -116,16 +124,17 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
         std::string tail;  // after the last sub-question
         if (last) {
             if (!b1 && !objective) {
-                tail +=
-                    "<br><table width=90% align=center><form method=POST "
-                    "action='happ://txta.Getjd_zt(" +
-                    num +
-                    ")'><input type=submit id=" + QuoteAttr(contract::GroupSaveButtonId(n, c)) +
-                    " value=保存答案 onclick=\"" + Send("txta.ztxh(" + item + ")") +
-                    Send("txta.Getjd_zt(" + num + ")") + "return false;\"></p><textarea " +
-                    std::string(kAnswerBoxStyle) +
-                    " name=" + QuoteAttr(contract::GroupAnswerBoxName(n, c)) + ">" +
-                    HtmlEscape(source.sheetAnswer(n)) + "</textarea></form></table>";
+                const std::string save =
+                    (source.review ? "txta.Getjd_zt_A3(" : "txta.Getjd_zt(") + num + ")";
+                const std::string box = source.review ? std::string(contract::kReviewGroupAnswerBox)
+                                                      : contract::GroupAnswerBoxName(n, c);
+                tail += "<br><table width=90% align=center><form method=POST action='happ://" +
+                        save +
+                        "'><input type=submit id=" + QuoteAttr(contract::GroupSaveButtonId(n, c)) +
+                        " value=保存答案 onclick=\"" + Send("txta.ztxh(" + item + ")") +
+                        Send(save) + "return false;\"></p><textarea " +
+                        std::string(kAnswerBoxStyle) + " name=" + QuoteAttr(box) + ">" +
+                        HtmlEscape(source.sheetAnswer(n)) + "</textarea></form></table>";
             }
             tail += "<br>" + Dajsxs(source, explanations, num, c);
         }
@@ -139,10 +148,11 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
                 out += "</table>" + fold;
             out += "</div>" + descriptor + tail + "<br>";
         } else {
-            std::string select = "<select name=" + QuoteAttr(contract::DropDownId(i)) +
-                                 " id=" + QuoteAttr(contract::DropDownId(i)) + " onchange=\"" +
-                                 Send("ct.getcombo(" + item + ")") + "doselecttpb(" + markNumber +
-                                 "," + JsQuoted(key) + ",this,this.value);\">";
+            std::string select =
+                "<select name=" + QuoteAttr(contract::DropDownId(i)) +
+                " id=" + QuoteAttr(contract::DropDownId(i)) + " onchange=\"" +
+                Send((source.review ? "ct.getcombo_fz(" : "ct.getcombo(") + item + ")") +
+                "doselecttpb(" + markNumber + "," + JsQuoted(key) + ",this,this.value);\">";
             select +=
                 std::string("<option value=''") + (g.empty() ? " selected" : "") + ">答案</option>";
             for (char letter : kLetters) {
@@ -152,7 +162,8 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
             }
             select += "</select>";
             out += "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" +
-                   select + stem + "</td></tr></table><table width=95% align=center><tr><td>" +
+                   select + (labelsOnly ? options : stem) +
+                   "</td></tr></table><table width=95% align=center><tr><td>" +
                    (source.options.autoShow ? answerPart : fold) + tail +
                    "</td><td></td></tr></table></div>" + descriptor + "<br>";
         }

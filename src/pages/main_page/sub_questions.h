@@ -19,6 +19,10 @@ struct SubQuestionSource {
     const PageLook& look;
     const AnswerShowOptions& options;
     std::function<std::string(int n)> sheetAnswer;  // the stored answer of question n
+    // The advanced-review page's sub-questions (FrmfzA3.ZiTi): the review's commands, an empty
+    // option E shown, the option labels of a B1 sub-question with the answers inline, and the
+    // group's one answer box.
+    bool review = false;
 };
 
 // The sub-questions of compound question n (id parentId) at position s; a given answer list

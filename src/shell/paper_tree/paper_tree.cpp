@@ -1,6 +1,7 @@
 #include "shell/paper_tree/paper_tree.h"
 
 namespace tavlen::shell {
+
 std::string ChapterKeyPart(std::string_view key, int k) {
     int part = 0;
     std::size_t start = 0;
@@ -20,7 +21,7 @@ std::string ClassifiedPaperKeyOf(std::string_view chapterKey) {
 void PaperTree::LoadTreeview2(const std::string& subject, const std::string& firstSubjectItem) {
     const bool chosen = !subject.empty();
     auto subjects = ctx_.bank().QueryTexts(
-        chosen ? "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 = ? ORDER BY 题型 DESC"
+        chosen ? "SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1"
                : "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 <> ? ORDER BY 题型 DESC",
         {chosen ? subject : firstSubjectItem});
     Build(subjects, subject);
@@ -33,8 +34,7 @@ void PaperTree::BuildForSubject(const std::string& subject) {
         subjectCount_ = 0;
         return;
     }
-    Build(ctx_.bank().QueryTexts(
-              "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 = ? ORDER BY 题型 DESC", {subject}),
+    Build(ctx_.bank().QueryTexts("SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1", {subject}),
           subject);
 }
 

@@ -8,6 +8,7 @@
 #include "papers/study_time.h"
 #include "papers/test_run.h"
 #include "platform/ui/failure_report.h"
+#include "shell/base/resume_message.h"
 
 namespace tavlen::shell {
 
@@ -46,12 +47,7 @@ bool FrmTkLx::Form_Load() {
     if (s.paperKey.empty()) return true;
     if (!ksks()) return false;
     if (s.resumeLastReached >= 2) {
-        const std::string reached = std::to_string(s.resumeLastReached);
-        std::string text = "最近做过的试卷名称：\r\n\r\n" + s.paperName +
-                           "\r\n\r\n上次测试您最后做到本试卷的第 " + reached + " 题";
-        if (s.resumeQuestion != 1)
-            text += "，此试卷共有 " + std::to_string(s.paperQuestionCount) + " 题";
-        p_.ctx.prompt.Message(text + "\r\n\r\n点击确定进入此试卷！");
+        p_.ctx.prompt.Message(ResumeMessage(s));
         // The page that holds the question reached.
         const int page = pages::PageOfQuestion(s.resumeLastReached);
         if (page != 1) Combo1_Click(page);
@@ -302,6 +298,7 @@ void FrmTkLx::XPButton13_Click() {
         s.examClockOn = false;
         s.strip.startEnabled = true;
         s.strip.handInEnabled = false;
+        s.examWindowNoExam = true;
     }
     s.studyPeriod.start.clear();
     if (p_.close) p_.close();

@@ -1,8 +1,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProgressBar>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "app/main_window/frm_main_view.h"
@@ -55,27 +53,14 @@ void RecordShots(Shooter& s) {
     s.Save(progress, "frmtsxx");
     progress.hide();
 
-    // The settings tab with its paper-management panel and the kind settings pages.
+    // The paper-management panel of the settings tab.
     w->view().show();
     w->frm().tabcmd_Click(2);
     w->WriteTabPage(shell::TabPage::Settings);
     w->view().Redraw();
-    s.Settle(1500);
-    s.Save(w->view(), "settings_tab");
+    s.Settle(800);
     if (auto* panel = w->view().findChild<QWidget*>(QStringLiteral("Frame2")))
         s.Save(*panel, "settings_panel");
-    // The tab scrolled down to its pages.
-    if (auto* frame = w->view().findChild<QWidget*>(QStringLiteral("Framextsz"))) {
-        for (QWidget* p = frame; p; p = p->parentWidget()) {
-            if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
-                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-                s.Settle(800);
-                s.Save(w->view(), "settings_pages");
-                scroll->verticalScrollBar()->setValue(0);
-                break;
-            }
-        }
-    }
 }
 
 }  // namespace tavlen::screenshots

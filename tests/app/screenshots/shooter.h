@@ -45,7 +45,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
-// The record dialogs and popups over the main window, and its settings tab.
+// The record dialogs and popups over the main window, and its paper-management panel.
 void RecordShots(Shooter& s);
 
 // The settings tab's option panel, and the related-material and guide tabs.
@@ -54,5 +54,15 @@ void SettingsInfoShots(Shooter& s);
 // The wrong-question redo chooser from its tab and the practice-state chooser from its root of
 // the paper tree, each closed without a choice.
 void ChooserShots(Shooter& s);
+
+// The latest notice popped up soon after the main window opened, the notice tab it opens and
+// the account page of the card; ends on the test tab.
+void NoticeShots(Shooter& s);
+
+// The feedback dialog of the first question of the last paper.
+void FeedbackShots(Shooter& s);
+
+// The skin chooser as it opens and the study-progress report of the main window's subject.
+void SkinAndProgressShots(Shooter& s);
 
 }  // namespace tavlen::screenshots
