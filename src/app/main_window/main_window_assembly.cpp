@@ -91,8 +91,10 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
-    // Frmts, frmxjrd and frmdajs are set by their windows once those are built.
+    // Frmts is set by its window once that is built.
     SimExamServices exam;
+    exam.ratingDialog = [this](int n) { records_->OpenRating(n); };
+    exam.answerPopup = [this](int) { records_->OpenAnswerExplanation(); };
     exam.displayDialog = [this] { displayDialog_().exec(); };
     exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
     exam.candidateInfo = [this](QWidget*) { ctx_.prompt.Message(shell::kNotAvailableYet); };

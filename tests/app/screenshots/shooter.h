@@ -48,7 +48,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
-// The record dialogs and popups over the main window, and its settings tab.
+// The record dialogs and popups over the main window, and its paper-management panel.
 void RecordShots(Shooter& s);
 
 // The settings tab's option panel, and the related-material and guide tabs.
