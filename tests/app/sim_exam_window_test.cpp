@@ -18,6 +18,7 @@
 #include "app/support/qt_wait.h"
 #include "papers/classified_paper.h"
 #include "papers/test_run.h"
+#include "shell/review/exam_window_common.h"
 
 namespace tavlen::testing {
 namespace {
@@ -74,7 +75,10 @@ class SimExamGuiTest : public AppTest {
         bool ran = false;
         QTimer starter;
         QObject::connect(&starter, &QTimer::timeout, [&] {
-            if (ran || !window.isVisible() || QApplication::activeModalWidget() != &window) return;
+            // Once the activation has shown the question.
+            if (ran || !window.isVisible() || QApplication::activeModalWidget() != &window ||
+                !session.paperViewCurrent)
+                return;
             ran = true;
             starter.stop();
             steps();
@@ -142,9 +146,23 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
         EXPECT_EQ(Sheet(2), "AE");
         EXPECT_EQ(Sheet(3), judge);
         EXPECT_EQ(Sheet(4), "abc");
+
+        // The hand-in, confirmed: scored, and the window unloads itself.
+        prompt.yesNoAnswers = {true};
+        Click("buttjj");
+        EXPECT_EQ(prompt.messages.back(), shell::kExamHandInQuestion);
     });
     EXPECT_FALSE(window.loaded());
     EXPECT_FALSE(session.examWindowOpen);
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_FALSE(session.paperViewCurrent);
+    auto scores = root->databases().work.QueryValue("SELECT count(*) FROM 成绩表");
+    ASSERT_TRUE(scores.has_value());
+    EXPECT_EQ(scores->asInt(), 1);
+    // The answers stay on the sheet that was scored.
+    EXPECT_EQ(Sheet(1), "C");
+    EXPECT_EQ(Sheet(2), "AE");
+    EXPECT_EQ(Sheet(4), "abc");
 }
 
 }  // namespace

@@ -65,7 +65,10 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 
     BuildRightWrongPanel();
     settingsTab_ = std::make_unique<SettingsTab>(
-        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_});
+        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_},
+        [this] {
+            if (panelView_) panelView_->Redraw();
+        });
     infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,
@@ -88,10 +91,18 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
-    // Frmts, frmxjrd and frmdajs are set by their windows once those are built.
+    // Frmts is set by its window once that is built.
     SimExamServices exam;
+    exam.ratingDialog = [this](int n) { records_->OpenRating(n); };
+    exam.answerPopup = [this](int) { records_->OpenAnswerExplanation(); };
     exam.displayDialog = [this] { displayDialog_().exec(); };
     exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
+    exam.candidateInfo = [this](QWidget*) { ctx_.prompt.Message(shell::kNotAvailableYet); };
+    exam.calculator = [this](QWidget* over) {
+        if (!newCalculator_) return ctx_.prompt.Message(shell::kNotAvailableYet);
+        newCalculator_(over)->exec();
+    };
+    exam.note = [this](int n) { questionDialogs_.OpenNote(n); };
     simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
     studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());

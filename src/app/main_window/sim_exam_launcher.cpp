@@ -26,6 +26,7 @@ void SimExamLauncher::UnloadForTimeLimit() {
 }
 
 void SimExamLauncher::ClockTicked(const papers::TestSession& session) {
+    if (window_ && window_->loaded()) window_->ClockTicked();
     if (frmbj_ && session.examChooserOpen)
         frmbj_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }

@@ -51,7 +51,7 @@ QLabel* Label(const QString& name, const char* text, QWidget* parent) {
 
 SimExamWindow::SimExamWindow(shell::CoreRoot& core, const SimExamServices& services,
                              QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), core_(core) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Frmfz"));
     setModal(true);
     const QString appPath = Utf(core.context().appPath);
@@ -71,8 +71,18 @@ SimExamWindow::SimExamWindow(shell::CoreRoot& core, const SimExamServices& servi
         .capture = core.capture(),
         .check = core.questionCheck(),
         .options = core.options(),
+        .pump = pump_,
         .panes = panes,
         .unloadNoticePopup = services.unloadNoticePopup,
+        .candidateInfo =
+            [this, open = services.candidateInfo] {
+                if (open) open(this);
+            },
+        .calculator =
+            [this, open = services.calculator] {
+                if (open) open(this);
+            },
+        .note = services.note,
         .questionChooser = services.questionChooser,
         .paperChooser = services.paperChooser,
         .displayDialog = services.displayDialog,
@@ -91,10 +101,8 @@ SimExamWindow::~SimExamWindow() {
 }
 
 void SimExamWindow::Build() {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(58, 96, 140));
-    setPalette(back);
-    setAutoFillBackground(true);
+    // The exam screen's own dark background, whatever the skin gives other windows.
+    setStyleSheet(QStringLiteral("QDialog#Frmfz { background-color: rgb(58,96,140); }"));
 
     status_ = Label(QStringLiteral("tsxx(2)"), "", this);
     status_->setStyleSheet(
@@ -164,6 +172,13 @@ void SimExamWindow::Build() {
     connect(choose_, &QPushButton::clicked, this,
             [this] { Run([this] { controller_->SmartNetXpButton3_Click(); }); });
     connect(next_, &QPushButton::clicked, this, [this] { Run([this] { controller_->xyt(); }); });
+    shell::ExamWindowCommon& common = controller_->common();
+    connect(calculator, &QPushButton::clicked, this,
+            [this, &common] { Run([&common] { common.SmartNetXpButton2_Click(); }); });
+    connect(unmarked_, &QPushButton::clicked, this,
+            [this, &common] { Run([&common] { common.SmartNetXpButton4_Click(); }); });
+    connect(marked_, &QPushButton::clicked, this,
+            [this, &common] { Run([&common] { common.buttred_Click(); }); });
 
     auto* left = new QVBoxLayout;
     left->addLayout(top);
@@ -187,16 +202,20 @@ QWidget* SimExamWindow::BuildRight() {
         "QLabel { color: white; } QLabel[value=\"true\"] { background: rgb(89,128,169); "
         "border-radius: 6px; padding: 3px; }"));
     auto* layout = new QVBoxLayout(frame2);
-    layout->addWidget(Button(QStringLiteral("XPButton2"), "考 生 信 息", frame2));
+    shell::ExamWindowCommon& common = controller_->common();
+    auto* candidate = Button(QStringLiteral("XPButton2"), "考 生 信 息", frame2);
+    layout->addWidget(candidate);
+    connect(candidate, &QPushButton::clicked, this,
+            [this, &common] { Run([&common] { common.XPButton2_Click(); }); });
     subject_ = Label(QStringLiteral("labkskm"), "", frame2);
     startTime_ = Label(QStringLiteral("labkksj"), "", frame2);
-    QLabel* remaining = Label(QStringLiteral("labsysj"), "00：00：00", frame2);
-    QLabel* used = Label(QStringLiteral("labyysj"), "00：00：00", frame2);
+    remaining_ = Label(QStringLiteral("labsysj"), shell::kClockLabelDesign, frame2);
+    used_ = Label(QStringLiteral("labyysj"), shell::kClockLabelDesign, frame2);
     const std::pair<const char*, QLabel*> rows[] = {{"考试信息：", nullptr},
                                                     {"考试科目：", subject_},
                                                     {"开考时间：", startTime_},
-                                                    {"剩余时间：", remaining},
-                                                    {"已用时间：", used}};
+                                                    {"剩余时间：", remaining_},
+                                                    {"已用时间：", used_}};
     int i = 0;
     for (const auto& [caption, value] : rows) {
         layout->addWidget(Label(QStringLiteral("RLabel3(%1)").arg(i++), caption, frame2));
@@ -214,6 +233,8 @@ QWidget* SimExamWindow::BuildRight() {
     for (QPushButton* b : {reference_, handIn_, back}) layout->addWidget(b);
     connect(back, &QPushButton::clicked, this,
             [this] { Run([this] { controller_->XPbutton3_Click(); }); });
+    connect(handIn_, &QPushButton::clicked, this,
+            [this, &common] { Run([&common] { common.buttjj_Click(); }); });
     return frame2;
 }
 
@@ -228,7 +249,10 @@ void SimExamWindow::BuildMenu() {
             index < 0 ? QStringLiteral("cmdstpz") : QStringLiteral("Command1(%1)").arg(index);
         QPushButton* b = Button(name, caption, menu_);
         layout->addWidget(b);
-        if (index >= 0) {
+        if (index < 0) {
+            connect(b, &QPushButton::clicked, this,
+                    [this] { Run([this] { controller_->common().cmdstpz_Click(); }); });
+        } else {
             connect(b, &QPushButton::clicked, this,
                     [this, index] { Run([this, index] { controller_->Command1_Click(index); }); });
         }
@@ -257,8 +281,9 @@ void SimExamWindow::Run(const std::function<void()>& handler) {
 void SimExamWindow::Redraw() {
     drawing_ = true;
     const shell::FrmfzState& s = controller_->state();
+    const shell::ExamWindowCommonState& common = controller_->commonState();
     const shell::AnswerControls& c = s.controls;
-    status_->setText(Utf(s.status));
+    status_->setText(Utf(common.status));
     answerCaption_->setText(Utf(c.caption));
     // An exclusive group cannot show no button selected: it is lifted while drawing.
     optionGroup_->setExclusive(false);
@@ -283,16 +308,18 @@ void SimExamWindow::Redraw() {
     }
     previous_->setEnabled(s.previousEnabled);
     choose_->setEnabled(s.chooseEnabled);
-    next_->setEnabled(s.nextEnabled);
-    marked_->setVisible(s.marked);
-    unmarked_->setVisible(!s.marked);
+    next_->setEnabled(s.nextEnabled && common.nextEnabled);
+    marked_->setVisible(common.marked);
+    unmarked_->setVisible(!common.marked);
     marked_->setEnabled(s.markEnabled);
     unmarked_->setEnabled(s.markEnabled);
     reference_->setEnabled(s.referenceEnabled);
     reference_->setText(Utf(s.referenceCaption));
     handIn_->setEnabled(s.handInEnabled);
-    subject_->setText(Utf(s.subject));
-    startTime_->setText(Utf(s.startTime));
+    subject_->setText(Utf(common.subject));
+    startTime_->setText(Utf(common.startTime));
+    remaining_->setText(Utf(common.remaining));
+    used_->setText(Utf(common.used));
     menu_->setVisible(s.menuVisible);
     if (s.menuVisible) menu_->raise();
     drawing_ = false;
@@ -306,6 +333,11 @@ void SimExamWindow::Unload() {
 void SimExamWindow::UnloadForTimeLimit() {
     if (controller_->loaded()) controller_->Form_Unload();
     done(QDialog::Accepted);
+}
+
+void SimExamWindow::ClockTicked() {
+    controller_->common().ClockTicked();
+    if (controller_->loaded()) Redraw();
 }
 
 void SimExamWindow::reject() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ui/qt_event_pump.h"
 #include "shell/core_root.h"
 #include "shell/simexam/frmfz.h"
 
@@ -29,13 +30,16 @@ class WebPageBrowser;
 
 // The dialogs the window opens that other parts of the program own; an empty slot does nothing.
 struct SimExamServices {
-    std::function<void()> questionChooser;    // frmbj
-    std::function<void()> displayDialog;      // Frmzhzt
-    std::function<void()> paperChooser;       // Frmts
-    std::function<void(int n)> ratingDialog;  // frmxjrd
-    std::function<void(int n)> answerPopup;   // frmdajs
-    std::function<void()> unloadNoticePopup;  // frmTip
-    std::function<void()> startupNotice;      // the main window's StartupNoticePopup on
+    std::function<void()> questionChooser;             // frmbj
+    std::function<void(QWidget* over)> candidateInfo;  // Frmksxx
+    std::function<void(QWidget* over)> calculator;     // frmjsq
+    std::function<void(int n)> note;                   // the note dialog of question n
+    std::function<void()> displayDialog;               // Frmzhzt
+    std::function<void()> paperChooser;                // Frmts
+    std::function<void(int n)> ratingDialog;           // frmxjrd
+    std::function<void(int n)> answerPopup;            // frmdajs
+    std::function<void()> unloadNoticePopup;           // frmTip
+    std::function<void()> startupNotice;               // the main window's StartupNoticePopup on
 };
 
 class SimExamWindow : public QDialog {
@@ -53,6 +57,8 @@ class SimExamWindow : public QDialog {
     shell::Frmfz& controller() { return *controller_; }
     // At the time limit (its dialogs closed first): unloads the window.
     void UnloadForTimeLimit();
+    // After every tick of the exam clock: the clock labels.
+    void ClockTicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +75,7 @@ class SimExamWindow : public QDialog {
     // Runs a handler of the controller, then redraws.
     void Run(const std::function<void()>& handler);
 
-    shell::CoreRoot& core_;
+    QtEventPump pump_;
     std::array<QWebEngineView*, 6> views_{};  // txttma, txtaa .. txtee
     std::array<std::unique_ptr<WebPageBrowser>, 6> panes_;
     std::unique_ptr<shell::Frmfz> controller_;
@@ -92,6 +98,8 @@ class SimExamWindow : public QDialog {
     QPushButton* handIn_ = nullptr;     // buttjj
     QLabel* subject_ = nullptr;         // labkskm
     QLabel* startTime_ = nullptr;       // labkksj
+    QLabel* remaining_ = nullptr;       // labsysj
+    QLabel* used_ = nullptr;            // labyysj
     QFrame* menu_ = nullptr;            // xpmenu
 };
 

@@ -22,20 +22,36 @@ namespace k = pages::kinds;
 
 }  // namespace
 
-Frmfz::Frmfz(const FrmfzParts& parts) : p_(parts) {}
+Frmfz::Frmfz(const FrmfzParts& parts)
+    : p_(parts), common_(parts.ctx, parts.pump, kExamWindowTable, Hooks()) {}
 
-int Frmfz::QuestionOnScreen() const {
-    return static_cast<int>(NumericValue(p_.ctx.session.questionNumberText));
+ExamWindowHooks Frmfz::Hooks() {
+    auto slot = [this](std::function<void()> FrmfzParts::*dialog) {
+        return [this, dialog] { RunDialog(p_.*dialog); };
+    };
+    return {.showQuestion = [this](int n) { ShowQuiet(n); },
+            .jumpBeyond = [this] { OpenQuestionChooser(); },
+            .unloadNoticePopup =
+                [this] {
+                    if (p_.unloadNoticePopup) p_.unloadNoticePopup();
+                },
+            .candidateInfo = slot(&FrmfzParts::candidateInfo),
+            .calculator = slot(&FrmfzParts::calculator),
+            .note =
+                [this](int n) {
+                    RunDialog([this, n] {
+                        if (p_.note) p_.note(n);
+                    });
+                },
+            .close =
+                [this] {
+                    if (p_.close) p_.close();
+                }};
 }
 
 bool Frmfz::HasSubject() const {
-    return !state_.subject.empty() && state_.subject != kNoExamSubject;
-}
-
-int Frmfz::CountTestRows() {
-    auto v = p_.ctx.work().QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?",
-                                      {p_.ctx.session.paperKey});
-    return v ? ClampInteger<int>(v->asInt(), 0, 1 << 20) : 0;
+    const std::string& subject = common_.state().subject;
+    return !subject.empty() && subject != kNoExamSubject;
 }
 
 void Frmfz::EnableQuestionButtons(bool on) {
@@ -47,17 +63,13 @@ void Frmfz::EnableQuestionButtons(bool on) {
 
 void Frmfz::Form_Load() {
     papers::TestSession& s = p_.ctx.session;
-    if (p_.unloadNoticePopup) p_.unloadNoticePopup();
-    loaded_ = true;
-    s.examWindowOpen = true;
+    common_.Load();
     s.examWindowNoExam = false;
-    state_.startTime = DateTimeText::Format(p_.ctx.clock.Now());
-    state_.subject = s.questionSubject;
-    if (state_.subject.empty() && s.paperKey.empty()) EnableQuestionButtons(false);
+    if (s.questionSubject.empty() && s.paperKey.empty()) EnableQuestionButtons(false);
     if (s.TestRunning()) {
         cxa(QuestionOnScreen());
-        if (s.questionKind != k::kJudge) xx();
-        tsa(s.questionKind);
+        if (s.questionKind != pages::kinds::kJudge) xx();
+        common_.tsa(s.questionKind);
     } else {
         brwinit();
     }
@@ -67,52 +79,49 @@ void Frmfz::Form_Load() {
 void Frmfz::Form_Activate() {
     papers::TestSession& s = p_.ctx.session;
     // A dialog of the window that returns after the window was unloaded (the time limit
-    // closes both) finds nothing to show.
-    if (!loaded_) return;
+    // closes both) finds nothing to show; one that returns during the activation has it run
+    // again once it ends.
+    if (!loaded()) return;
+    if (activating_) {
+        reactivate_ = true;
+        return;
+    }
+    activating_ = true;
     // A practice hand-in while the window was hidden ended its test.
     if (s.examWindowNoExam) {
         s.examWindowNoExam = false;
         NoExam();
     }
-    if (s.jumpToQuestion != 0) {
-        if (s.paperKey.empty()) return;
-        auto rows = p_.ctx.work().QueryValue("SELECT count(*) FROM 输入表");
-        const int c = rows ? ClampInteger<int>(rows->asInt(), 0, 1 << 20) : 0;
-        if (s.jumpToQuestion > c) {
-            // The chooser answers with a question of the sheet or nothing: a request beyond the
-            // sheet is dropped, so that closing the chooser does not open it again.
-            s.jumpToQuestion = 0;
-            OpenQuestionChooser();
-            return;
-        }
-        if (s.jumpToQuestion > 0) ShowQuiet(s.jumpToQuestion);
-        state_.nextEnabled = s.TestRunning();
-    }
-    s.jumpToQuestion = 0;
-    if (s.TestRunning() && !s.paperViewCurrent) {
-        cxa(QuestionOnScreen());
-        tsa(s.questionKind);
-        s.paperViewCurrent = true;
-        // A test started while the window stood in its no-exam state is worked as any other.
-        if (questionShown_) {
-            EnableQuestionButtons(true);
-            state_.handInEnabled = true;
-        }
+    const bool viewWasCurrent = s.paperViewCurrent;
+    const bool went = common_.Activate();
+    // A test started while the window stood in its no-exam state is worked as any other.
+    if (went && !viewWasCurrent && s.paperViewCurrent && questionShown_) {
+        EnableQuestionButtons(true);
+        state_.handInEnabled = true;
     }
     // The controls again, quietly: they show the sheet's answer, so nothing is to be recorded.
-    if (!examAnswer_.empty()) ShowQuiet(0);
+    if (went && !examAnswer_.empty()) ShowQuiet(0);
+    activating_ = false;
+    if (reactivate_) {
+        reactivate_ = false;
+        Form_Activate();
+    }
 }
 
 void Frmfz::Form_Unload() {
-    loaded_ = false;
-    p_.ctx.session.examWindowOpen = false;
+    common_.Unload();
+}
+
+void Frmfz::RunDialog(const std::function<void()>& dialog) {
+    if (dialog) dialog();
+    Form_Activate();
 }
 
 // ---- a question ----
 
 void Frmfz::ShowQuiet(int n) {
-    optionsQuiet_ = true;
     if (n > 0) cxa(n);
+    optionsQuiet_ = true;
     xx();
     optionsQuiet_ = false;
 }
@@ -145,7 +154,7 @@ void Frmfz::cxa(int n) {
     s.questionNumberText = std::to_string(n);
     s.mainQuestionNumber = n;
     s.questionSubject = subject;
-    state_.subject = subject;
+    common_.SetSubject(subject);
     questionShown_ = true;
 
     const pages::PageLook look = p_.display.Look();
@@ -172,8 +181,7 @@ void Frmfz::cxa(int n) {
         modpublic::WriteQuestionPage(*p_.panes[2], look, "错误");
         for (size_t i = 3; i < p_.panes.size(); ++i) p_.panes[i]->Navigate("about:blank");
     }
-    state_.marked =
-        modpublic::GetQuestionStudyField(p_.ctx, subject, id, papers::StudyField::biaoji) == "1";
+    common_.ShowMarkOf(subject, id);
 
     const std::string key = pages::parts::JudgeLetters(col("正确项").asText());
     const bool hasExplanation = !col("答案解释").asText().empty();
@@ -182,7 +190,7 @@ void Frmfz::cxa(int n) {
         s.paperKey);
     // The typed box shows the typed answer of the sheet; filling it records nothing.
     state_.controls.typedText = answer;
-    tsa(kind);
+    common_.tsa(kind);
     state_.referenceCaption = ReferenceCaption(key, p_.options.autoShow);
     s.SetAnswerBlock(n, AnswerBlock(n, look.fontColor, stem, texts, reference));
     frmMain::QuestionShown(p_.ctx, n);
@@ -194,19 +202,6 @@ void Frmfz::xx() {
     checksArmed_ = true;
 }
 
-void Frmfz::tsa(const std::string& kind) {
-    papers::TestSession& s = p_.ctx.session;
-    auto count = [&](const std::string& sql, std::vector<db::Value> args) {
-        auto v = p_.ctx.work().QueryValue(sql, std::move(args));
-        return v ? v->asInt() : 0;
-    };
-    const auto c =
-        count("SELECT count(*) FROM 测试表 WHERE 卷号 = ? AND 单多判 = ?", {s.paperKey, kind});
-    const auto t = count("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {s.paperKey});
-    state_.status = "题型:" + kind + "，共 " + std::to_string(c) + " 题，当前总进度:第 " +
-                    s.questionNumberText + "/" + std::to_string(t) + " 题";
-}
-
 void Frmfz::brwinit() {
     for (browser::PageBrowser* pane : p_.panes) pane->Navigate("about:blank");
 }
@@ -214,7 +209,7 @@ void Frmfz::brwinit() {
 void Frmfz::NoExam() {
     brwinit();
     questionShown_ = false;
-    state_.subject = kNoExamSubject;
+    common_.SetSubject(kNoExamSubject);
     EnableQuestionButtons(false);
     state_.handInEnabled = false;
     for (OptionRow& r : state_.controls.rows) r.optionVisible = r.checkVisible = false;
@@ -255,7 +250,7 @@ void Frmfz::xyt() {
     checksArmed_ = true;
     if (p_.ctx.session.paperKey.empty()) return;
     const int m = QuestionOnScreen() + 1;
-    if (m > CountTestRows()) {
+    if (m > common_.TestRows()) {
         OpenQuestionChooser();
         return;
     }
@@ -274,9 +269,7 @@ void Frmfz::SmartNetXpButton3_Click() {
 }
 
 void Frmfz::OpenQuestionChooser() {
-    if (!p_.questionChooser) return;
-    p_.questionChooser();
-    Form_Activate();
+    RunDialog(p_.questionChooser);
 }
 
 void Frmfz::XPbutton1_Hover() {
@@ -288,10 +281,7 @@ void Frmfz::XPbutton1_Hover() {
                                  {s.paperKey, s.QuestionId(n)});
     state_.referenceCaption =
         "参考答案：" + pages::parts::JudgeLetters(key ? key->asText() : std::string());
-    if (p_.answerPopup) {
-        p_.answerPopup(n);
-        Form_Activate();
-    }
+    if (p_.answerPopup) RunDialog([this, n] { p_.answerPopup(n); });
 }
 
 void Frmfz::XPbutton3_Click() {
@@ -363,7 +353,7 @@ void Frmfz::buttks() {
 bool Frmfz::StartOnPaper() {
     papers::TestSession& s = p_.ctx.session;
     const std::string key = s.paperKey;
-    const int count = CountTestRows();
+    const int count = common_.TestRows();
     if (count == 0) return false;
     std::vector<std::string> kinds;
     // The sheet with empty answers and the recent-paper row, or nothing: a running test keeps
@@ -392,6 +382,7 @@ bool Frmfz::StartOnPaper() {
         return false;
     }
     EnableQuestionButtons(true);
+    common_.state().nextEnabled = true;
     state_.handInEnabled = true;
     checksArmed_ = true;
     if (p_.startupNotice) p_.startupNotice();
@@ -410,9 +401,9 @@ bool Frmfz::StartOnPaper() {
     s.strip.previousEnabled = s.strip.nextEnabled = true;
     papers::StartExamClock(s);
     s.strip.status = "测试正在进行中......";
-    tsa(s.questionKind);
-    state_.startTime = DateTimeText::Format(p_.ctx.clock.Now());
-    state_.subject = s.questionSubject;
+    common_.tsa(s.questionKind);
+    common_.TestStarted();
+    common_.SetSubject(s.questionSubject);
     return true;
 }
 

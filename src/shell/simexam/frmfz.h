@@ -2,7 +2,10 @@
 // The simulated-exam window (Frmfz): the running test of the main window in the look of a real
 // exam screen, one question at a time, its stem and options A to E in six panes and answered
 // with native controls (option buttons, check boxes, a typed-answer box), with a slide-in menu
-// at the left edge. The Qt view forwards its events here and draws `state()`; it sets its
+// at the left edge. What it shares with the review window (resume message, jump request,
+// status line, marks, clock labels, candidate information, calculator, note, hand-in) is its
+// ExamWindowCommon's, with the simulated exam's row of the table of differences.
+// The Qt view forwards its events here and draws `state()` and `commonState()`; it sets its
 // controls with their signals blocked and reports only the candidate's own clicks and edits.
 #include <array>
 #include <functional>
@@ -15,6 +18,8 @@
 #include "pages/question_check.h"
 #include "papers/papers_context.h"
 #include "platform/browser/page_browser.h"
+#include "platform/ui/event_pump.h"
+#include "shell/review/exam_window_common.h"
 #include "shell/simexam/answer_controls.h"
 #include "shell/simexam/reference_text.h"
 
@@ -24,17 +29,13 @@ inline constexpr const char* kNoExamSubject = "未选择考试科目";
 inline constexpr const char* kMenuStartFailed = "试卷启动出错，或无此试卷！";
 inline constexpr const char* kMenuStartFailedTitle = "错误提示";
 
-// What the window shows besides the six panes.
+// What the window shows besides the six panes and the shared controls.
 struct FrmfzState {
     AnswerControls controls;
-    std::string status;     // tsxx(2): the status line
-    bool marked = false;    // "已标记" (buttred) shown and "未标记" hidden
-    std::string subject;    // labkskm
-    std::string startTime;  // labkksj
     std::string referenceCaption = kReferenceCaption;  // XPbutton1
     bool previousEnabled = true;                       // "上一题"
     bool chooseEnabled = true;                         // "选  题"
-    bool nextEnabled = true;                           // "下一题"
+    bool nextEnabled = true;                           // "下一题" (and the common state's)
     bool markEnabled = true;                           // "已标记" and "未标记"
     bool referenceEnabled = true;                      // "参考答案"
     bool handInEnabled = true;                         // "交  卷"
@@ -49,8 +50,12 @@ struct FrmfzParts {
     pages::AnswerCapture& capture;
     pages::QuestionCheck& check;
     pages::AnswerShowOptions& options;           // frmMain.Check1 and Check2
+    ui::EventPump& pump;                         // the wait after the resume message
     std::array<browser::PageBrowser*, 6> panes;  // txttma, then txtaa .. txtee
     std::function<void()> unloadNoticePopup;     // frmTip
+    std::function<void()> candidateInfo;         // Frmksxx, modal
+    std::function<void()> calculator;            // frmjsq, modal
+    std::function<void(int n)> note;             // the note dialog of question n, modal
     std::function<void()> questionChooser;       // frmbj, modal
     std::function<void()> paperChooser;          // Frmts, modal
     std::function<void()> displayDialog;         // Frmzhzt, modal
@@ -76,8 +81,7 @@ class Frmfz {
     void cxa(int n);
     // xx(): the answer controls from ExamAnswer; records nothing.
     void xx();
-    void tsa(const std::string& kind);  // the status line
-    void brwinit();                     // blanks the six panes
+    void brwinit();  // blanks the six panes
     // The practice hand-in's no-exam state: blank panes, no subject, the question buttons off.
     void NoExam();
 
@@ -102,22 +106,28 @@ class Frmfz {
     void buttks();
 
     const FrmfzState& state() const { return state_; }
+    // The status line, mark buttons, clock labels, "考 生 信 息", "计算器", the note button
+    // and the hand-in: the view forwards their clicks here.
+    ExamWindowCommon& common() { return common_; }
+    const ExamWindowCommonState& commonState() const { return common_.state(); }
     // Between Form_Load and Form_Unload (the window may be hidden).
-    bool loaded() const { return loaded_; }
-    // ExamAnswer and the two flags, for the view's tests.
+    bool loaded() const { return common_.loaded(); }
+    // ExamAnswer and the check boxes' flag, for tests.
     const std::string& examAnswer() const { return examAnswer_; }
     bool checksArmed() const { return checksArmed_; }
 
   private:
+    ExamWindowHooks Hooks();
     // Shows question n and sets the controls with the options quiet.
     void ShowQuiet(int n);
     // Opens frmbj; its choice is shown by the activation that follows.
     void OpenQuestionChooser();
+    // Runs a dialog of the window, then the activation that follows its closing.
+    void RunDialog(const std::function<void()>& dialog);
     void EnableQuestionButtons(bool on);
     // Starts the exam on the paper in TestSession::paperKey; false when nothing started.
     bool StartOnPaper();
-    int CountTestRows();
-    int QuestionOnScreen() const;
+    int QuestionOnScreen() const { return common_.QuestionOnScreen(); }
     bool HasSubject() const;
 
     FrmfzParts p_;
@@ -126,7 +136,9 @@ class Frmfz {
     bool checksArmed_ = true;     // ExamChecksArmed
     bool optionsQuiet_ = false;   // ExamOptionsQuiet
     bool questionShown_ = false;  // a question is on the panes (not blank, not no-exam)
-    bool loaded_ = false;         // between Form_Load and Form_Unload
+    bool activating_ = false;     // Form_Activate is running
+    bool reactivate_ = false;     // a dialog closed while it ran
+    ExamWindowCommon common_;
 };
 
 }  // namespace tavlen::shell

@@ -31,6 +31,7 @@ constexpr Group kGroups[] = {
     {"feedback", tavlen::screenshots::FeedbackShots},
     {"skin and progress", tavlen::screenshots::SkinAndProgressShots},
     {"advanced review", tavlen::screenshots::ReviewShots},
+    {"simulated exam", tavlen::screenshots::SimExamShots},
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
-// The record dialogs and popups over the main window, and its settings tab.
+// The record dialogs and popups over the main window, and its paper-management panel.
 void RecordShots(Shooter& s);
 
 // The settings tab's option panel, and the related-material and guide tabs.
@@ -71,5 +71,8 @@ void SkinAndProgressShots(Shooter& s);
 // The advanced-review window on the first chapter of the bank, opened by "高级复习" and
 // closed again (the test goes on in the main window).
 void ReviewShots(Shooter& s);
+
+// The simulated-exam window on the first chapter of the bank, and its slide-in menu.
+void SimExamShots(Shooter& s);
 
 }  // namespace tavlen::screenshots

@@ -21,8 +21,8 @@ TEST_F(SimExamTest, ShowsTheRunningQuestionWithItsControls) {
     const auto& rows = w->state().controls.rows;
     EXPECT_TRUE(rows[0].optionVisible);
     EXPECT_FALSE(rows[0].checkVisible);
-    EXPECT_EQ(w->state().status, "题型:单项选择题，共 1 题，当前总进度:第 1/4 题");
-    EXPECT_EQ(w->state().subject, "药学专业知识一");
+    EXPECT_EQ(w->commonState().status, "题型:单项选择题，共 1 题，当前总进度:第 1/4 题");
+    EXPECT_EQ(w->commonState().subject, "药学专业知识一");
     EXPECT_EQ(w->state().referenceCaption, shell::kReferenceCaption);
     EXPECT_FALSE(w->state().menuVisible);  // a test runs
     EXPECT_EQ(session.AnswerBlock(1).find("<font color="), 0u);
@@ -128,6 +128,28 @@ TEST_F(SimExamTest, NextOnTheLastQuestionOpensTheChooser) {
     EXPECT_EQ(session.jumpToQuestion, 0);
 }
 
+// The exam clock reaches the limit while frmbj is open: the window is unloaded and the test
+// handed in under the chooser; when the chooser returns, nothing is shown or handed in again.
+TEST_F(SimExamTest, TheTimeLimitUnderTheChooserHandsInOnceAndShowsNothingAfter) {
+    StartMixedPaper();
+    session.timeLimitText = "1";
+    auto w = Show();
+    chooserAnswer = 2;
+    whileChooserOpen = [&] {
+        for (int i = 0; i < 60; ++i) root.examClock().tick();
+        w->Form_Unload();  // what the window's unload at the limit does
+        EXPECT_FALSE(session.TestRunning());
+    };
+    const auto checks = check.checked.size();
+    w->SmartNetXpButton3_Click();
+    EXPECT_EQ(check.checked.size(), checks);  // no question shown after the unload
+    EXPECT_EQ(Count("SELECT count(*) FROM 成绩表"), 1);
+    EXPECT_FALSE(session.examWindowOpen);
+    prompt.yesNoAnswers = {true};
+    w->common().buttjj_Click();
+    EXPECT_EQ(Count("SELECT count(*) FROM 成绩表"), 1);
+}
+
 TEST_F(SimExamTest, AJumpBeyondTheSheetOpensTheChooserOnce) {
     StartMixedPaper();
     auto w = Show();
@@ -178,7 +200,7 @@ TEST_F(SimExamTest, MenuStartBeginsAnExamWithEmptyAnswers) {
     EXPECT_EQ(session.recentPaperKey, paper);
     EXPECT_EQ(session.questionNumberText, "1");
     EXPECT_TRUE(w->state().nextEnabled && w->state().handInEnabled);
-    EXPECT_EQ(w->state().subject, "药学专业知识一");
+    EXPECT_EQ(w->commonState().subject, "药学专业知识一");
     EXPECT_FALSE(w->state().menuVisible);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "notice on"), calls.end());
 }
@@ -204,7 +226,7 @@ TEST_F(SimExamTest, NoExamStateAfterAPracticeHandIn) {
     session.examWindowNoExam = true;  // the practice hand-in while the window was hidden
     session.strip.startEnabled = true;
     w->Form_Activate();
-    EXPECT_EQ(w->state().subject, shell::kNoExamSubject);
+    EXPECT_EQ(w->commonState().subject, shell::kNoExamSubject);
     EXPECT_FALSE(w->state().nextEnabled || w->state().previousEnabled || w->state().chooseEnabled);
     EXPECT_FALSE(w->state().markEnabled || w->state().referenceEnabled || w->state().handInEnabled);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(panes[i].url(), "about:blank") << i;

@@ -34,12 +34,17 @@ class SimExamTest : public PagesTest {
             .capture = capture,
             .check = check,
             .options = options,
+            .pump = pump,
             .panes = {&panes[0], &panes[1], &panes[2], &panes[3], &panes[4], &panes[5]},
             .unloadNoticePopup = [this] { calls.push_back("unload frmTip"); },
+            .candidateInfo = [this] { calls.push_back("Frmksxx"); },
+            .calculator = [this] { calls.push_back("frmjsq"); },
+            .note = [this](int n) { calls.push_back("frmpz" + std::to_string(n)); },
             .questionChooser =
                 [this] {
                     calls.push_back("frmbj");
                     session.jumpToQuestion = chooserAnswer;
+                    if (whileChooserOpen) whileChooserOpen();
                 },
             .paperChooser =
                 [this] {
@@ -71,8 +76,9 @@ class SimExamTest : public PagesTest {
     browser::HeadlessBrowser panes[6];
     RecordingCheck check;
     std::vector<std::string> calls;
-    int chooserAnswer = 0;    // what frmbj hands back
-    std::string paperAnswer;  // the paper Frmts chooses, "" = none
+    int chooserAnswer = 0;                   // what frmbj hands back
+    std::function<void()> whileChooserOpen;  // runs inside frmbj's modal showing
+    std::string paperAnswer;                 // the paper Frmts chooses, "" = none
 };
 
 }  // namespace tavlen::testing
