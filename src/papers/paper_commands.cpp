@@ -30,12 +30,48 @@ std::string BasePaperKey(std::string_view key) {
 
 Result<std::vector<RecentPaper>> RecentPapers(db::Database& work) {
     auto rows = work.Query(
-        "SELECT 试卷名称, COALESCE(正确率, ''), COALESCE(成绩, '') FROM 最近试卷表 "
+        "SELECT 试卷名称, COALESCE(正确率, ''), COALESCE(成绩, ''), COALESCE(首次做卷日期, '') "
+        "FROM 最近试卷表 "
         "ORDER BY 首次做卷日期 DESC, 试卷名称, rowid LIMIT 100");
     if (!rows) return Error{rows.error()};
     std::vector<RecentPaper> papers;
-    for (const auto& r : *rows) papers.push_back({r[0].asText(), r[1].asText(), r[2].asText()});
+    for (const auto& r : *rows)
+        papers.push_back({r[0].asText(), r[1].asText(), r[2].asText(), r[3].asText()});
     return papers;
+}
+
+namespace {
+
+// The candidate's answers of the current paper (its base paper) cleared: the study records'
+// last answers, the answer sheet's judgements (and, without asking, its typed answers) and the
+// recent paper's resume point.
+Status ClearAnswers(PapersContext& ctx, bool asking) {
+    auto& s = ctx.session;
+    s.paperKey = BasePaperKey(s.paperKey);
+    const std::string key = s.paperKey;
+    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+        auto ids = work.Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key});
+        TRY(ids);
+        for (const auto& r : *ids)
+            TRY(work.Execute("UPDATE xjjhb SET ksda = '' WHERE km = ? AND bs = ? AND kh = ?",
+                             {s.currentQuestionSubject, r[0].asText(), s.cardNumber}));
+        const auto n = static_cast<std::int64_t>(ids->size());
+        TRY(work.Execute(std::string("UPDATE 输入表 SET 正确项 = '未做'") +
+                             (asking ? "" : ", 输入答案 = ''") +
+                             " WHERE 卷号 = ? AND 题号 >= 1 AND 题号 <= ?",
+                         {key, n}));
+        TRY(work.Execute("UPDATE 最近试卷表 SET 考生答案 = ?, 正确率 = '1' WHERE 试卷名称 = ?",
+                         {asking ? std::string(static_cast<size_t>(n), '_') : std::string(), key}));
+        return Ok();
+    });
+}
+
+}  // namespace
+
+Status ClearPaperAnswers(PapersContext& ctx) {
+    TRY(ClearAnswers(ctx, false));
+    ctx.session.jumpToQuestion = 1;
+    return Ok();
 }
 
 void PaperCommands::Start() {
@@ -85,51 +121,17 @@ void PaperCommands::zwmxdisp() {
     handIn_.Gridaa();
 }
 
-namespace {
-
-Status ClearAnswers(PapersContext& ctx, bool asking) {
-    auto& s = ctx.session;
-    s.paperKey = BasePaperKey(s.paperKey);
-    const std::string key = s.paperKey;
-    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
-        auto ids = work.Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key});
-        TRY(ids);
-        for (const auto& r : *ids)
-            TRY(work.Execute("UPDATE xjjhb SET ksda = '' WHERE km = ? AND bs = ? AND kh = ?",
-                             {s.currentQuestionSubject, r[0].asText(), s.cardNumber}));
-        const auto n = static_cast<std::int64_t>(ids->size());
-        TRY(work.Execute(std::string("UPDATE 输入表 SET 正确项 = '未做'") +
-                             (asking ? "" : ", 输入答案 = ''") +
-                             " WHERE 卷号 = ? AND 题号 >= 1 AND 题号 <= ?",
-                         {key, n}));
-        TRY(work.Execute("UPDATE 最近试卷表 SET 考生答案 = ?, 正确率 = '1' WHERE 试卷名称 = ?",
-                         {asking ? std::string(static_cast<size_t>(n), '_') : std::string(), key}));
-        return Ok();
-    });
-}
-
-}  // namespace
-
-Status PaperCommands::Clear(bool asking) {
-    return ClearAnswers(ctx_, asking);
-}
-
 void PaperCommands::czsj() {
     if (!ctx_.session.TestRunning() || !ctx_.prompt.YesNo(kClearQuestion)) return;
-    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, Clear(true), kClearFailedMessage)) return;
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, ClearAnswers(ctx_, true), kClearFailedMessage))
+        return;
     ctx_.session.resumeQuestion = 1;
     ctx_.session.jumpToQuestion = 1;
     windows_.RequestResume();
 }
 
 Status PaperCommands::czsj2() {
-    return ClearAnswersForRedo(ctx_);
-}
-
-Status ClearAnswersForRedo(PapersContext& ctx) {
-    TRY(ClearAnswers(ctx, false));
-    ctx.session.jumpToQuestion = 1;
-    return Ok();
+    return ClearPaperAnswers(ctx_);
 }
 
 void PaperCommands::zjsj(int n) {

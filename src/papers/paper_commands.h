@@ -24,14 +24,16 @@ struct RecentPaper {
     std::string key;          // 试卷名称
     std::string resumePoint;  // 正确率: the question reached, "" = from the start
     std::string count;        // 成绩: the number of questions
+    std::string openedAt;     // 首次做卷日期: when it was last opened
 };
 
 // The newest 100 recent papers, newest first; papers started at the same time in name order,
 // so that the list and the command that opens its n-th line agree.
 Result<std::vector<RecentPaper>> RecentPapers(db::Database& work);
 
-// Clears the answers of the current paper without asking (czsj2); callers restart it.
-Status ClearAnswersForRedo(PapersContext& ctx);
+// czsj2: clears the candidate's answers of the current paper without asking; question 1 is
+// shown again at the next activation. Callers restart the paper.
+Status ClearPaperAnswers(PapersContext& ctx);
 
 inline constexpr const char* kClearQuestion = "确认清除当前试卷的考生答案并重做此试卷吗？";
 inline constexpr const char* kClearFailedMessage = "清除考生答案出错！";
@@ -69,7 +71,6 @@ class PaperCommands {
 
   private:
     void Derived(std::string_view word, const char* noneMessage);
-    Status Clear(bool asking);
     void Start();
 
     PapersContext& ctx_;

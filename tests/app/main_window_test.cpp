@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/browser/web_page_browser.h"
 #include "app/login/frm_login_view.h"
@@ -28,8 +31,11 @@
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
 #include "app/main_window/question_chooser_dialog.h"
+#include "app/records/frmzjsj_dialog.h"
 #include "app/review/review_window.h"
 #include "app/root/app_root.h"
+#include "app/support/demo_folder.h"
+#include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
@@ -42,154 +48,6 @@
 
 namespace tavlen::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-class RecordingSurroundings : public app::MainWindowSurroundings {
-  public:
-    app::AppRoot* root = nullptr;
-    std::vector<std::string> calls;
-    bool ReopenDatabases() override {
-        calls.push_back("reopen");
-        return root->ReopenDatabases();
-    }
-    std::string LoginCaption() const override { return "登录"; }
-    void ShowLoginStatus(const std::string&) override { calls.push_back("status"); }
-    void HideLoginWindow() override { calls.push_back("hide login"); }
-    void UnloadOthersAndClose() override { calls.push_back("unload"); }
-};
-
-// A copy of the built demo program folder whose edition settings name the stand-in server.
-std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
-    const fs::path from = fs::path(TAVLEN_BINARY_DIR) / "tavlen";
-    const fs::path to = dir.path() / "tavlen";
-    fs::create_directories(to);
-    for (const char* part : {"dll", "help", "skin", "xhqset.ini"})
-        fs::copy(from / part, to / part, fs::copy_options::recursive);
-    std::ifstream in(from / "edition.ini", std::ios::binary);
-    std::ofstream out(to / "edition.ini", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
-        if (line.rfind("BackupServerUrl=", 0) == 0) line = "BackupServerUrl=" + serverUrl + "/\r";
-        out << line << '\n';
-    }
-    return to.string();
-}
-
-class MainWindowGuiTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.SetClock("2026-03-01 09:00:00").ok());
-        root = app::AppRoot::Open(appPath, prompt, {appPath + "/keys/secret.key"});
-        ASSERT_NE(root, nullptr);
-        surroundings.root = root.get();
-        ASSERT_TRUE(root->core().serverClock().ReadNow().ok());
-        root->core().session().cardNumber = "demo01";  // as the login leaves it
-    }
-    void TearDown() override { root.reset(); }
-
-    papers::TestSession& session() { return root->core().session(); }
-    app::MainWindowAssembly& window() { return *root->mainWindow(); }
-
-    std::string Js(const QString& expression) {
-        auto v = root->mainBrowser().Evaluate(expression);
-        return v ? v->toString().toStdString() : "<no answer>";
-    }
-    std::string Sheet(int n) {
-        auto v = root->databases().work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
-        return v ? v->asText() : "";
-    }
-    template <typename T>
-    T* Find(const char* name) {
-        return window().view().findChild<T*>(QString::fromUtf8(name));
-    }
-    // Clicks option `letter` of the question on screen with the mouse, where the page shows it.
-    void ClickOption(int n, char letter) {
-        const QString id = QStringLiteral("ID_1_%1@%2").arg(QLatin1Char(letter)).arg(n);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Js(QStringLiteral("!!document.getElementById('%1')").arg(id)) == "true";
-        })) << id.toStdString();
-        // Measured once the page and its pictures are in place (they move the options).
-        ASSERT_TRUE(WaitUntil([&] {
-            return Js(QStringLiteral("document.readyState == 'complete' && "
-                                     "Array.from(document.images).every(i => i.complete)")) ==
-                   "true";
-        }));
-        const std::string rect =
-            Js(QStringLiteral("(function(){var e=document.getElementById('%1');"
-                              "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
-                              "return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2});})()")
-                   .arg(id));
-        const auto o = QJsonDocument::fromJson(QByteArray::fromStdString(rect)).object();
-        QWebEngineView* view = Find<QWebEngineView>("brw2");
-        ASSERT_NE(view, nullptr);
-        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
-        const QPoint at(o["x"].toInt(), o["y"].toInt());
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        // The offscreen platform does not always hand synthetic mouse input to the page: then
-        // the option is clicked by the page itself.
-        if (!WaitUntil([&] { return !Sheet(n).empty(); }, 1000)) {
-            root->mainBrowser().page().runJavaScript(
-                QStringLiteral("document.getElementById('%1').click();").arg(id));
-        }
-    }
-
-    // The login window with the demo card; its success opens the main window.
-    void SignIn() {
-        session().cardNumber.clear();
-        root->Start();
-        app::FrmLoginView& login = root->login().view();
-        auto* button = login.findChild<QPushButton*>(QStringLiteral("XPbutton1"));
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtkh")), "demo01");
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")), "tv2012");
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_NE(root->mainWindow(), nullptr);
-        ASSERT_TRUE(window().view().isVisible());
-    }
-
-    // The first chapter of the tree, clicked; the mode chooser answered with the mode button
-    // (Command1(0) "题库测试", Command1(1) "题库练习").
-    void OpenFirstChapterInTestMode(const char* modeButton = "Command1(0)") {
-        auto* trv = Find<QTreeView>("trv");
-        ASSERT_NE(trv, nullptr);
-        auto* model = static_cast<app::NodeTreeModel*>(trv->model());
-        QModelIndex chapter;
-        for (const QModelIndex& i :
-             model->match(model->index(0, 0), app::kNodeKeyRole, QStringLiteral("K_"), 1,
-                          Qt::MatchStartsWith | Qt::MatchRecursive))
-            chapter = i;
-        ASSERT_TRUE(chapter.isValid());
-        trv->scrollTo(chapter);
-        // The tree is laid out before the click finds its node.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().view()));
-        ASSERT_TRUE(WaitUntil([&] { return trv->visualRect(chapter).isValid(); }));
-        // A click soon after another one at the same place would count as a double click.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        bool chose = false;
-        QTimer chooserClicker;
-        QObject::connect(&chooserClicker, &QTimer::timeout, [&] {
-            auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
-            if (!dialog || !dialog->isVisible() || chose) return;
-            chose = true;
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(modeButton)),
-                              Qt::LeftButton);
-        });
-        chooserClicker.start(50);
-        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {}, trv->visualRect(chapter).center());
-        chooserClicker.stop();
-        ASSERT_TRUE(chose);
-    }
-
-    StandinServer server;
-    TempDir dir;
-    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
-    FakePrompt prompt;
-    RecordingSurroundings surroundings;
-    std::unique_ptr<app::AppRoot> root;
-};
 
 TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
     SignIn();
@@ -331,6 +189,102 @@ TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
     EXPECT_EQ(Find<QLabel>("ts4")->text().toStdString(), shell::kAnswerStatus);
 }
 
+// Clicks the link of a page once the page shows it.
+void ClickLink(app::WebPageBrowser& page, const QString& href) {
+    const QString link = QStringLiteral("document.querySelector(\"a[href='%1']\")").arg(href);
+    ASSERT_TRUE(WaitUntil([&] {
+        auto v = page.Evaluate(QStringLiteral("!!") + link);
+        return v && v->toBool();
+    })) << href.toStdString();
+    page.page().runJavaScript(link + QStringLiteral(".click();"));
+}
+
+TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromItsResult) {
+    SignIn();
+    OpenFirstChapterInTestMode();
+    const std::string chapterPaper = session().paperKey;
+    auto& work = root->databases().work;
+    // Question 1 rated three stars in the rating dialog, then answered wrongly.
+    ASSERT_TRUE(OnDialog(
+        "frmxjrd",
+        [](QDialog& d) {
+            auto* xj3 = d.findChild<QRadioButton*>(QStringLiteral("xj3"));
+            QTest::mouseClick(xj3, Qt::LeftButton, {}, QPoint(6, xj3->height() / 2));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmd")), Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("XPButton12"), Qt::LeftButton); }));
+    EXPECT_EQ(
+        work.QueryValue("SELECT xj FROM xjjhb WHERE bs = ?", {session().QuestionId(1)})->asInt(),
+        3);
+    const std::string key =
+        work.QueryValue("SELECT 正确项 FROM 测试表 WHERE 卷号 = ? AND 题号 = 1", {chapterPaper})
+            ->asText();
+    ClickOption(1, key.find('A') == std::string::npos ? 'A' : 'B');
+    ASSERT_TRUE(WaitUntil([&] { return !Sheet(1).empty(); }));
+    QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
+    ASSERT_FALSE(session().TestRunning());
+
+    // A smart paper and a three-star paper from the panel of the settings tab.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(Find<QWidget>("Frame2")->isVisible());
+    auto papersOf = [&](const char* category) {
+        return work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = ?", {category})
+            ->asInt();
+    };
+    QTest::mouseClick(Find<QPushButton>("XPButton3"), Qt::LeftButton);
+    EXPECT_EQ(papersOf("综合试卷"), 1);
+    prompt.inputAnswers = {"3"};
+    QTest::mouseClick(Find<QPushButton>("XPButton9"), Qt::LeftButton);
+    EXPECT_EQ(papersOf("星级试卷"), 1);
+    auto* deletions = Find<QComboBox>("Combtqsj");
+    EXPECT_EQ(deletions->count(), 2);
+
+    // The chapter paper opened again from the recent-paper dialog, in test mode.
+    bool chose = false;
+    QTimer modeClicker;
+    QObject::connect(&modeClicker, &QTimer::timeout, [&] {
+        auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
+        if (!dialog || !dialog->isVisible() || chose) return;
+        chose = true;
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
+                          Qt::LeftButton);
+    });
+    modeClicker.start(50);
+    ASSERT_TRUE(OnDialog(
+        "frmzjsj",
+        [](QDialog& d) {
+            ClickLink(static_cast<app::FrmzjsjDialog&>(d).list(),
+                      QStringLiteral("happ://ct.zjsj(1)"));
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("XPButton13"), Qt::LeftButton); }));
+    ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
+    modeClicker.stop();
+    EXPECT_EQ(session().paperKey, chapterPaper);
+
+    // Handed in again; "错题重做" on the result page starts the paper of its wrong question.
+    QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
+    ASSERT_FALSE(session().TestRunning());
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.zwmxdisp"));
+    ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("Framezwmx")->isVisible(); }));
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.ctcza"));
+    ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
+    EXPECT_EQ(session().paperKey, chapterPaper + "_错题试卷");
+    EXPECT_EQ(session().testQuestionCount, 1);
+
+    // The clearing link of the test page clears the chapter paper and opens it again from 1.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(0)"), Qt::LeftButton);
+    chose = false;
+    modeClicker.start(50);
+    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.czsj"));
+    ASSERT_TRUE(WaitUntil([&] { return chose && session().TestRunning(); }));
+    modeClicker.stop();
+    EXPECT_EQ(session().paperKey, chapterPaper);
+    EXPECT_EQ(session().mainQuestionNumber, 1);
+    EXPECT_EQ(work.QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {chapterPaper})
+                  ->asText(),
+              "1");
+}
+
 TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     QTest::mouseClick(Find<QPushButton>("tabcmd(9)"), Qt::LeftButton);
@@ -344,10 +298,6 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     EXPECT_FALSE(Find<QTreeView>("trv")->isVisible());
     QTest::mouseClick(Find<QPushButton>("PushButton4"), Qt::LeftButton);
     EXPECT_TRUE(Find<QTreeView>("trv")->isVisible());
-
-    prompt.messages.clear();
-    QTest::mouseClick(Find<QPushButton>("cmdxxjd"), Qt::LeftButton);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kNotAvailableYet});
 
     // The calculator opens modally, computes and closes with its own button.
     QString shown;
@@ -507,6 +457,98 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
     ASSERT_TRUE(WaitUntil([&] {
         return Js(QStringLiteral("document.body.innerText")).find("试卷名称") != std::string::npos;
     }));
+}
+
+TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    const std::string subject = window().state().subjectText;
+    ASSERT_FALSE(subject.empty());
+    const auto wrong = RecordQuestions(subject, 2, "cc = 1, ksda = 'A'");
+    ASSERT_EQ(wrong.size(), 2u);
+
+    QStringList categories;
+    ASSERT_TRUE(OnDialog(
+        "frmctcz",
+        [&](QDialog& dialog) {
+            auto* combokm = dialog.findChild<QListWidget*>(QStringLiteral("Combokm"));
+            auto* listlb = dialog.findChild<QListWidget*>(QStringLiteral("Listlb"));
+            if (combokm->currentItem()) categories << combokm->currentItem()->text();
+            for (int i = 0; i < listlb->count(); ++i)
+                if (listlb->item(i)->checkState() == Qt::Checked)
+                    categories << listlb->item(i)->text();
+            auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
+            // On its box: the check box is wider than its box and caption.
+            QTest::mouseClick(check1, Qt::LeftButton, {}, QPoint(8, check1->height() / 2));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(Find<QPushButton>("tabcmd(1)"), Qt::LeftButton); }));
+    // The main subject chosen, every category of it ticked.
+    ASSERT_GE(categories.size(), 2);
+    EXPECT_EQ(categories.front().toStdString(), subject);
+
+    const std::string key = "错题试卷_(错题试卷)" + subject + "0";
+    EXPECT_EQ(session().paperKey, key);
+    EXPECT_TRUE(session().TestRunning());
+    EXPECT_TRUE(Find<QWidget>("frametkcs")->isVisible());
+    auto& work = root->databases().work;
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key})->asInt(), 2);
+    // Check1: the saved answers are gone and question 1 is on screen again.
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 输入表 WHERE 正确项 <> '未做'")->asInt(), 0);
+    EXPECT_EQ(
+        work.QueryValue("SELECT count(*) FROM xjjhb WHERE kh = 'demo01' AND ksda <> ''")->asInt(),
+        0);
+    EXPECT_EQ(session().mainQuestionNumber, 1);
+    EXPECT_EQ(session().jumpToQuestion, 0);
+}
+
+TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    const std::string subject = window().state().subjectText;
+    const auto marked = RecordQuestions(subject, 3, "biaoji = '1'");
+    ASSERT_EQ(marked.size(), 3u);
+    auto* trv = Find<QTreeView>("trv");
+    auto* model = static_cast<app::NodeTreeModel*>(trv->model());
+    const auto roots = model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("细分试卷"),
+                                    1, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(roots.size(), 1);
+
+    // Closed with its close box: nothing is composed and nothing is said.
+    QString caption;
+    prompt.messages.clear();
+    ASSERT_TRUE(OnDialog(
+        "frmxfsj",
+        [&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            dialog.close();
+        },
+        [&] { ClickTreeNode(roots.front()); }));
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Tavlen系统"))) << caption.toStdString();
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_FALSE(session().TestRunning());
+    EXPECT_EQ(window().panel().practiceState, "");
+
+    const auto chooseMarked = [](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdxf(4)")),
+                          Qt::LeftButton);
+    };
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] { ClickTreeNode(roots.front()); }));
+    EXPECT_EQ(window().panel().practiceState, "已经标记");
+    EXPECT_TRUE(session().paperKey.starts_with("细分试卷_(已经标记)" + subject))
+        << session().paperKey;
+    EXPECT_TRUE(session().TestRunning());
+    auto& work = root->databases().work;
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
+                  ->asInt(),
+              3);
+
+    // The panel's button of the settings tab asks the same chooser.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(2)"), Qt::LeftButton);
+    ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] {
+        QTest::mouseClick(Find<QPushButton>("cmdscflsj"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = '细分试卷'")->asInt(),
+              2);
 }
 
 }  // namespace

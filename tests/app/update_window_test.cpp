@@ -1,3 +1,4 @@
+// The update window and the hidden check the login loads, against the stand-in.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/support/app_fixture.h"
 #include "app/update/frmupdate.h"
+#include "app/update/hidden_update_check.h"
 #include "common/settings/edition_profile.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
@@ -37,16 +40,23 @@ class UpdateWindowViewTest : public ::testing::Test {
             fs::copy_file(fs::path(TAVLEN_SOURCE_DIR "/data/update") / name, app.path() / name);
         }
         ::chmod(app.file("tvupdate.exe").c_str(), 0755);
-        std::ofstream(app.file("tvupdate.ini"))
-            << "[set]\r\nycgxxmlfileadd=" << server.baseUrl()
-            << "/softupdate/update.xml\r\nbdxmlfile=update.xml\r\n";
+        PointAt("/softupdate/update.xml");
     }
-    std::unique_ptr<Frmupdate> Open() {
+    void PointAt(const std::string& manifestPath) {
+        std::ofstream(app.file("tvupdate.ini"), std::ios::trunc)
+            << "[set]\r\nycgxxmlfileadd=" << server.baseUrl() << manifestPath
+            << "\r\nbdxmlfile=update.xml\r\n";
+    }
+    // The window loaded, not shown.
+    std::unique_ptr<Frmupdate> Load() {
         auto edition = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         EXPECT_TRUE(edition.ok());
-        auto w = std::make_unique<Frmupdate>(shell::UpdateWindowParts{
+        return std::make_unique<Frmupdate>(shell::UpdateWindowParts{
             app.path().string(), edition.ok() ? edition->UpdatePublicKey : "", clock, pump,
             appControl, handOver});
+    }
+    std::unique_ptr<Frmupdate> Open() {
+        auto w = Load();
         w->show();
         return w;
     }
@@ -81,6 +91,72 @@ TEST_F(UpdateWindowViewTest, NothingDueClosesTheWindow) {
               QString::fromUtf8("没有发现更新！当前为最新版本！"));
     EXPECT_TRUE(handOver.started.empty());
     EXPECT_EQ(appControl.endCalls, 0);
+}
+
+// The check the login loads hidden (frmLogin.jcgx).
+class HiddenUpdateCheckTest : public UpdateWindowViewTest {
+  protected:
+    // Waits until the hidden window has closed itself or the program ends.
+    bool Settles() {
+        return QTest::qWaitFor([&] { return !check.window() || appControl.endCalls > 0; }, 15000);
+    }
+    int made = 0;
+    HiddenUpdateCheck check{[this] {
+        ++made;
+        return Load();
+    }};
+};
+
+TEST_F(HiddenUpdateCheckTest, ANewerFileHandsOverWithoutShowingTheWindow) {
+    check.LoadUpdateCheck();
+    ASSERT_NE(check.window(), nullptr);
+    EXPECT_FALSE(check.window()->isVisible());
+    check.LoadUpdateCheck();  // still loaded: not loaded again
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(Settles());
+    EXPECT_EQ(handOver.started, std::vector<std::string>{app.file("tvupdate.exe")});
+    EXPECT_EQ(appControl.endCalls, 1);
+}
+
+TEST_F(HiddenUpdateCheckTest, NothingDueClosesTheWindowAndTheProgramGoesOn) {
+    fs::copy_file(TAVLEN_SOURCE_DIR "/data/standin/update/update.xml", app.path() / "update.xml",
+                  fs::copy_options::overwrite_existing);
+    check.LoadUpdateCheck();
+    ASSERT_TRUE(Settles());
+    EXPECT_EQ(check.window(), nullptr);
+    EXPECT_TRUE(handOver.started.empty());
+    EXPECT_EQ(appControl.endCalls, 0);
+    // A later check (the login's "检查更新") loads the window anew.
+    check.LoadUpdateCheck();
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(HiddenUpdateCheckTest, AManifestThatCannotBeHadEndsTheCheckSilently) {
+    PointAt("/softupdate/missing.xml");
+    check.LoadUpdateCheck();
+    ASSERT_TRUE(Settles());
+    EXPECT_EQ(check.window(), nullptr);
+    EXPECT_TRUE(handOver.started.empty());
+    EXPECT_EQ(appControl.endCalls, 0);
+}
+
+TEST(UpdateCheckFromTheLogin, TheLoginLoadsTheRootsHiddenCheck) {
+    testing::ProgramFolder folder;
+    testing::FakePrompt prompt;
+    auto root = testing::OpenAppRoot(folder, prompt);
+    EXPECT_EQ(root->updateCheck().window(), nullptr);
+    root->login().controller().XPbutton3_Click();  // "检查更新", as the formal login does
+    Frmupdate* loaded = root->updateCheck().window();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->isVisible());
+    EXPECT_EQ(root->login().controller().view().Label1, "提示信息：更新检查完毕！正在等待登录！");
+    // "题库软件更新" shows the loaded window while it waits, and a new one after that.
+    auto shown = root->UpdateWindowToShow(nullptr);
+    EXPECT_EQ(shown.get(), loaded);
+    EXPECT_EQ(root->updateCheck().window(), nullptr);
+    auto next = root->UpdateWindowToShow(nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next.get(), loaded);
 }
 
 }  // namespace

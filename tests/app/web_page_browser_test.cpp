@@ -217,6 +217,30 @@ TEST_F(WebPageBrowserTest, ReadsAndWritesRoundTripChineseText) {
     EXPECT_EQ(browser.ElementText("nosuch"), std::nullopt);
 }
 
+TEST_F(WebPageBrowserTest, SentWritesApplyInOrderAndReportTheirOutcome) {
+    browser.WritePage("<html><body><span id=stgj>旧记录</span></body></html>");
+    std::vector<std::string> outcomes;
+    auto note = [&](const std::string& what) {
+        return [&outcomes, what](bool applied) {
+            outcomes.push_back(what + (applied ? ":applied" : ":missing"));
+        };
+    };
+    browser.SendElementHtml("stgj", "<b id=inner>新记录</b>", note("track"));
+    browser.SendElementHtml("nosuch", "x", note("nosuch"));
+    EXPECT_TRUE(outcomes.empty());  // nothing waited for the page
+    // The next read sees the write, which the page ran first.
+    EXPECT_EQ(browser.ElementText("inner"), "新记录");
+    ASSERT_TRUE(WaitUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"track:applied", "nosuch:missing"}));
+
+    // A write aimed at a page that a later load replaced reports nothing.
+    browser.SendElementHtml("nosuch", "x", note("replaced"));
+    browser.WritePage("<html><body><span id=stgj></span></body></html>");
+    EXPECT_EQ(browser.ElementText("stgj"), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcomes.size(), 2u);
+}
+
 TEST_F(WebPageBrowserTest, OnlyOwnPagesMaySendCommands) {
     // A page from elsewhere (here a data: page, as a followed link would bring) is refused.
     browser.Navigate(

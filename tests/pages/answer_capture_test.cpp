@@ -1,5 +1,7 @@
 #include "pages/capture/answer_capture.h"
 
+#include <fstream>
+#include <iterator>
 #include <tuple>
 
 #include "common/remote_sql/server_date.h"
@@ -444,6 +446,23 @@ TEST_F(AnswerCaptureTest, TrackIsShownOnlyOnThePageOfTheActiveWindow) {
     active = pages::ActiveWindow::Main;
     EXPECT_TRUE(capture.ShowQuestionTrack(kSubject, std::to_string(id)).ok());
     EXPECT_NE(Text("stgj").find("您的答案 A"), std::string::npos);
+}
+
+// A page without the track element still stores the answer; the missing element is logged.
+TEST_F(AnswerCaptureTest, APageWithoutTheTrackElementIsLogged) {
+    auto id = Add(Question("单项选择题", "单选", "A"));
+    StartChapterPaper();
+    brw2.WritePage(
+        "<input type=radio id='ID_1_A@1' name=ID_1 value='A' "
+        "onclick=\"location.href='happ://ct.geta(1)';\">"
+        "<div style='display:none' id=txzt_z1>,,,1</div>");
+    ASSERT_TRUE(brw2.Click("ID_1_A@1"));
+    EXPECT_EQ(Sheet(1), "A");
+    EXPECT_EQ(Track(id), std::vector<std::string>{"A"});
+    std::ifstream in(folder.appPath() + "/" + log::kLogFileName);
+    const std::string logged((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(logged.find("the page has no element stgj"), std::string::npos) << logged;
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST_F(AnswerCaptureTest, DisplayCommandsFromThePage) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -151,6 +152,63 @@ TEST(DatabaseTest, TransactCommitsOnlyWorkThatSucceeded) {
     // Nothing stays open: a plain statement afterwards commits on its own.
     EXPECT_TRUE(insert(*db, 7));
     EXPECT_EQ(values(), (std::vector<std::int64_t>{1, 2, 5, 7}));
+}
+
+// The statements of Execute, Query and QueryValue are kept prepared between calls.
+TEST(DatabaseTest, KeptStatementsStartEveryCallAfresh) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("k.dat"), "k", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (a, b)"));
+    const std::string insert = "INSERT INTO t VALUES (?, ?)";
+    ASSERT_TRUE(db->Execute(insert, {1, "一"}));
+    ASSERT_TRUE(db->Execute(insert, {2}));  // no value of the last call is left bound
+    auto rows = db->Query("SELECT a, b FROM t ORDER BY a");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_TRUE((*rows)[1][1].isNull());
+
+    // A read that stopped at its first row holds nothing: the table can go at once.
+    EXPECT_EQ(db->QueryValue("SELECT a FROM t ORDER BY a")->asInt(), 1);
+    ASSERT_TRUE(db->Exec("DROP TABLE t"));
+    EXPECT_FALSE(db->Query("SELECT a, b FROM t"));
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (a, b, c)"));
+    EXPECT_FALSE(db->Execute(insert, {3, 4}));  // three columns now
+    ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (?, ?, ?)", {3, 4, 5}));
+    rows = db->Query("SELECT * FROM t");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0].size(), 3u);  // the kept statement follows the new table
+
+    // More distinct texts than are kept: every one still answers.
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(db->QueryValue("SELECT " + std::to_string(i))->asInt(), i);
+    EXPECT_EQ(db->QueryValue("SELECT c FROM t")->asInt(), 5);
+}
+
+// Closing finalizes the kept statements: the file is no longer held open.
+TEST(DatabaseTest, ClosingReleasesTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("c.dat");
+    const auto holders = [&] {
+        int n = 0;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (std::filesystem::read_symlink(fd.path(), ec) == path) ++n;
+        }
+        return n;
+    };
+    {
+        auto db = Database::Open(path, "k", {.create = true});
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Exec("CREATE TABLE t (a)"));
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (?)", {1}));
+        EXPECT_EQ(db->QueryValue("SELECT a FROM t")->asInt(), 1);
+        EXPECT_EQ(holders(), 1);
+        Database other = std::move(*db);  // the statements go with the handle
+        EXPECT_EQ(other.QueryValue("SELECT a FROM t")->asInt(), 1);
+    }
+    EXPECT_EQ(holders(), 0);
 }
 
 TEST(DatabaseTest, QuickCheckPassesAnUndamagedFile) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/settings/ini_file.h"
 #include "papers/classified_paper.h"
 #include "shell/base/current_paper.h"
 #include "shell/base/not_available.h"
+#include "shell/main_window/legacy_import_at_load.h"
 #include "shell/shell_fixture.h"
 
 namespace tavlen::testing {
@@ -15,8 +18,17 @@ namespace {
 using papers::StudyMode;
 using shell::Dialog;
 
+class SilentImportProgress : public papers::LegacyImportProgress {
+  public:
+    void ShowTip(const std::string&) override {}
+    void SetBar(int, int) override {}
+    void Hide() override { ++hides; }
+    int hides = 0;
+};
+
 class FakeHost : public shell::MainWindowHost {
   public:
+    SilentImportProgress importProgress;
     std::vector<std::string> calls;
     bool hostsStart = true;
     bool reopens = true;
@@ -33,6 +45,7 @@ class FakeHost : public shell::MainWindowHost {
     }
     void ReadSettings() override { calls.push_back("settings"); }
     void ShowMainWindow() override { calls.push_back("show"); }
+    papers::LegacyImportProgress& LegacyImportProgress() override { return importProgress; }
     void Navigate(const std::string& control, const std::string& url) override {
         calls.push_back(control + " " + url);
     }
@@ -103,6 +116,22 @@ TEST_F(FrmMainTest, LoadGoesOnWithoutAPageHostAndStopsWithoutDatabases) {
         shell::MainWindowParts{ctx, edition, state, panel, treeCtl, windows, noFiles}};
     EXPECT_FALSE(other.Form_Load(""));
     EXPECT_EQ(noFiles.calls, (std::vector<std::string>{"brwinit", "hosts", "reopen"}));
+}
+
+TEST_F(FrmMainTest, AHistoryFileThatFailsToImportIsReportedAndKeptForTheNextStart) {
+    folder.CreateLegacy();
+    auto legacy =
+        db::Database::Open(folder.path(modDB::kLegacyFile), folder.edition().BankDatabasePassword);
+    ASSERT_TRUE(legacy.ok()) << legacy.error();
+    ASSERT_TRUE(legacy->Execute("DROP TABLE 测试表").ok());
+    dbs.legacy.emplace(std::move(legacy).value());
+    ASSERT_TRUE(frm.Form_Load(""));
+    EXPECT_EQ(prompt.messages,
+              (std::vector<std::string>{shell::kLegacyImportAsk, modcommon::kLegacyImportFailed}));
+    EXPECT_EQ(host.importProgress.hides, 1);
+    EXPECT_TRUE(dbs.legacy);
+    EXPECT_TRUE(std::filesystem::exists(folder.path(modDB::kLegacyFile)));
+    EXPECT_TRUE(frm.mainWindowStartTime().has_value());
 }
 
 TEST_F(FrmMainTest, TabsShowTheirFrameAndSetTheTestPanelFlag) {

@@ -9,6 +9,7 @@
 #include "shell/choosers/frmselect.h"
 #include "shell/shell_fixture.h"
 #include "support/browser/headless_browser.h"
+#include "support/temp_dir.h"
 
 namespace tavlen::testing {
 namespace {
@@ -186,7 +187,9 @@ TEST_F(QuestionChooserTest, DialogCommandsTakeOnlyQuestionsOfThePaper) {
 TEST(FrmselectTest, ButtonsSetTheModeAndTheLoadEmptiesIt) {
     papers::TestSession session;
     session.studyMode = papers::StudyMode::BankTest;
-    shell::Frmselect frm(session);
+    TempDir app;
+    log::Log log(app.file("log.txt"));
+    shell::Frmselect frm(session, {app.path().string(), "", log});
     frm.Form_Load();
     EXPECT_EQ(session.studyMode, papers::StudyMode::None);
     EXPECT_FALSE(frm.Command1_Click(4));

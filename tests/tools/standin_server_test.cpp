@@ -214,5 +214,22 @@ TEST_F(StandinServerTest, FeedbackIsStoredAndCountedPerQuestionAndInstallation) 
     EXPECT_EQ(rows[0]["tm"].asText(), "题目 & 'x'");
 }
 
+TEST_F(StandinServerTest, TheTabPagesAreServedAndOtherPathsAreNot) {
+    const std::pair<const char*, int> cases[] = {{"/", 200},
+                                                 {"/softini/rvglhome/downsoft.html", 200},
+                                                 {"/softini/rvglhome/sjgg.html", 200},
+                                                 {"/softini/rvglhome/other.html", 404}};
+    for (const auto& [path, status] : cases) {
+        auto r = http.Get(server.baseUrl() + path);
+        ASSERT_TRUE(r.ok()) << path;
+        EXPECT_EQ(r->status, status) << path;
+        EXPECT_EQ(r->body.find("<html>") != std::string::npos ||
+                      r->body.find("<html ") != std::string::npos ||
+                      r->body.find("</html>") != std::string::npos,
+                  status == 200)
+            << path;
+    }
+}
+
 }  // namespace
 }  // namespace tavlen

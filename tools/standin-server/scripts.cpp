@@ -13,6 +13,7 @@
 #include "gateway.h"
 #include "platform/text/html_escape.h"
 #include "server_bank.h"
+#include "static_pages.h"
 #include "update_files.h"
 
 namespace tavlen::standin {
@@ -297,6 +298,7 @@ HttpReply HandleRequest(ScriptContext& context, const HttpRequest& request) {
         }
         return script.handle(context, request);
     }
+    if (auto page = StaticPage(path)) return *page;
     return HttpReply{404, "text/plain", "not found", false};
 }
 

@@ -278,6 +278,20 @@ bool WebPageBrowser::SetElementHtml(const std::string& id, const std::string& ht
     return WriteElement(JsString(id), QStringLiteral("e.innerHTML=") + JsString(html));
 }
 
+void WebPageBrowser::SendElementHtml(const std::string& id, const std::string& html,
+                                     browser::WriteDone done) {
+    const QString script =
+        WithElement(JsString(id), QStringLiteral("e.innerHTML=") + JsString(html) +
+                                      QStringLiteral(";return true;"));
+    const quint64 loads = generation_;
+    page_->runJavaScript(script, QWebEngineScript::MainWorld,
+                         [this, alive = alive_, loads, done = std::move(done)](const QVariant& v) {
+                             // A load since the send replaced the page the write was aimed at.
+                             if (!*alive || !done || generation_ != loads) return;
+                             done(v.toBool());
+                         });
+}
+
 bool WebPageBrowser::SetElementText(const std::string& id, const std::string& text) {
     return WriteElement(JsString(id), QStringLiteral("e.innerText=") + JsString(text));
 }

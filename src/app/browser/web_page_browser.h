@@ -7,7 +7,9 @@
 // A command still queued when the page is replaced is dropped: it was aimed at a page that is
 // gone (a click while a new page loads counts for the old one). Reads and writes run script in the
 // page and wait for its answer in a local event loop, so they look synchronous to the caller; no
-// command runs inside such a wait, so a read sees the page as it was before the read.
+// command runs inside such a wait, so a read sees the page as it was before the read. A sent
+// write does not wait: script runs in the page in the order it was sent, so a later read or
+// write still sees it applied.
 // Written pages are served through the page scheme, so their size is not limited.
 #include <QObject>
 #include <QPointer>
@@ -69,6 +71,8 @@ class WebPageBrowser : public QObject, public browser::PageBrowser {
     std::optional<bool> ElementChecked(const std::string& id) override;
     std::optional<std::string> FormFieldValue(int formIndex, const std::string& name) override;
     bool SetElementHtml(const std::string& id, const std::string& html) override;
+    void SendElementHtml(const std::string& id, const std::string& html,
+                         browser::WriteDone done) override;
     bool SetElementText(const std::string& id, const std::string& text) override;
     bool SetElementValue(const std::string& id, const std::string& value) override;
     bool SetElementStyle(const std::string& id, const std::string& property,

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -17,7 +18,6 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/main_window/node_tree_model.h"
-#include "pages/keypad/keypad_dispatcher.h"
 #include "pages/right_wrong/right_wrong_list.h"
 #include "papers/test_run.h"
 
@@ -33,6 +33,8 @@ constexpr const char* kFrameNames[shell::kTabCount] = {
     "frametkcs", "",          "Framextsz", "Framexxjl", "Framezwmx",
     "Framexgzl", "Frameyyzn", "Framekszx", "Framezxgg", "Framesybz",
 };
+// The least height of a page on the settings tab.
+constexpr int kSettingsPageHeight = 220;
 // The tab buttons stand in this order.
 constexpr int kTabOrder[shell::kTabCount] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9};
 
@@ -82,7 +84,16 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
         QWidget* frame = k == 0 ? BuildTestFrame() : new QWidget(this);
         frame->setObjectName(QString::fromUtf8(kFrameNames[k]));
         if (k != 0) new QVBoxLayout(frame);
-        frames_->addWidget(frame);
+        if (k == 2) {
+            // The settings tab holds more than the window's height: it scrolls.
+            auto* scroll = new QScrollArea(this);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(frame);
+            frames_->addWidget(scroll);
+        } else {
+            frames_->addWidget(frame);
+        }
         frameOfTab_[k] = frame;
     }
     webBrowser8.setObjectName(QStringLiteral("WebBrowser8"));
@@ -93,7 +104,7 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
     combo1_->setObjectName(QStringLiteral("Combo1"));
     zwmx->layout()->addWidget(combo1_);
     auto* zxgg = frameOfTab_[8];
-    chkLoadTips_ = new QCheckBox(QStringLiteral("启动时显示公告"), zxgg);
+    chkLoadTips_ = new QCheckBox(QStringLiteral("在Tavlen系统启动时提示最新公告(&S)"), zxgg);
     chkLoadTips_->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     zxgg->layout()->addWidget(chkLoadTips_);
     auto* xtsz = frameOfTab_[2];
@@ -210,16 +221,6 @@ QWidget* FrmMainView::BuildStrip() {
         "SmartNetXpButton2", "计算器", [this] { frm_.Launch(shell::Dialog::Calculator); }, strip));
     row2->addWidget(Button(
         "cmdxxjd", "学习进度", [this] { frm_.Launch(shell::Dialog::StudyProgress); }, strip));
-    chkjp_ = new QCheckBox(QStringLiteral("启用键盘快捷键做题"), strip);
-    chkjp_->setObjectName(QStringLiteral("chkjp"));
-    connect(chkjp_, &QCheckBox::clicked, this, [this](bool on) {
-        ctx_.session.keypadOption = on;
-        // With the settings shown, the box explains the keys.
-        if (auto* settings = findChild<QWidget*>(QStringLiteral("Framextsz"));
-            settings && settings->isVisible())
-            ctx_.prompt.Message(pages::KeypadHelpMessage(), "快捷键用法提示");
-    });
-    row2->addWidget(chkjp_);
     auto* row3 = new QHBoxLayout;
     combo4_ = new QLineEdit(strip);
     combo4_->setObjectName(QStringLiteral("Combo4"));
@@ -267,6 +268,8 @@ QWebEngineView* FrmMainView::Browser(const QString& name) {
     QWidget* frame = Frame(FrameOfBrowser(name));
     auto* view = new QWebEngineView(frame);
     view->setObjectName(name);
+    // The settings tab's pages keep a readable height under its panels.
+    if (FrameOfBrowser(name) == 2) view->setMinimumHeight(kSettingsPageHeight);
     // A page takes the frame's free height; buttons and boxes keep theirs.
     if (auto* box = qobject_cast<QBoxLayout*>(frame->layout()))
         box->addWidget(view, 1);
@@ -296,7 +299,10 @@ void FrmMainView::RedrawClock() {
 void FrmMainView::Redraw() {
     const auto& s = ctx_.session;
     setWindowTitle(Utf(state_.caption));
-    frames_->setCurrentWidget(Frame(state_.shownFrame));
+    // The stack holds a frame itself, or the scroll area around it.
+    QWidget* page = Frame(state_.shownFrame);
+    while (page->parentWidget() && page->parentWidget() != frames_) page = page->parentWidget();
+    frames_->setCurrentWidget(page);
     if (shownTreeRevision_ != treeCtl_.tree().revision()) {
         shownTreeRevision_ = treeCtl_.tree().revision();
         model_->Show(treeCtl_.tree().nodes());
@@ -318,7 +324,6 @@ void FrmMainView::Redraw() {
     treeSide_->setVisible(state_.treeVisible);
     frameOfTab_[0]->setEnabled(state_.testFrameEnabled);
     progressBar1_->setVisible(state_.progressVisible);
-    chkjp_->setChecked(ctx_.session.keypadOption);
     chkLoadTips_->setChecked(state_.loadTipsAtStartup);
     // The six filters of the right/wrong list, the list's own one chosen.
     if (combo1_->count() != static_cast<int>(pages::RightWrongFilters().size())) {

@@ -84,7 +84,6 @@ class FrmMainView : public QWidget {
     QLabel* text3_ = nullptr;
     QProgressBar* pbar1_ = nullptr;
     QProgressBar* progressBar1_ = nullptr;
-    QCheckBox* chkjp_ = nullptr;
     QCheckBox* chkLoadTips_ = nullptr;
     QComboBox* combo1_ = nullptr;
     std::map<std::string, QPushButton*> buttons_;

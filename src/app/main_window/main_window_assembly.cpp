@@ -4,18 +4,21 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
+#include "app/choosers/practice_state_chooser_dialog.h"
+#include "app/choosers/redo_chooser_dialog.h"
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/mode_chooser_dialog.h"
+#include "app/main_window/paper_panel_view.h"
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
-#include "common/settings/ini_file.h"
-#include "common/util/numeric_value.h"
 #include "pages/kind_settings_pages.h"
+#include "papers/question_id.h"
 #include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
 
@@ -32,12 +35,19 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
       newUpdateWindow_(std::move(parts.newUpdateWindow)),
       predicted_(parts.http, serverBaseUrl_, parts.edition),
       questionDialogs_(ctx_.prompt),
-      modeChooser_(std::make_unique<ModeChooserDialog>(ctx_.session)),
+      modeChooser_(std::make_unique<ModeChooserDialog>(
+          ctx_.session,
+          shell::UpdaterSwapParts{ctx_.appPath, parts.edition.UpdatePublicKey, ctx_.log})),
       treeCtl_(shell::PaperTreeParts{ctx_, state_, panel_, predicted_, *modeChooser_, studyWindows_,
                                      composers_}),
       frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, studyWindows_,
                                   *this}),
-      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }) {
+      timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }),
+      dialogs_({ctx_, state_, [this] { return static_cast<QWidget*>(view_.get()); },
+                std::move(parts.newSkinChooser)}),
+      importProgress_(QString::fromStdString(ctx_.appPath), [this] {
+          return view_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+      }) {
     view_ =
         std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
@@ -49,21 +59,35 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         (*b)->SetBaseFolder(appPath);
     }
     view_->SetMainPage(&core_.mainPage());
+    composers_.frmxfsj = [this](papers::PaperPanel& panel) {
+        PracticeStateChooserDialog(panel, edition_.VersionText, view_.get()).Choose();
+    };
 
     BuildRightWrongPanel();
+    settingsTab_ = std::make_unique<SettingsTab>(
+        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_});
+    infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,
                          .rightWrongList = this,
                          .activeWindow = [this] {
-                             if (simExam_->Active()) return pages::ActiveWindow::SimulatedExam;
                              if (review_ && review_->isActiveWindow())
                                  return pages::ActiveWindow::Review;
+                             if (simExam_->Active()) return pages::ActiveWindow::SimulatedExam;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
                          }});
     studyWindows_.advancedReview = [this] { OpenAdvancedReview(); };
     core_.SetNoteDialog([this](int n) { questionDialogs_.OpenNote(n); });
+    questionDialogs_.studyProgress = [this](int i) { dialogs_.OpenStudyProgress(i); };
+    records_ = std::make_unique<RecordWiring>(
+        RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
+    records_->Attach(questionDialogs_);
+    panelView_ = new PaperPanelView(
+        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
+    if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
+        qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
     // Frmts, frmxjrd and frmdajs are set by their windows once those are built.
     SimExamServices exam;
     exam.displayDialog = [this] { displayDialog_().exec(); };
@@ -84,14 +108,27 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     if (mainBrowser)
         QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
                          [this] { view_->Redraw(); });
+    online_ = std::make_unique<OnlineWiring>(
+        OnlineWiringParts{core_, edition_, parts.http, parts.pump, parts.server, serverBaseUrl_,
+                          frm_, state_, *view_, predicted_});
+    studyWindows_.unloadNoticePopup = [this] { online_->notices().UnloadPopup(); };
+    questionDialogs_.feedback = [this](int n) {
+        online_->OpenFeedback(n);
+        view_->Redraw();
+    };
 }
 
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
+    online_.reset();
     simExam_.reset();
     keypadFeed_.reset();
+    infoTabs_.reset();
+    settingsTab_.reset();
     delete practice_.data();
     core_.SetNoteDialog({});
+    records_->Detach(questionDialogs_);
+    records_.reset();
     core_.AttachWindows({});
     hostWebtx_.Release();
     hostWebtxfz_.Release();
@@ -103,6 +140,7 @@ bool MainWindowAssembly::Load() {
     if (!frm_.Form_Load(surroundings_.LoginCaption())) return false;
     view_->Redraw();
     timer1_.Start();
+    online_->notices().Load();
     core_.uploader().SetMainWindowStartTime();  // MainWindowStartTime: the uploads' cadence
     return true;
 }
@@ -129,9 +167,8 @@ bool MainWindowAssembly::ReopenDatabases() {
 
 void MainWindowAssembly::ReadSettings() {
     (void)core_.display().Look();
-    // "启用键盘快捷键做题" as saved (INI jpkjj).
-    ctx_.session.keypadOption =
-        NumericValue(modini::IniRead(ctx_.IniPath(), "xhqset", "jpkjj")) == 1;
+    // The option panel, "启用键盘快捷键做题" (INI jpkjj) among them.
+    settingsTab_->Load();
 }
 
 void MainWindowAssembly::ShowMainWindow() {
@@ -159,9 +196,11 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
+            panelView_->Redraw();
             frmMain::Tkgkdisp(ctx_, *brwtkgk_);
             frmMain::Tktxdisp(ctx_, *webtx_);
             frmMain::Tktxfzdisp(ctx_, *webtxfz_);
+            settingsTab_->Redraw();
             return;
         case shell::TabPage::RightWrongList:
             // The list keeps its own filter and page, checked against the rows there are now.
@@ -169,21 +208,23 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             state_.rightWrongFilter = list_->state().filter;
             return;
         case shell::TabPage::RelatedMaterial:
-            WriteNotAvailablePage("WebBrowser2");
+            infoTabs_->ShowRelatedMaterial();
             return;
         case shell::TabPage::Guide:
-            WriteNotAvailablePage("WebBrowser1");
+            infoTabs_->ShowGuide();
             return;
         case shell::TabPage::Notices:
-            WriteNotAvailablePage("WebBrowser7");
+            online_->notices().OpenNoticePage();
             return;
     }
 }
 
 bool MainWindowAssembly::DialogAvailable(shell::Dialog dialog) const {
     return dialog == shell::Dialog::DisplaySettings || dialog == shell::Dialog::QuestionChooser ||
+           dialog == shell::Dialog::RecentPapers || dialog == shell::Dialog::Rating ||
+           dialog == shell::Dialog::Feedback || dialog == shell::Dialog::RedoChooser ||
            (dialog == shell::Dialog::Calculator && newCalculator_) ||
-           (dialog == shell::Dialog::Update && newUpdateWindow_);
+           (dialog == shell::Dialog::Update && newUpdateWindow_) || dialogs_.Handles(dialog);
 }
 
 void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
@@ -195,10 +236,20 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
                                                           view_.get());
         frmbj2_->Open();
         frmbj2_.reset();
+    } else if (dialog == shell::Dialog::RecentPapers) {
+        records_->OpenRecentPapers();
+    } else if (dialog == shell::Dialog::Rating) {
+        records_->OpenRating(papers::QuestionNumberValue(ctx_.session.questionNumberText));
+    } else if (dialog == shell::Dialog::RedoChooser) {
+        RedoChooserDialog(ctx_, panel_, treeCtl_, view_.get()).Open(state_.subjectText);
     } else if (dialog == shell::Dialog::Calculator && newCalculator_) {
         newCalculator_(view_.get())->exec();
     } else if (dialog == shell::Dialog::Update && newUpdateWindow_) {
         newUpdateWindow_(view_.get())->exec();
+    } else if (dialog == shell::Dialog::Feedback) {
+        questionDialogs_.OpenFeedback(frm_.CurrentQuestion());
+    } else if (dialogs_.Handles(dialog)) {
+        dialogs_.Open(dialog);
     }
     view_->Redraw();
     frm_.Form_Activate();
@@ -216,9 +267,10 @@ void MainWindowAssembly::SetOfflineDate(const std::string& card) {
 
 void MainWindowAssembly::UnloadAndClose() {
     timer1_.Stop();
-    core_.uploader().ClearMainWindowStartTime();
+    online_->notices().Stop();
     core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
+    records_->CloseExamDialogs();
     surroundings_.UnloadOthersAndClose();
     hostWebtx_.Release();
     hostWebtxfz_.Release();
@@ -226,13 +278,14 @@ void MainWindowAssembly::UnloadAndClose() {
 
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
-    simExam_->ClockTicked(session);
     if (review_) review_->ClockTicked();
+    simExam_->ClockTicked(session);
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
+    records_->CloseExamDialogs();
     simExam_->UnloadForTimeLimit();
     if (frmbj2_) frmbj2_->reject();
     if (review_) review_->CloseForLimit();

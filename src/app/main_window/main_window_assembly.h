@@ -7,6 +7,12 @@
 
 #include "app/calculator/frmjsq.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/info_tabs.h"
+#include "app/main_window/legacy_import_progress_view.h"
+#include "app/main_window/main_window_dialogs.h"
+#include "app/main_window/online_wiring.h"
+#include "app/main_window/record_wiring.h"
+#include "app/main_window/settings_tab.h"
 #include "app/main_window/sim_exam_launcher.h"
 #include "app/practice/practice_window.h"
 #include "app/review/review_window.h"
@@ -30,6 +36,7 @@ class QWebEngineView;
 namespace tavlen::app {
 
 class FrmMainView;
+class PaperPanelView;
 class ModeChooserDialog;
 class QuestionChooserDialog;
 class Frmzhzt;
@@ -63,6 +70,9 @@ struct MainWindowCore {
     // frmjsq and frmupdate, loaded anew for each opening.
     std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
+    ui::EventPump& pump;                  // the waits of the predicted-paper download
+    const online::ServerSession& server;  // the card's EncodedPassword, set by the login
+    std::function<std::unique_ptr<Frmhf>(QWidget*)> newSkinChooser;  // frmhf, anew for each use
 };
 
 // The study windows of the main window. Each slot is set by the window that builds it; a window
@@ -130,6 +140,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     bool ReopenDatabases() override;
     void ReadSettings() override;
     void ShowMainWindow() override;
+    papers::LegacyImportProgress& LegacyImportProgress() override { return importProgress_; }
     void Navigate(const std::string& control, const std::string& url) override;
     void WriteTabPage(shell::TabPage page) override;
     bool DialogAvailable(shell::Dialog dialog) const override;
@@ -147,6 +158,10 @@ class MainWindowAssembly : public shell::MainWindowHost,
     // The advanced-review window while it is open.
     ReviewWindow* reviewWindow() const { return review_; }
     pages::RightWrongList& rightWrongList() { return *list_; }
+    // The record dialogs; the exam windows open frmdajs and Frmksxx through it.
+    RecordWiring& records() { return *records_; }
+    // The notices, account pages, feedback and predicted papers.
+    OnlineWiring& online() { return *online_; }
     SimExamLauncher& simExam() { return *simExam_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
@@ -187,6 +202,13 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<KeypadFeed> keypadFeed_;
     QPointer<PracticeWindow> practice_;
     QPointer<ReviewWindow> review_;
+    std::unique_ptr<RecordWiring> records_;
+    PaperPanelView* panelView_ = nullptr;
+    std::unique_ptr<SettingsTab> settingsTab_;
+    std::unique_ptr<InfoTabs> infoTabs_;
+    std::unique_ptr<OnlineWiring> online_;
+    MainWindowDialogs dialogs_;
+    LegacyImportProgressView importProgress_;
     std::unique_ptr<SimExamLauncher> simExam_;
 };
 

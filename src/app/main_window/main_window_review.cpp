@@ -10,26 +10,27 @@ namespace tavlen::app {
 void MainWindowAssembly::OpenAdvancedReview() {
     if (review_) return;
     auto notAvailable = [this] { ctx_.prompt.Message(shell::kNotAvailableYet); };
-    ReviewWindow window(core_, edition_.VersionText,
-                        {.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); },
-                         .candidateInfo = [notAvailable](QWidget*) { notAvailable(); },
-                         .calculator =
-                             [this, notAvailable](QWidget* over) {
-                                 if (!newCalculator_) return notAvailable();
-                                 newCalculator_(over)->exec();
-                             },
-                         .questionChooser =
-                             [this] {
-                                 // Loaded anew for each use, over the review window.
-                                 frmbj2_ = std::make_unique<QuestionChooserDialog>(
-                                     ctx_, core_.display(), core_.codec(), review_.data());
-                                 frmbj2_->Open();
-                                 frmbj2_.reset();
-                             },
-                         .paperChooser = notAvailable,
-                         .displayDialog = [this] { displayDialog_().exec(); },
-                         .note = [this](int n) { questionDialogs_.OpenNote(n); }},
-                        view_.get());
+    ReviewWindow window(
+        core_, edition_.VersionText,
+        {.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); },
+         .candidateInfo = [this](QWidget* over) { records_->OpenCandidateInfo(over); },
+         .calculator =
+             [this, notAvailable](QWidget* over) {
+                 if (!newCalculator_) return notAvailable();
+                 newCalculator_(over)->exec();
+             },
+         .questionChooser =
+             [this] {
+                 // Loaded anew for each use, over the review window.
+                 frmbj2_ = std::make_unique<QuestionChooserDialog>(ctx_, core_.display(),
+                                                                   core_.codec(), review_.data());
+                 frmbj2_->Open();
+                 frmbj2_.reset();
+             },
+         .paperChooser = notAvailable,
+         .displayDialog = [this] { displayDialog_().exec(); },
+         .note = [this](int n) { questionDialogs_.OpenNote(n); }},
+        view_.get());
     review_ = &window;
     window.Run();
     view_->Redraw();

@@ -8,8 +8,9 @@
 
 namespace tavlen::app {
 
-ModeChooserDialog::ModeChooserDialog(papers::TestSession& session, QWidget* parent)
-    : QDialog(parent), session_(session), frm_(session) {
+ModeChooserDialog::ModeChooserDialog(papers::TestSession& session, shell::UpdaterSwapParts swap,
+                                     QWidget* parent)
+    : QDialog(parent), session_(session), frm_(session, std::move(swap)) {
     setObjectName(QStringLiteral("frmselect"));
     setWindowTitle(QString::fromUtf8(shell::kModeChooserCaption));
     setModal(true);

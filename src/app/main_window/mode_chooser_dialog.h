@@ -10,7 +10,8 @@ namespace tavlen::app {
 class ModeChooserDialog : public QDialog, public shell::ModeChooser {
     Q_OBJECT
   public:
-    ModeChooserDialog(papers::TestSession& session, QWidget* parent = nullptr);
+    ModeChooserDialog(papers::TestSession& session, shell::UpdaterSwapParts swap,
+                      QWidget* parent = nullptr);
     // Loads the chooser anew and shows it modally.
     papers::StudyMode Choose() override;
 

@@ -92,7 +92,8 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
         MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
                        surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
                        [this](QWidget* parent) { return NewCalculator(parent); },
-                       [this](QWidget* parent) { return NewUpdateWindow(parent); }});
+                       [this](QWidget* parent) { return UpdateWindowToShow(parent); }, pump_,
+                       server_, [this](QWidget* parent) { return NewSkinChooser(parent); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }
@@ -135,11 +136,25 @@ Frmzhzt& AppRoot::displayDialog() {
     return *displayDialog_;
 }
 
+std::unique_ptr<Frmupdate> AppRoot::UpdateWindowToShow(QWidget* parent) {
+    // The login's check, still waiting for the manifest, is the window shown.
+    if (std::unique_ptr<Frmupdate> loaded = updateCheck_.TakeLoaded()) {
+        loaded->setParent(parent, loaded->windowFlags());
+        return loaded;
+    }
+    return NewUpdateWindow(parent);
+}
+
 std::unique_ptr<Frmupdate> AppRoot::NewUpdateWindow(QWidget* parent) {
     return std::make_unique<Frmupdate>(
         shell::UpdateWindowParts{appPath_, edition_.UpdatePublicKey, clock_, pump_, *appControl_,
                                  updaterHandOver_},
         parent);
+}
+
+std::unique_ptr<Frmhf> AppRoot::NewSkinChooser(QWidget* parent) {
+    return std::make_unique<Frmhf>(
+        shell::SkinChooserParts{appPath_, skin_, core_.display(), prompt_, *log_}, parent);
 }
 
 std::unique_ptr<Frmjsq> AppRoot::NewCalculator(QWidget* parent) {

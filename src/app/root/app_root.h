@@ -19,11 +19,13 @@
 #include "app/login/login_stage.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/practice/practice_window.h"
+#include "app/skin/frmhf.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/qt_skin_target.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
+#include "app/update/hidden_update_check.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
@@ -36,7 +38,6 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/prompt.h"
 #include "shell/core_root.h"
-#include "shell/login/update_check_hook.h"
 #include "shell/main_window_launcher.h"
 
 namespace tavlen::app {
@@ -86,7 +87,14 @@ class AppRoot {
     std::unique_ptr<Frmjsq> NewCalculator(QWidget* parent);
     // A new update window, its check started; it hands over to the external updater.
     std::unique_ptr<Frmupdate> NewUpdateWindow(QWidget* parent);
+    // The update window "题库软件更新" shows: the login's hidden one while it is still loaded,
+    // else a new one.
+    std::unique_ptr<Frmupdate> UpdateWindowToShow(QWidget* parent);
+    // A new skin chooser over the program's skin and the pages' colours.
+    std::unique_ptr<Frmhf> NewSkinChooser(QWidget* parent);
 
+    // The update check the login loads hidden.
+    HiddenUpdateCheck& updateCheck() { return updateCheck_; }
     // The login window and what it sets for the run.
     LoginStage& login() { return *login_; }
     online::ServerSession& server() { return server_; }
@@ -164,7 +172,7 @@ class AppRoot {
     skin::Skin skin_{skinTarget_};
     classSql serverWorkSql_{http_, clock_};
     online::ServerSession server_;
-    shell::UpdateCheckNotBuilt updateCheck_;
+    HiddenUpdateCheck updateCheck_{[this] { return NewUpdateWindow(nullptr); }};
     MainWindowLink mainWindowLink_{*this};
     std::unique_ptr<LoginStage> login_;
     std::unique_ptr<Frmzhzt> displayDialog_;

@@ -68,6 +68,7 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
         if (!TableExists(*work, table))
             return unusable(kWorkFile, std::string("missing table ") + table);
     }
+    if (Status kept = KeepJournal(*work); !kept) return unusable(kWorkFile, kept.error());
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
@@ -76,6 +77,11 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
         if (!bank->TableExists(table))
             return unusable(kBankFile, std::string("missing table ") + table);
     }
+
+    // The paper tree and the chapter lists walk parts of the bank's tree index again and again:
+    // keep them in memory once read.
+    if (Status cached = bank->Exec("PRAGMA cache_size = -16384"); !cached)
+        log.Write("bank cache size", cached.error());
 
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto info = db::Database::Open(full(kInfoFile), "");
@@ -100,6 +106,13 @@ bool TableExists(db::Database& work, const std::string& name) {
     return work.TableExists(name);
 }
 
+Status KeepJournal(db::Database& work) {
+    auto mode = work.QueryValue("PRAGMA journal_mode = PERSIST");
+    if (!mode || mode->asText() != "persist")
+        return Error{"cannot keep the journal of " + work.path()};
+    return Ok();
+}
+
 Status EnsureKindSettingsTable(db::Database& work) {
     if (TableExists(work, "txsetb")) return {};
     return work.Exec(schema::KindSettingsDdl());
@@ -115,9 +128,11 @@ Status SeedKindSettings(db::Database& work, db::Database& bank) {
             auto existing = d.Query("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
             TRY(existing);
             if (!existing->empty() && (*existing)[0][0].asInt() > 0) continue;
-            auto questions = bank.Query("SELECT count(*) FROM 题库表 WHERE 单多判 = ?", {name});
+            // Whether the kind has a question at all: one index seek, not a count of them.
+            auto questions =
+                bank.Query("SELECT EXISTS (SELECT 1 FROM 题库表 WHERE 单多判 = ?)", {name});
             TRY(questions);
-            if (questions->empty() || (*questions)[0][0].asInt() <= 0) continue;
+            if (questions->empty() || (*questions)[0][0].asInt() == 0) continue;
             TRY(d.Execute("INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (?, ?, '50', '1', '1')",
                           {id, name}));
         }

@@ -25,12 +25,13 @@ class ProgressShown {
     online::SyncProgress& progress_;
 };
 
-// The server has more of the card's rows than the local table (a count that cannot be read
-// counts as 0).
-bool ServerHasMore(db::Database& work, const std::string& localCountSql,
-                   const Result<std::int64_t>& serverCount, const std::string& card) {
+// The server has more of the card's rows than the local table. A server count that cannot be
+// read is an error: the caller must not take "nothing to download" for a finished download.
+Result<bool> ServerHasMore(db::Database& work, const std::string& localCountSql,
+                           const Result<std::int64_t>& serverCount, const std::string& card) {
+    if (!serverCount) return Error{serverCount.error()};
     auto local = work.QueryValue(localCountSql, {card});
-    return serverCount.ok() && local && *serverCount > local->asInt();
+    return local && *serverCount > local->asInt();
 }
 
 std::optional<std::string> CanonicalTime(const std::string& text) {
@@ -76,10 +77,10 @@ Status DownloadTrackRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
     db::Database& work = ctx.work();
     const std::string& card = ctx.session.cardNumber;
     if (card.empty()) return Status::Ok();  // nobody signed in
-    if (!ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
-                       remote::CountServerTrack(serverWorkSql, card), card)) {
-        return Status::Ok();
-    }
+    const auto more = ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
+                                    remote::CountServerTrack(serverWorkSql, card), card);
+    if (!more) return Error{more.error()};
+    if (!*more) return Status::Ok();
     auto rows = remote::SelectServerTrack(serverWorkSql, card);
     if (!rows) return Error{rows.error()};
     ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));
@@ -102,10 +103,10 @@ Status DownloadAttributeRecords(papers::PapersContext& ctx, classSql& serverWork
     db::Database& work = ctx.work();
     const std::string& card = ctx.session.cardNumber;
     if (card.empty()) return Status::Ok();  // nobody signed in
-    if (!ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
-                       remote::CountServerAttributes(serverWorkSql, card), card)) {
-        return Status::Ok();
-    }
+    const auto more = ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
+                                    remote::CountServerAttributes(serverWorkSql, card), card);
+    if (!more) return Error{more.error()};
+    if (!*more) return Status::Ok();
     auto rows = remote::SelectServerAttributes(serverWorkSql, card);
     if (!rows) return Error{rows.error()};
     ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));

@@ -2,7 +2,7 @@
 // The download of the card's study records from the server's copy into the local tables. Each
 // table is downloaded only when the server holds more of the card's rows than the local table,
 // in one local transaction (an error leaves the table as it was), and never over a question
-// whose local records wait for upload.
+// whose local records wait for upload. A server that cannot be read is an error.
 #include "common/remote_sql/class_sql.h"
 #include "online/sync/sync_progress.h"
 #include "papers/papers_context.h"

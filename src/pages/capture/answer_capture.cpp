@@ -285,12 +285,19 @@ Status AnswerCapture::ShowQuestionTrack(const std::string& km, const std::string
     const std::string& history = *built;
     const ActiveWindow active = activeWindow_ ? activeWindow_() : ActiveWindow::Other;
     const std::string track(contract::kTrack);
+    // The answer click does not wait for the page to draw the track; a page without the track
+    // element is noted in the log.
+    auto show = [this](browser::PageBrowser& page, const std::string& id, const std::string& html) {
+        page.SendElementHtml(id, html, [&log = ctx_.log, id](bool applied) {
+            if (!applied) log.Write("answer track", "the page has no element " + id);
+        });
+    };
     if (active == ActiveWindow::Main && ctx_.session.TestRunning() && pages_.main) {
-        pages_.main->SetElementHtml(track, modpublic::WrapInFont(display_.Look(), history));
+        show(*pages_.main, track, modpublic::WrapInFont(display_.Look(), history));
     } else if (active == ActiveWindow::Review && pages_.review) {
-        pages_.review->SetElementHtml(track, modpublic::WrapInFont(display_.Look(), history));
+        show(*pages_.review, track, modpublic::WrapInFont(display_.Look(), history));
     } else if (active == ActiveWindow::Practice && pages_.practice) {
-        pages_.practice->SetElementHtml(contract::PracticeTrackId(bs), history);
+        show(*pages_.practice, contract::PracticeTrackId(bs), history);
     }
     return Ok();
 }

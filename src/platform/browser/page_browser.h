@@ -16,6 +16,10 @@ namespace tavlen::browser {
 // a time and in the order the page sent them.
 using NavigationHook = std::function<void(const std::string& url)>;
 
+// Hears whether a sent write was applied: false when the element is missing or the page did not
+// run the write.
+using WriteDone = std::function<void(bool applied)>;
+
 class PageBrowser {
   public:
     virtual ~PageBrowser() = default;
@@ -44,6 +48,13 @@ class PageBrowser {
     // Sets one style property, e.g. ("display", "none").
     virtual bool SetElementStyle(const std::string& id, const std::string& property,
                                  const std::string& value) = 0;
+
+    // Sends an HTML write without waiting for the page to apply it; reads and writes made
+    // afterwards see it applied (the page runs them in order). `done` hears the outcome once
+    // the page answers, from the event loop; it is not called when another page was loaded
+    // meanwhile (the write was aimed at a page that is gone).
+    virtual void SendElementHtml(const std::string& id, const std::string& html,
+                                 WriteDone done) = 0;
 
     // Runs a statement of the page's own script in the page; false when it could not run
     // (no page, a script error).

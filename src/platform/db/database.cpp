@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <utility>
 
 namespace tavlen::db {
 namespace {
@@ -38,27 +39,51 @@ bool Row::has(std::string_view name) const {
 
 // ---- Statement
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, bool* inUse)
+    : db_(db), stmt_(stmt), inUse_(inUse) {
+    if (inUse_) *inUse_ = true;
+}
 
 Statement::Statement(Statement&& o) noexcept
-    : db_(o.db_), stmt_(o.stmt_), error_(std::move(o.error_)), names_(std::move(o.names_)) {
+    : db_(o.db_),
+      stmt_(o.stmt_),
+      inUse_(o.inUse_),
+      error_(std::move(o.error_)),
+      names_(std::move(o.names_)) {
     o.stmt_ = nullptr;
+    o.inUse_ = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
-        if (stmt_) sqlite3_finalize(stmt_);
+        Release();
         db_ = o.db_;
         stmt_ = o.stmt_;
+        inUse_ = o.inUse_;
         error_ = std::move(o.error_);
         names_ = std::move(o.names_);
         o.stmt_ = nullptr;
+        o.inUse_ = nullptr;
     }
     return *this;
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    Release();
+}
+
+void Statement::Release() {
+    if (!stmt_) return;
+    if (inUse_) {
+        // A kept statement goes back reset, holding no lock and no bound value.
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *inUse_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+    stmt_ = nullptr;
+    inUse_ = nullptr;
 }
 
 void Statement::Bind(int index, const Value& v) {
@@ -175,8 +200,10 @@ Result<Database> Database::Open(const std::string& path, const std::string& key,
     return db;
 }
 
-Database::Database(Database&& o) noexcept : db_(o.db_), path_(std::move(o.path_)) {
+Database::Database(Database&& o) noexcept
+    : db_(o.db_), path_(std::move(o.path_)), kept_(std::move(o.kept_)) {
     o.db_ = nullptr;
+    o.kept_.clear();
 }
 
 Database& Database::operator=(Database&& o) noexcept {
@@ -184,7 +211,9 @@ Database& Database::operator=(Database&& o) noexcept {
         Close();
         db_ = o.db_;
         path_ = std::move(o.path_);
+        kept_ = std::move(o.kept_);
         o.db_ = nullptr;
+        o.kept_.clear();
     }
     return *this;
 }
@@ -194,8 +223,37 @@ Database::~Database() {
 }
 
 void Database::Close() {
+    DropKept();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void Database::DropKept() {
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (it->second->inUse) {
+            ++it;  // its Statement finalizes nothing: it stays until the next drop
+            continue;
+        }
+        sqlite3_finalize(it->second->stmt);
+        it = kept_.erase(it);
+    }
+}
+
+Result<Statement> Database::Reuse(const std::string& sql) {
+    // Enough for the statements that recur; text built with varying parts is dropped in bulk.
+    constexpr size_t kMaxKept = 128;
+    auto found = kept_.find(sql);
+    if (found != kept_.end()) {
+        if (found->second->inUse) return Prepare(sql);
+        return Statement(db_, found->second->stmt, &found->second->inUse);
+    }
+    auto fresh = Prepare(sql);
+    if (!fresh) return fresh;
+    if (kept_.size() >= kMaxKept) DropKept();
+    auto kept = std::make_unique<Kept>();
+    kept->stmt = std::exchange(fresh->stmt_, nullptr);
+    Kept& entry = *kept_.emplace(sql, std::move(kept)).first->second;
+    return Statement(db_, entry.stmt, &entry.inUse);
 }
 
 Status Database::Exec(const std::string& sql) {
@@ -218,7 +276,7 @@ Result<Statement> Database::Prepare(const std::string& sql) {
 }
 
 Result<std::int64_t> Database::Execute(const std::string& sql, const Params& params) {
-    auto st = Prepare(sql);
+    auto st = Reuse(sql);
     if (!st) return Error{st.error()};
     st->BindAll(params);
     while (st->Step()) {
@@ -228,7 +286,7 @@ Result<std::int64_t> Database::Execute(const std::string& sql, const Params& par
 }
 
 Result<std::vector<Row>> Database::Query(const std::string& sql, const Params& params) {
-    auto st = Prepare(sql);
+    auto st = Reuse(sql);
     if (!st) return Error{st.error()};
     st->BindAll(params);
     std::vector<Row> rows;
@@ -238,11 +296,19 @@ Result<std::vector<Row>> Database::Query(const std::string& sql, const Params& p
 }
 
 std::optional<Value> Database::QueryValue(const std::string& sql, const Params& params) {
-    auto st = Prepare(sql);
+    auto st = Reuse(sql);
     if (!st) return std::nullopt;
     st->BindAll(params);
     if (!st->Step()) return std::nullopt;
     return st->Column(0);
+}
+
+std::vector<std::string> Database::QueryTexts(const std::string& sql, const Params& params) {
+    std::vector<std::string> out;
+    auto rows = Query(sql, params);
+    if (!rows) return out;
+    for (const auto& row : *rows) out.push_back(row[0].asText());
+    return out;
 }
 
 bool Database::TableExists(const std::string& name) {

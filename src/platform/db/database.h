@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/value.h"
@@ -59,9 +60,12 @@ class Statement {
 
   private:
     friend class Database;
-    Statement(sqlite3* db, sqlite3_stmt* stmt);
+    // A kept statement is reset, not finalized, when this ends; its owner keeps it prepared.
+    Statement(sqlite3* db, sqlite3_stmt* stmt, bool* inUse = nullptr);
+    void Release();
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    bool* inUse_ = nullptr;  // the keeper's in-use flag of a kept statement
     std::string error_;
     mutable std::shared_ptr<const std::vector<std::string>> names_;
 };
@@ -92,6 +96,8 @@ class Database {
     Result<std::vector<Row>> Query(const std::string& sql, const Params& params = {});
     // The first column of the first row; nullopt when there is no row or on error.
     std::optional<Value> QueryValue(const std::string& sql, const Params& params = {});
+    // The first column of every row as text; empty when there is no row or on error.
+    std::vector<std::string> QueryTexts(const std::string& sql, const Params& params = {});
 
     // PRAGMA quick_check: an error naming the first fault of a damaged file.
     Status QuickCheck();
@@ -102,10 +108,19 @@ class Database {
     const std::string& path() const { return path_; }
 
   private:
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
     Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     void Close();
+    // The statement of Execute, Query and QueryValue: kept prepared by its text, so that the
+    // statements of every answer are not parsed anew; a fresh one while the kept one is in use.
+    Result<Statement> Reuse(const std::string& sql);
+    void DropKept();
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::unordered_map<std::string, std::unique_ptr<Kept>> kept_;
 };
 
 // All-or-nothing work: rolled back unless Commit() is called. Nests (savepoints).

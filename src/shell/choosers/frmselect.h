@@ -1,7 +1,10 @@
 #pragma once
 // frmselect: the mode chooser. Its choice is TestSession::studyMode; closing it without a
-// choice leaves the mode empty.
+// choice leaves the mode empty. Opening it also swaps in a delivered updater.
+#include <string>
+
 #include "papers/test_session.h"
+#include "platform/log/log.h"
 
 namespace tavlen::shell {
 
@@ -13,16 +16,26 @@ inline constexpr const char* kModeChooserNote =
 inline constexpr const char* kModeButtons[] = {"题库测试", "题库练习", "仿真考试", "高级复习"};
 inline constexpr const char* kModeFrames[] = {"模式一", "模式二", "模式三", "模式四"};
 
+// Where the updater swap looks: the program folder and the key of the signed manifests.
+struct UpdaterSwapParts {
+    std::string appPath;
+    std::string publicKeyHex;
+    log::Log& log;
+};
+
 class Frmselect {
   public:
-    explicit Frmselect(papers::TestSession& session) : session_(session) {}
-    // Form_Load: the mode is emptied first.
-    void Form_Load() { session_.studyMode = papers::StudyMode::None; }
+    Frmselect(papers::TestSession& session, UpdaterSwapParts swap)
+        : session_(session), swap_(std::move(swap)) {}
+    // Form_Load: the mode is emptied first; a delivered tvupdate2.exe that passes its check
+    // replaces tvupdate.exe, one that fails it is left as it is.
+    void Form_Load();
     // Command1_Click(index): sets the mode; true when the window hides (the choice is made).
     bool Command1_Click(int index);
 
   private:
     papers::TestSession& session_;
+    UpdaterSwapParts swap_;
 };
 
 }  // namespace tavlen::shell

@@ -5,18 +5,6 @@
 #include "shell/paper_tree/paper_tree.h"
 
 namespace tavlen::shell {
-namespace {
-
-std::vector<std::string> Texts(db::Database& d, const std::string& sql, const db::Params& p) {
-    std::vector<std::string> out;
-    auto rows = d.Query(sql, p);
-    if (rows.ok())
-        for (const auto& row : *rows) out.push_back(row[0].asText());
-    return out;
-}
-
-}  // namespace
-
 void PaperChooser::Form_Load() {
     hint_ = kPaperChooserHint;
     if (tree_.empty()) LoadTreeview2();
@@ -29,10 +17,10 @@ void PaperChooser::Form_Activate() {
 
 void PaperChooser::LoadTreeview2() {
     auto& bank = ctx_.bank();
-    const auto subjects = Texts(bank,
-                                "SELECT DISTINCT 题型 FROM 题库表 WHERE COALESCE(题型, '') <> '' "
-                                "ORDER BY 题型 DESC",
-                                {});
+    const auto subjects = bank.QueryTexts(
+        "SELECT DISTINCT 题型 FROM 题库表 WHERE COALESCE(题型, '') <> '' "
+        "ORDER BY 题型 DESC",
+        {});
     int i = 0;
     int j = 0;
     for (std::size_t k = 0; k < subjects.size(); ++k) {
@@ -41,15 +29,14 @@ void PaperChooser::LoadTreeview2() {
         tree_.Add("", subjectKey, subject, true);
         // The node at position k + 1 in the order of adding is the one expanded.
         if (k < tree_.nodes().size()) expanded_.insert(tree_.nodes()[k].key);
-        for (const std::string& category :
-             Texts(bank, "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject})) {
+        for (const std::string& category : bank.QueryTexts(
+                 "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject})) {
             const std::string categoryKey = "Root_" + category + std::to_string(i++);
             tree_.Add(subjectKey, categoryKey, category, true);
             for (const std::string& chapter :
-                 Texts(bank,
-                       "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
-                       "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
-                       {category, subject})) {
+                 bank.QueryTexts("SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
+                                 "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
+                                 {category, subject})) {
                 tree_.Add(
                     categoryKey,
                     "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(j++),

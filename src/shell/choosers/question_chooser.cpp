@@ -20,6 +20,17 @@ bool Present(const std::string& text) {
 
 }  // namespace
 
+std::string ListPageOpening(const std::string& appPath) {
+    std::string page = "<html><head>";
+    auto style = modpublic::ReadAppTextFile(appPath, "skin/xtcss/xtcssjs.dat");
+    if (style.ok()) page += *style;
+    return page +
+           "</head><body topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 "
+           "onkeydown='if (event.ctrlKey||event.altKey||event.shiftKey){event.keyCode=37;"
+           "event.returnValue=false;}' onSelectStart='return(false);' "
+           "oncontextmenu='return(false);' oncopy='return false;' oncut='return false;'>";
+}
+
 ChooserCommandNames CommandNames(ChooserKind kind) {
     if (kind == ChooserKind::Exam) return {"thxx", "xtjr"};
     return {"thxx2", "xtjr2"};
@@ -48,14 +59,8 @@ std::string QuestionChooser::ListPage() {
     const ChooserCommandNames names = CommandNames(kind_);
     auto rows = ctx_.work().Query("SELECT 题号, 标识 FROM 输入表 ORDER BY 题号");
     if (!rows.ok()) return "";
-    std::string page = "<html><head>";
-    auto style = modpublic::ReadAppTextFile(ctx_.appPath, "skin/xtcss/xtcssjs.dat");
-    if (style.ok()) page += *style;
+    std::string page = ListPageOpening(ctx_.appPath);
     page +=
-        "</head><body topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 "
-        "onkeydown='if (event.ctrlKey||event.altKey||event.shiftKey){event.keyCode=37;"
-        "event.returnValue=false;}' onSelectStart='return(false);' "
-        "oncontextmenu='return(false);' oncopy='return false;' oncut='return false;'>"
         "<table id='rockartists'><thead><tr><th>序号</th> <th  class='stones'>状态</th>"
         "<th class='u2'>标记</th><th class='crue'>操作</th></tr></thead><tbody>";
     const std::string& km = ctx_.session.currentQuestionSubject;

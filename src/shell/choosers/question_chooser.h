@@ -14,6 +14,9 @@ namespace tavlen::shell {
 
 inline constexpr const char* kChooserHostFailed = "Error: Unable to initialize HyperApp";
 
+// The opening of a chooser's list page up to its table: the list style of the skin and a body
+// that refuses selection, copying and the context menu.
+std::string ListPageOpening(const std::string& appPath);
 // Exam: frmbj, whose page sends thxx and xtjr; Question: frmbj2, sending thxx2 and xtjr2.
 enum class ChooserKind { Exam, Question };
 

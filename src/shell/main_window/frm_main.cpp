@@ -1,5 +1,6 @@
 #include "shell/main_window/frm_main.h"
 
+#include "common/database/bank_lists.h"
 #include "common/settings/ini_file.h"
 #include "papers/composition.h"
 #include "papers/exam_clock.h"
@@ -8,6 +9,7 @@
 #include "papers/test_run.h"
 #include "platform/ui/failure_report.h"
 #include "shell/base/not_available.h"
+#include "shell/main_window/legacy_import_at_load.h"
 
 namespace tavlen::shell {
 
@@ -31,22 +33,16 @@ bool FrmMain::Form_Load(const std::string& loginCaption) {
     p_.panel.chapterChoices = frmMain::comboaddzj(p_.ctx, p_.panel);
     p_.panel.practiceState = kPracticeStates[0];
     p_.host.ShowMainWindow();
+    ImportLegacyHistoryAtLoad(p_.ctx, p_.host.LegacyImportProgress());
     mainWindowStartTime_ = p_.ctx.clock.Now();
     return true;
 }
 
 void FrmMain::Lx_Disp() {
     auto& s = p_.ctx.session;
-    auto texts = [&](const char* sql) {
-        std::vector<std::string> out;
-        auto rows = p_.ctx.bank().Query(sql);
-        if (rows.ok())
-            for (const auto& r : *rows) out.push_back(r[0].asText());
-        return out;
-    };
-    const auto categories = texts("SELECT DISTINCT 类别 FROM 题库表 ORDER BY 类别");
-    if (!categories.empty()) p_.panel.category = categories.back();
-    s.subjects = texts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型");
+    // The category list selects its last entry, the subject lists theirs.
+    if (auto last = modDB::LastBankCategory(p_.ctx.bank())) p_.panel.category = *last;
+    s.subjects = modDB::BankSubjects(p_.ctx.bank());
     if (!s.subjects.empty()) p_.panel.subject = s.subjects.back();
     frmMain::TxFzA(p_.ctx);
 }

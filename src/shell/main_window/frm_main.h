@@ -63,6 +63,8 @@ class FrmMain {
     void command1_Click();       // "高级复习"
     void Launch(Dialog dialog);  // the buttons that open a dialog
     void xj_Click();             // "界面调整": re-renders the question afterwards
+    // The current question: the number in Txtxha, 0 when it holds none.
+    int CurrentQuestion() const;
 
     // MainWindowStartTime and the startup notice's time base, set at the load.
     std::optional<std::chrono::system_clock::time_point> mainWindowStartTime() const {
@@ -76,7 +78,6 @@ class FrmMain {
     void Lx_Disp();
     void ShowFrame(int frame);
     bool Available(Dialog dialog);
-    int CurrentQuestion() const;
 
     MainWindowParts p_;
     Size rememberedSize_{0, 0};

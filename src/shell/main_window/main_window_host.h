@@ -3,6 +3,8 @@
 // it opens and the steps of the load and the shut-down that belong to the composition root.
 #include <string>
 
+#include "papers/legacy_import.h"
+
 namespace tavlen::shell {
 
 // The dialogs the main window opens (all modal).
@@ -38,6 +40,8 @@ class MainWindowHost {
     virtual void ReadSettings() = 0;
     // Shows the main window and hides the login window.
     virtual void ShowMainWindow() = 0;
+    // The progress window of the history import at the end of the load.
+    virtual papers::LegacyImportProgress& LegacyImportProgress() = 0;
 
     // ---- while running ----
     virtual void Navigate(const std::string& control, const std::string& url) = 0;

@@ -5,10 +5,18 @@
 
 namespace tavlen::shell {
 
+std::vector<std::string> PanelCategories(papers::PapersContext& ctx) {
+    std::vector<std::string> categories;
+    auto rows = ctx.bank().Query("SELECT DISTINCT 类别 FROM 题库表 ORDER BY 类别");
+    if (rows)
+        for (const auto& r : *rows) categories.push_back(r[0].asText());
+    return categories;
+}
+
 bool PanelComposers::Available(const std::string& rootText) const {
     for (const char* root : {"综合试卷", "星级试卷", "错次试卷", "精华试卷", "知识点试卷"})
         if (rootText == root) return true;
-    return false;
+    return rootText == "细分试卷" && bool(frmxfsj);
 }
 
 void PanelComposers::Compose(const std::string& rootText, const std::string& subject) {
@@ -25,6 +33,8 @@ void PanelComposers::Compose(const std::string& rootText, const std::string& sub
         frmMain::XPButton11_Click(ctx_, panel_);
     } else if (rootText == "知识点试卷") {
         frmMain::XPButton8_Click(ctx_, panel_, codec_);
+    } else if (rootText == "细分试卷" && frmxfsj) {
+        frmMain::cmdscflsj_Click(ctx_, panel_, frmxfsj);
     }
 }
 

@@ -1,17 +1,6 @@
 #include "shell/paper_tree/paper_tree.h"
 
 namespace tavlen::shell {
-namespace {
-
-std::vector<std::string> Texts(db::Database& d, const std::string& sql, const db::Params& p) {
-    std::vector<std::string> out;
-    auto rows = d.Query(sql, p);
-    if (!rows.ok()) return out;
-    for (const auto& row : *rows) out.push_back(row[0].asText());
-    return out;
-}
-
-}  // namespace
 
 std::string ChapterKeyPart(std::string_view key, int k) {
     int part = 0;
@@ -31,11 +20,10 @@ std::string ClassifiedPaperKeyOf(std::string_view chapterKey) {
 
 void PaperTree::LoadTreeview2(const std::string& subject, const std::string& firstSubjectItem) {
     const bool chosen = !subject.empty();
-    auto subjects =
-        Texts(ctx_.bank(),
-              chosen ? "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 = ? ORDER BY 题型 DESC"
-                     : "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 <> ? ORDER BY 题型 DESC",
-              {chosen ? subject : firstSubjectItem});
+    auto subjects = ctx_.bank().QueryTexts(
+        chosen ? "SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1"
+               : "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 <> ? ORDER BY 题型 DESC",
+        {chosen ? subject : firstSubjectItem});
     Build(subjects, subject);
 }
 
@@ -46,8 +34,7 @@ void PaperTree::BuildForSubject(const std::string& subject) {
         subjectCount_ = 0;
         return;
     }
-    Build(Texts(ctx_.bank(), "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 = ? ORDER BY 题型 DESC",
-                {subject}),
+    Build(ctx_.bank().QueryTexts("SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1", {subject}),
           subject);
 }
 
@@ -62,16 +49,16 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
         const std::string& subject = subjects[static_cast<std::size_t>(j)];
         const std::string subjectKey = "Root" + std::to_string(j);
         tree_.Add("", subjectKey, subject, true);
-        const auto categories = Texts(
-            ctx_.bank(), "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject});
+        const auto categories = ctx_.bank().QueryTexts(
+            "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject});
         for (const std::string& category : categories) {
             const bool listed = category != kPredictedRoot;
             const std::string categoryKey = "Root_" + category + std::to_string(c++);
             if (listed) tree_.Add(subjectKey, categoryKey, category, true);
-            const auto chapters = Texts(ctx_.bank(),
-                                        "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
-                                        "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
-                                        {category, subject});
+            const auto chapters = ctx_.bank().QueryTexts(
+                "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
+                "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
+                {category, subject});
             for (const std::string& chapter : chapters) {
                 const std::string key =
                     "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(n++);
@@ -90,10 +77,10 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
 
 void PaperTree::SjmcTree(const std::string& category, int rootIndex, const std::string& subject) {
     // instr() rather than LIKE: a subject holding "%" or "_" matches only itself.
-    const auto names = Texts(ctx_.work(),
-                             "SELECT 试卷名称 FROM 试卷表 WHERE 试卷类别 = ? "
-                             "AND instr(试卷名称, ?) > 0",
-                             {category, subject});
+    const auto names = ctx_.work().QueryTexts(
+        "SELECT 试卷名称 FROM 试卷表 WHERE 试卷类别 = ? "
+        "AND instr(试卷名称, ?) > 0",
+        {category, subject});
     const std::string rootKey = "Root" + std::to_string(rootIndex);
     for (const std::string& name : names) tree_.Add(rootKey, "H_" + name, name, false);
 }

@@ -33,8 +33,10 @@ std::optional<long long> ServerPredictedPapers::ServerCount(const std::string& c
     return static_cast<long long>(value);
 }
 
-Status ServerPredictedPapers::Download(const std::string&, const std::string&, const std::string&) {
-    return Error{kNotAvailableYet};
+Status ServerPredictedPapers::Download(const std::string& category, const std::string& subject,
+                                       const std::string& chapter) {
+    if (!download_ || !source_) return Error{kNotAvailableYet};
+    return download_->Run(source_(), {category, subject, chapter});
 }
 
 }  // namespace tavlen::shell

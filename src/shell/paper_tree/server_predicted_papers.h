@@ -1,10 +1,12 @@
 #pragma once
-// PredictedPapers over the server scripts ytsjlist.asp and yths.asp on ServerBaseUrl. The
-// download into the bank belongs to the online services; until it is built it reports that it
-// is not available.
+// PredictedPapers over the server scripts ytsjlist.asp and yths.asp on ServerBaseUrl; the
+// download into the bank is the online services' PredictedDownload, set by the main window that
+// owns its progress bar. Until it is set the download reports that it is not available.
+#include <functional>
 #include <string>
 
 #include "common/settings/edition_profile.h"
+#include "online/predicted/predicted_download.h"
 #include "platform/net/http_client.h"
 #include "shell/paper_tree/predicted_papers.h"
 
@@ -24,10 +26,19 @@ class ServerPredictedPapers : public PredictedPapers {
     Status Download(const std::string& category, const std::string& subject,
                     const std::string& chapter) override;
 
+    // The download and who asks for it (read at each download: the login sets the card).
+    void SetDownload(online::PredictedDownload& download,
+                     std::function<online::PredictedSource()> source) {
+        download_ = &download;
+        source_ = std::move(source);
+    }
+
   private:
     const net::HttpClient& http_;
     const std::string& serverBaseUrl_;
     const EditionProfile& edition_;
+    online::PredictedDownload* download_ = nullptr;
+    std::function<online::PredictedSource()> source_;
 };
 
 }  // namespace tavlen::shell

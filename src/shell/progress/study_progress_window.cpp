@@ -33,6 +33,8 @@ Status StudyProgressWindow::Timer1_Timer() {
 
 Status StudyProgressWindow::kmjd(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= subjects_.size()) return Status::Ok();
+    // A subject chosen before the first tick is not replaced by the main window's.
+    state_.timerOn = false;
     state_.caption = Caption(subjects_[static_cast<std::size_t>(i)]);
     return xxjd(i);
 }

@@ -265,7 +265,7 @@ void FrmfzA3::cmdczsj_Click() {
     if (!common_.loaded() || s.paperKey.empty()) return;
     if (!ctx_.prompt.YesNo(kReviewRedoQuestion)) return;
     if (!common_.loaded()) return;
-    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, papers::ClearAnswersForRedo(ctx_),
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, papers::ClearPaperAnswers(ctx_),
                            papers::kClearFailedMessage))
         return;
     s.paperViewCurrent = false;

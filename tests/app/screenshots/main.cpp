@@ -22,8 +22,14 @@ struct Group {
 // In the order a person meets the windows; each group starts where the one before ended.
 constexpr Group kGroups[] = {
     {"login", tavlen::screenshots::LoginShots},
+    {"notices", tavlen::screenshots::NoticeShots},
     {"main window", tavlen::screenshots::MainWindowShots},
     {"practice", tavlen::screenshots::PracticeShots},
+    {"records", tavlen::screenshots::RecordShots},
+    {"settings and information", tavlen::screenshots::SettingsInfoShots},
+    {"choosers", tavlen::screenshots::ChooserShots},
+    {"feedback", tavlen::screenshots::FeedbackShots},
+    {"skin and progress", tavlen::screenshots::SkinAndProgressShots},
     {"simulated exam", tavlen::screenshots::SimExamShots},
 };
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,7 +19,8 @@ namespace tavlen::screenshots {
 namespace {
 
 // Answers the modal windows that the walk opens: the mode chooser with "题库测试", a question
-// with yes, a message with OK, the question chooser with "返回" once its list is shot.
+// with yes, a message with OK, the question chooser with "返回" once its list is shot; any
+// other dialog is closed.
 class ModalAnswerer {
   public:
     explicit ModalAnswerer(Shooter& s) : s_(s) {
@@ -47,6 +49,8 @@ class ModalAnswerer {
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             QAbstractButton* b = yes ? yes : ok ? ok : box->buttons().value(0);
             if (b) b->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();  // another group shoots it
         }
         busy_ = false;
     }

@@ -45,6 +45,25 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
+// The record dialogs and popups over the main window, and its settings tab.
+void RecordShots(Shooter& s);
+
+// The settings tab's option panel, and the related-material and guide tabs.
+void SettingsInfoShots(Shooter& s);
+
+// The wrong-question redo chooser from its tab and the practice-state chooser from its root of
+// the paper tree, each closed without a choice.
+void ChooserShots(Shooter& s);
+
+// The latest notice popped up soon after the main window opened, the notice tab it opens and
+// the account page of the card; ends on the test tab.
+void NoticeShots(Shooter& s);
+
+// The feedback dialog of the first question of the last paper.
+void FeedbackShots(Shooter& s);
+
+// The skin chooser as it opens and the study-progress report of the main window's subject.
+void SkinAndProgressShots(Shooter& s);
 // The simulated-exam window on the first chapter of the bank, and its slide-in menu.
 void SimExamShots(Shooter& s);
 

@@ -66,6 +66,34 @@ TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
     EXPECT_TRUE(o.dbs->info.TableExists("考试信息表"));
 }
 
+// A commit of the work file ends on a cleared and synced journal header kept beside the file:
+// the next opening finds the committed rows, not a journal to roll back.
+TEST(OpenDatabasesTest, WorkFileCommitsEndOnAClearedKeptJournal) {
+    ProgramFolder folder;
+    const std::string journal = folder.path(modDB::kWorkFile) + "-journal";
+    {
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value());
+        EXPECT_EQ(o.dbs->work.QueryValue("PRAGMA journal_mode")->asText(), "persist");
+        ASSERT_TRUE(db::Transact(o.dbs->work, [](db::Database& work) -> Status {
+            TRY(work.Execute(
+                "INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (1, ?, '7', '1', '1')",
+                {"单项选择题"}));
+            return Ok();
+        }));
+        ASSERT_TRUE(fs::exists(journal));
+        std::ifstream in(journal, std::ios::binary);
+        std::string header(28, 'x');
+        in.read(header.data(), static_cast<std::streamsize>(header.size()));
+        EXPECT_EQ(header, std::string(28, '\0'));
+    }
+    Opening again(folder);
+    ASSERT_TRUE(again.dbs.has_value());
+    EXPECT_EQ(
+        again.dbs->work.QueryValue("SELECT ts FROM txsetb WHERE tx = ?", {"单项选择题"})->asText(),
+        "7");
+}
+
 TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
     const std::string workMissing = "数据检查错误！请检查是否重复打开考试软件或重装考试软件！";
     const std::string bankMissing =

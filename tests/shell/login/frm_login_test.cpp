@@ -54,6 +54,12 @@ class FakeLogWindow : public LoginLogWindow {
     void ShowLog(const std::string& text) override { shown.push_back(text); }
 };
 
+class CountingUpdateCheck : public UpdateCheckHook {
+  public:
+    void LoadUpdateCheck() override { ++loads; }
+    int loads = 0;
+};
+
 class SheetRecorder : public skin::SkinTarget {
   public:
     std::string sheet;
@@ -158,7 +164,7 @@ class LoginTest : public ::testing::Test {
     ScriptedReachability backupRequest;
     FakeLogWindow logWindow;
     FakeMainWindow mainWindow;
-    UpdateCheckNotBuilt updateCheck;
+    CountingUpdateCheck updateCheck;
     online::ServerSession serverSession;
     papers::TestSession session;
     std::unique_ptr<frmLogin> login;

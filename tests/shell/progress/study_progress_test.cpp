@@ -130,5 +130,16 @@ TEST_F(StudyProgressTest, TheWindowShowsAnEmptyTableThenTheChosenSubjects) {
     }
 }
 
+TEST_F(StudyProgressTest, ASubjectChosenBeforeTheFirstTickStays) {
+    Add("法规", "章节练习", "第一章", 1, "A");
+    Add("药学", "章节练习", "第九章", 1, "A");
+    StudyProgressWindow window(dbs.bank, dbs.work, folder.appPath(), {"法规", "药学"}, "法规");
+    window.Form_Load();
+    ASSERT_TRUE(window.kmjd(1).ok());
+    ASSERT_TRUE(window.Timer1_Timer().ok());
+    EXPECT_EQ(window.state().caption, "Tavlen系统学习进度[药学]");
+    EXPECT_NE(window.state().page.find("(药学)&nbsp;&nbsp;做题总进度"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavlen::shell

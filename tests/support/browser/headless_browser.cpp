@@ -140,6 +140,12 @@ bool HeadlessBrowser::SetElementHtml(const std::string& id, const std::string& h
     return true;
 }
 
+void HeadlessBrowser::SendElementHtml(const std::string& id, const std::string& html,
+                                      WriteDone done) {
+    const bool applied = SetElementHtml(id, html);
+    if (done) done(applied);
+}
+
 bool HeadlessBrowser::SetElementText(const std::string& id, const std::string& text) {
     HtmlNode* node = document_.FindById(id);
     if (!node) return false;

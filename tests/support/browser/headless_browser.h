@@ -49,6 +49,8 @@ class HeadlessBrowser : public PageBrowser {
     std::optional<bool> ElementChecked(const std::string& id) override;
     std::optional<std::string> FormFieldValue(int formIndex, const std::string& name) override;
     bool SetElementHtml(const std::string& id, const std::string& html) override;
+    // Applies the write at once and tells `done` before returning.
+    void SendElementHtml(const std::string& id, const std::string& html, WriteDone done) override;
     bool SetElementText(const std::string& id, const std::string& text) override;
     bool SetElementValue(const std::string& id, const std::string& value) override;
     bool SetElementStyle(const std::string& id, const std::string& property,

@@ -1,0 +1,40 @@
+#pragma once
+// The option panel "系统设置" of the settings tab: forwards each box, the time-limit box and the
+// save button to SettingsPanel and redraws from it.
+#include <QGroupBox>
+#include <functional>
+
+#include "shell/settings/settings_panel.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavlen::app {
+
+class SettingsPanelView : public QGroupBox {
+    Q_OBJECT
+  public:
+    // status: the paper panel's status line (ts3), which reports the save.
+    SettingsPanelView(shell::SettingsPanel& panel, const std::string& status,
+                      QWidget* parent = nullptr);
+
+    void Redraw();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QCheckBox* Box(const char* name, const char* caption,
+                   void (shell::SettingsPanel::*click)(bool));
+    void Forward(const std::function<void()>& handler);
+
+    shell::SettingsPanel& panel_;
+    const std::string& status_;
+    QCheckBox *checkclip_, *check2_, *check1_, *check4_, *checkupdate_, *chkjp_;
+    QLineEdit* txtcssj_;
+    QLabel* ts3_;
+};
+
+}  // namespace tavlen::app

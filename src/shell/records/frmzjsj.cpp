@@ -1,0 +1,156 @@
+#include "shell/records/frmzjsj.h"
+
+#include "online/sync/record_download.h"
+#include "platform/text/html_escape.h"
+#include "platform/ui/failure_report.h"
+#include "shell/choosers/question_chooser.h"
+
+namespace tavlen::shell {
+namespace {
+
+constexpr const char* kCaptions[kRecentPaperButtonCount] = {
+    "删除所有最近做过的试卷", "清除所有试卷的考生答案",
+    "清除所有试卷的考生标记", "清除所有试卷的考生批注",
+    "清除所有试卷中星级认定", "清除所有试卷中精华认定",
+    "清除当前科目做题记录",   "清除全部科目做题记录",
+    "下载全部历史做题记录",   "退出",
+};
+
+constexpr const char* kRecordsWarning =
+    "\r\n\r\n警告：试题星级、精华、标记、您做过的答案、试题细分、做题记录、批注将全部清除！";
+
+Status Run(db::Database& d, const std::string& sql, const db::Params& params = {}) {
+    auto r = d.Execute(sql, params);
+    if (!r) return Error{r.error()};
+    return Status::Ok();
+}
+
+}  // namespace
+
+const char* RecentPaperButtonCaption(RecentPaperButton button) {
+    return kCaptions[static_cast<int>(button)];
+}
+
+bool Frmzjsj::Form_Load(bool hostBound) {
+    if (!hostBound) {
+        ctx_.prompt.Message(kChooserHostFailed);
+        return false;
+    }
+    list_.Navigate("about:blank");
+    list_.WritePage(ListPage());
+    return true;
+}
+
+std::string Frmzjsj::ListPage() {
+    // Derived papers are not listed.
+    auto dropped = ctx_.work().Execute(
+        "DELETE FROM 最近试卷表 WHERE instr(试卷名称, '错题试卷') > 0 OR "
+        "instr(试卷名称, '未做试题') > 0");
+    if (!dropped) ctx_.log.Write("derived recent papers not dropped", dropped.error());
+    std::string page = ListPageOpening(ctx_.appPath) +
+                       "<table id='rockartists'><thead><tr> <th>最后打开试卷的日期</th>"
+                       "<th class='u2'>试卷名称</th><th class='crue'>最后做的试题序号</th>"
+                       "<th class='crue2'>操作</th></tr></thead><tbody>";
+    auto papers = papers::RecentPapers(ctx_.work());
+    if (!papers) ctx_.log.Write("recent papers not read", papers.error());
+    int i = 0;
+    for (const papers::RecentPaper& p : papers ? *papers : std::vector<papers::RecentPaper>{}) {
+        page += "<tr><th width=25%>" + text::HtmlEscape(p.openedAt) +
+                "</th><td class='u2' width=40%>" + text::HtmlEscape(p.key) +
+                "</td><td class='crue' width=25%>" + text::HtmlEscape(p.resumePoint) +
+                "</td><td class='crue2' width=10%><a href='happ://ct.zjsj(" + std::to_string(++i) +
+                ")'>进入</a> </td></tr>";
+    }
+    return page + "</tbody></table></body></html>";
+}
+
+void Frmzjsj::Clear(const std::string& question, const std::function<Status(db::Database&)>& change,
+                    const char* done) {
+    if (!ctx_.prompt.YesNo(question)) return;
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, db::Transact(ctx_.work(), change),
+                           kRecordsUpdateFailedMessage))
+        return;
+    ctx_.prompt.Message(done);
+}
+
+void Frmzjsj::Click(RecentPaperButton button) {
+    const std::string& s = subject_;
+    const std::string& k = ctx_.session.cardNumber;
+    const std::string ofSubject = "最近做过试卷(" + s + ")中的";
+    // One study field of every row of the subject and card.
+    auto setField = [&](const char* assignment) {
+        return [&, assignment](db::Database& d) {
+            return Run(d,
+                       std::string("UPDATE xjjhb SET ") + assignment + " WHERE km = ? AND kh = ?",
+                       {s, k});
+        };
+    };
+    switch (button) {
+        case RecentPaperButton::DeleteRecentPapers:
+            if (!ctx_.prompt.YesNo("确认删除所有最近做过的试卷记录吗？\r\n\r\n"
+                                   "(此操作将删除您对所有试题所做的标记和批注及考生答案)"))
+                return;
+            if (!ui::ReportFailure(ctx_.prompt, ctx_.log,
+                                   Run(ctx_.work(), "DELETE FROM 最近试卷表"),
+                                   kRecordsUpdateFailedMessage))
+                return;
+            ctx_.prompt.Message("删除完毕！点击确定退出！");
+            state_.open = false;
+            return;
+        case RecentPaperButton::ClearAnswers:
+            return Clear(
+                "确认清除所有" + ofSubject + "考生答案吗？",
+                [&](db::Database& d) -> Status {
+                    TRY(Run(d, "UPDATE xjjhb SET ksda = '' WHERE km = ? AND kh = ?", {s, k}));
+                    return Run(
+                        d, "UPDATE 最近试卷表 SET 正确率 = '1' WHERE COALESCE(试卷名称, '') <> ''");
+                },
+                "清除所有最近做过试卷中的考生答案完成！");
+        case RecentPaperButton::ClearMarks:
+            return Clear("确认清除所有" + ofSubject + "试题标记吗？", setField("biaoji = '0'"),
+                         "清除所有最近做过试卷中的考生标记完成！");
+        case RecentPaperButton::ClearNotes:
+            return Clear("确认清除所有" + ofSubject + "试题批注吗？", setField("bj = ''"),
+                         "清除所有最近做过试卷中的考生批注完成！");
+        case RecentPaperButton::ClearStars:
+            return Clear("确认清除所有" + ofSubject + "星级试题认定吗？", setField("xj = 1"),
+                         "清除所有最近做过试卷中的星级认定完成！");
+        case RecentPaperButton::ClearEssentials:
+            return Clear("确认清除所有" + ofSubject + "精华试题认定吗？", setField("jh = 0"),
+                         "清除所有最近做过试卷中的精华认定完成！");
+        case RecentPaperButton::ClearSubject:
+            return Clear(
+                "确认清除当前科目您的做题记录吗？(" + s + ")（初始化到最初安装软件的状态）" +
+                    kRecordsWarning,
+                [&](db::Database& d) -> Status {
+                    TRY(Run(d, "DELETE FROM xjjhb WHERE km = ? AND kh = ?", {s, k}));
+                    return Run(d, "DELETE FROM stgjb WHERE km = ? AND kh = ?", {s, k});
+                },
+                "当前科目做题记录已清除完成！");
+        case RecentPaperButton::ClearAllSubjects:
+            return Clear(
+                std::string("确认清除全部科目您的做题记录吗？（初始化到最初安装软件的状态）") +
+                    kRecordsWarning,
+                [&](db::Database& d) -> Status {
+                    TRY(Run(d, "DELETE FROM xjjhb WHERE kh = ?", {k}));
+                    return Run(d, "DELETE FROM stgjb WHERE kh = ?", {k});
+                },
+                "全部科目做题记录已清除完成！");
+        case RecentPaperButton::Download:
+            return Download();
+        case RecentPaperButton::Exit:
+            state_.open = false;
+            return;
+    }
+}
+
+void Frmzjsj::Download() {
+    Status st = modcommon::DownloadTrackRecords(ctx_, serverWorkSql_, progress_);
+    if (st) st = modcommon::DownloadAttributeRecords(ctx_, serverWorkSql_, progress_);
+    // A failed download changed nothing here and may be tried again.
+    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, st, kDownloadFailedMessage)) return;
+    state_.downloadEnabled = false;
+    ctx_.prompt.Message(kDownloadDoneMessage);
+}
+
+}  // namespace tavlen::shell

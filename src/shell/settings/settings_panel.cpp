@@ -1,0 +1,84 @@
+#include "shell/settings/settings_panel.h"
+
+#include "common/settings/ini_file.h"
+#include "common/util/numeric_value.h"
+#include "pages/keypad/keypad_dispatcher.h"
+#include "platform/ui/failure_report.h"
+
+namespace tavlen::shell {
+namespace {
+
+constexpr const char* kSection = "xhqset";
+
+// A box set from a stored value: ticked when its number value is not 0.
+bool Ticked(const db::Value& v) {
+    return v.asReal() != 0;
+}
+
+}  // namespace
+
+bool TimeLimitAccepted(const std::string& text) {
+    return IsPlainNumber(text) && NumericValue(text) > 0;
+}
+
+void SettingsPanel::iniRead() {
+    auto& ctx = p_.ctx;
+    (void)ui::ReportFailure(ctx.prompt, ctx.log,
+                            modpublic::LoadSystemSettings(ctx.work(), p_.settings),
+                            kSystemSettingsUnreadable);
+    const SystemSettings& s = p_.settings;
+    // A box set by the load runs its click: auto first, then manual, so manual wins.
+    if (!s.zdda.isNull()) p_.options.SetAutoShow(Ticked(s.zdda));
+    if (!s.sdda.isNull()) p_.options.SetManualShow(Ticked(s.sdda));
+    if (!s.cssj.isNull()) ctx.session.timeLimitText = NumberText(s.cssj.asReal());
+    state_.Check4 = !s.zkz.isNull() && Ticked(s.zkz);
+    // The INI keys hold what the login window and the keypad obey; `system`.login is only
+    // shown until they are read.
+    auto iniOption = [&](const char* key) {
+        return ClampedNumericValue<int>(modini::IniRead(ctx.IniPath(), kSection, key), -1, 2) == 1;
+    };
+    state_.Checkupdate = iniOption("autoupdate");
+    state_.Checkclip = iniOption("loginzt");
+    ctx.session.keypadOption = iniOption("jpkjj");
+}
+
+bool SettingsPanel::WriteIni(const char* key, const std::string& value) {
+    return ui::ReportFailure(p_.ctx.prompt, p_.ctx.log,
+                             modini::IniWrite(p_.ctx.IniPath(), kSection, key, value),
+                             papers::kSettingsWriteFailedMessage);
+}
+
+void SettingsPanel::Checkclip_Click(bool ticked) {
+    if (WriteIni("loginzt", ticked ? "1" : "")) state_.Checkclip = ticked;
+}
+
+void SettingsPanel::Checkupdate_Click(bool ticked) {
+    if (WriteIni("autoupdate", ticked ? "1" : "0")) state_.Checkupdate = ticked;
+}
+
+void SettingsPanel::chkjp_Click(bool ticked) {
+    p_.ctx.session.keypadOption = ticked;
+    p_.ctx.prompt.Message(pages::KeypadHelpMessage(), kKeypadHelpTitle);
+}
+
+void SettingsPanel::Txtcssj_Change(const std::string& text) {
+    p_.ctx.session.timeLimitText = text;
+}
+
+void SettingsPanel::SmartNetXpButton1_MouseDown() {
+    auto& ctx = p_.ctx;
+    if (!WriteIni("jpkjj", ctx.session.keypadOption ? "1" : "0")) return;
+    if (!TimeLimitAccepted(ctx.session.timeLimitText)) return;
+    const SystemControls controls{.login = state_.Checkclip ? 1 : 0,
+                                  .zdda = p_.options.autoShow ? 1 : 0,
+                                  .sdda = p_.options.manualShow ? 1 : 0,
+                                  .cssjText = ctx.session.timeLimitText,
+                                  .zkz = state_.Check4 ? 1 : 0};
+    if (!ui::ReportFailure(ctx.prompt, ctx.log,
+                           modpublic::SaveSystemSettings(ctx.work(), controls, p_.settings),
+                           kSystemSettingsNotSaved))
+        return;
+    p_.panel.status = kSystemSettingsSaved;
+}
+
+}  // namespace tavlen::shell

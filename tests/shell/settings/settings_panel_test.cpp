@@ -1,0 +1,196 @@
+// The settings tab's option panel: what the load shows, what each box and the save button
+// store, and the time limits the save refuses.
+#include "shell/settings/settings_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "common/settings/ini_file.h"
+#include "common/util/file_text.h"
+#include "common/util/numeric_value.h"
+#include "pages/keypad/keypad_dispatcher.h"
+#include "papers/papers_fixture.h"
+
+namespace tavlen::testing {
+namespace {
+
+class SettingsPanelTest : public PapersTest {
+  protected:
+    std::string Ini(const std::string& key) {
+        return modini::IniRead(folder.iniPath(), "xhqset", key);
+    }
+    void SetIni(const std::string& key, const std::string& value) {
+        ASSERT_TRUE(modini::IniWrite(folder.iniPath(), "xhqset", key, value).ok());
+    }
+    void SetSystem(int login, int zdda, int sdda, const std::string& cssj) {
+        ASSERT_TRUE(dbs.work
+                        .Execute("UPDATE system SET login = ?, zdda = ?, sdda = ?, cssj = ?",
+                                 {login, zdda, sdda, cssj})
+                        .ok());
+    }
+    std::string IniBytes() { return modpublic::ReadFileBytes(folder.iniPath()).value(); }
+    std::string StoredLimit() {
+        auto v = dbs.work.QueryValue("SELECT cssj FROM system");
+        return v ? NumberText(v->asReal()) : "?";
+    }
+
+    SystemSettings settings;
+    pages::AnswerShowOptions options;
+    papers::PaperPanel panel;
+    shell::SettingsPanel sp{shell::SettingsPanelParts{ctx, settings, options, panel}};
+};
+
+TEST_F(SettingsPanelTest, LoadShowsTheTableAndTheIniWithoutWritingAnything) {
+    struct Case {
+        int login, zdda, sdda;
+        std::string loginzt, autoupdate, jpkjj;
+        bool checkclip, check2, check1, checkupdate, chkjp;
+    };
+    const Case cases[] = {
+        // Both answer options stored: only the manual one is ticked.
+        {0, 1, 1, "", "1", "1", false, false, true, true, true},
+        {0, 1, 0, "", "0", "0", false, true, false, false, false},
+        // INI loginzt decides the auto-login box, whatever `system`.login holds.
+        {0, 0, 0, "1", "", "", true, false, false, false, false},
+        {1, 0, 1, "", "1", "2", false, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SetSystem(c.login, c.zdda, c.sdda, "45");
+        SetIni("loginzt", c.loginzt);
+        SetIni("autoupdate", c.autoupdate);
+        SetIni("jpkjj", c.jpkjj);
+        options = {};
+        const std::string before = IniBytes();
+        sp.iniRead();
+        SCOPED_TRACE(c.loginzt + "/" + c.autoupdate + "/" + c.jpkjj);
+        EXPECT_EQ(sp.state().Checkclip, c.checkclip);
+        EXPECT_EQ(sp.Check2(), c.check2);
+        EXPECT_EQ(sp.Check1(), c.check1);
+        EXPECT_EQ(sp.state().Checkupdate, c.checkupdate);
+        EXPECT_EQ(sp.chkjp(), c.chkjp);
+        EXPECT_EQ(sp.Txtcssj(), "45");
+        EXPECT_EQ(IniBytes(), before);
+    }
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(SettingsPanelTest, EmptyTableKeepsTheDefaultLimit) {
+    ASSERT_TRUE(dbs.work.Execute("DELETE FROM system").ok());
+    sp.iniRead();
+    EXPECT_EQ(sp.Txtcssj(), "120");
+    EXPECT_FALSE(sp.Check1());
+    EXPECT_FALSE(sp.Check2());
+}
+
+TEST_F(SettingsPanelTest, AnswerShowBoxesExcludeEachOther) {
+    sp.Check1_Click(true);
+    sp.Check2_Click(true);
+    EXPECT_TRUE(sp.Check2());
+    EXPECT_FALSE(sp.Check1());
+    sp.Check1_Click(true);
+    EXPECT_TRUE(sp.Check1());
+    EXPECT_FALSE(sp.Check2());
+    sp.Check1_Click(false);
+    EXPECT_FALSE(sp.Check1());
+    EXPECT_FALSE(sp.Check2());
+}
+
+TEST_F(SettingsPanelTest, LoginAndUpdateBoxesStoreAtOnce) {
+    SetIni("loginzt", "1");
+    sp.iniRead();
+    sp.Checkclip_Click(false);
+    EXPECT_EQ(Ini("loginzt"), "");
+    EXPECT_EQ(IniBytes().find("loginzt=\r\n") != std::string::npos, true);
+    sp.Checkclip_Click(true);
+    EXPECT_EQ(Ini("loginzt"), "1");
+    sp.Checkupdate_Click(false);
+    EXPECT_EQ(Ini("autoupdate"), "0");
+    sp.Checkupdate_Click(true);
+    EXPECT_EQ(Ini("autoupdate"), "1");
+    // A second panel reads back what the first stored.
+    papers::PaperPanel panel2;
+    SystemSettings settings2;
+    pages::AnswerShowOptions options2;
+    shell::SettingsPanel again{shell::SettingsPanelParts{ctx, settings2, options2, panel2}};
+    again.iniRead();
+    EXPECT_TRUE(again.state().Checkclip);
+    EXPECT_TRUE(again.state().Checkupdate);
+}
+
+TEST_F(SettingsPanelTest, BoxWhoseValueTheFileRefusedShowsTheFile) {
+    sp.iniRead();
+    ASSERT_EQ(std::remove(folder.iniPath().c_str()), 0);
+    sp.Checkclip_Click(true);
+    sp.Checkupdate_Click(false);
+    EXPECT_FALSE(sp.state().Checkclip);
+    EXPECT_TRUE(sp.state().Checkupdate);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>(2, papers::kSettingsWriteFailedMessage));
+}
+
+TEST_F(SettingsPanelTest, KeypadBoxActsAtOnceAndShowsTheKeys) {
+    sp.chkjp_Click(true);
+    EXPECT_TRUE(session.keypadOption);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{pages::KeypadHelpMessage()});
+    // Stored only by the save button.
+    SetIni("jpkjj", "0");
+    sp.chkjp_Click(true);
+    EXPECT_EQ(Ini("jpkjj"), "0");
+    sp.SmartNetXpButton1_MouseDown();
+    EXPECT_EQ(Ini("jpkjj"), "1");
+    sp.chkjp_Click(false);
+    sp.SmartNetXpButton1_MouseDown();
+    EXPECT_EQ(Ini("jpkjj"), "0");
+}
+
+TEST_F(SettingsPanelTest, SaveStoresAcceptedLimitsOnlyAndAlwaysTheKeypadOption) {
+    struct Case {
+        std::string typed;
+        bool saved;
+    };
+    const Case cases[] = {{"45", true},  {"1.5", true},  {"", false},     {"0", false},
+                          {"-5", false}, {"abc", false}, {"12abc", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetSystem(0, 0, 0, "120");
+        SetIni("jpkjj", "");
+        panel.status.clear();
+        sp.iniRead();
+        sp.Check2_Click(true);
+        sp.Txtcssj_Change(c.typed);
+        EXPECT_EQ(session.timeLimitText, c.typed);
+        sp.SmartNetXpButton1_MouseDown();
+        EXPECT_EQ(Ini("jpkjj"), "0");
+        EXPECT_EQ(StoredLimit(), c.saved ? c.typed : "120");
+        EXPECT_EQ(Count("SELECT count(*) FROM system WHERE zdda = 1"), c.saved ? 1 : 0);
+        EXPECT_EQ(panel.status, c.saved ? shell::kSystemSettingsSaved : "");
+    }
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(SettingsPanelTest, SaveRoundTripsThroughTheFileAndTheTable) {
+    sp.iniRead();
+    sp.Check1_Click(true);
+    sp.Txtcssj_Change("90");
+    sp.Check4_Click(true);
+    sp.Checkclip_Click(true);
+    sp.SmartNetXpButton1_MouseDown();
+    EXPECT_EQ(Count("SELECT count(*) FROM system WHERE login = 1 AND sdda = 1 AND zdda = 0 "
+                    "AND zkz = 1 AND cssj = 90"),
+              1);
+
+    papers::TestSession fresh;
+    papers::PapersContext ctx2{dbs,    fresh, serverSql, serverClock,      clock,
+                               prompt, log,   random,    folder.appPath(), views.All()};
+    SystemSettings settings2;
+    pages::AnswerShowOptions options2;
+    papers::PaperPanel panel2;
+    shell::SettingsPanel again{shell::SettingsPanelParts{ctx2, settings2, options2, panel2}};
+    again.iniRead();
+    EXPECT_TRUE(again.Check1());
+    EXPECT_FALSE(again.Check2());
+    EXPECT_EQ(again.Txtcssj(), "90");
+    EXPECT_TRUE(again.state().Check4);
+    EXPECT_TRUE(again.state().Checkclip);
+}
+
+}  // namespace
+}  // namespace tavlen::testing
