@@ -13,7 +13,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "app/choosers/paper_chooser_dialog.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
 #include "papers/classified_paper.h"
@@ -64,14 +66,16 @@ class SimExamGuiTest : public AppTest {
     T* Child(const char* name) {
         return window.findChild<T*>(QString::fromUtf8(name));
     }
-    void Click(const char* name) {
-        auto* b = Child<QAbstractButton>(name);
+    void Click(const char* name) { Click(window, name); }
+    void Click(QWidget& window, const char* name) {
+        auto* b = window.findChild<QAbstractButton*>(QString::fromUtf8(name));
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
     // Runs the steps once the window is shown modally, then closes it with "返回".
-    void WhileShown(const std::function<void()>& steps) {
+    void WhileShown(const std::function<void()>& steps) { WhileShown(window, steps); }
+    void WhileShown(app::SimExamWindow& window, const std::function<void()>& steps) {
         bool ran = false;
         QTimer starter;
         QObject::connect(&starter, &QTimer::timeout, [&] {
@@ -82,7 +86,7 @@ class SimExamGuiTest : public AppTest {
             ran = true;
             starter.stop();
             steps();
-            if (window.isVisible()) Click("XPbutton3");
+            if (window.isVisible()) Click(window, "XPbutton3");
         });
         starter.start(50);
         window.Show();
@@ -163,6 +167,48 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
     EXPECT_EQ(Sheet(1), "C");
     EXPECT_EQ(Sheet(2), "AE");
     EXPECT_EQ(Sheet(4), "abc");
+}
+
+// The menu at the left edge starts an exam on a chapter chosen in the paper chooser: every
+// answer empty, whatever the study records hold.
+TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
+    TestQuestion other{.chapter = "第二章", .zjid = 2};
+    other.stem = "第二章题干";
+    AddQuestion(other);
+    app::SimExamServices services;
+    QWidget* over = nullptr;
+    services.paperChooser = [&] { app::PaperChooserDialog(ctx, over).Choose(); };
+    app::SimExamWindow exam{core, services};
+    over = &exam;
+    bool chose = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* frmts = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (chose || !frmts || frmts->objectName() != QStringLiteral("Frmts")) return;
+        auto* trv = frmts->findChild<QTreeWidget*>(QStringLiteral("trv"));
+        const auto found = trv->findItems(QStringLiteral("第二章"), Qt::MatchRecursive);
+        if (found.isEmpty()) return;
+        chose = true;
+        trv->scrollToItem(found.front());
+        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {},
+                          trv->visualItemRect(found.front()).center());
+    });
+    chooser.start(50);
+    WhileShown(exam, [&] {
+        QTest::mouseMove(&exam, QPoint(1, exam.height() / 2));
+        ASSERT_TRUE(WaitUntil([&] { return exam.findChild<QWidget*>("xpmenu")->isVisible(); }));
+        Click(exam, "Command1(0)");
+        EXPECT_TRUE(chose);
+        EXPECT_TRUE(session.paperKey.find("第二章") != std::string::npos) << session.paperKey;
+        EXPECT_EQ(Sheet(1), "");
+        EXPECT_EQ(Sheet(2), "<no row>");
+        EXPECT_FALSE(exam.findChild<QWidget*>("xpmenu")->isVisible());
+        EXPECT_EQ(exam.findChild<QLabel*>("tsxx(2)")->text().toStdString(),
+                  "题型:单项选择题，共 1 题，当前总进度:第 1/1 题");
+        Click(exam, "Option1");
+        EXPECT_EQ(Sheet(1), "A");
+    });
+    chooser.stop();
 }
 
 }  // namespace
