@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +73,13 @@ class SimExamGuiTest : public AppTest {
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    // A mouse move over the window's surface at its left edge (the menu's trigger).
+    static void MoveToLeftEdge(QWidget& w) {
+        const QPointF at(1, w.height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
     }
     // Runs the steps once the window is shown modally, then closes it with "返回".
     void WhileShown(const std::function<void()>& steps) { WhileShown(window, steps); }
@@ -195,7 +203,7 @@ TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
     });
     chooser.start(50);
     WhileShown(exam, [&] {
-        QTest::mouseMove(&exam, QPoint(1, exam.height() / 2));
+        MoveToLeftEdge(exam);
         ASSERT_TRUE(WaitUntil([&] { return exam.findChild<QWidget*>("xpmenu")->isVisible(); }));
         Click(exam, "Command1(0)");
         EXPECT_TRUE(chose);
@@ -209,6 +217,29 @@ TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
         EXPECT_EQ(Sheet(1), "A");
     });
     chooser.stop();
+}
+
+// "返回题库测试" only hides the window: still loaded, it shows again at the next launch without
+// a second load, on the question it left.
+TEST_F(SimExamGuiTest, BackToTheTestHidesTheWindowUntilTheNextLaunch) {
+    QString started;
+    WhileShown([&] {
+        Click("SmartNetXpButton12");
+        started = Child<QLabel>("labkksj")->text();
+        MoveToLeftEdge(window);
+        ASSERT_TRUE(WaitUntil([&] { return Child<QWidget>("xpmenu")->isVisible(); }));
+        Click("Command1(4)");
+        ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+    });
+    EXPECT_TRUE(window.loaded());
+    EXPECT_TRUE(session.examWindowOpen);
+    EXPECT_EQ(session.mainQuestionNumber, 2);  // the main window shows the question left
+
+    WhileShown([&] {
+        EXPECT_EQ(session.questionNumberText, "2");
+        EXPECT_EQ(Child<QLabel>("labkksj")->text(), started);
+    });
+    EXPECT_FALSE(window.loaded());
 }
 
 }  // namespace
