@@ -459,6 +459,52 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
     }));
 }
 
+// The time limit falls while the review window's calculator is open: both close, the test is
+// handed in once and no window of the review stays behind.
+TEST_F(MainWindowGuiTest, AdvancedReviewTimeLimitWithTheCalculatorOpenHandsInOnce) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    const auto scores = [&] {
+        return root->databases().work.QueryValue("SELECT count(*) FROM 成绩表")->asInt();
+    };
+    const auto before = scores();
+    bool drove = false;
+    bool calculatorShown = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        app::ReviewWindow* review = window().reviewWindow();
+        if (drove || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
+            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
+            return;
+        drove = true;
+        driver.stop();
+        // Three seconds left.
+        session().timeLimitText = "0.05";
+        session().strip.progressValue = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            calculatorShown = modal && modal->objectName() == QStringLiteral("frmjsq");
+        });
+        QTest::mouseClick(review->findChild<QPushButton*>(QStringLiteral("SmartNetXpButton2")),
+                          Qt::LeftButton);
+    });
+    driver.start(50);
+    OpenFirstChapterInTestMode("Command1(3)");
+    driver.stop();
+    ASSERT_TRUE(drove);
+    EXPECT_TRUE(calculatorShown);
+    EXPECT_FALSE(session().TestRunning());
+    EXPECT_FALSE(session().reviewWindowOpen);
+    EXPECT_EQ(window().reviewWindow(), nullptr);
+    QTest::qWait(1500);
+    EXPECT_EQ(scores(), before + 1);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_NE(w->objectName(), QStringLiteral("FrmfzA3"));
+        EXPECT_NE(w->objectName(), QStringLiteral("frmjsq"));
+    }
+    EXPECT_TRUE(prompt.messages.empty() ||
+                prompt.messages.back() != std::string(shell::kExamHandInQuestion));
+}
+
 TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     const std::string subject = window().state().subjectText;

@@ -283,6 +283,26 @@ TEST_F(AnswerCaptureTest, KeypadMembersSkipFailuresPageMembersStop) {
     EXPECT_TRUE(Track(b1).empty());
 }
 
+// A simple question's option command names its question: the one on screen is answered
+// without asking the page; another number is answered as its descriptor on the page says, and
+// without a descriptor the question on screen is.
+TEST_F(AnswerCaptureTest, MainOptionsAnswerTheQuestionTheirDescriptorNames) {
+    Add(Question("单项选择题", "第一题", "A"));
+    Add(Question("单项选择题", "第二题", "B"));
+    StartChapterPaper();
+    ASSERT_EQ(session.questionNumberText, "1");
+    brw2.Navigate("about:blank");
+    capture.Getb(1);
+    EXPECT_EQ(Sheet(1), "B");
+    capture.Getc(2);  // no descriptor of question 2: the question on screen
+    EXPECT_EQ(Sheet(1), "C");
+    EXPECT_EQ(Sheet(2), "");
+    brw2.WritePage("<div style='display:none' id=txzt_z2>,,,2</div>");
+    capture.Getd(2);
+    EXPECT_EQ(Sheet(2), "D");
+    EXPECT_EQ(Sheet(1), "C");
+}
+
 // The practice page's members, on a page that carries the practice ids.
 TEST_F(AnswerCaptureTest, PracticeMembersUseThePendingQuestionNumber) {
     auto compound = AddCompound("A3型题", {"单项选择题", "单项选择题"});

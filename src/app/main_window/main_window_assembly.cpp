@@ -66,7 +66,10 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 
     BuildRightWrongPanel();
     settingsTab_ = std::make_unique<SettingsTab>(
-        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_});
+        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_},
+        [this] {
+            if (panelView_) panelView_->Redraw();
+        });
     infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,

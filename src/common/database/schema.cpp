@@ -42,6 +42,7 @@ CREATE TABLE 输入表 (
   正确项 TEXT, 卷号 TEXT, 用户代码 TEXT, 用户名 TEXT,
   单多判 TEXT, 标签 BLOB, 答案解释 TEXT, 标识 TEXT, 题型排序 INTEGER,
   批注 TEXT, 标记 INTEGER, 输入答案 TEXT);
+CREATE INDEX 输入表_paper ON 输入表(卷号, 题号);
 CREATE TABLE zwb (
   题号 INTEGER, 类别 TEXT, 正确项 TEXT, 选择项 TEXT, 正误情况 TEXT,
   标记 INTEGER, 试卷 TEXT, 单多判 TEXT, 输入答案 TEXT, 标识 TEXT, 批注 TEXT, 场次 TEXT);
@@ -93,6 +94,11 @@ CREATE TABLE 测试表 (题号 INTEGER, 题型 TEXT, 正确项 TEXT, 卷号 TEXT
 const std::string& KindSettingsDdl() {
     static const std::string ddl =
         "Create Table txsetb (id int,tx Text(30),ts Text(5),tf Text(1),txfz Text(5))";
+    return ddl;
+}
+
+const std::string& AnswerSheetIndexDdl() {
+    static const std::string ddl = "CREATE INDEX IF NOT EXISTS 输入表_paper ON 输入表(卷号, 题号)";
     return ddl;
 }
 

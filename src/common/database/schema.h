@@ -16,5 +16,8 @@ const std::string& InfoDdl();
 const std::string& LegacyDdl();
 // The statement that creates the paper-structure table.
 const std::string& KindSettingsDdl();
+// The statement that gives a work file made without it the answer sheet's index (each answer
+// writes its row of the sheet by paper and question number).
+const std::string& AnswerSheetIndexDdl();
 
 }  // namespace tavlen::schema

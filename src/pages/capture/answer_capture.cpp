@@ -63,6 +63,14 @@ bool AnswerCapture::Store(int n, const std::string& answer, const std::string& q
 
 void AnswerCapture::MainOption(char letter, int argument) {
     const std::string& kind = ctx_.session.questionKind;
+    if (k::IsSimple(kind) && argument == QuestionNumberOnScreen()) {
+        // The question on screen named itself: its descriptor, read or missing, names the same
+        // question, so the page is not asked.
+        OptionRequest r{Source::MainTest, letter, kind, std::nullopt, pages_.main};
+        r.n = argument;
+        CaptureOption(r);
+        return;
+    }
     std::string id = (k::IsSimple(kind) ? "txzt_z" : "txzt") + std::to_string(argument);
     CaptureOption({Source::MainTest, letter, kind, id, pages_.main});
 }

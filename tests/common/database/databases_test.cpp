@@ -94,6 +94,24 @@ TEST(OpenDatabasesTest, WorkFileCommitsEndOnAClearedKeptJournal) {
         "7");
 }
 
+// An answer writes its sheet row through an index, also in a work file made without it.
+TEST(OpenDatabasesTest, TheAnswerSheetIsIndexedAtOpening) {
+    ProgramFolder folder;
+    {
+        db::Database work = folder.OpenWork();
+        ASSERT_TRUE(work.Exec("DROP INDEX 输入表_paper"));
+    }
+    Opening o(folder);
+    ASSERT_TRUE(o.dbs.has_value());
+    auto plan = o.dbs->work.Query(
+        "EXPLAIN QUERY PLAN UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
+        {"A", "卷", 1});
+    ASSERT_TRUE(plan);
+    std::string detail;
+    for (const auto& row : *plan) detail += row[3].asText() + "\n";
+    EXPECT_NE(detail.find("INDEX 输入表_paper (卷号=? AND 题号=?)"), std::string::npos) << detail;
+}
+
 TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
     const std::string workMissing = "数据检查错误！请检查是否重复打开考试软件或重装考试软件！";
     const std::string bankMissing =
