@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "app/choosers/paper_chooser_dialog.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
 #include "papers/classified_paper.h"
@@ -64,14 +67,23 @@ class SimExamGuiTest : public AppTest {
     T* Child(const char* name) {
         return window.findChild<T*>(QString::fromUtf8(name));
     }
-    void Click(const char* name) {
-        auto* b = Child<QAbstractButton>(name);
+    void Click(const char* name) { Click(window, name); }
+    void Click(QWidget& window, const char* name) {
+        auto* b = window.findChild<QAbstractButton*>(QString::fromUtf8(name));
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
+    // A mouse move over the window's surface at its left edge (the menu's trigger).
+    static void MoveToLeftEdge(QWidget& w) {
+        const QPointF at(1, w.height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
+    }
     // Runs the steps once the window is shown modally, then closes it with "返回".
-    void WhileShown(const std::function<void()>& steps) {
+    void WhileShown(const std::function<void()>& steps) { WhileShown(window, steps); }
+    void WhileShown(app::SimExamWindow& window, const std::function<void()>& steps) {
         bool ran = false;
         QTimer starter;
         QObject::connect(&starter, &QTimer::timeout, [&] {
@@ -82,7 +94,7 @@ class SimExamGuiTest : public AppTest {
             ran = true;
             starter.stop();
             steps();
-            if (window.isVisible()) Click("XPbutton3");
+            if (window.isVisible()) Click(window, "XPbutton3");
         });
         starter.start(50);
         window.Show();
@@ -163,6 +175,71 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
     EXPECT_EQ(Sheet(1), "C");
     EXPECT_EQ(Sheet(2), "AE");
     EXPECT_EQ(Sheet(4), "abc");
+}
+
+// The menu at the left edge starts an exam on a chapter chosen in the paper chooser: every
+// answer empty, whatever the study records hold.
+TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
+    TestQuestion other{.chapter = "第二章", .zjid = 2};
+    other.stem = "第二章题干";
+    AddQuestion(other);
+    app::SimExamServices services;
+    QWidget* over = nullptr;
+    services.paperChooser = [&] { app::PaperChooserDialog(ctx, over).Choose(); };
+    app::SimExamWindow exam{core, services};
+    over = &exam;
+    bool chose = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* frmts = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (chose || !frmts || frmts->objectName() != QStringLiteral("Frmts")) return;
+        auto* trv = frmts->findChild<QTreeWidget*>(QStringLiteral("trv"));
+        const auto found = trv->findItems(QStringLiteral("第二章"), Qt::MatchRecursive);
+        if (found.isEmpty()) return;
+        chose = true;
+        trv->scrollToItem(found.front());
+        QTest::mouseClick(trv->viewport(), Qt::LeftButton, {},
+                          trv->visualItemRect(found.front()).center());
+    });
+    chooser.start(50);
+    WhileShown(exam, [&] {
+        MoveToLeftEdge(exam);
+        ASSERT_TRUE(WaitUntil([&] { return exam.findChild<QWidget*>("xpmenu")->isVisible(); }));
+        Click(exam, "Command1(0)");
+        EXPECT_TRUE(chose);
+        EXPECT_TRUE(session.paperKey.find("第二章") != std::string::npos) << session.paperKey;
+        EXPECT_EQ(Sheet(1), "");
+        EXPECT_EQ(Sheet(2), "<no row>");
+        EXPECT_FALSE(exam.findChild<QWidget*>("xpmenu")->isVisible());
+        EXPECT_EQ(exam.findChild<QLabel*>("tsxx(2)")->text().toStdString(),
+                  "题型:单项选择题，共 1 题，当前总进度:第 1/1 题");
+        Click(exam, "Option1");
+        EXPECT_EQ(Sheet(1), "A");
+    });
+    chooser.stop();
+}
+
+// "返回题库测试" only hides the window: still loaded, it shows again at the next launch without
+// a second load, on the question it left.
+TEST_F(SimExamGuiTest, BackToTheTestHidesTheWindowUntilTheNextLaunch) {
+    QString started;
+    WhileShown([&] {
+        Click("SmartNetXpButton12");
+        started = Child<QLabel>("labkksj")->text();
+        MoveToLeftEdge(window);
+        ASSERT_TRUE(WaitUntil([&] { return Child<QWidget>("xpmenu")->isVisible(); }));
+        Click("Command1(4)");
+        ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+    });
+    EXPECT_TRUE(window.loaded());
+    EXPECT_TRUE(session.examWindowOpen);
+    EXPECT_EQ(session.mainQuestionNumber, 2);  // the main window shows the question left
+
+    WhileShown([&] {
+        EXPECT_EQ(session.questionNumberText, "2");
+        EXPECT_EQ(Child<QLabel>("labkksj")->text(), started);
+    });
+    EXPECT_FALSE(window.loaded());
 }
 
 }  // namespace

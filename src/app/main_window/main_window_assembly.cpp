@@ -9,6 +9,7 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
+#include "app/choosers/paper_chooser_dialog.h"
 #include "app/choosers/practice_state_chooser_dialog.h"
 #include "app/choosers/redo_chooser_dialog.h"
 #include "app/display/frmzhzt.h"
@@ -91,13 +92,13 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
-    // Frmts is set by its window once that is built.
     SimExamServices exam;
-    exam.ratingDialog = [this](int n) { records_->OpenRating(n); };
-    exam.answerPopup = [this](int) { records_->OpenAnswerExplanation(); };
     exam.displayDialog = [this] { displayDialog_().exec(); };
     exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
-    exam.candidateInfo = [this](QWidget*) { ctx_.prompt.Message(shell::kNotAvailableYet); };
+    exam.candidateInfo = [this](QWidget* over) { records_->OpenCandidateInfo(over); };
+    exam.ratingDialog = [this](int n) { records_->OpenRating(n); };
+    exam.answerPopup = [this](int) { records_->OpenAnswerExplanation(simExam_->window()); };
+    exam.paperChooser = [this] { PaperChooserDialog(ctx_, simExam_->window()).Choose(); };
     exam.calculator = [this](QWidget* over) {
         if (!newCalculator_) return ctx_.prompt.Message(shell::kNotAvailableYet);
         newCalculator_(over)->exec();

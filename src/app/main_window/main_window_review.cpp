@@ -1,4 +1,5 @@
 // The main window's "高级复习" launcher: the advanced-review window, modal over the main window.
+#include "app/choosers/paper_chooser_dialog.h"
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
@@ -27,7 +28,7 @@ void MainWindowAssembly::OpenAdvancedReview() {
                  frmbj2_->Open();
                  frmbj2_.reset();
              },
-         .paperChooser = notAvailable,
+         .paperChooser = [this] { PaperChooserDialog(ctx_, review_.data()).Choose(); },
          .displayDialog = [this] { displayDialog_().exec(); },
          .note = [this](int n) { questionDialogs_.OpenNote(n); }},
         view_.get());

@@ -331,6 +331,9 @@ void SimExamWindow::Unload() {
 }
 
 void SimExamWindow::UnloadForTimeLimit() {
+    // Its own dialogs first (the paper chooser, frmbj, the popups opened over it).
+    for (QDialog* d : findChildren<QDialog*>())
+        if (d->isVisible()) d->reject();
     if (controller_->loaded()) controller_->Form_Unload();
     done(QDialog::Accepted);
 }

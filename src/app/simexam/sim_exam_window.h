@@ -55,7 +55,7 @@ class SimExamWindow : public QDialog {
     // Loaded: shown, or hidden and kept for the next launch.
     bool loaded() const { return controller_->loaded(); }
     shell::Frmfz& controller() { return *controller_; }
-    // At the time limit (its dialogs closed first): unloads the window.
+    // At the time limit: closes the dialogs open over it and unloads the window.
     void UnloadForTimeLimit();
     // After every tick of the exam clock: the clock labels.
     void ClockTicked();
