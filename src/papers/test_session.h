@@ -105,6 +105,7 @@ class TestSession {
     bool keypadOption = false;         // chkjp "启用键盘快捷键做题": keypad answering on
     bool paperViewCurrent = false;     // PaperViewCurrent
     bool examWindowOpen = false;       // ExamWindowOpen (simulated exam loaded)
+    bool examWindowNoExam = false;     // the simulated exam is to show its no-exam state
     bool reviewWindowOpen = false;     // ReviewWindowOpen (advanced review loaded)
     bool practiceWindowOpen = false;   // the practice window is loaded
     bool examChooserOpen = false;      // ExamChooserOpen (frmbj)

@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -15,12 +14,14 @@
 #include "app/main_window/frm_main_view.h"
 #include "app/progress/frmxxjd.h"
 #include "app/support/app_fixture.h"
+#include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "common/settings/ini_file.h"
 #include "papers/classified_paper.h"
 #include "papers/legacy_import.h"
 #include "papers/test_run.h"
 #include "shell/main_window/legacy_import_at_load.h"
+#include "support/shipped_page_script.h"
 
 namespace tavlen::testing {
 namespace {
@@ -53,29 +54,19 @@ class MainWindowDialogsTest : public AppTest {
         if (!window) throw std::runtime_error("the main window did not load");
         return *window;
     }
-    // Runs `open`; `inDialog` runs on the modal dialog it shows, which is then closed.
-    static QString Drive(const std::function<void()>& open,
-                         const std::function<void(QDialog&)>& inDialog) {
-        QString opened;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!modal || !opened.isEmpty()) return;
-            opened = modal->objectName();
-            poll.stop();
-            inDialog(*modal);
-            if (modal->isVisible()) modal->reject();
-        });
-        poll.start(50);
-        open();
-        return opened;
-    }
-    // Clicks a button of the main window and drives the modal dialog it opens.
-    static QString ClickAndDrive(app::MainWindowAssembly& window, const char* button,
-                                 const std::function<void(QDialog&)>& inDialog) {
+    // Clicks a button of the main window; `inDialog` runs on the modal dialog `name` it opens,
+    // which is closed afterwards. False when that dialog never showed.
+    static bool ClickAndDrive(app::MainWindowAssembly& window, const char* button, const char* name,
+                              const std::function<void(QDialog&)>& inDialog) {
         auto* b = window.view().findChild<QPushButton*>(button);
-        if (!b) return "<no button>";
-        return Drive([b] { QTest::mouseClick(b, Qt::LeftButton); }, inDialog);
+        return b &&
+               OnDialog(name, Closing(inDialog), [b] { QTest::mouseClick(b, Qt::LeftButton); });
+    }
+    static std::function<void(QDialog&)> Closing(const std::function<void(QDialog&)>& inDialog) {
+        return [inDialog](QDialog& d) {
+            inDialog(d);
+            if (d.isVisible()) d.reject();
+        };
     }
     std::string PageBackground() {
         auto v =
@@ -90,6 +81,7 @@ class MainWindowDialogsTest : public AppTest {
 
 TEST_F(MainWindowDialogsTest, SkinChooserAttachesTheSkinAndTheNextPageTakesItsColour) {
     ASSERT_TRUE(modini::IniWrite(folder.iniPath(), "xhqset", "skinz", "").ok());
+    ASSERT_TRUE(WriteShippedPageScript(folder).ok());
     AddQuestion(TestQuestion{.kind = "单项选择题"});
     auto& window = OpenMainWindow();
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
@@ -99,15 +91,17 @@ TEST_F(MainWindowDialogsTest, SkinChooserAttachesTheSkinAndTheNextPageTakesItsCo
 
     QString captionAtLoad, captionAfter;
     QStringList files;
-    const QString opened = ClickAndDrive(window, "hf", [&](QDialog& d) {
+    const bool opened = ClickAndDrive(window, "hf", "frmhf", [&](QDialog& d) {
         captionAtLoad = d.windowTitle();
         auto* list = d.findChild<QListWidget*>("File1");
         for (int i = 0; list && i < list->count(); ++i) files << list->item(i)->text();
         QTest::mouseClick(d.findChild<QPushButton*>("Command2"), Qt::LeftButton);  // "默认皮肤"
         captionAfter = d.windowTitle();
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(), "dogmax.she");
         QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);  // "关闭"
     });
-    EXPECT_EQ(opened, "frmhf");
+    EXPECT_TRUE(opened);
     EXPECT_EQ(captionAtLoad, QString::fromUtf8("选择皮肤"));
     EXPECT_EQ(files, (QStringList{"china.she", "dogmax.she"}));
     EXPECT_EQ(captionAfter, QString::fromUtf8("选择皮肤(当前皮肤：dogmax.she)"));
@@ -128,7 +122,7 @@ TEST_F(MainWindowDialogsTest, SkinChooserListClickAndAFileThatCannotBeAttached) 
     // A skin file that does not read leaves the look; the choice is saved all the same.
     { std::ofstream(folder.path("skin/broken.she")) << "[nonsense]\n"; }
     QString captionAtLoad;
-    const QString opened = ClickAndDrive(window, "hf", [&](QDialog& d) {
+    const bool opened = ClickAndDrive(window, "hf", "frmhf", [&](QDialog& d) {
         captionAtLoad = d.windowTitle();
         auto* list = d.findChild<QListWidget*>("File1");
         ASSERT_NE(list, nullptr);
@@ -145,7 +139,7 @@ TEST_F(MainWindowDialogsTest, SkinChooserListClickAndAFileThatCannotBeAttached) 
         EXPECT_EQ(qApp->styleSheet(), sheet);
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("选择皮肤(当前皮肤：broken.she)"));
     });
-    EXPECT_EQ(opened, "frmhf");
+    EXPECT_TRUE(opened);
     EXPECT_EQ(captionAtLoad, QString::fromUtf8("选择皮肤(当前皮肤：china.she)"));  // as shipped
     EXPECT_EQ(Ini("skinz"), "broken.she");
     EXPECT_EQ(core.display().Look().backColor, "#F6E7D2");
@@ -167,7 +161,7 @@ TEST_F(MainWindowDialogsTest, ProgressReportComputesTheShownSubjectAndItsButtons
     };
     QString captionAtLoad, captionComputed, captionAfterButton;
     bool computed = false, recomputed = false;
-    const QString opened = ClickAndDrive(window, "cmdxxjd", [&](QDialog& d) {
+    const bool opened = ClickAndDrive(window, "cmdxxjd", "frmxxjd", [&](QDialog& d) {
         captionAtLoad = d.windowTitle();
         computed = WaitUntil([&] { return pageHas(d, "(法规)&nbsp;&nbsp;做题总进度"); }, 15000);
         captionComputed = d.windowTitle();
@@ -177,7 +171,7 @@ TEST_F(MainWindowDialogsTest, ProgressReportComputesTheShownSubjectAndItsButtons
         recomputed = WaitUntil([&] { return pageHas(d, "(药学)&nbsp;&nbsp;做题总进度"); });
         captionAfterButton = d.windowTitle();
     });
-    EXPECT_EQ(opened, "frmxxjd");
+    EXPECT_TRUE(opened);
     EXPECT_EQ(captionAtLoad, QString::fromUtf8("Tavlen系统学习进度[法规]"));
     EXPECT_TRUE(computed);
     EXPECT_EQ(captionComputed, QString::fromUtf8("Tavlen系统学习进度[法规]"));
@@ -191,10 +185,10 @@ TEST_F(MainWindowDialogsTest, TheMainPagesKmjdOpensTheReportOfThatSubject) {
     OpenMainWindow();
     ASSERT_EQ(session.subjects, (std::vector<std::string>{"法规", "药学"}));
     QString caption;
-    const QString opened =
-        Drive([&] { core.host().MainIE_Sink_BeforeNavigate2("happ://ct.kmjd(1)"); },
-              [&](QDialog& d) { caption = d.windowTitle(); });
-    EXPECT_EQ(opened, "frmxxjd");
+    const bool opened =
+        OnDialog("frmxxjd", Closing([&](QDialog& d) { caption = d.windowTitle(); }),
+                 [&] { core.host().MainIE_Sink_BeforeNavigate2("happ://ct.kmjd(1)"); });
+    EXPECT_TRUE(opened);
     EXPECT_EQ(caption, QString::fromUtf8("Tavlen系统学习进度[药学]"));
 }
 

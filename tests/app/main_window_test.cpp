@@ -40,6 +40,7 @@
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "shell/base/not_available.h"
+#include "shell/paper_tree/paper_tree_controller.h"
 #include "shell/review/exam_window_common.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
@@ -316,6 +317,44 @@ TEST_F(MainWindowGuiTest, TabsTreeButtonsAndLaunchersNotBuiltYet) {
     EXPECT_EQ(display, " 42");
 }
 
+// "仿真考试" from the tree opens the simulated exam on the chapter; "返回" closes it, leaving no
+// window behind. The button refuses a paper with a compound question with its message.
+TEST_F(MainWindowGuiTest, SimulatedExamOpensOnAChoicePaperAndRefusesACompoundOne) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    std::string shownQuestion;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // Once its activation has shown the question.
+        if (!modal || modal->objectName() != QStringLiteral("Frmfz") ||
+            !session().paperViewCurrent || !shownQuestion.empty())
+            return;
+        shownQuestion = session().questionNumberText;
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("XPbutton3")),
+                          Qt::LeftButton);
+    });
+    closer.start(50);
+    OpenFirstChapterInTestMode("Command1(2)");
+    closer.stop();
+    EXPECT_EQ(shownQuestion, "1");
+    EXPECT_TRUE(session().TestRunning());
+    EXPECT_FALSE(session().examWindowOpen);
+    EXPECT_EQ(window().simExam().window(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(session().keypadOption);  // "返回" restores it from the settings
+
+    ASSERT_TRUE(root->databases()
+                    .work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 单多判, 标识) VALUES "
+                             "(1, '复合卷', '单项选择题', '1'), (2, '复合卷', 'B1型题', '2')")
+                    .ok());
+    session().paperKey = "复合卷";
+    prompt.messages.clear();
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kCompoundNotSupported});
+    EXPECT_EQ(window().simExam().window(), nullptr);
+}
+
 TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     auto js = [&](const char* view, const QString& script) {
@@ -418,6 +457,52 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
     ASSERT_TRUE(WaitUntil([&] {
         return Js(QStringLiteral("document.body.innerText")).find("试卷名称") != std::string::npos;
     }));
+}
+
+// The time limit falls while the review window's calculator is open: both close, the test is
+// handed in once and no window of the review stays behind.
+TEST_F(MainWindowGuiTest, AdvancedReviewTimeLimitWithTheCalculatorOpenHandsInOnce) {
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    const auto scores = [&] {
+        return root->databases().work.QueryValue("SELECT count(*) FROM 成绩表")->asInt();
+    };
+    const auto before = scores();
+    bool drove = false;
+    bool calculatorShown = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        app::ReviewWindow* review = window().reviewWindow();
+        if (drove || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
+            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
+            return;
+        drove = true;
+        driver.stop();
+        // Three seconds left.
+        session().timeLimitText = "0.05";
+        session().strip.progressValue = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            calculatorShown = modal && modal->objectName() == QStringLiteral("frmjsq");
+        });
+        QTest::mouseClick(review->findChild<QPushButton*>(QStringLiteral("SmartNetXpButton2")),
+                          Qt::LeftButton);
+    });
+    driver.start(50);
+    OpenFirstChapterInTestMode("Command1(3)");
+    driver.stop();
+    ASSERT_TRUE(drove);
+    EXPECT_TRUE(calculatorShown);
+    EXPECT_FALSE(session().TestRunning());
+    EXPECT_FALSE(session().reviewWindowOpen);
+    EXPECT_EQ(window().reviewWindow(), nullptr);
+    QTest::qWait(1500);
+    EXPECT_EQ(scores(), before + 1);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_NE(w->objectName(), QStringLiteral("FrmfzA3"));
+        EXPECT_NE(w->objectName(), QStringLiteral("frmjsq"));
+    }
+    EXPECT_TRUE(prompt.messages.empty() ||
+                prompt.messages.back() != std::string(shell::kExamHandInQuestion));
 }
 
 TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) {

@@ -90,6 +90,17 @@ TEST_F(OnlineGuiTest, TheLatestNoticePopsUpOnceAndOpensTheNoticeTab) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
+TEST_F(OnlineGuiTest, ClosingTheMainWindowTakesThePopupAlong) {
+    ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "1").ok());
+    OpenMainWindow();
+    BringThePopupsSecond();
+    ASSERT_TRUE(WaitUntil([&] { return tipView().isVisible(); }, 3000));
+    window().view().close();
+    EXPECT_FALSE(root->core().tip().state().open);
+    EXPECT_FALSE(notices().timer2().active());
+    EXPECT_TRUE(WaitUntil([&] { return !tipView().isVisible(); }, 2000));
+}
+
 struct QuietStart {
     const char* dispgg;
     Failure failure;

@@ -125,6 +125,37 @@ TEST_F(QuestionChooserTest, PageNumbersOutsideTheSheetAreDropped) {
     EXPECT_EQ(prompt.messages.back(), shell::kChooserHostFailed);
 }
 
+// frmbj, the simulated exam's chooser: its own commands and open flag; its list needs no paper.
+TEST_F(QuestionChooserTest, TheExamChooserSendsItsOwnCommands) {
+    shell::QuestionChooser frmbj{ctx,  display,     bank.codec(),
+                                 list, description, shell::ChooserKind::Exam};
+    pages::HyperApp host;
+    pages::Classhtml ct;
+    ASSERT_TRUE(host.Init(list));
+    host.AddObject("CT", ct);
+    int closes = 0;
+    shell::BindQuestionChooserCommands(ct, frmbj, [&] { ++closes; });
+    ASSERT_TRUE(frmbj.Form_Load(true));
+    EXPECT_TRUE(session.examChooserOpen);
+    EXPECT_FALSE(session.questionChooserOpen);
+    const std::string page = frmbj.ListPage();
+    EXPECT_NE(page.find("happ://ct.thxx(4)"), std::string::npos);
+    EXPECT_NE(page.find("happ://ct.xtjr(4)"), std::string::npos);
+    EXPECT_EQ(page.find("xtjr2"), std::string::npos);
+
+    host.MainIE_Sink_BeforeNavigate2("happ://ct.xtjr2(2)");  // not this chooser's command
+    EXPECT_EQ(session.jumpToQuestion, 0);
+    host.MainIE_Sink_BeforeNavigate2("happ://ct.xtjr(5)");
+    EXPECT_EQ(session.jumpToQuestion, 0);
+    host.MainIE_Sink_BeforeNavigate2("happ://ct.xtjr(2)");
+    EXPECT_EQ(session.jumpToQuestion, 2);
+    EXPECT_FALSE(session.examChooserOpen);
+    EXPECT_EQ(closes, 1);
+
+    session.paperKey.clear();
+    EXPECT_NE(frmbj.ListPage(), "");
+}
+
 TEST_F(QuestionChooserTest, DialogCommandsTakeOnlyQuestionsOfThePaper) {
     pages::HyperApp host;
     pages::Classhtml ct;

@@ -14,7 +14,12 @@ foreach(dir help skin)
          REGEX "/skin/public/style/answer\\.js$" EXCLUDE)
   endif()
 endforeach()
-# The update settings, the local manifest and the demo's stand-in for the external updater.
+# The update settings and the demo's stand-in for the external updater; the local manifest only
+# when the folder has none (an update hand-over replaces it).
 if(IS_DIRECTORY ${SOURCE}/update)
-  file(COPY ${SOURCE}/update/ DESTINATION ${DEST} USE_SOURCE_PERMISSIONS)
+  file(COPY ${SOURCE}/update/ DESTINATION ${DEST} USE_SOURCE_PERMISSIONS
+       REGEX "/update\\.xml$" EXCLUDE)
+  if(NOT EXISTS ${DEST}/update.xml)
+    file(COPY ${SOURCE}/update/update.xml DESTINATION ${DEST})
+  endif()
 endif()

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -32,6 +33,8 @@ constexpr const char* kFrameNames[shell::kTabCount] = {
     "frametkcs", "",          "Framextsz", "Framexxjl", "Framezwmx",
     "Framexgzl", "Frameyyzn", "Framekszx", "Framezxgg", "Framesybz",
 };
+// The least height of a page on the settings tab.
+constexpr int kSettingsPageHeight = 220;
 // The tab buttons stand in this order.
 constexpr int kTabOrder[shell::kTabCount] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9};
 
@@ -81,7 +84,16 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
         QWidget* frame = k == 0 ? BuildTestFrame() : new QWidget(this);
         frame->setObjectName(QString::fromUtf8(kFrameNames[k]));
         if (k != 0) new QVBoxLayout(frame);
-        frames_->addWidget(frame);
+        if (k == 2) {
+            // The settings tab holds more than the window's height: it scrolls.
+            auto* scroll = new QScrollArea(this);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(frame);
+            frames_->addWidget(scroll);
+        } else {
+            frames_->addWidget(frame);
+        }
         frameOfTab_[k] = frame;
     }
     webBrowser8.setObjectName(QStringLiteral("WebBrowser8"));
@@ -256,6 +268,8 @@ QWebEngineView* FrmMainView::Browser(const QString& name) {
     QWidget* frame = Frame(FrameOfBrowser(name));
     auto* view = new QWebEngineView(frame);
     view->setObjectName(name);
+    // The settings tab's pages keep a readable height under its panels.
+    if (FrameOfBrowser(name) == 2) view->setMinimumHeight(kSettingsPageHeight);
     // A page takes the frame's free height; buttons and boxes keep theirs.
     if (auto* box = qobject_cast<QBoxLayout*>(frame->layout()))
         box->addWidget(view, 1);
@@ -285,7 +299,10 @@ void FrmMainView::RedrawClock() {
 void FrmMainView::Redraw() {
     const auto& s = ctx_.session;
     setWindowTitle(Utf(state_.caption));
-    frames_->setCurrentWidget(Frame(state_.shownFrame));
+    // The stack holds a frame itself, or the scroll area around it.
+    QWidget* page = Frame(state_.shownFrame);
+    while (page->parentWidget() && page->parentWidget() != frames_) page = page->parentWidget();
+    frames_->setCurrentWidget(page);
     if (shownTreeRevision_ != treeCtl_.tree().revision()) {
         shownTreeRevision_ = treeCtl_.tree().revision();
         model_->Show(treeCtl_.tree().nodes());

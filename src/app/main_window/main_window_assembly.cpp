@@ -65,7 +65,10 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 
     BuildRightWrongPanel();
     settingsTab_ = std::make_unique<SettingsTab>(
-        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_});
+        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_},
+        [this] {
+            if (panelView_) panelView_->Redraw();
+        });
     infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,
@@ -73,6 +76,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                          .activeWindow = [this] {
                              if (review_ && review_->isActiveWindow())
                                  return pages::ActiveWindow::Review;
+                             if (simExam_->Active()) return pages::ActiveWindow::SimulatedExam;
                              return practice_ && practice_->isActiveWindow()
                                         ? pages::ActiveWindow::Practice
                                         : pages::ActiveWindow::Main;
@@ -87,6 +91,20 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
     if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
         qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
+    // Frmts is set by its window once that is built.
+    SimExamServices exam;
+    exam.ratingDialog = [this](int n) { records_->OpenRating(n); };
+    exam.answerPopup = [this](int) { records_->OpenAnswerExplanation(); };
+    exam.displayDialog = [this] { displayDialog_().exec(); };
+    exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
+    exam.candidateInfo = [this](QWidget*) { ctx_.prompt.Message(shell::kNotAvailableYet); };
+    exam.calculator = [this](QWidget* over) {
+        if (!newCalculator_) return ctx_.prompt.Message(shell::kNotAvailableYet);
+        newCalculator_(over)->exec();
+    };
+    exam.note = [this](int n) { questionDialogs_.OpenNote(n); };
+    simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
+    studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
     // The keypad takes the main window's keys; keys typed into a text field stay text.
     keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
@@ -108,6 +126,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
 MainWindowAssembly::~MainWindowAssembly() {
     timer1_.Stop();
     online_.reset();
+    simExam_.reset();
     keypadFeed_.reset();
     infoTabs_.reset();
     settingsTab_.reset();
@@ -255,7 +274,6 @@ void MainWindowAssembly::UnloadAndClose() {
     timer1_.Stop();
     online_->notices().Stop();
     core_.uploader().ClearMainWindowStartTime();
-    core_.uploader().ClearMainWindowStartTime();
     if (frmbj2_) frmbj2_->reject();
     records_->CloseExamDialogs();
     surroundings_.UnloadOthersAndClose();
@@ -266,12 +284,14 @@ void MainWindowAssembly::UnloadAndClose() {
 void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
     if (review_) review_->ClockTicked();
+    simExam_->ClockTicked(session);
     if (frmbj2_ && session.questionChooserOpen)
         frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
     records_->CloseExamDialogs();
+    simExam_->UnloadForTimeLimit();
     if (frmbj2_) frmbj2_->reject();
     if (review_) review_->CloseForLimit();
 }

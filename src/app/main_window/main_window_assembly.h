@@ -13,6 +13,7 @@
 #include "app/main_window/online_wiring.h"
 #include "app/main_window/record_wiring.h"
 #include "app/main_window/settings_tab.h"
+#include "app/main_window/sim_exam_launcher.h"
 #include "app/practice/practice_window.h"
 #include "app/review/review_window.h"
 #include "app/ui/tick_timer.h"
@@ -161,6 +162,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     RecordWiring& records() { return *records_; }
     // The notices, account pages, feedback and predicted papers.
     OnlineWiring& online() { return *online_; }
+    SimExamLauncher& simExam() { return *simExam_; }
 
     // ---- RightWrongListView: the list of the "正误明细" tab ----
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -207,6 +209,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<OnlineWiring> online_;
     MainWindowDialogs dialogs_;
     LegacyImportProgressView importProgress_;
+    std::unique_ptr<SimExamLauncher> simExam_;
 };
 
 }  // namespace tavlen::app

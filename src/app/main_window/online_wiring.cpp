@@ -24,7 +24,9 @@ OnlineWiring::OnlineWiring(OnlineWiringParts parts)
     AddAccountButtons();
 }
 
-OnlineWiring::~OnlineWiring() = default;
+OnlineWiring::~OnlineWiring() {
+    p_.predicted.ClearDownload();
+}
 
 void OnlineWiring::OpenFeedback(int n) {
     const papers::TestSession& s = p_.core.session();

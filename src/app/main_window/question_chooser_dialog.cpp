@@ -13,9 +13,12 @@ namespace tavlen::app {
 
 QuestionChooserDialog::QuestionChooserDialog(papers::PapersContext& ctx,
                                              pages::DisplaySettings& display,
-                                             const BankTextCodec& codec, QWidget* parent)
+                                             const BankTextCodec& codec, QWidget* parent,
+                                             shell::ChooserKind kind)
     : QDialog(parent), ctx_(ctx) {
-    setObjectName(QStringLiteral("frmbj2"));
+    const bool exam = kind == shell::ChooserKind::Exam;
+    setObjectName(exam ? QStringLiteral("frmbj") : QStringLiteral("frmbj2"));
+    if (exam) setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("选择试题"));
     setModal(true);
     listView_ = new QWebEngineView(this);
@@ -27,7 +30,7 @@ QuestionChooserDialog::QuestionChooserDialog(papers::PapersContext& ctx,
     xtweb_->SetBaseFolder(QString::fromStdString(ctx.appPath));
     webBrowser1_->SetBaseFolder(QString::fromStdString(ctx.appPath));
     chooser_ =
-        std::make_unique<shell::QuestionChooser>(ctx, display, codec, *xtweb_, *webBrowser1_);
+        std::make_unique<shell::QuestionChooser>(ctx, display, codec, *xtweb_, *webBrowser1_, kind);
     label2_ = new QLabel(this);
     label2_->setObjectName(QStringLiteral("Label2"));
     auto* back = new QPushButton(QStringLiteral("返　　回"), this);

@@ -1,6 +1,7 @@
 #pragma once
-// frmbj2: the question chooser of the main window, shown modally. Its list page and the
-// description are QuestionChooser's; the pages' commands reach it through its own page host.
+// The question choosers, shown modally: frmbj2 of the main window and frmbj of the simulated
+// exam (borderless). Their list page and the description are QuestionChooser's; the pages'
+// commands reach it through the dialog's own page host.
 #include <QDialog>
 #include <memory>
 
@@ -20,7 +21,8 @@ class QuestionChooserDialog : public QDialog {
     Q_OBJECT
   public:
     QuestionChooserDialog(papers::PapersContext& ctx, pages::DisplaySettings& display,
-                          const BankTextCodec& codec, QWidget* parent = nullptr);
+                          const BankTextCodec& codec, QWidget* parent = nullptr,
+                          shell::ChooserKind kind = shell::ChooserKind::Question);
     ~QuestionChooserDialog() override;
 
     // Loads the chooser and shows it modally; JumpToQuestion holds the choice afterwards.

@@ -11,9 +11,11 @@ constexpr int kSettingsFrame = 2;
 
 }  // namespace
 
-SettingsTab::SettingsTab(FrmMainView& view, shell::SettingsPanelParts parts) : panel_(parts) {
+SettingsTab::SettingsTab(FrmMainView& view, shell::SettingsPanelParts parts,
+                         std::function<void()> changed)
+    : panel_(parts) {
     QWidget* frame = view.Frame(kSettingsFrame);
-    view_ = new SettingsPanelView(panel_, parts.panel.status, frame);
+    view_ = new SettingsPanelView(panel_, std::move(changed), frame);
     if (auto* box = qobject_cast<QBoxLayout*>(frame->layout())) box->insertWidget(0, view_);
 }
 

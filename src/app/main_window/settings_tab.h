@@ -12,7 +12,8 @@ class FrmMainView;
 
 class SettingsTab {
   public:
-    SettingsTab(FrmMainView& view, shell::SettingsPanelParts parts);
+    // changed: redraws the rest of the window after each of the panel's events.
+    SettingsTab(FrmMainView& view, shell::SettingsPanelParts parts, std::function<void()> changed);
     // The panel's widgets go with it: they refer to the controller.
     ~SettingsTab();
     SettingsTab(const SettingsTab&) = delete;

@@ -185,7 +185,7 @@ QWidget* ReviewWindow::BuildRightPanel() {
     auto* label1 = Label("Label1", "此界面与真实考试界面相同", frame2_);
     label1->setStyleSheet(QStringLiteral("color: white; background: #59809f;"));
     right->addWidget(label1);
-    frame2_->setFixedWidth(230);
+    frame2_->setFixedWidth(250);
     return frame2_;
 }
 

@@ -8,9 +8,9 @@
 
 namespace tavlen::app {
 
-SettingsPanelView::SettingsPanelView(shell::SettingsPanel& panel, const std::string& status,
+SettingsPanelView::SettingsPanelView(shell::SettingsPanel& panel, std::function<void()> changed,
                                      QWidget* parent)
-    : QGroupBox(QStringLiteral("系统设置"), parent), panel_(panel), status_(status) {
+    : QGroupBox(QStringLiteral("系统设置"), parent), panel_(panel), changed_(std::move(changed)) {
     setObjectName(QStringLiteral("FrameOptions"));
     checkclip_ = Box("Checkclip", "是否自动登录系统", &shell::SettingsPanel::Checkclip_Click);
     check2_ = Box("Check2", "测试时自动显示答案", &shell::SettingsPanel::Check2_Click);
@@ -31,9 +31,6 @@ SettingsPanelView::SettingsPanelView(shell::SettingsPanel& panel, const std::str
     // The save acts on the mouse-button press.
     connect(save, &QPushButton::pressed, this,
             [this] { Forward([this] { panel_.SmartNetXpButton1_MouseDown(); }); });
-    ts3_ = new QLabel(this);
-    ts3_->setObjectName(QStringLiteral("ts3"));
-    ts3_->setStyleSheet(QStringLiteral("color: blue"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(checkclip_, 0, 0, Qt::AlignLeft);
@@ -46,9 +43,8 @@ SettingsPanelView::SettingsPanelView(shell::SettingsPanel& panel, const std::str
     limit->addWidget(txtcssj_);
     limit->addStretch(1);
     grid->addLayout(limit, 1, 2);
-    grid->addWidget(save, 2, 0, Qt::AlignLeft);
-    grid->addWidget(ts3_, 2, 1, 1, 2);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(save, 0, 3, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setColumnStretch(4, 1);
     Redraw();
 }
 
@@ -64,6 +60,7 @@ QCheckBox* SettingsPanelView::Box(const char* name, const char* caption,
 void SettingsPanelView::Forward(const std::function<void()>& handler) {
     handler();
     Redraw();
+    if (changed_) changed_();
 }
 
 void SettingsPanelView::Redraw() {
@@ -75,7 +72,6 @@ void SettingsPanelView::Redraw() {
     chkjp_->setChecked(panel_.chkjp());
     const QString limit = QString::fromStdString(panel_.Txtcssj());
     if (txtcssj_->text() != limit) txtcssj_->setText(limit);
-    ts3_->setText(QString::fromStdString(status_));
 }
 
 void SettingsPanelView::showEvent(QShowEvent* event) {

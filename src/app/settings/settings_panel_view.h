@@ -7,7 +7,6 @@
 #include "shell/settings/settings_panel.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,8 +15,9 @@ namespace tavlen::app {
 class SettingsPanelView : public QGroupBox {
     Q_OBJECT
   public:
-    // status: the paper panel's status line (ts3), which reports the save.
-    SettingsPanelView(shell::SettingsPanel& panel, const std::string& status,
+    // changed: redraws the rest of the window after each event (the save reports in the paper
+    // panel's status line ts3).
+    SettingsPanelView(shell::SettingsPanel& panel, std::function<void()> changed,
                       QWidget* parent = nullptr);
 
     void Redraw();
@@ -31,10 +31,9 @@ class SettingsPanelView : public QGroupBox {
     void Forward(const std::function<void()>& handler);
 
     shell::SettingsPanel& panel_;
-    const std::string& status_;
+    std::function<void()> changed_;
     QCheckBox *checkclip_, *check2_, *check1_, *check4_, *checkupdate_, *chkjp_;
     QLineEdit* txtcssj_;
-    QLabel* ts3_;
 };
 
 }  // namespace tavlen::app

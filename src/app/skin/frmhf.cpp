@@ -55,6 +55,9 @@ void Frmhf::Forward(void (shell::SkinChooser::*handler)()) {
 
 void Frmhf::Redraw() {
     setWindowTitle(QString::fromStdString(chooser_.state().caption));
+    const auto current =
+        file1_->findItems(QString::fromStdString(chooser_.state().current), Qt::MatchExactly);
+    file1_->setCurrentItem(current.isEmpty() ? nullptr : current.front());
     if (chooser_.state().unloaded) accept();
 }
 

@@ -6,30 +6,48 @@ namespace {
 // Every subject that is not NULL, in ascending order: each step seeks the next one in the index.
 constexpr const char* kSubjectSteps =
     "WITH RECURSIVE s(v) AS (SELECT min(题型) FROM 题库表 UNION ALL "
-    "SELECT (SELECT min(题型) FROM 题库表 WHERE 题型 > s.v) FROM s WHERE s.v IS NOT NULL) ";
+    "SELECT (SELECT min(题型) FROM 题库表 WHERE 题型 > s.v) FROM s WHERE s.v IS NOT NULL)";
 
-}  // namespace
-
-std::vector<std::string> BankSubjects(db::Database& bank) {
-    auto rows = bank.Query(std::string(kSubjectSteps) +
-                           "SELECT v FROM s WHERE v IS NOT NULL "
-                           "UNION ALL SELECT NULL WHERE EXISTS "
-                           "(SELECT 1 FROM 题库表 WHERE 题型 IS NULL) ORDER BY 1");
+std::vector<std::string> Texts(db::Database& bank, const std::string& sql,
+                               const db::Params& params = {}) {
     std::vector<std::string> out;
+    auto rows = bank.Query(sql, params);
     if (!rows) return out;
     for (const auto& r : *rows) out.push_back(r[0].asText());
     return out;
 }
 
-std::optional<std::string> LastBankCategory(db::Database& bank) {
-    // The greatest category of each subject is the last index entry under that subject.
-    auto rows = bank.Query(std::string(kSubjectSteps) +
-                           "SELECT EXISTS (SELECT 1 FROM 题库表), max(c) FROM ("
-                           "SELECT (SELECT max(类别) FROM 题库表 WHERE 题型 = s.v) AS c FROM s "
-                           "WHERE s.v IS NOT NULL "
-                           "UNION ALL SELECT max(类别) FROM 题库表 WHERE 题型 IS NULL)");
-    if (!rows || rows->empty() || (*rows)[0][0].asInt() == 0) return std::nullopt;
-    return (*rows)[0][1].asText();
+}  // namespace
+
+std::vector<std::string> BankSubjects(db::Database& bank) {
+    return Texts(bank, std::string(kSubjectSteps) +
+                           " SELECT v FROM s WHERE v IS NOT NULL "
+                           "UNION ALL SELECT NULL WHERE EXISTS "
+                           "(SELECT 1 FROM 题库表 WHERE 题型 IS NULL) ORDER BY 1");
+}
+
+std::vector<std::string> BankCategories(db::Database& bank) {
+    // Within each subject (and among the questions without one) the next category is the next
+    // index entry; a category that is NULL is looked for under each subject.
+    return Texts(bank,
+                 std::string(kSubjectSteps) +
+                     ", subjects(v) AS (SELECT v FROM s WHERE v IS NOT NULL UNION ALL SELECT NULL)"
+                     ", c(t, v) AS (SELECT v, (SELECT min(类别) FROM 题库表 WHERE 题型 IS "
+                     "subjects.v) FROM subjects UNION ALL SELECT t, (SELECT min(类别) FROM 题库表 "
+                     "WHERE 题型 IS c.t AND 类别 > c.v) FROM c WHERE c.v IS NOT NULL) "
+                     "SELECT v FROM c WHERE v IS NOT NULL UNION SELECT NULL FROM subjects WHERE "
+                     "EXISTS (SELECT 1 FROM 题库表 WHERE 题型 IS subjects.v AND 类别 IS NULL) "
+                     "ORDER BY 1");
+}
+
+std::vector<std::string> SubjectCategories(db::Database& bank, const std::string& subject) {
+    return Texts(bank,
+                 "WITH RECURSIVE c(v) AS (SELECT (SELECT min(类别) FROM 题库表 WHERE 题型 = ?1) "
+                 "UNION ALL SELECT (SELECT min(类别) FROM 题库表 WHERE 题型 = ?1 AND 类别 > c.v) "
+                 "FROM c WHERE c.v IS NOT NULL) "
+                 "SELECT v FROM c WHERE v IS NOT NULL UNION ALL SELECT NULL WHERE EXISTS "
+                 "(SELECT 1 FROM 题库表 WHERE 题型 = ?1 AND 类别 IS NULL) ORDER BY 1",
+                 {subject});
 }
 
 }  // namespace tavlen::modDB

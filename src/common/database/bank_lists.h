@@ -1,8 +1,7 @@
 #pragma once
 // The subject and category lists the main window fills from the question bank. They are read
-// through the bank's tree index, one seek per subject, rather than by a walk over every
-// question: on a bank of 50,000 questions that walk costs a quarter of a second.
-#include <optional>
+// through the bank's tree index, one seek per entry, rather than by a walk over every question:
+// on a bank of 50,000 questions that walk costs a quarter of a second.
 #include <string>
 #include <vector>
 
@@ -14,8 +13,11 @@ namespace tavlen::modDB {
 // a question without a subject counts as "" and comes first. Empty on error.
 std::vector<std::string> BankSubjects(db::Database& bank);
 
-// The greatest category (类别) of the bank, the last of its distinct categories in ascending
-// order ("" when no question has one); nullopt for an empty bank or on error.
-std::optional<std::string> LastBankCategory(db::Database& bank);
+// The distinct categories (类别) of the bank in ascending order, in the same way. Empty on error.
+std::vector<std::string> BankCategories(db::Database& bank);
+
+// The distinct categories of one subject's questions, in ascending order, a question without
+// one counting as "" first (as grouping the subject's questions by category gives them).
+std::vector<std::string> SubjectCategories(db::Database& bank, const std::string& subject);
 
 }  // namespace tavlen::modDB

@@ -1,6 +1,7 @@
 #include "common/database/databases.h"
 
 #include <filesystem>
+#include <future>
 #include <utility>
 
 #include "common/database/schema.h"
@@ -59,6 +60,13 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
         return Stop(prompt, appControl, UnusableFileMessage(relative));
     };
 
+    // Keying a file derives its key, which takes a noticeable moment: the bank's is derived
+    // beside the work file's opening and check. Its result is looked at in the usual order.
+    auto bankOpening = std::async(std::launch::async,
+                                  [path = full(kBankFile), key = edition.BankDatabasePassword] {
+                                      return db::Database::Open(path, key);
+                                  });
+
     if (!FileExists(full(kWorkFile))) return Stop(prompt, appControl, kMissingWorkMessage);
     auto work = db::Database::Open(full(kWorkFile), edition.WorkDatabasePassword);
     if (!work) return unusable(kWorkFile, work.error());
@@ -73,7 +81,7 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
         return unusable(kWorkFile, indexed.error());
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
-    auto bank = db::Database::Open(full(kBankFile), edition.BankDatabasePassword);
+    auto bank = bankOpening.get();
     if (!bank) return unusable(kBankFile, bank.error());
     for (const char* table : kRequiredBankTables) {
         if (!bank->TableExists(table))

@@ -8,8 +8,9 @@ namespace tavlen::shell {
 
 void BindQuestionChooserCommands(pages::Classhtml& ct, QuestionChooser& chooser,
                                  std::function<void()> close) {
-    ct.Bind("thxx2", [&chooser](int n) { chooser.thxx2(n); });
-    ct.Bind("xtjr2", [&chooser, close = std::move(close)](int n) {
+    const ChooserCommandNames names = CommandNames(chooser.kind());
+    ct.Bind(names.describe, [&chooser](int n) { chooser.thxx2(n); });
+    ct.Bind(names.choose, [&chooser, close = std::move(close)](int n) {
         if (chooser.xtjr2(n)) close();
     });
 }

@@ -10,7 +10,8 @@
 
 namespace tavlen::shell {
 
-// thxx2 and xtjr2 of a question chooser's CT; close runs when a question was chosen.
+// thxx2 and xtjr2 (frmbj: thxx and xtjr) of a question chooser's CT; close runs when a question was
+// chosen.
 void BindQuestionChooserCommands(pages::Classhtml& ct, QuestionChooser& chooser,
                                  std::function<void()> close);
 

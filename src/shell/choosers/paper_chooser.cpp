@@ -1,5 +1,6 @@
 #include "shell/choosers/paper_chooser.h"
 
+#include "common/database/bank_lists.h"
 #include "papers/classified_paper.h"
 #include "shell/base/current_paper.h"
 #include "shell/paper_tree/paper_tree.h"
@@ -29,8 +30,7 @@ void PaperChooser::LoadTreeview2() {
         tree_.Add("", subjectKey, subject, true);
         // The node at position k + 1 in the order of adding is the one expanded.
         if (k < tree_.nodes().size()) expanded_.insert(tree_.nodes()[k].key);
-        for (const std::string& category : bank.QueryTexts(
-                 "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject})) {
+        for (const std::string& category : modDB::SubjectCategories(bank, subject)) {
             const std::string categoryKey = "Root_" + category + std::to_string(i++);
             tree_.Add(subjectKey, categoryKey, category, true);
             for (const std::string& chapter :

@@ -31,6 +31,11 @@ std::string ListPageOpening(const std::string& appPath) {
            "oncontextmenu='return(false);' oncopy='return false;' oncut='return false;'>";
 }
 
+ChooserCommandNames CommandNames(ChooserKind kind) {
+    if (kind == ChooserKind::Exam) return {"thxx", "xtjr"};
+    return {"thxx2", "xtjr2"};
+}
+
 bool QuestionChooser::Form_Load(bool hostBound) {
     if (!hostBound) {
         ctx_.prompt.Message(kChooserHostFailed);
@@ -40,7 +45,7 @@ bool QuestionChooser::Form_Load(bool hostBound) {
     description_.Navigate("about:blank");
     LoadTable();
     thxx2(1);
-    ctx_.session.questionChooserOpen = true;
+    OpenFlag() = true;
     return true;
 }
 
@@ -50,7 +55,8 @@ int QuestionChooser::SheetRows() {
 }
 
 std::string QuestionChooser::ListPage() {
-    if (ctx_.session.paperKey.empty()) return "";
+    if (kind_ == ChooserKind::Question && ctx_.session.paperKey.empty()) return "";
+    const ChooserCommandNames names = CommandNames(kind_);
     auto rows = ctx_.work().Query("SELECT 题号, 标识 FROM 输入表 ORDER BY 题号");
     if (!rows.ok()) return "";
     std::string page = ListPageOpening(ctx_.appPath);
@@ -66,13 +72,14 @@ std::string QuestionChooser::ListPage() {
             !modpublic::GetQuestionStudyField(ctx_, km, bs, papers::StudyField::ksda).empty();
         const bool marked =
             modpublic::GetQuestionStudyField(ctx_, km, bs, papers::StudyField::biaoji) == "1";
-        page += "<tr onclick=\"location.href='happ://ct.thxx2(" + n + ")'\"> <th>" + n +
-                " </th><td class='stones'  >" +
+        page += "<tr onclick=\"location.href='happ://ct." + names.describe + "(" + n +
+                ")'\"> <th>" + n + " </th><td class='stones'  >" +
                 (done ? "<img src='skin/xtcss/2.jpg' alt=''>&nbsp;&nbsp;已做"
                       : "<img src='skin/xtcss/1.jpg' alt=''>&nbsp;&nbsp;未做") +
                 "</td><td class='u2'>" +
                 (marked ? "<img src='skin/xtcss/icon-check.gif' alt=''>" : "") +
-                "</td><td class='crue'><a href='happ://ct.xtjr2(" + n + ")'>打开</a> </td></tr>";
+                "</td><td class='crue'><a href='happ://ct." + names.choose + "(" + n +
+                ")'>打开</a> </td></tr>";
     }
     page += "</tbody></table></body></html>";
     return page;
@@ -128,7 +135,7 @@ void QuestionChooser::thxx2(int n) {
 bool QuestionChooser::xtjr2(int n) {
     if (n < 1 || n > SheetRows()) return false;
     ctx_.session.jumpToQuestion = n;
-    ctx_.session.questionChooserOpen = false;
+    OpenFlag() = false;
     return true;
 }
 

@@ -41,7 +41,8 @@ bool FrmMain::Form_Load(const std::string& loginCaption) {
 void FrmMain::Lx_Disp() {
     auto& s = p_.ctx.session;
     // The category list selects its last entry, the subject lists theirs.
-    if (auto last = modDB::LastBankCategory(p_.ctx.bank())) p_.panel.category = *last;
+    const auto categories = modDB::BankCategories(p_.ctx.bank());
+    if (!categories.empty()) p_.panel.category = categories.back();
     s.subjects = modDB::BankSubjects(p_.ctx.bank());
     if (!s.subjects.empty()) p_.panel.subject = s.subjects.back();
     frmMain::TxFzA(p_.ctx);

@@ -1,16 +1,13 @@
 #include "shell/main_window/panel_composers.h"
 
+#include "common/database/bank_lists.h"
 #include "papers/criteria_paper.h"
 #include "papers/smart_paper.h"
 
 namespace tavlen::shell {
 
 std::vector<std::string> PanelCategories(papers::PapersContext& ctx) {
-    std::vector<std::string> categories;
-    auto rows = ctx.bank().Query("SELECT DISTINCT 类别 FROM 题库表 ORDER BY 类别");
-    if (rows)
-        for (const auto& r : *rows) categories.push_back(r[0].asText());
-    return categories;
+    return modDB::BankCategories(ctx.bank());
 }
 
 bool PanelComposers::Available(const std::string& rootText) const {

@@ -1,5 +1,7 @@
 #include "shell/paper_tree/paper_tree.h"
 
+#include "common/database/bank_lists.h"
+
 namespace tavlen::shell {
 
 std::string ChapterKeyPart(std::string_view key, int k) {
@@ -49,8 +51,7 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
         const std::string& subject = subjects[static_cast<std::size_t>(j)];
         const std::string subjectKey = "Root" + std::to_string(j);
         tree_.Add("", subjectKey, subject, true);
-        const auto categories = ctx_.bank().QueryTexts(
-            "SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject});
+        const auto categories = modDB::SubjectCategories(ctx_.bank(), subject);
         for (const std::string& category : categories) {
             const bool listed = category != kPredictedRoot;
             const std::string categoryKey = "Root_" + category + std::to_string(c++);

@@ -32,6 +32,10 @@ class ServerPredictedPapers : public PredictedPapers {
         download_ = &download;
         source_ = std::move(source);
     }
+    void ClearDownload() {
+        download_ = nullptr;
+        source_ = {};
+    }
 
   private:
     const net::HttpClient& http_;

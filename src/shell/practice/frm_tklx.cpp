@@ -298,6 +298,7 @@ void FrmTkLx::XPButton13_Click() {
         s.examClockOn = false;
         s.strip.startEnabled = true;
         s.strip.handInEnabled = false;
+        s.examWindowNoExam = true;
     }
     s.studyPeriod.start.clear();
     if (p_.close) p_.close();

@@ -34,6 +34,7 @@ std::vector<std::string> SkinFiles(const std::string& folder) {
 void SkinChooser::Form_Load() {
     state_.File1 = SkinFiles(p_.appPath + "/skin");
     const std::string skinz = modini::IniRead(IniPath(), kSection, "skinz");
+    state_.current = skinz;
     state_.caption = skinz.empty() ? kSkinChooserCaption : CaptionFor(skinz);
 }
 
@@ -59,6 +60,7 @@ void SkinChooser::Apply(const std::string& file) {
         }
     }
     if (!saved) p_.prompt.Message(pages::kSettingsNotSavedMessage);
+    state_.current = file;
     state_.caption = CaptionFor(file);
 }
 

@@ -20,6 +20,7 @@ inline constexpr const char* kPageColourName = "tabcmd";
 struct SkinChooserState {
     std::string caption = kSkinChooserCaption;
     std::vector<std::string> File1;  // the skin files of skin/, by name
+    std::string current;             // the skin file chosen last (INI skinz at the load)
     bool unloaded = false;
 };
 

@@ -30,6 +30,8 @@ constexpr Group kGroups[] = {
     {"choosers", tavlen::screenshots::ChooserShots},
     {"feedback", tavlen::screenshots::FeedbackShots},
     {"skin and progress", tavlen::screenshots::SkinAndProgressShots},
+    {"advanced review", tavlen::screenshots::ReviewShots},
+    {"simulated exam", tavlen::screenshots::SimExamShots},
 };
 
 }  // namespace

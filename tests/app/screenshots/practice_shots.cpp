@@ -1,22 +1,12 @@
 #include "app/main_window/frm_main_view.h"
 #include "app/screenshots/shooter.h"
-#include "papers/classified_paper.h"
 
 namespace tavlen::screenshots {
 
 void PracticeShots(Shooter& s) {
     app::MainWindowAssembly* main = s.root().mainWindow();
     if (main == nullptr) return s.Fail("no main window");
-    papers::PapersContext& ctx = s.root().core().context();
-    // The first chapter of the bank, as the paper tree names it.
-    auto first =
-        ctx.bank().Query("select 题型, 类别, 章节 from 题库表 order by zjid, 标识 limit 1");
-    if (!first || first->empty()) return s.Fail("no chapter in the bank");
-    const db::Row& r = first->front();
-    ctx.session.paperKey = frmMain::Zjsj2(
-        ctx, "K_" + r[0].asText() + "_" + r[1].asText() + "_" + r[2].asText() + "_0");
-    if (ctx.session.paperKey.empty()) return s.Fail("no chapter paper");
-    ctx.session.questionSubject = r[0].asText();
+    if (!s.ChooseFirstChapterPaper()) return;
     app::PracticeWindow* practice =
         s.root().OpenPractice({.showMain = [main] { main->view().show(); },
                                .hideMain = [main] { main->view().hide(); },

@@ -53,13 +53,12 @@ void RecordShots(Shooter& s) {
     s.Save(progress, "frmtsxx");
     progress.hide();
 
-    // The settings tab with its paper-management panel and the kind settings pages.
+    // The paper-management panel of the settings tab.
     w->view().show();
     w->frm().tabcmd_Click(2);
     w->WriteTabPage(shell::TabPage::Settings);
     w->view().Redraw();
-    s.Settle(1500);
-    s.Save(w->view(), "settings_tab");
+    s.Settle(800);
     if (auto* panel = w->view().findChild<QWidget*>(QStringLiteral("Frame2")))
         s.Save(*panel, "settings_panel");
 }

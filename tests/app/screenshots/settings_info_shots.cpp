@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -28,6 +30,18 @@ void SettingsInfoShots(Shooter& s) {
     click("SmartNetXpButton1");
     s.Settle(1200);
     s.Save(view, "settings_options");
+    // Its pages below the panels: bank overview, kinds and points, the maker's pages.
+    if (auto* xtsz = view.findChild<QWidget*>(QStringLiteral("Framextsz"))) {
+        for (QWidget* w = xtsz; w; w = w->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+                s.Settle(800);
+                s.Save(view, "settings_pages");
+                scroll->verticalScrollBar()->setValue(0);
+                break;
+            }
+        }
+    }
 
     // The related material, then the page at the last first-level entry of its tree.
     click("tabcmd(5)");

@@ -26,6 +26,9 @@ class Shooter {
     int saved() const { return saved_; }
     int failed() const { return failed_; }
     void Fail(const std::string& what);
+    // Makes the paper of the bank's first chapter the current paper, as the paper tree names
+    // it; false (and a failure) when there is none.
+    bool ChooseFirstChapterPaper();
 
   private:
     app::AppRoot& root_;
@@ -45,7 +48,7 @@ void MainWindowShots(Shooter& s);
 // paper on the main window's tab.
 void PracticeShots(Shooter& s);
 
-// The record dialogs and popups over the main window, and its settings tab.
+// The record dialogs and popups over the main window, and its paper-management panel.
 void RecordShots(Shooter& s);
 
 // The settings tab's option panel, and the related-material and guide tabs.
@@ -64,5 +67,12 @@ void FeedbackShots(Shooter& s);
 
 // The skin chooser as it opens and the study-progress report of the main window's subject.
 void SkinAndProgressShots(Shooter& s);
+
+// The advanced-review window on the first chapter of the bank, opened by "高级复习" and
+// closed again (the test goes on in the main window).
+void ReviewShots(Shooter& s);
+
+// The simulated-exam window on the first chapter of the bank, and its slide-in menu.
+void SimExamShots(Shooter& s);
 
 }  // namespace tavlen::screenshots

@@ -1,8 +1,10 @@
-// The bank's subject list and last category, read by index seeks, against what a walk over
+// The bank's subject and category lists, read by index seeks, against what a walk over
 // every question (SELECT DISTINCT ... ORDER BY) gives on the same bank.
 #include "common/database/bank_lists.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "support/program_folder.h"
 
@@ -32,20 +34,23 @@ class BankListsTest : public ::testing::Test {
     }
     void ExpectAsTheWalk(const std::string& bankState) {
         EXPECT_EQ(modDB::BankSubjects(bank), Walk("题型")) << bankState;
-        const auto categories = Walk("类别");
-        const auto last = modDB::LastBankCategory(bank);
-        if (categories.empty()) {
-            EXPECT_FALSE(last.has_value()) << bankState;
-        } else {
-            EXPECT_EQ(last, categories.back()) << bankState;
+        EXPECT_EQ(modDB::BankCategories(bank), Walk("类别")) << bankState;
+        for (const char* subject : {"法规", "税法", "会计", "", "没有的科目"}) {
+            std::vector<std::string> grouped;
+            auto rows =
+                bank.Query("SELECT 类别 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 题型", {subject});
+            ASSERT_TRUE(rows.ok());
+            for (const auto& r : *rows) grouped.push_back(r[0].asText());
+            EXPECT_EQ(modDB::SubjectCategories(bank, subject), grouped) << bankState << subject;
         }
     }
+    using Texts = std::vector<std::string>;
 
     ProgramFolder folder;
     db::Database bank = folder.OpenBank();
 };
 
-TEST_F(BankListsTest, SubjectsAndTheLastCategoryAreThoseOfAWalkOverEveryQuestion) {
+TEST_F(BankListsTest, SubjectsAndCategoriesAreThoseOfAWalkOverEveryQuestion) {
     ExpectAsTheWalk("empty bank");
     Add("法规", std::nullopt);
     ExpectAsTheWalk("one question without a category");
@@ -55,21 +60,25 @@ TEST_F(BankListsTest, SubjectsAndTheLastCategoryAreThoseOfAWalkOverEveryQuestion
     Add("税法", "章节练习");
     Add("会计", "历年真题");
     ExpectAsTheWalk("three subjects");
-    EXPECT_EQ(modDB::BankSubjects(bank), (std::vector<std::string>{"会计", "法规", "税法"}));
-    EXPECT_EQ(modDB::LastBankCategory(bank), "章节练习");
-    // The greatest category belongs to a question without a subject; "" and NULL subjects are
-    // two entries, as they are to SELECT DISTINCT.
+    EXPECT_EQ(modDB::BankSubjects(bank), (Texts{"会计", "法规", "税法"}));
+    EXPECT_EQ(modDB::BankCategories(bank), (Texts{"", "历年真题", "模拟试卷", "章节练习"}));
+    EXPECT_EQ(modDB::SubjectCategories(bank, "法规"), (Texts{"", "历年真题", "章节练习"}));
+    // Categories of questions without a subject count too; "" and NULL are two entries, as
+    // they are to SELECT DISTINCT.
     Add(std::nullopt, "题库");
+    Add(std::nullopt, std::nullopt);
     Add("", "押题试卷");
+    Add("会计", "");
     ExpectAsTheWalk("questions without a subject");
-    EXPECT_EQ(modDB::BankSubjects(bank).front(), "");
-    EXPECT_EQ(modDB::LastBankCategory(bank), "题库");
+    EXPECT_EQ(modDB::BankSubjects(bank), (Texts{"", "", "会计", "法规", "税法"}));
+    EXPECT_EQ(modDB::BankCategories(bank).back(), "题库");
 }
 
 TEST_F(BankListsTest, ABankWithoutItsTableGivesNothing) {
     ASSERT_TRUE(bank.Exec("DROP TABLE 题库表"));
     EXPECT_TRUE(modDB::BankSubjects(bank).empty());
-    EXPECT_FALSE(modDB::LastBankCategory(bank).has_value());
+    EXPECT_TRUE(modDB::BankCategories(bank).empty());
+    EXPECT_TRUE(modDB::SubjectCategories(bank, "法规").empty());
 }
 
 }  // namespace

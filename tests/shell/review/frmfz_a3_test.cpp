@@ -260,5 +260,40 @@ TEST_F(FrmfzA3Test, ReturnAndCloseGiveTheKeypadBackAndRenderInTheMainWindow) {
     EXPECT_EQ(closes, 1);
 }
 
+// The window's own keypad: an option, the next and previous questions and the mark, while the
+// window is open; the main window's keypad waits meanwhile and acts again once it closes.
+TEST_F(FrmfzA3Test, KeypadTwinAnswersMovesAndMarksWhileTheWindowIsOpen) {
+    StartServer("2026-03-01 12:00:00");
+    StartPaper(3);
+    session.keypadOption = true;
+    session.testPanelActive = true;
+    auto w = Open();
+    auto press = [](pages::KeyboardPoller& poller, char32_t key) {
+        const bool acted = poller.KeyDown({key, true}, false);
+        poller.KeyUp({key, true});
+        return acted;
+    };
+    EXPECT_FALSE(press(root.mainPoller(), U'+'));
+    EXPECT_TRUE(press(w->poller(), U'8'));
+    EXPECT_EQ(Sheet(1), "B");
+    EXPECT_TRUE(press(w->poller(), U'+'));
+    EXPECT_EQ(session.questionNumberText, "2");
+    EXPECT_TRUE(press(w->poller(), U'1'));
+    EXPECT_EQ(Field(2, papers::StudyField::biaoji), "1");
+    EXPECT_TRUE(w->common().state().marked);
+    EXPECT_EQ(w->page().ownNumber(), 2);
+    EXPECT_TRUE(press(w->poller(), U'-'));
+    EXPECT_EQ(session.questionNumberText, "1");
+    EXPECT_FALSE(w->common().state().marked);
+    // Typing into a text field of the page is text.
+    EXPECT_FALSE(w->poller().KeyDown({U'9', true}, true));
+
+    w->Form_Unload();
+    EXPECT_FALSE(press(w->poller(), U'+'));
+    EXPECT_EQ(session.questionNumberText, "1");
+    active = pages::ActiveWindow::Main;
+    EXPECT_TRUE(press(root.mainPoller(), U'+'));
+}
+
 }  // namespace
 }  // namespace tavlen::testing

@@ -1,0 +1,42 @@
+#include "app/main_window/sim_exam_launcher.h"
+
+#include "app/main_window/question_chooser_dialog.h"
+
+namespace tavlen::app {
+
+SimExamLauncher::~SimExamLauncher() = default;
+
+void SimExamLauncher::Show() {
+    if (showing_) return;
+    if (!window_) window_ = std::make_unique<SimExamWindow>(core_, services_, parent_());
+    showing_ = true;
+    window_->Show();
+    showing_ = false;
+    if (!window_->loaded()) window_.reset();
+}
+
+bool SimExamLauncher::Active() const {
+    return window_ && window_->isActiveWindow();
+}
+
+void SimExamLauncher::UnloadForTimeLimit() {
+    if (frmbj_) frmbj_->reject();
+    // Destroyed once its modal showing has returned.
+    if (window_) window_->UnloadForTimeLimit();
+}
+
+void SimExamLauncher::ClockTicked(const papers::TestSession& session) {
+    if (window_ && window_->loaded()) window_->ClockTicked();
+    if (frmbj_ && session.examChooserOpen)
+        frmbj_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
+}
+
+void SimExamLauncher::OpenQuestionChooser() {
+    QuestionChooserDialog dialog(core_.context(), core_.display(), core_.codec(), window_.get(),
+                                 shell::ChooserKind::Exam);
+    frmbj_ = &dialog;
+    dialog.Open();
+    frmbj_ = nullptr;
+}
+
+}  // namespace tavlen::app
