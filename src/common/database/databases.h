@@ -57,7 +57,7 @@ bool TableExists(db::Database& work, const std::string& name);
 
 // Commits of the work file keep their journal file and end by clearing its header and syncing
 // it: a commit has reached the disk when it returns (the removal of a deleted journal is not
-// synced), and the journal is not created and synced anew for every answer.
+// synced), and no journal file is created and removed for every answer.
 Status KeepJournal(db::Database& work);
 
 // Creates txsetb when the work file lacks it.
