@@ -13,6 +13,7 @@
 #include "app/update/frmupdate.h"
 #include "app/update/hidden_update_check.h"
 #include "common/settings/edition_profile.h"
+#include "common/util/file_text.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"
@@ -39,6 +40,16 @@ class UpdateWindowViewTest : public ::testing::Test {
         for (const char* name : {"update.xml", "tvupdate.exe"}) {
             fs::copy_file(fs::path(TAVLEN_SOURCE_DIR "/data/update") / name, app.path() / name);
         }
+        // The demo serves the program's own versions; an older program finds itself due.
+        auto read = modpublic::ReadFileBytes(app.file("update.xml"));
+        EXPECT_TRUE(read.ok());
+        std::string local = read.ok() ? *read : std::string();
+        const std::string program = "<file path=\"tavlen\" ver=\"2.91\"";
+        const auto at = local.find(program);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            local.replace(at, program.size(), "<file path=\"tavlen\" ver=\"2.90\"");
+        std::ofstream(app.file("update.xml"), std::ios::binary | std::ios::trunc) << local;
         ::chmod(app.file("tvupdate.exe").c_str(), 0755);
         PointAt("/softupdate/update.xml");
     }
@@ -68,7 +79,7 @@ class UpdateWindowViewTest : public ::testing::Test {
     RecordingHandOver handOver;
 };
 
-TEST_F(UpdateWindowViewTest, TheDemoManifestHandsOverToTheShippedUpdater) {
+TEST_F(UpdateWindowViewTest, AnOlderProgramHandsOverToTheShippedUpdater) {
     auto w = Open();
     EXPECT_EQ(w->findChild<QLabel*>("Label2")->text(), QString::fromUtf8("正在搜索更新......"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->check().Decided(); }, 10000));
