@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "app/choosers/paper_chooser_dialog.h"
+#include "app/main_window/sim_exam_launcher.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
 #include "papers/classified_paper.h"
@@ -240,6 +241,34 @@ TEST_F(SimExamGuiTest, BackToTheTestHidesTheWindowUntilTheNextLaunch) {
         EXPECT_EQ(Child<QLabel>("labkksj")->text(), started);
     });
     EXPECT_FALSE(window.loaded());
+}
+
+// The launcher keeps a hidden window for the next launch; the time limit unloads it, shown or
+// hidden, and no window is left behind.
+TEST_F(SimExamGuiTest, TheTimeLimitLeavesNoHiddenWindowBehind) {
+    app::SimExamLauncher launcher(core, {}, [] { return nullptr; });
+    bool hid = false;
+    QTimer hider;
+    QObject::connect(&hider, &QTimer::timeout, [&] {
+        app::SimExamWindow* w = launcher.window();
+        if (hid || !w || !w->isVisible() || QApplication::activeModalWidget() != w ||
+            !session.paperViewCurrent)
+            return;
+        hid = true;
+        MoveToLeftEdge(*w);
+        Click(*w, "Command1(4)");  // "返回题库测试"
+    });
+    hider.start(50);
+    launcher.Show();
+    hider.stop();
+    ASSERT_TRUE(hid);
+    ASSERT_NE(launcher.window(), nullptr);
+    EXPECT_FALSE(launcher.window()->isVisible());
+    EXPECT_TRUE(session.examWindowOpen);
+
+    launcher.UnloadForTimeLimit();
+    EXPECT_EQ(launcher.window(), nullptr);
+    EXPECT_FALSE(session.examWindowOpen);
 }
 
 }  // namespace

@@ -21,8 +21,10 @@ bool SimExamLauncher::Active() const {
 
 void SimExamLauncher::UnloadForTimeLimit() {
     if (frmbj_) frmbj_->reject();
-    // Destroyed once its modal showing has returned.
-    if (window_) window_->UnloadForTimeLimit();
+    if (!window_) return;
+    window_->UnloadForTimeLimit();
+    // A hidden window goes at once; a shown one once its modal showing has returned.
+    if (!showing_) window_.reset();
 }
 
 void SimExamLauncher::ClockTicked(const papers::TestSession& session) {
