@@ -189,13 +189,6 @@ void MainWindowAssembly::Navigate(const std::string& control, const std::string&
         ->load(text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text));
 }
 
-void MainWindowAssembly::WriteNotAvailablePage(const char* control) {
-    view_->Browser(QString::fromUtf8(control))
-        ->setHtml(QStringLiteral("<html><body style='font-family:sans-serif'><p>%1</p></body>"
-                                 "</html>")
-                      .arg(QString::fromUtf8(shell::kNotAvailableYet)));
-}
-
 void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
     switch (page) {
         case shell::TabPage::StudyRecords:

@@ -169,7 +169,6 @@ class MainWindowAssembly : public shell::MainWindowHost,
     void ShowStatus(const std::string& text) override;
 
   private:
-    void WriteNotAvailablePage(const char* control);
     void OpenPractice();
     void OpenAdvancedReview();  // main_window_review.cpp
     void BuildRightWrongPanel();
