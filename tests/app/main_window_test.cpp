@@ -54,6 +54,10 @@ TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
     EXPECT_TRUE(root->core().CheckWired().ok()) << root->core().CheckWired().error();
     EXPECT_FALSE(root->login().view().isVisible());
     EXPECT_EQ(session().cardNumber, "demo01");
+    // The core's question check asks the server the login chose, with the card's password.
+    EXPECT_EQ(root->core().server().serverBaseUrl.rfind(server.baseUrl(), 0), 0u)
+        << root->core().server().serverBaseUrl;
+    EXPECT_FALSE(root->core().server().encodedPassword.empty());
 
     OpenFirstChapterInTestMode();
     ASSERT_TRUE(session().TestRunning());

@@ -59,9 +59,10 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
                      [this](bool) { mainPageLoaded_ = true; });
 
     // The databases are opened by Open, before the login's load.
-    login_ = std::make_unique<LoginStage>(LoginStageParts{
-        appPath_, edition_, prompt_, *log_, *appControl_, clock_, skin_, http_, core_.serverSql(),
-        serverWorkSql_, mainWindowLink_, updateCheck_, server_, core_.session(), options_.keyFile});
+    login_ = std::make_unique<LoginStage>(
+        LoginStageParts{appPath_, edition_, prompt_, *log_, *appControl_, clock_, skin_, http_,
+                        core_.serverSql(), core_.serverWorkSql(), mainWindowLink_, updateCheck_,
+                        core_.server(), core_.session(), options_.keyFile});
 }
 
 AppRoot::~AppRoot() {
@@ -93,7 +94,7 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
                        surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
                        [this](QWidget* parent) { return NewCalculator(parent); },
                        [this](QWidget* parent) { return UpdateWindowToShow(parent); }, pump_,
-                       server_, [this](QWidget* parent) { return NewSkinChooser(parent); }});
+                       core_.server(), [this](QWidget* parent) { return NewSkinChooser(parent); }});
     if (!mainWindow_->Load()) return nullptr;
     return mainWindow_.get();
 }
@@ -111,7 +112,7 @@ bool AppRoot::MainWindowReady() {
 
 void AppRoot::MainWindowLink::ShowMainWindow() {
     // A load that fails has shown why and ended the program.
-    (void)root_.OpenMainWindow(*this, root_.server_.serverBaseUrl);
+    (void)root_.OpenMainWindow(*this, root_.core_.server().serverBaseUrl);
 }
 
 bool AppRoot::MainWindowLink::MainWindowLoaded() const {

@@ -97,8 +97,8 @@ class AppRoot {
     HiddenUpdateCheck& updateCheck() { return updateCheck_; }
     // The login window and what it sets for the run.
     LoginStage& login() { return *login_; }
-    online::ServerSession& server() { return server_; }
-    classSql& serverWorkSql() { return serverWorkSql_; }
+    online::ServerSession& server() { return core_.server(); }
+    classSql& serverWorkSql() { return core_.serverWorkSql(); }
     skin::Skin& skin() { return skin_; }
     // The server clock's background read.
     TickTimer& serverClockTimer() { return serverClockTimer_; }
@@ -170,8 +170,6 @@ class AppRoot {
 
     QtSkinTarget skinTarget_;
     skin::Skin skin_{skinTarget_};
-    classSql serverWorkSql_{http_, clock_};
-    online::ServerSession server_;
     HiddenUpdateCheck updateCheck_{[this] { return NewUpdateWindow(nullptr); }};
     MainWindowLink mainWindowLink_{*this};
     std::unique_ptr<LoginStage> login_;
