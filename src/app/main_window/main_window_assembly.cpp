@@ -104,6 +104,8 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         newCalculator_(over)->exec();
     };
     exam.note = [this](int n) { questionDialogs_.OpenNote(n); };
+    // A started exam switches the startup notice's timer on again.
+    exam.startupNotice = [this] { online_->notices().timer2().Start(); };
     simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
     studyWindows_.simulatedExam = [this] { simExam_->Show(); };
     auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
