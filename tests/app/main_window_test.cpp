@@ -622,5 +622,23 @@ TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
               2);
 }
 
+// The program ended by closing its main window leaves nothing behind: a second program built
+// after it in the same process opens a chapter from its tree through the mode chooser as well.
+TEST_F(MainWindowGuiTest, SecondProgramAfterTheFirstEndedOpensAChapterFromItsTree) {
+    SignIn();
+    OpenFirstChapterInTestMode();
+    ASSERT_TRUE(session().TestRunning());
+    window().view().close();
+    ASSERT_TRUE(root->appControl().Ending());
+
+    root.reset();
+    root = OpenDemoRoot(server, appPath, prompt, surroundings);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
+    ASSERT_TRUE(ClickChapter(QStringLiteral("K_"), {}));
+    EXPECT_TRUE(session().TestRunning());
+    EXPECT_TRUE(session().paperKey.ends_with("_分类试卷")) << session().paperKey;
+}
+
 }  // namespace
 }  // namespace tavlen::testing

@@ -1,12 +1,13 @@
 #include "app/ui/qt_app_control.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace tavlen::app {
 
 void QtAppControl::EndProgram() {
     ending_ = true;
-    QCoreApplication::exit(0);
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 }  // namespace tavlen::app
