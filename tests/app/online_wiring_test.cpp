@@ -47,9 +47,6 @@ class OnlineGuiTest : public MainWindowGuiTest {
         QWebEngineView* v = Find<QWebEngineView>(view);
         return v && WaitUntil([&] { return PageText(*v).find(text) != std::string::npos; }, ms);
     }
-    std::string Ini(const char* key) {
-        return modini::IniRead(appPath + "/xhqset.ini", "xhqset", key);
-    }
     app::NoticeWiring& notices() { return window().online().notices(); }
     app::FrmTipView& tipView() { return notices().tipView(); }
     // The popup's tick comes within a second: the base is 44 seconds back and Timer2 ticks

@@ -13,7 +13,7 @@
 
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/node_tree_model.h"
-#include "app/support/demo_folder.h"
+#include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "common/settings/ini_file.h"
 #include "pages/keypad/keypad_dispatcher.h"
@@ -24,18 +24,17 @@
 namespace tavlen::testing {
 namespace {
 
-class SettingsInfoTabsTest : public ::testing::Test {
+class SettingsInfoTabsTest : public DemoMainWindowTest {
   protected:
     void SetUp() override {
-        root = OpenDemoRoot(server, appPath, prompt, surroundings);
-        ASSERT_NE(root, nullptr);
+        DemoMainWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     }
-    void TearDown() override { root.reset(); }
 
     template <typename T>
     T* Find(const char* name) {
-        T* w = root->mainWindow()->view().findChild<T*>(QString::fromUtf8(name));
+        T* w = window().view().findChild<T*>(QString::fromUtf8(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
@@ -55,16 +54,6 @@ class SettingsInfoTabsTest : public ::testing::Test {
                                 .arg(QString::fromUtf8(text))) == "true";
         });
     }
-    std::string Ini(const char* key) {
-        return modini::IniRead(appPath + "/xhqset.ini", "xhqset", key);
-    }
-
-    StandinServer server;
-    TempDir dir;
-    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
-    FakePrompt prompt;
-    RecordingSurroundings surroundings;
-    std::unique_ptr<app::AppRoot> root;
 };
 
 TEST_F(SettingsInfoTabsTest, OptionPanelShowsTheOptionsAndSavesThem) {

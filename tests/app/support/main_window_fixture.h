@@ -1,7 +1,7 @@
 #pragma once
-// The main window as the program builds it, over a copy of the demo program folder whose edition
-// settings name the stand-in server; a scripted prompt; helpers that sign in and open a chapter
-// from the paper tree as a person does.
+// The program opened over a copy of the demo program folder whose edition settings name the
+// stand-in server, with a scripted prompt; on it, the main window with helpers that sign in and
+// open a chapter from the paper tree as a person does.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +25,7 @@
 #include "app/root/app_root.h"
 #include "app/support/demo_folder.h"
 #include "app/support/qt_wait.h"
+#include "common/settings/ini_file.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 #include "support/temp_dir.h"
@@ -48,7 +49,9 @@ inline bool OnDialog(const char* name, const std::function<void(QDialog&)>& act,
     return done;
 }
 
-class MainWindowGuiTest : public ::testing::Test {
+// The program as the login leaves it on a copy of the demo folder, against the stand-in; the
+// main window is not open yet.
+class DemoMainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root = OpenDemoRoot(server, appPath, prompt, surroundings);
@@ -58,7 +61,21 @@ class MainWindowGuiTest : public ::testing::Test {
 
     papers::TestSession& session() { return root->core().session(); }
     app::MainWindowAssembly& window() { return *root->mainWindow(); }
+    // A key of the folder's user settings, as stored.
+    std::string Ini(const char* key) {
+        return modini::IniRead(appPath + "/xhqset.ini", "xhqset", key);
+    }
 
+    StandinServer server;
+    TempDir dir;
+    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
+    FakePrompt prompt;
+    RecordingSurroundings surroundings;
+    std::unique_ptr<app::AppRoot> root;
+};
+
+class MainWindowGuiTest : public DemoMainWindowTest {
+  protected:
     std::string Js(const QString& expression) {
         auto v = root->mainBrowser().Evaluate(expression);
         return v ? v->toString().toStdString() : "<no answer>";
@@ -195,13 +212,6 @@ class MainWindowGuiTest : public ::testing::Test {
         }
         return ids;
     }
-
-    StandinServer server;
-    TempDir dir;
-    std::string appPath = CopyDemoFolder(dir, server.baseUrl());
-    FakePrompt prompt;
-    RecordingSurroundings surroundings;
-    std::unique_ptr<app::AppRoot> root;
 };
 
 }  // namespace tavlen::testing
