@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_require.h"
 #include "common/database/databases.h"
 #include "mkbank/synthetic_bank.h"
+#include "pages/page_script.h"
 #include "papers/papers_context.h"
 #include "papers/random_source.h"
 #include "papers/test_run.h"
@@ -29,7 +31,7 @@ class BenchCore {
         if (!root.CheckWired()) throw std::runtime_error(root.CheckWired().error());
         auto written = mkbank::WriteSyntheticBank(dbs.bank, root.codec(), kBankQuestions);
         if (!written) throw std::runtime_error(written.error());
-        (void)modDB::SeedKindSettings(dbs.work, dbs.bank);
+        Require(modDB::SeedKindSettings(dbs.work, dbs.bank), "kind seeding");
     }
 
     // Starts a paper of count questions spread over the bank, every kind as it comes.
@@ -37,14 +39,18 @@ class BenchCore {
         auto ids = dbs.bank.Query(
             "select 标识, 题型, 单多判 from 题库表 where 标识 % ? = 0 order by 标识 limit ?",
             {kBankQuestions / count, count});
-        db::Transaction tx(dbs.work);
-        int n = 0;
-        for (const db::Row& r : ids.value()) {
-            (void)dbs.work.Execute(
-                "insert into 测试表 (题号, 题型, 单多判, 卷号, 标识) values (?, ?, ?, ?, ?)",
-                {++n, r[1], r[2], paperKey, r[0].asText()});
-        }
-        (void)tx.Commit();
+        Require(db::Transact(dbs.work,
+                             [&](db::Database& d) -> Status {
+                                 int n = 0;
+                                 for (const db::Row& r : ids.value()) {
+                                     TRY(
+                                         d.Execute("insert into 测试表 (题号, 题型, 单多判, 卷号, "
+                                                   "标识) values (?, ?, ?, ?, ?)",
+                                                   {++n, r[1], r[2], paperKey, r[0].asText()}));
+                                 }
+                                 return Ok();
+                             }),
+                "paper rows");
         session.cardNumber = "card01";
         session.paperKey = paperKey;
         // The answer sheet; the server is not reachable.
@@ -65,6 +71,17 @@ class BenchCore {
     shell::CoreRoot& root = core.root;
     papers::PapersContext& ctx = root.context();
     papers::TestSession& session = root.session();
+};
+
+// The core with the page script written and a spread paper started: the page renderers' set-up.
+class PageBenchCore : public BenchCore {
+  public:
+    PageBenchCore(const std::string& paperKey, int count) {
+        Require(pages::WritePageScript(folder.appPath(), "function abc(a,b){}",
+                                       folder.edition().CodecShift),
+                "page script");
+        StartSpreadPaper(paperKey, count);
+    }
 };
 
 }  // namespace tavlen::bench

@@ -26,8 +26,9 @@ struct Fixture : bench::BenchCore {
         for (size_t i = 0; i < kinds.size(); ++i) {
             const int quota = i + 1 == kinds.size() ? left : each;
             left -= quota;
-            (void)dbs.work.Execute("UPDATE txsetb SET ts = ?, tf = '1' WHERE ID = ?",
-                                   {std::to_string(quota), kinds[i][0]});
+            bench::Require(dbs.work.Execute("UPDATE txsetb SET ts = ?, tf = '1' WHERE ID = ?",
+                                            {std::to_string(quota), kinds[i][0]}),
+                           "kind quota");
         }
         panel.subject = subject;
         panel.category = "章节练习";
@@ -37,8 +38,8 @@ struct Fixture : bench::BenchCore {
 
     // Removes the composed papers, so that every run starts from the same files.
     void Clear() {
-        (void)dbs.work.Execute("DELETE FROM 测试表");
-        (void)dbs.work.Execute("DELETE FROM 试卷表");
+        bench::Require(dbs.work.Execute("DELETE FROM 测试表"), "clearing the papers");
+        bench::Require(dbs.work.Execute("DELETE FROM 试卷表"), "clearing the papers");
     }
 
     papers::PaperPanel panel;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "bench_core.h"
-#include "pages/page_script.h"
 #include "pages/practice/practice_page.h"
 
 namespace {
@@ -16,16 +15,10 @@ using namespace tavlen;
 constexpr int kPaperQuestions = 200;
 const std::string kPaper = "药学专业知识一_综合试卷_基准_练习";
 
-struct Fixture : bench::BenchCore {
-    Fixture() {
-        (void)pages::WritePageScript(folder.appPath(), "function abc(a,b){}",
-                                     folder.edition().CodecShift);
-        StartSpreadPaper(kPaper, kPaperQuestions);
-    }
-};
+using Fixture = bench::PageBenchCore;
 
 Fixture& Shared() {
-    static Fixture fixture;
+    static Fixture fixture(kPaper, kPaperQuestions);
     return fixture;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_core.h"
 #include "common/remote_sql/server_sql_setup.h"
 #include "mkbank/synthetic_bank.h"
 #include "pages/page_script.h"
@@ -38,8 +39,9 @@ class Fixture {
     Fixture() {
         auto written = mkbank::WriteSyntheticBank(dbs.bank, core.codec(), kBankQuestions);
         if (!written) throw std::runtime_error(written.error());
-        (void)modDB::SeedKindSettings(dbs.work, dbs.bank);
-        (void)pages::WritePageScript(folder.appPath(), "function abc(a,b){}", 2);
+        bench::Require(modDB::SeedKindSettings(dbs.work, dbs.bank), "kind seeding");
+        bench::Require(pages::WritePageScript(folder.appPath(), "function abc(a,b){}", 2),
+                       "page script");
         auto ids = dbs.bank.Query(
             "select 标识, 题型, 单多判, 输入日期 from 题库表 where 标识 % ? = 0 order by 标识 "
             "limit ?",
@@ -49,16 +51,20 @@ class Fixture {
             db::Transaction serverTx(server.database());
             int n = 0;
             for (const db::Row& r : ids.value()) {
-                (void)dbs.work.Execute(
-                    "insert into 测试表 (题号, 题型, 单多判, 卷号, 标识) values (?, ?, ?, ?, ?)",
-                    {++n, r[1], r[2], kPaper, r[0].asText()});
+                bench::Require(
+                    dbs.work.Execute("insert into 测试表 (题号, 题型, 单多判, 卷号, 标识) "
+                                     "values (?, ?, ?, ?, ?)",
+                                     {++n, r[1], r[2], kPaper, r[0].asText()}),
+                    "paper row");
                 // The server's copy of the question, at the same version.
-                (void)server.database().Execute(
-                    "insert or replace into tkb7 (标识, ksmc, 题型, 输入日期) values (?, ?, ?, ?)",
-                    {r[0], folder.edition().ExamCategory, r[1], r[3]});
+                bench::Require(
+                    server.database().Execute("insert or replace into tkb7 (标识, ksmc, "
+                                              "题型, 输入日期) values (?, ?, ?, ?)",
+                                              {r[0], folder.edition().ExamCategory, r[1], r[3]}),
+                    "server question");
             }
-            (void)serverTx.Commit();
-            (void)tx.Commit();
+            bench::Require(serverTx.Commit(), "server rows");
+            bench::Require(tx.Commit(), "paper rows");
         }
         EditionProfile e = folder.edition();
         e.MainServerUrl = server.baseUrl();

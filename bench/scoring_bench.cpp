@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_require.h"
 #include "common/database/schema.h"
 #include "papers/result_page.h"
 #include "papers/right_wrong_table.h"
@@ -42,30 +43,35 @@ class Fixture {
             db::Database::Open(dir.file("work.dat"), "workpass", {.create = true}).value());
         bank.emplace(
             db::Database::Open(dir.file("bank.dat"), "bankpass", {.create = true}).value());
-        (void)work->Exec(schema::WorkDdl());
-        (void)bank->Exec(schema::BankDdl());
+        bench::Require(work->Exec(schema::WorkDdl()), "work schema");
+        bench::Require(bank->Exec(schema::BankDdl()), "bank schema");
         db::Transaction tw(*work), tb(*bank);
         for (int i = 1; i <= kQuestions; ++i) {
             const Kind& k = kKinds[i % std::size(kKinds)];
             const std::string answer = k.answers[i % 3];
             const std::string id = std::to_string(1000 + i);
-            (void)bank->Execute(
-                "INSERT INTO 题库表 (标识, 题型, 单多判, 正确项) VALUES (?, ?, ?, ?)",
-                {1000 + i, "药学专业知识一", k.name, k.key});
-            (void)work->Execute(
-                "INSERT INTO 测试表 (题号, 题型, 单多判, 正确项, 卷号, 标识) VALUES (?, ?, ?, ?, "
-                "?, ?)",
-                {i, "药学专业知识一", k.name, k.key, kPaper, id});
-            (void)work->Execute(
-                "INSERT INTO 输入表 (题号, 题型, 单多判, 正确项, 卷号, 标识) VALUES (?, ?, ?, ?, "
-                "?, ?)",
-                {i, "药学专业知识一", k.name, answer, kPaper, id});
-            (void)work->Execute(
-                "INSERT INTO xjjhb (kh, km, bs, ksda, biaoji) VALUES ('card', ?, ?, ?, ?)",
-                {"药学专业知识一", id, answer, i % 7 == 0 ? "1" : "0"});
+            bench::Require(
+                bank->Execute("INSERT INTO 题库表 (标识, 题型, 单多判, 正确项) VALUES (?, ?, ?, ?)",
+                              {1000 + i, "药学专业知识一", k.name, k.key}),
+                "fixture row");
+            bench::Require(work->Execute("INSERT INTO 测试表 (题号, 题型, 单多判, 正确项, 卷号, "
+                                         "标识) VALUES (?, ?, ?, ?, "
+                                         "?, ?)",
+                                         {i, "药学专业知识一", k.name, k.key, kPaper, id}),
+                           "fixture row");
+            bench::Require(work->Execute("INSERT INTO 输入表 (题号, 题型, 单多判, 正确项, 卷号, "
+                                         "标识) VALUES (?, ?, ?, ?, "
+                                         "?, ?)",
+                                         {i, "药学专业知识一", k.name, answer, kPaper, id}),
+                           "fixture row");
+            bench::Require(
+                work->Execute(
+                    "INSERT INTO xjjhb (kh, km, bs, ksda, biaoji) VALUES ('card', ?, ?, ?, ?)",
+                    {"药学专业知识一", id, answer, i % 7 == 0 ? "1" : "0"}),
+                "fixture row");
         }
-        (void)tw.Commit();
-        (void)tb.Commit();
+        bench::Require(tw.Commit(), "work rows");
+        bench::Require(tb.Commit(), "bank rows");
     }
 
     static constexpr const char* kPaper = "药学专业知识一_类别_第一章_0_分类试卷";
