@@ -35,6 +35,7 @@
 #include "app/review/review_window.h"
 #include "app/root/app_root.h"
 #include "app/support/demo_folder.h"
+#include "app/support/drawn_review_window.h"
 #include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "papers/study_records.h"
@@ -403,11 +404,8 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
     bool drove = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        app::ReviewWindow* review = window().reviewWindow();
-        // The question shown and drawn: the window's activation has finished.
-        if (drove || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
-            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
-            return;
+        app::ReviewWindow* review = DrawnReviewWindow(window());
+        if (drove || !review) return;
         drove = true;
         driver.stop();
         auto child = [&]<typename T>(T*, const char* name) {
@@ -492,10 +490,8 @@ TEST_F(MainWindowGuiTest, AdvancedReviewTimeLimitWithTheCalculatorOpenHandsInOnc
     bool calculatorShown = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        app::ReviewWindow* review = window().reviewWindow();
-        if (drove || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
-            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
-            return;
+        app::ReviewWindow* review = DrawnReviewWindow(window());
+        if (drove || !review) return;
         drove = true;
         driver.stop();
         // Three seconds left.

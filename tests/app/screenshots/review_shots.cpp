@@ -5,6 +5,7 @@
 #include "app/main_window/main_window_assembly.h"
 #include "app/review/review_window.h"
 #include "app/screenshots/shooter.h"
+#include "app/support/drawn_review_window.h"
 
 namespace tavlen::screenshots {
 
@@ -18,10 +19,8 @@ void ReviewShots(Shooter& s) {
     bool shot = false;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        app::ReviewWindow* review = main->reviewWindow();
-        if (shot || !review || !review->isVisible() || !review->controller().starClicksArmed() ||
-            !review->findChild<QLabel*>(QStringLiteral("Picture1"))->isVisible())
-            return;
+        app::ReviewWindow* review = testing::DrawnReviewWindow(*main);
+        if (shot || !review) return;
         shot = true;
         watcher.stop();
         s.Settle(1200);
