@@ -33,9 +33,10 @@ void PaperTreeController::xskmF() {
     if (!subject.empty()) p_.panel.subject = subject;
     tree_.BuildForSubject(subject);
     if (!subject.empty()) {
-        // Only the default subject of the next start depends on it: a failed write is not
-        // worth an interruption.
-        (void)modini::IniWrite(p_.ctx.IniPath(), "xhqset", "mrkm", subject).ok();
+        // Only the default subject of the next start depends on it: a failed write is logged,
+        // not worth an interruption.
+        if (Status saved = modini::IniWrite(p_.ctx.IniPath(), "xhqset", "mrkm", subject); !saved)
+            p_.ctx.log.Write("mrkm", saved.error());
     }
     p_.state.treeExpanded = true;
 }
