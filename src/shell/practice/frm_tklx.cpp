@@ -2,6 +2,7 @@
 
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
+#include "pages/keypad/saved_keypad_option.h"
 #include "papers/classified_paper.h"
 #include "papers/composition.h"
 #include "papers/study_records.h"
@@ -62,7 +63,7 @@ void FrmTkLx::Form_Activate() {
 
 void FrmTkLx::Form_Unload() {
     papers::TestSession& s = p_.ctx.session;
-    s.keypadOption = NumericValue(modini::IniRead(p_.ctx.IniPath(), "xhqset", "jpkjj")) == 1;
+    s.keypadOption = pages::SavedKeypadOption(p_.ctx.IniPath());
     CloseStudyPeriod();
     s.studyPeriod.start.clear();
     s.examClockOn = false;

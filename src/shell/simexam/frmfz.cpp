@@ -1,10 +1,9 @@
 #include "shell/simexam/frmfz.h"
 
 #include "common/database/databases.h"
-#include "common/settings/ini_file.h"
 #include "common/util/date_time_text.h"
-#include "common/util/numeric_value.h"
 #include "pages/bank_text_html.h"
+#include "pages/keypad/saved_keypad_option.h"
 #include "pages/page_parts.h"
 #include "pages/page_writers.h"
 #include "pages/question_kinds.h"
@@ -287,7 +286,7 @@ void Frmfz::XPbutton1_Hover() {
 void Frmfz::XPbutton3_Click() {
     papers::TestSession& s = p_.ctx.session;
     if (HasSubject()) p_.ctx.views.Question().ShowQuestion(QuestionOnScreen());
-    s.keypadOption = NumericValue(modini::IniRead(p_.ctx.IniPath(), "xhqset", "jpkjj")) == 1;
+    s.keypadOption = pages::SavedKeypadOption(p_.ctx.IniPath());
     s.paperViewCurrent = false;
     if (p_.close) p_.close();
 }
