@@ -33,12 +33,18 @@ inline std::string PracticeDropDownId(int n, int i) {
     return "selectAge" + Num(n) + "_" + Num(i);
 }
 
-// Descriptors.
+// Descriptors; the text forms take a number as the page or the window holds it.
+inline std::string SimpleDescriptorId(std::string_view n) {
+    return "txzt_z" + std::string(n);
+}
 inline std::string SimpleDescriptorId(int n) {
-    return "txzt_z" + Num(n);
+    return SimpleDescriptorId(Num(n));
+}
+inline std::string SubDescriptorId(std::string_view i) {
+    return "txzt" + std::string(i);
 }
 inline std::string SubDescriptorId(int i) {
-    return "txzt" + Num(i);
+    return SubDescriptorId(Num(i));
 }
 inline std::string PracticeSimpleDescriptorId(int n) {
     return "txzt_z" + Num(n) + "_" + Num(n);
@@ -75,6 +81,14 @@ inline std::string SubAnswerMarkNumber(int s, int i) {
 }
 inline std::string ImageId(std::string_view number) {
     return "img" + std::string(number);
+}
+
+// Practice page answer marks: "img9<n>999" of a question, "img<n><n><i>" of a sub-question.
+inline std::string PracticeAnswerMarkNumber(int n) {
+    return "9" + Num(n) + "999";
+}
+inline std::string PracticeSubAnswerMarkNumber(int n, int i) {
+    return Num(n) + Num(n) + Num(i);
 }
 
 // The mark icon of the question: img "img<n>".

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <utility>
 
 #include "app/browser/web_page_browser.h"
 #include "pages/display/colour_numbers.h"
@@ -58,6 +59,7 @@ std::vector<std::string> ChineseFaces() {
 Frmzhzt::Frmzhzt(pages::DisplaySettings& settings, papers::TestSession& session, db::Database& work,
                  pages::PageScript& script, QWidget* parent)
     : QDialog(parent), settings_(settings), session_(session), ownChooser_(this) {
+    setObjectName(QStringLiteral("Frmzhzt"));
     setWindowTitle(QString::fromUtf8(pages::kDisplayDialogCaption));
     setModal(true);
 
@@ -90,6 +92,14 @@ Frmzhzt::Frmzhzt(pages::DisplaySettings& settings, papers::TestSession& session,
             QString::fromUtf8(scheme.name.data(), static_cast<int>(scheme.name.size())));
     xpButton2_ = new QPushButton(QStringLiteral("恢复为默认"), this);
     xpButton1_ = new QPushButton(QStringLiteral("关闭"), this);
+    auto* label3 = new QLabel(QStringLiteral("试题背景图片选择："), this);
+    // The control names.
+    const std::pair<QWidget*, const char*> names[] = {
+        {view_, "WebBrowser1"},    {label1_, "Label1"},       {label2_, "Label2"},
+        {combo2_, "Combo2"},       {txtfont_, "Txtfont"},     {fontsizea_, "fontsizea"},
+        {label3, "Label3"},        {file1_, "File1"},         {checkBox1_, "CheckBox1"},
+        {comboBox1_, "ComboBOX1"}, {xpButton2_, "XPButton2"}, {xpButton1_, "XPButton1"}};
+    for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("背景颜色"), this), 0, 0);
@@ -104,7 +114,7 @@ Frmzhzt::Frmzhzt(pages::DisplaySettings& settings, papers::TestSession& session,
     grid->addWidget(comboBox1_, 3, 0, 1, 4);
     auto* side = new QVBoxLayout;
     side->addLayout(grid);
-    side->addWidget(new QLabel(QStringLiteral("试题背景图片选择："), this));
+    side->addWidget(label3);
     side->addWidget(file1_, 1);
     side->addWidget(checkBox1_);
     auto* buttons = new QHBoxLayout;

@@ -48,18 +48,6 @@ class Frmzhzt : public QDialog {
     void SetColourChooser(pages::ColourChooser* chooser) { chooser_ = chooser; }
     WebPageBrowser& preview() { return *preview_; }
 
-    // The controls, for the window's own use and for tests.
-    QComboBox* faceBox() const { return combo2_; }
-    QLineEdit* sizeBox() const { return txtfont_; }
-    QScrollBar* sizeBar() const { return fontsizea_; }
-    QPushButton* backSwatch() const { return label1_; }
-    QPushButton* textSwatch() const { return label2_; }
-    QListWidget* pictureList() const { return file1_; }
-    QCheckBox* noPictureBox() const { return checkBox1_; }
-    QComboBox* schemeBox() const { return comboBox1_; }
-    QPushButton* defaultsButton() const { return xpButton2_; }
-    QPushButton* closeButton() const { return xpButton1_; }
-
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -23,8 +23,11 @@ char OptionLetter(int option) {
     return option >= 1 && option <= 5 ? static_cast<char>('A' + option - 1) : 0;
 }
 
-std::string PendingText(const std::optional<int>& pending) {
-    return pending ? std::to_string(*pending) : std::string();
+// The descriptor a main-test or review click names: the question's own for a simple kind,
+// the sub-question's otherwise.
+std::string DescriptorId(const std::string& kind, std::string_view number) {
+    return k::IsSimple(kind) ? contract::SimpleDescriptorId(number)
+                             : contract::SubDescriptorId(number);
 }
 
 std::optional<ItemDescriptor> ReadDescriptor(browser::PageBrowser* page, const std::string& id) {
@@ -71,24 +74,24 @@ void AnswerCapture::MainOption(char letter, int argument) {
         CaptureOption(r);
         return;
     }
-    std::string id = (k::IsSimple(kind) ? "txzt_z" : "txzt") + std::to_string(argument);
-    CaptureOption({Source::MainTest, letter, kind, id, pages_.main});
+    CaptureOption(
+        {Source::MainTest, letter, kind, DescriptorId(kind, contract::Num(argument)), pages_.main});
 }
 
 void AnswerCapture::Getabfz(int option) {
     char letter = OptionLetter(option);
     if (!letter) return;
     const std::string& kind = ctx_.session.questionKind;
-    std::string id = (k::IsSimple(kind) ? "txzt_z" : "txzt") + ctx_.session.questionNumberText;
-    CaptureOption({Source::Review, letter, kind, id, pages_.review});
+    CaptureOption({Source::Review, letter, kind,
+                   DescriptorId(kind, ctx_.session.questionNumberText), pages_.review});
 }
 
 void AnswerCapture::Getziti(const Classhtml& ct, int option) {
     char letter = OptionLetter(option);
-    if (!letter) return;
+    if (!letter || !ct.PendingSubQuestion) return;
     const std::string& kind = ctx_.session.questionKind;
-    std::string id = (k::IsSimple(kind) ? "txzt_z" : "txzt") + PendingText(ct.PendingSubQuestion);
-    CaptureOption({Source::ReviewSub, letter, kind, id, pages_.review});
+    CaptureOption({Source::ReviewSub, letter, kind,
+                   DescriptorId(kind, contract::Num(*ct.PendingSubQuestion)), pages_.review});
 }
 
 bool AnswerCapture::OnPracticePaper(int n) const {
@@ -97,7 +100,6 @@ bool AnswerCapture::OnPracticePaper(int n) const {
 
 void AnswerCapture::PracticeOption(Classhtml& ct, char letter, int argument) {
     const int th = ct.PendingQuestionNumber.value_or(0);
-    const std::string pending = PendingText(ct.PendingQuestionNumber);
     const std::string kind = ctx_.session.QuestionKind(th);
     ct.PendingQuestionNumber.reset();
     // Numbers sent by the page: a question of the paper, and a simple question names itself.
@@ -108,7 +110,7 @@ void AnswerCapture::PracticeOption(Classhtml& ct, char letter, int argument) {
     if (k::IsSimple(kind))
         r.n = argument;
     else
-        r.descriptorId = "txzt_" + pending + "_" + std::to_string(argument);
+        r.descriptorId = contract::PracticeSubDescriptorId(th, argument);
     CaptureOption(r);
 }
 
@@ -199,15 +201,17 @@ void AnswerCapture::fzGetA(int n, const std::string& letters) {
 // ---- B1 drop-downs ----
 
 void AnswerCapture::CaptureDropDown(browser::PageBrowser* page, const std::string& descriptorId,
-                                    const std::string& selectPrefix,
-                                    const std::string& spanPrefix) {
+                                    std::optional<int> practiceN) {
     auto d = ReadDescriptor(page, descriptorId);
     if (!d) return;
     const std::string base = PadAnswerList(Get_yda(d->n), 12);
-    const std::string sub = std::to_string(d->sub);
-    auto value = page->ElementValue(selectPrefix + sub);
+    const std::string selectId =
+        practiceN ? contract::PracticeDropDownId(*practiceN, d->sub) : contract::DropDownId(d->sub);
+    const std::string spanId = practiceN ? contract::PracticeGivenAnswerId(*practiceN, d->sub)
+                                         : contract::SubGivenAnswerId(d->sub);
+    auto value = page->ElementValue(selectId);
     if (!value) return;
-    page->SetElementText(spanPrefix + sub, *value);
+    page->SetElementText(spanId, *value);
     std::vector<std::string> elements = SplitAnswerList(base);
     if (!SetAnswerElement(elements, d->sub, d->count, *value)) return;
     papers::TestSession& s = ctx_.session;
@@ -216,18 +220,17 @@ void AnswerCapture::CaptureDropDown(browser::PageBrowser* page, const std::strin
 }
 
 void AnswerCapture::getcombo(int sub) {
-    CaptureDropDown(pages_.main, contract::SubDescriptorId(sub), "selectAge", "ksdaID_");
+    CaptureDropDown(pages_.main, contract::SubDescriptorId(sub), std::nullopt);
 }
 
 void AnswerCapture::getcombo_fz(int sub) {
-    CaptureDropDown(pages_.review, contract::SubDescriptorId(sub), "selectAge", "ksdaID_");
+    CaptureDropDown(pages_.review, contract::SubDescriptorId(sub), std::nullopt);
 }
 
 void AnswerCapture::getcombo2(const Classhtml& ct, int sub) {
-    if (!OnPracticePaper(ct.PendingQuestionNumber.value_or(0)) || sub < 1) return;
-    const std::string pending = PendingText(ct.PendingQuestionNumber);
-    CaptureDropDown(pages_.practice, "txzt_" + pending + "_" + std::to_string(sub),
-                    "selectAge" + pending + "_", "ksdaID_" + pending + "_");
+    const int th = ct.PendingQuestionNumber.value_or(0);
+    if (!OnPracticePaper(th) || sub < 1) return;
+    CaptureDropDown(pages_.practice, contract::PracticeSubDescriptorId(th, sub), th);
 }
 
 // ---- typed answers ----
@@ -269,8 +272,9 @@ void AnswerCapture::Getjd_tklx(int n) {
 void AnswerCapture::Getjd_zt(const HAFormHandler& txta, int n) {
     // The typed group answer is also kept as the question's study field and track, like the
     // review and practice pages do, so that it survives the next start of the paper.
-    CaptureTyped(pages_.main, "ID_" + std::to_string(n) + "_" + PendingText(txta.PendingGroupItem),
-                 n, "", "", ctx_.session.currentQuestionId);
+    if (!txta.PendingGroupItem) return;
+    CaptureTyped(pages_.main, contract::GroupAnswerBoxName(n, *txta.PendingGroupItem), n, "", "",
+                 ctx_.session.currentQuestionId);
 }
 
 void AnswerCapture::Getjd_zt_A3(const HAFormHandler& txta, int n) {
@@ -279,9 +283,8 @@ void AnswerCapture::Getjd_zt_A3(const HAFormHandler& txta, int n) {
 }
 
 void AnswerCapture::Getjd_zt_tklx(const Classhtml& ct, int n) {
-    if (!OnPracticePaper(n)) return;
-    CaptureTyped(pages_.practice,
-                 "ID_" + std::to_string(n) + "_" + PendingText(ct.PendingGroupItem), n, "", "",
+    if (!OnPracticePaper(n) || !ct.PendingGroupItem) return;
+    CaptureTyped(pages_.practice, contract::GroupAnswerBoxName(n, *ct.PendingGroupItem), n, "", "",
                  ctx_.session.QuestionId(n));
 }
 

@@ -95,7 +95,7 @@ class AnswerCapture : public papers::TrackView {
     };
     void CaptureOption(const OptionRequest& request);
     void CaptureDropDown(browser::PageBrowser* page, const std::string& descriptorId,
-                         const std::string& selectPrefix, const std::string& spanPrefix);
+                         std::optional<int> practiceN);  // none: main test or review
     // Stores the answer all or nothing; a failure is shown once (the member is where the
     // user's command ends) and gives false.
     bool Store(int n, const std::string& answer, const std::string& questionId, bool practice,

@@ -11,6 +11,7 @@
 #include "pages/display/colour_numbers.h"
 #include "pages/html_text.h"
 #include "pages/option_input_type.h"
+#include "pages/page_element_contract.h"
 #include "pages/page_script.h"
 #include "pages/page_text.h"
 #include "pages/question_kinds.h"
@@ -246,7 +247,7 @@ std::string DisplaySettings::infoToWeb_zwb(int starta, int sl) {
                                                    text("题目") + "[" + HtmlEscape(kind) + "]");
         block += "<br>";
         auto option = [&](char letter, const std::string& label) {
-            std::string id = "ID_1_" + std::string(1, letter) + "@1";
+            std::string id = contract::OptionInputId(1, letter, 1);
             std::string type = modpublic::GetOptionInputType(answer, kind, letter);
             return "<input type=" + (type.empty() ? std::string("''") : type) + " id='" + id +
                    "' name=ID_1_1 value='" + std::string(1, letter) + "'><label for='" + id + "'>" +

@@ -253,7 +253,8 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
             "');if(!g[ss])return;g[ss].checked=ssz;abc(g[ss],'ksda');doselecttp(" +
             std::to_string(contract::AnswerMarkNumber(q.n)) + "," + JsQuoted(q.key) +
             ",g[ss]);}</script>";
-    page += "<div style=display:none id='LX'>" + HtmlEscape(q.inputTypeE) + "</div>";
+    page += "<div style=display:none id=" + QuoteAttr(contract::kInputType) + ">" +
+            HtmlEscape(q.inputTypeE) + "</div>";
     page +=
         "<div style=display:none id=" + QuoteAttr(contract::PlaceholderId(s.questionNumberText)) +
         "></div>";
@@ -348,7 +349,8 @@ std::string MainTestPage::AnswerBlock(const Question& q) {
         "<tr><td height=4% align=center><img src=" + Picture(look_, "skin/public/line.jpg") +
         " width=100% height=2></td></tr>";
     if (k::IsCompound(q.kind)) {
-        return "<div id='t002s' style='tskclass'><table width=90% align=center>" + q.block + line +
+        return "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+               " style='tskclass'><table width=90% align=center>" + q.block + line +
                "</table></div>";
     }
     // The right/wrong mark.
@@ -371,14 +373,17 @@ std::string MainTestPage::AnswerBlock(const Question& q) {
         ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage);
     const std::string track = WrapInFont(look_, tracked ? *history : std::string());
     const bool explained = modpublic::HasTextContent(q.explanation);
-    const std::string given = "『考生答案』<span id=ksda>" + HtmlEscape(q.given) +
-                              "</span>『正误情况』<span id=zwqk>" + mark + "</span>";
+    const std::string given =
+        "『考生答案』<span id=" + QuoteAttr(contract::kGivenAnswer) + ">" + HtmlEscape(q.given) +
+        "</span>『正误情况』<span id=" + QuoteAttr(contract::kMark) + ">" + mark + "</span>";
     const std::string explanation =
         explained ? "<br>" + BuildSegmentsFont(look_, "『答案解释』" + q.explanation)
                   : std::string();
-    const std::string trackSpan = "<span id=stgj>" + track + "</span>";
+    const std::string trackSpan =
+        "<span id=" + QuoteAttr(contract::kTrack) + ">" + track + "</span>";
 
-    std::string out = "<div id='t002s' style='tskclass'><table width=90% align=center>" + q.block;
+    std::string out = "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+                      " style='tskclass'><table width=90% align=center>" + q.block;
     if (options_.autoShow) {
         out += "<tr><td><span class='font14'>" + WrapInFont(look_, header) +
                "</span><span class='font14jz'>" + BuildSegmentsFont(look_, q.keyHtml) +

@@ -96,7 +96,8 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
         const std::string givenSpan =
             "『考生答案』<span id=" + QuoteAttr(contract::SubGivenAnswerId(i)) + ">" +
             HtmlEscape(g) + "</span>";
-        const std::string markSpan = "『正误情况』<span id=zwqk>" + mark + "</span>";
+        const std::string markSpan =
+            "『正误情况』<span id=" + QuoteAttr(contract::kMark) + ">" + mark + "</span>";
         std::string answerPart;  // the inline answer (Check2 ticked)
         std::string foldCell;    // the cell of the fold-out (Check2 not ticked)
         if (objective) {
@@ -140,8 +141,9 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
         }
 
         if (!b1) {
-            out += "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" +
-                   options + "</td></tr>";
+            out += "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+                   " style='tskclass'><table width=90% align=center><tr><td>" + options +
+                   "</td></tr>";
             if (source.options.autoShow)
                 out += "<tr><td>" + answerPart + "</td><td></td></tr></table>";
             else
@@ -161,8 +163,9 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
                           "</option>";
             }
             select += "</select>";
-            out += "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" +
-                   select + (labelsOnly ? options : stem) +
+            out += "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+                   " style='tskclass'><table width=90% align=center><tr><td>" + select +
+                   (labelsOnly ? options : stem) +
                    "</td></tr></table><table width=95% align=center><tr><td>" +
                    (source.options.autoShow ? answerPart : fold) + tail +
                    "</td><td></td></tr></table></div>" + descriptor + "<br>";

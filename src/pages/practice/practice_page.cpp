@@ -226,7 +226,8 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     if (k::IsCompound(q.kind)) {
         s.SetAnswerBlock(q.th, "<font color=" + QuoteAttr(look_.fontColor) + ">" +
                                    HtmlEscape(s.paperKey) + "<br>" + block + "<br></font>");
-        return "<div id='t002s' style='tskclass'><table width=90% align=center><tr><td>" + block +
+        return "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+               " style='tskclass'><table width=90% align=center><tr><td>" + block +
                "</td></tr></table></div><br>";
     }
 
@@ -237,7 +238,7 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     } else {
         mark = MarkImage(look_, q.sheet,
                          JudgeLetters(modpublic::NormalizeJudgeAnswer(col("正确项").asText())),
-                         "img9" + Num(q.th) + "999");
+                         contract::ImageId(contract::PracticeAnswerMarkNumber(q.th)));
     }
     // A track whose derived fields cannot be written is left off; the first failure of a
     // render is reported, once.
@@ -261,7 +262,8 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
         "</td>";
     s.SetAnswerBlock(q.th, "<font color=" + QuoteAttr(look_.fontColor) + ">" +
                                HtmlEscape(s.paperKey) + "<br>" + block + "<br>" + cell + "</font>");
-    return "<div id='t002s'><table width=90% align=center><tr><td>" + block + "</td></tr></table>" +
+    return "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+           "><table width=90% align=center><tr><td>" + block + "</td></tr></table>" +
            Fold(look_, "T" + Num(i), "Y" + Num(i), "help/tkcsimg/显示答案.gif",
                 "help/tkcsimg/隐藏答案.gif", IconRow(q, q.th),
                 IconRow(q, state_.questionTotal + q.th), cell) +
@@ -283,7 +285,7 @@ std::string PracticePage::IconRow(const Question& q, int markImage) {
                "></a>";
     };
     return icon("getbj", q.marked == "1" ? "已经标记.gif" : "标记试题.gif",
-                " id=" + QuoteAttr("img" + Num(markImage)) + " onclick='doselect(" + th +
+                " id=" + QuoteAttr(contract::MarkIconId(markImage)) + " onclick='doselect(" + th +
                     ");doselect(" + Num(state_.questionTotal + q.th) + ");'") +
            icon("getpz", q.note.empty() ? "试题批注.gif" : "已经批注.gif") +
            icon("getfk", "试题反馈.gif") + icon("xjstlx", "星级试题.gif") +
@@ -291,7 +293,7 @@ std::string PracticePage::IconRow(const Question& q, int markImage) {
 }
 
 std::string PracticePage::OptionElement(const Question& q, char letter, const std::string& type) {
-    const std::string id = "ID_" + Num(q.i) + "_" + std::string(1, letter) + "@" + Num(q.th);
+    const std::string id = contract::OptionInputId(q.i, letter, q.th);
     const char lower = static_cast<char>(letter - 'A' + 'a');
     return "<input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
            " name=" + contract::PracticeOptionGroupName(q.th, q.th) + " value='" + letter +

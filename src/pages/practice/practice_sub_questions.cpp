@@ -37,9 +37,10 @@ std::string PracticePage::ZiTi(const Question& q) {
         const std::string x = ExplanationText(r["答案解释"], r["页码"]);
         const std::string stem = modpublic::BuildSegmentsFont(
             look_, " (" + ps + ")、" + DecodeBankHtml(codec_, r["题目"]));
-        const std::string markId = "img" + th + th + ps;
+        const std::string markId =
+            contract::ImageId(contract::PracticeSubAnswerMarkNumber(q.th, p));
         const bool objective = KindClass(subKind) == k::kObjectiveClass;
-        std::string part = b1 ? "<div id='t002s'>" : "";
+        std::string part = b1 ? "<div id=" + QuoteAttr(contract::kAnswerBlock) + ">" : "";
         std::string mark, cell;
         if (objective) {
             std::string options;
@@ -52,7 +53,7 @@ std::string PracticePage::ZiTi(const Question& q) {
                 std::string gi = g;
                 const std::string type =
                     b1 ? "hidden" : modpublic::GetOptionInputType(gi, subKind, letter);
-                const std::string id = "ID_" + ps + "_" + std::string(1, letter) + "@" + th;
+                const std::string id = contract::OptionInputId(p, letter, q.th);
                 const char lower = static_cast<char>(letter - 'A' + 'a');
                 options +=
                     "<br><input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
@@ -69,7 +70,8 @@ std::string PracticePage::ZiTi(const Question& q) {
             mark = "<img src=" + Picture(look_, picture) +
                    " border=0 alt='' id=" + QuoteAttr(markId) + ">";
             if (!b1)
-                part += "<div id='t002s'><table width=90% align=center><tr><td>" + stem + options +
+                part += "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+                        "><table width=90% align=center><tr><td>" + stem + options +
                         "</td></tr></table>";
             cell = "<td bgcolor='FFFFFF' >『正确答案』" + HtmlEscape(key) +
                    "『考生答案』<span id=" + QuoteAttr(contract::PracticeGivenAnswerId(q.th, p)) +
@@ -79,8 +81,8 @@ std::string PracticePage::ZiTi(const Question& q) {
         } else {
             mark = "主观题";
             if (!b1)
-                part += "<div id='t002s'><table width=90% align=center><tr><td>" + stem +
-                        "<br></td></tr></table>";
+                part += "<div id=" + QuoteAttr(contract::kAnswerBlock) +
+                        "><table width=90% align=center><tr><td>" + stem + "<br></td></tr></table>";
             cell = "<td bgcolor='FFFFFF' >『正确答案』" + HtmlEscape(codec_.Decode(r["选项A"])) +
                    "『正误情况』<span id=" + QuoteAttr(contract::PracticeMarkId(q.th)) + ">" +
                    mark + "</span></td>";
