@@ -29,8 +29,10 @@ inline constexpr const char* kLegacyImportFailed =
     "导入用户历史做题记录未能完成，下次启动时将重新导入！";
 
 // Imports the open history file into the work file in one transaction: either all of it is
-// written or nothing is. Answers are recorded at the server clock; a question with a mark or a
-// note but no answer gets its study fields and no attempt.
+// written or nothing is. The server clock is read first and answers are recorded at its time
+// (at the local clock's when it cannot be read); a question with a mark or a note but no answer
+// gets its study fields and no attempt. Ids that name no question of the bank are skipped and
+// counted in the log.
 Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
                            papers::LegacyImportProgress& progress);
 
