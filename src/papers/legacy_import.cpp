@@ -9,22 +9,12 @@
 #include "common/util/name_part.h"
 #include "papers/question_id.h"
 #include "papers/study_records.h"
+#include "platform/text/split_text.h"
 
 namespace tavlen::modcommon {
 namespace {
 
 using papers::StudyField;
-
-std::vector<std::string> SplitOnUnderscore(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('_', start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 std::string Element(const std::vector<std::string>& list, std::size_t i) {
     return i < list.size() ? list[i] : std::string();
@@ -64,10 +54,10 @@ Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
     if (!rows) return Error{rows.error()};
     if (Status s = Checked(ctx.work().Execute("DELETE FROM 最近试卷表")); !s) return s;
     for (const db::Row& row : *rows) {
-        const std::vector<std::string> ids = SplitOnUnderscore(row[3].asText());
-        const std::vector<std::string> answers = SplitOnUnderscore(row[6].asText());
-        const std::vector<std::string> marks = SplitOnUnderscore(row[7].asText());
-        const std::vector<std::string> notes = SplitOnUnderscore(row[8].asText());
+        const std::vector<std::string> ids = LegacyListElements(row[3].asText());
+        const std::vector<std::string> answers = LegacyListElements(row[6].asText());
+        const std::vector<std::string> marks = LegacyListElements(row[7].asText());
+        const std::vector<std::string> notes = LegacyListElements(row[8].asText());
         const std::string subject = modpublic::GetNamePart(row[1].asText(), 0, ctx.prompt);
         // Whatever follows the last "_" of the id list is not a question.
         const std::size_t count = ids.size() - 1;
@@ -171,6 +161,10 @@ Status ImportPaperQuestions(papers::PapersContext& ctx, db::Database& legacy,
 }
 
 }  // namespace
+
+std::vector<std::string> LegacyListElements(const std::string& text) {
+    return text::SplitText(text, '_');
+}
 
 Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
                            papers::LegacyImportProgress& progress) {

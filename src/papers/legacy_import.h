@@ -2,6 +2,7 @@
 // The one-time import of an older release's history file (dll/win32xx.dat): recent papers with
 // their answers, marks and notes, star and essential flags, stored papers and their questions.
 #include <string>
+#include <vector>
 
 #include "papers/papers_context.h"
 #include "platform/db/database.h"
@@ -27,6 +28,9 @@ inline constexpr const char* kLegacyImportTip =
 inline constexpr const char* kLegacyImportDone = "导入用户历史做题记录成功完成！";
 inline constexpr const char* kLegacyImportFailed =
     "导入用户历史做题记录未能完成，下次启动时将重新导入！";
+
+// The elements of a "_"-joined list of the history file, in order ("" gives one empty element).
+std::vector<std::string> LegacyListElements(const std::string& text);
 
 // Imports the open history file into the work file in one transaction: either all of it is
 // written or nothing is. The server clock is read first and answers are recorded at its time

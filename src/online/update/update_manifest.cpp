@@ -8,6 +8,7 @@
 #include "common/util/numeric_value.h"
 #include "common/util/xml_attribute_list.h"
 #include "platform/crypto/digest.h"
+#include "platform/text/split_text.h"
 
 namespace tavlen::online {
 namespace {
@@ -72,18 +73,8 @@ Result<Manifest> ReadSignedManifest(const std::string& xmlPath, const std::strin
 bool IsNewerVersion(const std::string& candidate, const std::string& installed) {
     if (candidate.empty()) return false;
     if (installed.empty()) return true;
-    const auto parts = [](const std::string& v) {
-        std::vector<std::string> out;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t dot = v.find('.', start);
-            out.push_back(v.substr(start, dot - start));
-            if (dot == std::string::npos) return out;
-            start = dot + 1;
-        }
-    };
-    const std::vector<std::string> a = parts(candidate);
-    const std::vector<std::string> b = parts(installed);
+    const std::vector<std::string> a = text::SplitText(candidate, '.');
+    const std::vector<std::string> b = text::SplitText(installed, '.');
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
         const std::string x = i < a.size() ? a[i] : "0";
         const std::string y = i < b.size() ? b[i] : "0";
