@@ -4,6 +4,7 @@
 // page. It is read once and kept for the run.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/codec/jmjm.h"
@@ -25,6 +26,23 @@ class PageScript {
     jmjm codec_;
     std::optional<std::string> text_;
 };
+
+// Shown at start when the page script is missing or damaged.
+inline constexpr const char* kPageScriptBrokenMessage =
+    "页面脚本文件skin/public/style/"
+    "answer.js缺失或已损坏，题目页面上的答案显示和对错标记将无法使用，"
+    "请重装考试软件！";
+
+// The functions the pages call in the page script.
+inline constexpr const char* kPageScriptFunctions[] = {
+    "abc", "doselecttp", "doselecttpb", "doselect", "expandIt", "showall", "hideall"};
+
+// Checks a decoded page script: it defines every function the pages call, and its brackets,
+// strings and comments are closed (a cut-off script defines nothing in the page).
+Status CheckPageScriptText(std::string_view script);
+
+// Reads and checks the program folder's page script; an error says what is wrong with it.
+Status CheckPageScript(const std::string& appPath, int codecShift);
 
 // The stored form of a plain script: line ends made CR LF (the decoding drops LF, so each line
 // still ends in CR), then jmjm.JmEn.

@@ -1,6 +1,7 @@
 #include "pages/picture_marks.h"
 
 #include "pages/full_width.h"
+#include "platform/text/replace_all.h"
 
 namespace tavlen::modpublic {
 namespace {
@@ -12,17 +13,8 @@ constexpr std::string_view kGifClose =
 constexpr std::string_view kWideBr =
     "\xEF\xBC\x9C\xEF\xBD\x82\xEF\xBD\x92\xEF\xBC\x9E";  // ＜ｂｒ＞
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return text;
-}
-
 std::string NarrowBreaks(std::string_view segment) {
-    return ReplaceAll(std::string(segment), kWideBr, "<br>");
+    return text::ReplaceAll(segment, kWideBr, "<br>");
 }
 
 }  // namespace
@@ -43,8 +35,7 @@ MarkupSplit SplitImageMarkup(std::string_view text) {
         split.segments[0] = std::string(text);
         return split;
     }
-    std::string prepared = ReplaceAll(std::string(text), "\n", "<br>");
-    prepared = ReplaceAll(std::move(prepared), "\r", "<br>");
+    std::string prepared = text::ReplaceAll(text::ReplaceAll(text, "\n", "<br>"), "\r", "<br>");
     prepared = pages::ToFullWidth(prepared);
 
     std::string_view rest = prepared;

@@ -5,24 +5,16 @@
 
 #include "common/database/databases.h"
 #include "common/remote_sql/server_date.h"
+#include "common/util/date_time_text.h"
 #include "common/util/name_part.h"
+#include "papers/question_id.h"
 #include "papers/study_records.h"
+#include "platform/text/split_text.h"
 
 namespace tavlen::modcommon {
 namespace {
 
 using papers::StudyField;
-
-std::vector<std::string> SplitOnUnderscore(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('_', start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 std::string Element(const std::vector<std::string>& list, std::size_t i) {
     return i < list.size() ? list[i] : std::string();
@@ -34,23 +26,38 @@ Result<std::vector<db::Row>> ReadAll(db::Database& legacy, const std::string& sq
     return rows;
 }
 
+// Ids of the history that name no question of the bank, skipped and counted for the log.
+struct SkippedIds {
+    int count = 0;
+};
+
+// True when text names a question of the bank.
+Result<bool> IsBankQuestion(papers::PapersContext& ctx, const std::string& text) {
+    const auto id = papers::BankQuestionId(text);
+    if (!id || *id <= 0) return false;
+    auto found = ctx.bank().Query("SELECT 1 FROM 题库表 WHERE 标识 = ? LIMIT 1", {*id});
+    if (!found) return Error{"cannot read the bank: " + found.error()};
+    return !found->empty();
+}
+
 Status Checked(const Result<std::int64_t>& r) {
     if (!r) return Error{"cannot write the imported history: " + r.error()};
     return Status::Ok();
 }
 
 Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
-                          papers::LegacyImportProgress& progress, const std::string& serverTime) {
+                          papers::LegacyImportProgress& progress, const std::string& stamp,
+                          SkippedIds& skipped) {
     auto rows = ReadAll(legacy,
                         "SELECT 首次做卷日期, 试卷名称, 正确答案, 标识, 成绩, 正确率, 考生答案, "
                         "标记, 批注 FROM 最近试卷表 ORDER BY rowid");
     if (!rows) return Error{rows.error()};
     if (Status s = Checked(ctx.work().Execute("DELETE FROM 最近试卷表")); !s) return s;
     for (const db::Row& row : *rows) {
-        const std::vector<std::string> ids = SplitOnUnderscore(row[3].asText());
-        const std::vector<std::string> answers = SplitOnUnderscore(row[6].asText());
-        const std::vector<std::string> marks = SplitOnUnderscore(row[7].asText());
-        const std::vector<std::string> notes = SplitOnUnderscore(row[8].asText());
+        const std::vector<std::string> ids = LegacyListElements(row[3].asText());
+        const std::vector<std::string> answers = LegacyListElements(row[6].asText());
+        const std::vector<std::string> marks = LegacyListElements(row[7].asText());
+        const std::vector<std::string> notes = LegacyListElements(row[8].asText());
         const std::string subject = modpublic::GetNamePart(row[1].asText(), 0, ctx.prompt);
         // Whatever follows the last "_" of the id list is not a question.
         const std::size_t count = ids.size() - 1;
@@ -61,12 +68,18 @@ Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
             const std::string mark = Element(marks, i);
             const std::string note = Element(notes, i);
             if (!anyAnswer || (answer.empty() && mark.empty() && note.empty())) continue;
+            auto question = IsBankQuestion(ctx, ids[i]);
+            TRY(question);
+            if (!*question) {
+                ++skipped.count;
+                continue;
+            }
             TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::ksda, answer));
             TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::biaoji, mark));
             TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::bj, note));
             // An empty answer is no attempt: it would count as a wrong one.
             if (!answer.empty()) {
-                TRY(modpublic::RecordAnswerAt(ctx, subject, ids[i], answer, serverTime));
+                TRY(modpublic::RecordAnswerAt(ctx, subject, ids[i], answer, stamp));
             }
         }
         if (Status s = Checked(ctx.work().Execute(
@@ -81,7 +94,7 @@ Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
 }
 
 Status ImportFlags(papers::PapersContext& ctx, db::Database& legacy,
-                   papers::LegacyImportProgress& progress) {
+                   papers::LegacyImportProgress& progress, SkippedIds& skipped) {
     auto rows = ReadAll(legacy, "SELECT 科目, 标识, 星级, 精华 FROM 星级精华表 ORDER BY rowid");
     if (!rows) return Error{rows.error()};
     int n = 0;
@@ -89,6 +102,12 @@ Status ImportFlags(papers::PapersContext& ctx, db::Database& legacy,
         progress.SetBar(static_cast<int>(rows->size()), n++);
         const std::string km = row[0].asText();
         const std::string bs = row[1].asText();
+        auto question = IsBankQuestion(ctx, bs);
+        TRY(question);
+        if (!*question) {
+            ++skipped.count;
+            continue;
+        }
         // A missing flag is left as it is rather than written as 0.
         if (!row[2].isNull()) {
             TRY(modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::xj, row[2].asText()));
@@ -143,19 +162,38 @@ Status ImportPaperQuestions(papers::PapersContext& ctx, db::Database& legacy,
 
 }  // namespace
 
+std::vector<std::string> LegacyListElements(const std::string& text) {
+    return text::SplitText(text, '_');
+}
+
 Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
                            papers::LegacyImportProgress& progress) {
     progress.ShowTip(kLegacyImportTip);
-    // The answers are stamped with one server time, read before the transaction opens.
-    const std::string serverTime = modpublic::GetServerDate(ctx.serverClock);
+    // The answers are stamped with one time, read before the transaction opens: the server's,
+    // read now, else the local clock's.
+    if (Status read = ctx.serverClock.ReadNow(); !read) {
+        ctx.log.Write("server clock before the history import", read.error());
+    }
+    std::string stamp = modpublic::GetServerDate(ctx.serverClock);
+    if (stamp.empty()) {
+        stamp = DateTimeText::Format(DateTimeText::Now(ctx.clock));
+        ctx.log.Write("history import",
+                      "no server time, answers stamped with the local clock " + stamp);
+    }
+    SkippedIds skipped;
     Status result = db::Transact(ctx.work(), [&](db::Database&) -> Status {
-        TRY(ImportRecentPapers(ctx, legacy, progress, serverTime));
-        for (auto step : {ImportFlags, ImportPapers, ImportPaperQuestions}) {
+        TRY(ImportRecentPapers(ctx, legacy, progress, stamp, skipped));
+        TRY(ImportFlags(ctx, legacy, progress, skipped));
+        for (auto step : {ImportPapers, ImportPaperQuestions}) {
             TRY(step(ctx, legacy, progress));
         }
         return Status::Ok();
     });
     progress.Hide();
+    if (result && skipped.count > 0) {
+        ctx.log.Write("history import", "skipped " + std::to_string(skipped.count) +
+                                            " entries whose id is no question of the bank");
+    }
     return result;
 }
 

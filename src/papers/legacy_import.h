@@ -2,6 +2,7 @@
 // The one-time import of an older release's history file (dll/win32xx.dat): recent papers with
 // their answers, marks and notes, star and essential flags, stored papers and their questions.
 #include <string>
+#include <vector>
 
 #include "papers/papers_context.h"
 #include "platform/db/database.h"
@@ -28,9 +29,14 @@ inline constexpr const char* kLegacyImportDone = "导入用户历史做题记录
 inline constexpr const char* kLegacyImportFailed =
     "导入用户历史做题记录未能完成，下次启动时将重新导入！";
 
+// The elements of a "_"-joined list of the history file, in order ("" gives one empty element).
+std::vector<std::string> LegacyListElements(const std::string& text);
+
 // Imports the open history file into the work file in one transaction: either all of it is
-// written or nothing is. Answers are recorded at the server clock; a question with a mark or a
-// note but no answer gets its study fields and no attempt.
+// written or nothing is. The server clock is read first and answers are recorded at its time
+// (at the local clock's when it cannot be read); a question with a mark or a note but no answer
+// gets its study fields and no attempt. Ids that name no question of the bank are skipped and
+// counted in the log.
 Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
                            papers::LegacyImportProgress& progress);
 

@@ -165,9 +165,15 @@ Status RecordAnswer(PapersContext& ctx, const std::string& km, const std::string
 
 Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::string& bs,
                       const std::string& answer, const std::string& serverTime) {
-    // Without a server time nothing can be measured against it: record nothing, delete nothing.
-    const auto t = DateTimeText::Parse(serverTime);
-    if (!t) return Ok();
+    // Without a server time the attempt is stamped with the local clock rather than lost; rows
+    // after such a stamp were stamped by the server and are kept.
+    auto t = DateTimeText::Parse(serverTime);
+    const bool localStamp = !t;
+    if (localStamp) {
+        t = DateTimeText::Now(ctx.clock);
+        ctx.log.Write("answer record of question " + bs,
+                      "no server time, stamped with the local clock " + DateTimeText::Format(*t));
+    }
     return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         auto rows = ReadTrack(ctx, km, bs);
         TRY(rows);
@@ -177,9 +183,11 @@ Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::stri
             return work.Execute("DELETE FROM stgjb WHERE rowid = ?", {rowid});
         };
         // Rows less than 120 minutes before the new attempt (or after it) give way to it.
-        for (size_t i = 0; i < rows->size(); ++i)
-            if (times[i] && DateTimeText::MinutesBetween(*times[i], *t) < 120)
-                TRY(remove((*rows)[i].rowid));
+        for (size_t i = 0; i < rows->size(); ++i) {
+            if (!times[i] || DateTimeText::MinutesBetween(*times[i], *t) >= 120) continue;
+            if (localStamp && *times[i] > *t) continue;
+            TRY(remove((*rows)[i].rowid));
+        }
         // Of two neighbours less than 120 minutes apart the earlier goes.
         for (size_t j = 0; j + 1 < rows->size(); ++j)
             if (times[j] && times[j + 1] &&

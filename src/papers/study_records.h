@@ -51,8 +51,9 @@ Status MarkQuestionForUpload(papers::PapersContext& ctx, const std::string& bs,
                              const std::string& km);
 
 // Records one attempt in stgjb at the server clock, keeping no two rows of the question less
-// than 120 minutes apart, then refreshes the track on the page. Without a server time nothing
-// is recorded or deleted. The track rows and the fields the refresh derives from them are
+// than 120 minutes apart, then refreshes the track on the page. Without a server time the
+// attempt is stamped with the local clock (and the log says so), and rows later than that stamp
+// are kept. The track rows and the fields the refresh derives from them are
 // written together or not at all.
 Status RecordAnswer(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
                     const std::string& answer);

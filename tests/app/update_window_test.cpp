@@ -49,6 +49,11 @@ class UpdateWindowViewTest : public ::testing::Test {
         EXPECT_NE(at, std::string::npos);
         if (at != std::string::npos)
             local.replace(at, program.size(), "<file path=\"tavlen\" ver=\"2.90\"");
+        const std::string release = "<info version=\"2.91\"/>";
+        const auto info = local.find(release);
+        EXPECT_NE(info, std::string::npos);
+        if (info != std::string::npos)
+            local.replace(info, release.size(), "<info version=\"2.90\"/>");
         std::ofstream(app.file("update.xml"), std::ios::binary | std::ios::trunc) << local;
         ::chmod(app.file("tvupdate.exe").c_str(), 0755);
         PointAt("/softupdate/update.xml");
@@ -64,7 +69,7 @@ class UpdateWindowViewTest : public ::testing::Test {
         EXPECT_TRUE(edition.ok());
         return std::make_unique<Frmupdate>(shell::UpdateWindowParts{
             app.path().string(), edition.ok() ? edition->UpdatePublicKey : "", clock, pump,
-            appControl, handOver});
+            appControl, handOver, log});
     }
     std::unique_ptr<Frmupdate> Open() {
         auto w = Load();
@@ -77,6 +82,7 @@ class UpdateWindowViewTest : public ::testing::Test {
     testing::FakeEventPump pump{clock};
     testing::FakeAppControl appControl;
     RecordingHandOver handOver;
+    log::Log log;
 };
 
 TEST_F(UpdateWindowViewTest, AnOlderProgramHandsOverToTheShippedUpdater) {

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "common/database/schema.h"
+#include "common/util/date_time_text.h"
+#include "common/util/file_text.h"
 #include "papers/papers_fixture.h"
 
 namespace tavlen::modcommon {
@@ -158,6 +160,56 @@ TEST_F(LegacyImportTest, AnImportKilledHalfWayRunsAgainAndAddsNothingTwice) {
     const Status s = ImportLegacyHistoryFile(ctx, progress);
     ASSERT_TRUE(s.ok()) << s.error();
     ExpectImported();
+}
+
+// No reading of the server clock before the import, and none to be had: the answers are kept,
+// stamped with the local clock, and the file is moved aside only after that.
+TEST_F(LegacyImportTest, WithoutAServerClockTheAnswersAreStampedWithTheLocalClock) {
+    ASSERT_TRUE(
+        server
+            ->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", testing::StandinServer::Failure::Refuse)
+            .ok());
+    ServerClock unread(serverSql, clock);
+    papers::PapersContext noClock{dbs,    session, serverSql, unread,           clock,
+                                  prompt, log,     random,    folder.appPath(), views.All()};
+    const Status s = ImportLegacyHistoryFile(noClock, progress);
+    ASSERT_TRUE(s.ok()) << s.error();
+    ExpectImported();
+    const std::string local = DateTimeText::Format(clock.Now());
+    EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE rq = ?", {local}), 2);
+    EXPECT_TRUE(fs::exists(folder.path(modDB::kLegacyFile) + ".bak"));
+    const std::string logged =
+        modpublic::ReadFileBytes(folder.appPath() + "/" + log::kLogFileName).value_or("");
+    EXPECT_NE(logged.find("stamped with the local clock"), std::string::npos) << logged;
+}
+
+// The clock is read at the import itself: a server reachable only now stamps the answers.
+TEST_F(LegacyImportTest, TheServerClockIsReadBeforeTheAnswersAreStamped) {
+    ServerClock unread(serverSql, clock);
+    papers::PapersContext freshClock{dbs,    session, serverSql, unread,           clock,
+                                     prompt, log,     random,    folder.appPath(), views.All()};
+    ASSERT_TRUE(ImportLegacyHistoryFile(freshClock, progress).ok());
+    EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE rq = '2026-03-01 10:00:00'"), 2);
+}
+
+TEST_F(LegacyImportTest, IdsThatAreNoQuestionsOfTheBankAreSkippedAndCounted) {
+    Fill(*dbs.legacy,
+         "INSERT INTO 最近试卷表 VALUES ('2011-05-03 08:00:00', '法规_乱码', 'A', "
+         "'abc_-1_0_99999999999999999999_123456_', '5', '1', 'A_B_C_D_E_', '1_1_1_1_1_', '')");
+    Fill(*dbs.legacy, "INSERT INTO 星级精华表 VALUES ('法规', 'abc', 3, 1)");
+    Fill(*dbs.legacy, "INSERT INTO 星级精华表 VALUES ('法规', '-1', 3, 1)");
+    const Status s = ImportLegacyHistoryFile(ctx, progress);
+    ASSERT_TRUE(s.ok()) << s.error();
+    for (const char* id : {"abc", "-1", "0", "99999999999999999999", "123456"}) {
+        EXPECT_EQ(Field("法规", id, "ksda"), "<no row>") << id;
+        EXPECT_EQ(Attempts("法规", id), 0) << id;
+    }
+    // The real questions are imported as before.
+    EXPECT_EQ(Field("法规", a, "ksda"), "A");
+    EXPECT_EQ(Field("法规", a, "xj"), "3");
+    const std::string logged =
+        modpublic::ReadFileBytes(folder.appPath() + "/" + log::kLogFileName).value_or("");
+    EXPECT_NE(logged.find("skipped 7 entries"), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/util/date_time_text.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "papers_fixture.h"
@@ -106,14 +107,23 @@ TEST_F(StudyTimeTest, ARecordedAttemptIsFlaggedAndShown) {
     EXPECT_EQ(views.tracksShown, (std::vector<std::pair<std::string, std::string>>{{"法规", "7"}}));
 }
 
-TEST_F(StudyTimeTest, BeforeTheServerClockWasEverReadTheTrackIsLeftAlone) {
-    Answer("2024-05-01 10:00:00");
+// Before the server clock was ever read (the server unreachable) the attempt is kept, stamped
+// with the local clock; a row the server stamped later than that is not thinned away by it.
+TEST_F(StudyTimeTest, BeforeTheServerClockWasEverReadTheAttemptIsStampedWithTheLocalClock) {
+    const std::string local = DateTimeText::Format(clock.Now());
+    const std::string later = DateTimeText::Format(clock.Now() + std::chrono::minutes(30));
+    Answer(later);
     ServerClock unread(serverSql, clock);
     papers::PapersContext unreadCtx{dbs,    session, serverSql, unread,           clock,
                                     prompt, log,     random,    folder.appPath(), views.All()};
     EXPECT_TRUE(modpublic::RecordAnswer(unreadCtx, "法规", "7", "B").ok());
-    EXPECT_EQ(Track(), std::vector<std::string>{"2024-05-01 10:00:00"});
-    EXPECT_EQ(views.tracksShown.size(), 1u);
+    EXPECT_EQ(Track(), (std::vector<std::string>{local, later}));
+    EXPECT_EQ(views.tracksShown.size(), 2u);
+    // An answer stored through the answer sheet with an unreadable clock keeps its row too.
+    // (the two rows 30 minutes apart then thin to the later).
+    clock.Advance(3 * 3600 * 1000);
+    EXPECT_TRUE(modpublic::RecordAnswerAt(unreadCtx, "法规", "7", "C", "not a time").ok());
+    EXPECT_EQ(Track(), (std::vector<std::string>{later, DateTimeText::Format(clock.Now())}));
 }
 
 // The answer is stamped from the last reading of the server clock: a stalled server neither

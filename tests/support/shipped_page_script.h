@@ -11,13 +11,19 @@
 
 namespace tavlen::testing {
 
-inline Status WriteShippedPageScript(const ProgramFolder& folder) {
+// The plain text of the shipped script; "" when it cannot be read.
+inline std::string ShippedPageScriptText() {
     const std::string source = std::string(TAVLEN_SOURCE_DIR) + "/data/" + pages::kPageScriptFile;
     std::ifstream in(source, std::ios::binary);
-    if (!in) return Error{"cannot read " + source};
     std::ostringstream text;
     text << in.rdbuf();
-    return pages::WritePageScript(folder.appPath(), text.str(), folder.edition().CodecShift);
+    return text.str();
+}
+
+inline Status WriteShippedPageScript(const ProgramFolder& folder) {
+    const std::string text = ShippedPageScriptText();
+    if (text.empty()) return Error{"cannot read the shipped page script"};
+    return pages::WritePageScript(folder.appPath(), text, folder.edition().CodecShift);
 }
 
 }  // namespace tavlen::testing

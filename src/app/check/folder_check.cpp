@@ -9,6 +9,7 @@
 #include "common/remote_sql/server_sql_setup.h"
 #include "common/settings/edition_profile.h"
 #include "common/settings/ini_file.h"
+#include "pages/page_script.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/app_control.h"
 #include "platform/ui/clock.h"
@@ -110,6 +111,10 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
                 << row["n"].asInt() << "\n";
         }
     }
+
+    const Status script = pages::CheckPageScript(appPath, edition->CodecShift);
+    out << "page script: " << (script ? std::string("sound") : script.error()) << "\n";
+    if (!script) ++faults;
 
     const std::string ini = appPath + "/xhqset.ini";
     out << "settings: skin " << modini::IniRead(ini, "xhqset", "skinz") << ", subject "

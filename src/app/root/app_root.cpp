@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/main_window/frm_main_view.h"
+#include "pages/page_script.h"
 
 namespace tavlen::app {
 
@@ -19,6 +20,12 @@ std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& p
     auto appControl = std::make_unique<QtAppControl>();
     auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *log, *appControl);
     if (!dbs) return nullptr;
+    // Without the page script the pages show no chosen letters or marks; answers still reach
+    // the program, so it goes on after saying so.
+    if (Status script = pages::CheckPageScript(appPath, edition->CodecShift); !script) {
+        log->Write("page script", script.error());
+        prompt.Message(pages::kPageScriptBrokenMessage);
+    }
     return std::unique_ptr<AppRoot>(new AppRoot(appPath, std::move(*edition), prompt,
                                                 std::move(log), std::move(appControl),
                                                 std::move(*dbs), std::move(options)));
@@ -149,7 +156,7 @@ std::unique_ptr<Frmupdate> AppRoot::UpdateWindowToShow(QWidget* parent) {
 std::unique_ptr<Frmupdate> AppRoot::NewUpdateWindow(QWidget* parent) {
     return std::make_unique<Frmupdate>(
         shell::UpdateWindowParts{appPath_, edition_.UpdatePublicKey, clock_, pump_, *appControl_,
-                                 updaterHandOver_},
+                                 updaterHandOver_, *log_},
         parent);
 }
 

@@ -1,10 +1,14 @@
 #include "online/update/update_manifest.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <pugixml.hpp>
 
 #include "common/util/file_text.h"
+#include "common/util/numeric_value.h"
 #include "common/util/xml_attribute_list.h"
 #include "platform/crypto/digest.h"
+#include "platform/text/split_text.h"
 
 namespace tavlen::online {
 namespace {
@@ -44,8 +48,17 @@ std::vector<ManifestEntry> ManifestEntries(const std::string& xml) {
     return entries;
 }
 
-Result<std::vector<ManifestEntry>> ReadSignedManifest(const std::string& xmlPath,
-                                                      const std::string& publicKeyHex) {
+Manifest ReadManifest(const std::string& xml) {
+    Manifest m;
+    pugi::xml_document doc;
+    if (doc.load_buffer(xml.data(), xml.size())) {
+        m.version = doc.document_element().child("info").attribute("version").value();
+    }
+    m.entries = ManifestEntries(xml);
+    return m;
+}
+
+Result<Manifest> ReadSignedManifest(const std::string& xmlPath, const std::string& publicKeyHex) {
     if (publicKeyHex.empty()) return Error{"no key to check update manifests with"};
     const auto xml = modpublic::ReadFileBytes(xmlPath);
     if (!xml) return Error{xml.error()};
@@ -54,7 +67,26 @@ Result<std::vector<ManifestEntry>> ReadSignedManifest(const std::string& xmlPath
     if (!crypto::VerifyEd25519(publicKeyHex, *xml, *sig)) {
         return Error{"the update manifest's signature is wrong"};
     }
-    return ManifestEntries(*xml);
+    return ReadManifest(*xml);
+}
+
+bool IsNewerVersion(const std::string& candidate, const std::string& installed) {
+    if (candidate.empty()) return false;
+    if (installed.empty()) return true;
+    const std::vector<std::string> a = text::SplitText(candidate, '.');
+    const std::vector<std::string> b = text::SplitText(installed, '.');
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "0";
+        const std::string y = i < b.size() ? b[i] : "0";
+        const auto nx = WholeNumberText(x);
+        const auto ny = WholeNumberText(y);
+        if (nx && ny) {
+            if (*nx != *ny) return *nx > *ny;
+        } else if (x != y) {
+            return x > y;
+        }
+    }
+    return false;
 }
 
 bool IsSafeManifestPath(const std::string& appDir, const std::string& path) {
@@ -68,6 +100,14 @@ bool IsSafeManifestPath(const std::string& appDir, const std::string& path) {
     std::error_code ec;
     const fs::path root = fs::canonical(appDir, ec);
     if (ec) return false;
+    // A link on the way whose target does not exist could be pointed anywhere later.
+    fs::path walked = root;
+    for (const auto& part : rel) {
+        walked /= part;
+        const fs::file_status own = fs::symlink_status(walked, ec);
+        if (ec || !fs::exists(own)) break;
+        if (fs::is_symlink(own) && !fs::exists(walked, ec)) return false;
+    }
     const fs::path resolved = fs::weakly_canonical(root / rel, ec);
     return !ec && Inside(root, resolved) && resolved != root;
 }

@@ -20,13 +20,25 @@ struct ManifestEntry {
 // The entries of the manifest text (the children of the root element's third child).
 std::vector<ManifestEntry> ManifestEntries(const std::string& xml);
 
-// The entries of the manifest file at xmlPath, whose detached signature (hex text) is the file
-// xmlPath + ".sig". A missing, unsigned or wrongly signed manifest, or an empty key, is an error.
-Result<std::vector<ManifestEntry>> ReadSignedManifest(const std::string& xmlPath,
-                                                      const std::string& publicKeyHex);
+// A manifest: its release version (the attribute "version" of the root element's "info"
+// child; "" when it has none) and its entries.
+struct Manifest {
+    std::string version;
+    std::vector<ManifestEntry> entries;
+};
+Manifest ReadManifest(const std::string& xml);
+
+// The manifest file at xmlPath, whose detached signature (hex text) is the file xmlPath +
+// ".sig". A missing, unsigned or wrongly signed manifest, or an empty key, is an error.
+Result<Manifest> ReadSignedManifest(const std::string& xmlPath, const std::string& publicKeyHex);
+
+// True when the release version candidate is newer than installed: dot-separated parts compared
+// in order, as numbers where both are numbers, else as texts; a missing part counts as 0. An
+// empty candidate is never newer; an empty installed version (none recorded) is older than any.
+bool IsNewerVersion(const std::string& candidate, const std::string& installed);
 
 // True when path names a file inside appDir: relative, no "." or ".." part, no empty part, and
-// no link on the way that leads out of the folder.
+// no link on the way that leads out of the folder or to nothing.
 bool IsSafeManifestPath(const std::string& appDir, const std::string& path);
 
 // The paths of the remote entries that are due, in order: a remote entry is due when the local

@@ -300,8 +300,8 @@ void MainTestPage::QuestionBlock(Question& q) {
                                         std::string(1, static_cast<char>(letter - 'A' + 'a')) +
                                         "(" + num + ")";
         inputs[i] = "<input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
-                    " name=" + contract::OptionGroupName(1) + " value='" + letter +
-                    "' onclick=\"abc(this,'ksda');" + Send(command) + "doselecttp(" +
+                    " name=" + contract::OptionGroupName(1) + " value='" + letter + "' onclick=\"" +
+                    Send(command) + "abc(this,'ksda');doselecttp(" +
                     std::to_string(contract::AnswerMarkNumber(q.n)) + "," + JsQuoted(q.key) +
                     ",this);\"><label for=" + QuoteAttr(id) + ">" +
                     BuildSegmentsFont(look_, " " + std::string(1, letter) + "、") + q.options[i] +

@@ -74,10 +74,9 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
                                    item + ")");
                     options += "<br><input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
                                " name=" + contract::OptionGroupName(i) + " value='" + letter + "'" +
-                               (labelsOnly ? " style='display:none'" : "") +
-                               " onclick=\"abc(this,'ksda'+this.name);" + command + "doselecttp(" +
-                               markNumber + "," + JsQuoted(key) +
-                               ",this);\"><label for=" + QuoteAttr(id) + ">" +
+                               (labelsOnly ? " style='display:none'" : "") + " onclick=\"" +
+                               command + "abc(this,'ksda'+this.name);doselecttp(" + markNumber +
+                               "," + JsQuoted(key) + ",this);\"><label for=" + QuoteAttr(id) + ">" +
                                BuildSegmentsFont(look, " " + std::string(1, letter) + "、") +
                                BuildSegmentsFont(look, text) + "</label>";
                 }

@@ -297,9 +297,10 @@ std::string PracticePage::OptionElement(const Question& q, char letter, const st
     const char lower = static_cast<char>(letter - 'A' + 'a');
     return "<input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
            " name=" + contract::PracticeOptionGroupName(q.th, q.th) + " value='" + letter +
-           "' onclick=\"abc(this,'ksda'+this.name);" + Send("ct.getth(" + Num(q.th) + ")") +
-           Send("ct.get" + std::string(1, lower) + "2(" + Num(q.th) + ")") + "doselecttp(9" +
-           Num(q.th) + "999," + JsQuoted(q.key) + ",this);\"><label for=" + QuoteAttr(id) + ">" +
+           "' onclick=\"" + Send("ct.getth(" + Num(q.th) + ")") +
+           Send("ct.get" + std::string(1, lower) + "2(" + Num(q.th) + ")") +
+           "abc(this,'ksda'+this.name);doselecttp(9" + Num(q.th) + "999," + JsQuoted(q.key) +
+           ",this);\"><label for=" + QuoteAttr(id) + ">" +
            BuildSegmentsHtml(look_, " " + std::string(1, letter) + "、") + q.options[letter - 'A'] +
            "</label>";
 }

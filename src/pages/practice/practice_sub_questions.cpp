@@ -58,9 +58,10 @@ std::string PracticePage::ZiTi(const Question& q) {
                 options +=
                     "<br><input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
                     " name=" + contract::PracticeOptionGroupName(q.th, p) + " value='" + letter +
-                    "' onclick=\"abc(this,'ksda'+this.name);" + Send("ct.getth(" + th + ")") +
-                    Send("ct.get" + std::string(1, lower) + "2(" + ps + ")") + "doselecttp(" + th +
-                    th + ps + "," + JsQuoted(key) + ",this);\"><label for=" + QuoteAttr(id) + ">" +
+                    "' onclick=\"" + Send("ct.getth(" + th + ")") +
+                    Send("ct.get" + std::string(1, lower) + "2(" + ps + ")") +
+                    "abc(this,'ksda'+this.name);doselecttp(" + th + th + ps + "," + JsQuoted(key) +
+                    ",this);\"><label for=" + QuoteAttr(id) + ">" +
                     modpublic::BuildSegmentsFont(look_, " " + std::string(1, letter) + "、") +
                     modpublic::BuildSegmentsFont(look_, DecodeBankHtml(codec_, v)) + "</label>";
             }

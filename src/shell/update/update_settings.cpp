@@ -49,9 +49,9 @@ Status SwapInDeliveredUpdater(const std::string& appPath, const std::string& pub
     std::string digest;
     for (const std::string& manifest : candidates) {
         if (manifest.empty()) continue;
-        const auto entries = online::ReadSignedManifest(manifest, publicKeyHex);
-        if (!entries) continue;
-        if (auto d = online::DigestOf(*entries, online::kNewUpdaterFile)) {
+        const auto signedManifest = online::ReadSignedManifest(manifest, publicKeyHex);
+        if (!signedManifest) continue;
+        if (auto d = online::DigestOf(signedManifest->entries, online::kNewUpdaterFile)) {
             digest = *d;
             break;
         }

@@ -84,19 +84,29 @@ void UpdateWindow::Timer1_Timer() {
 }
 
 void UpdateWindow::Decide() {
-    // An unsigned or wrongly signed manifest lists nothing.
+    // An unsigned or wrongly signed manifest lists nothing; nor does one that is no newer than
+    // the installed release (an older signed manifest sent again).
     const auto remote = online::ReadSignedManifest(manifestPath_, parts_.publicKeyHex);
-    const std::vector<online::ManifestEntry> remoteEntries =
-        remote ? remote.value() : std::vector<online::ManifestEntry>{};
+    if (!remote) parts_.log.Write("update manifest refused", remote.error());
     const UpdateSettings settings = ReadUpdateSettings(parts_.appPath);
-    std::vector<online::ManifestEntry> localEntries;
-    if (!settings.bdxmlfile.empty()) {
-        if (auto bytes = modpublic::ReadFileBytes(parts_.appPath + "/" + settings.bdxmlfile)) {
-            localEntries = online::ManifestEntries(*bytes);
+    const std::string localPath =
+        settings.bdxmlfile.empty() ? std::string() : parts_.appPath + "/" + settings.bdxmlfile;
+    online::Manifest local;
+    if (!localPath.empty()) {
+        if (auto bytes = modpublic::ReadFileBytes(localPath)) local = online::ReadManifest(*bytes);
+    }
+    std::vector<online::ManifestEntry> remoteEntries;
+    if (remote) {
+        if (online::IsNewerVersion(remote->version, local.version)) {
+            remoteEntries = remote->entries;
+        } else {
+            parts_.log.Write("update manifest refused",
+                             "its release \"" + remote->version +
+                                 "\" is not newer than the installed \"" + local.version + "\"");
         }
     }
     state_.ProgressMax = static_cast<int>(remoteEntries.size());
-    state_.List1 = online::DueFiles(parts_.appPath, remoteEntries, localEntries);
+    state_.List1 = online::DueFiles(parts_.appPath, remoteEntries, local.entries);
     state_.ProgressValue = state_.ProgressMax;
     const std::size_t count = state_.List1.size();
     state_.Label2 = "共有 " + std::to_string(count) + " 个文件需要更新!";
@@ -107,17 +117,34 @@ void UpdateWindow::Decide() {
         return;
     }
     state_.Command1Enabled = true;
-    const std::string digest = online::DigestOf(remoteEntries, online::kUpdaterFile).value_or("");
-    auto updater = online::VerifiedFile::Open(parts_.appPath + "/" + online::kUpdaterFile, digest);
+    auto updater = OpenCheckedUpdater(remoteEntries, localPath);
     if (!updater) {
+        parts_.log.Write("updater refused", updater.error());
         state_.Label2 = kUpdaterRefused;
         return;
     }
     if (Status s = parts_.handOver.Start(*updater, {"--app-dir", parts_.appPath}); !s) {
+        parts_.log.Write("updater not started", s.error());
         state_.Label2 = kUpdaterRefused;
         return;
     }
     parts_.app.EndProgram();
+}
+
+Result<online::VerifiedFile> UpdateWindow::OpenCheckedUpdater(
+    const std::vector<online::ManifestEntry>& remoteEntries, const std::string& localPath) const {
+    const std::string path = parts_.appPath + "/" + online::kUpdaterFile;
+    // The digest the new release gives for the updater...
+    auto updater = online::VerifiedFile::Open(
+        path, online::DigestOf(remoteEntries, online::kUpdaterFile).value_or(""));
+    if (updater || localPath.empty()) return updater;
+    // ...or, for the updater installed with the current release, the digest of the signed
+    // manifest it came with.
+    const auto installed = online::ReadSignedManifest(localPath, parts_.publicKeyHex);
+    if (!installed) return Error{updater.error() + "; installed manifest: " + installed.error()};
+    const auto digest = online::DigestOf(installed->entries, online::kUpdaterFile);
+    if (!digest) return updater;
+    return online::VerifiedFile::Open(path, *digest);
 }
 
 }  // namespace tavlen::shell

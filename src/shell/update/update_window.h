@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "online/update/update_manifest.h"
 #include "online/update/updater_files.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/app_control.h"
 #include "platform/ui/clock.h"
@@ -31,6 +33,7 @@ struct UpdateWindowParts {
     ui::EventPump& pump;
     ui::AppControl& app;
     online::UpdaterHandOver& handOver;
+    log::Log& log;  // refused manifests and updaters
 };
 
 class UpdateWindow {
@@ -53,6 +56,11 @@ class UpdateWindow {
 
   private:
     void Decide();
+    // The installed updater, checked against the digest the remote manifest gives for it, else
+    // against the digest of the signed local manifest at localPath it was installed with.
+    Result<online::VerifiedFile> OpenCheckedUpdater(
+        const std::vector<online::ManifestEntry>& remoteEntries,
+        const std::string& localPath) const;
 
     UpdateWindowParts parts_;
     UpdateWindowState state_;

@@ -19,6 +19,7 @@
 #include "platform/protect/secret_protect.h"
 #include "support/fake_ui.h"
 #include "support/program_folder.h"
+#include "support/shipped_page_script.h"
 #include "support/standin.h"
 
 namespace tavlen::app {
@@ -51,6 +52,7 @@ class LoginWindowTest : public ::testing::Test {
   protected:
     LoginWindowTest() : server(StandinFor(folder)) {
         PointAt(folder, server);
+        if (!WriteShippedPageScript(folder)) throw std::runtime_error("no page script");
         root = AppRoot::Open(folder.appPath(), prompt, {folder.path("keys/secret.key")});
         if (!root) throw std::runtime_error("the program folder cannot be opened");
     }

@@ -13,11 +13,14 @@
 #include "support/fake_ui.h"
 #include "support/fake_views.h"
 #include "support/program_folder.h"
+#include "support/shipped_page_script.h"
 #include "support/standin.h"
 
 namespace tavlen::testing {
 
 inline std::unique_ptr<app::AppRoot> OpenAppRoot(const ProgramFolder& folder, ui::Prompt& prompt) {
+    // A program folder holds the page script, which the start checks.
+    if (!WriteShippedPageScript(folder)) throw std::runtime_error("no page script");
     auto root = app::AppRoot::Open(folder.appPath(), prompt);
     if (!root) throw std::runtime_error("the program folder cannot be opened");
     return root;

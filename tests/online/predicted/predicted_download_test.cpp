@@ -53,6 +53,50 @@ TEST(ReadPredictedPaper, FieldsOfAQuestion) {
     EXPECT_EQ(q.category, "押题试卷");
 }
 
+// Hostile replies are refused or read whole without crashing (deep nesting overflowed the
+// stack) or stalling (the "<br>" replacement grew with the square of the text).
+TEST(ReadPredictedPaper, HostileRepliesAreRefusedOrRead) {
+    std::string deep = "<DataPool><Total>1</Total><_1><bs>1</bs><tm>";
+    for (int i = 0; i < 60000; ++i) deep += "<a>";
+    for (int i = 0; i < 60000; ++i) deep += "</a>";
+    deep += "</tm></_1></DataPool>";
+    EXPECT_FALSE(ReadPredictedPaper(deep).ok());
+
+    // Nested just within the cap: read.
+    std::string nested = "<DataPool><Total>1</Total><_1><bs>1</bs><tm>";
+    for (int i = 0; i < kMaxPredictedPaperDepth - 4; ++i) nested += "<a>";
+    nested += "x";
+    for (int i = 0; i < kMaxPredictedPaperDepth - 4; ++i) nested += "</a>";
+    nested += "</tm></_1></DataPool>";
+    auto read = ReadPredictedPaper(nested);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_TRUE(read->has_value());
+    EXPECT_EQ((**read)[0].stem, "x");
+
+    std::string breaks = "<DataPool><Total>1</Total><_1><bs>1</bs><tm>";
+    const size_t n = 4 * 1024 * 1024 / 4;
+    for (size_t i = 0; i < n; ++i) breaks += "<br>";
+    breaks += "</tm></_1></DataPool>";
+    auto wide = ReadPredictedPaper(breaks);
+    ASSERT_TRUE(wide.ok()) << wide.error();
+    ASSERT_TRUE(wide->has_value());
+    EXPECT_EQ((**wide)[0].stem.size(), n * 6);
+
+    // Many question elements are each found once, not by a scan per question.
+    std::string many = "<DataPool><Total>100000</Total>";
+    for (int i = 1; i <= 100000; ++i)
+        many += "<_" + std::to_string(i) + "><bs>" + std::to_string(i) + "</bs></_" +
+                std::to_string(i) + ">";
+    many += "</DataPool>";
+    auto all = ReadPredictedPaper(many);
+    ASSERT_TRUE(all.ok()) << all.error();
+    ASSERT_TRUE(all->has_value());
+    EXPECT_EQ((*all)->size(), 100000u);
+    EXPECT_EQ((**all)[99999].id, 100000);
+
+    EXPECT_FALSE(ReadPredictedPaper(std::string(kMaxPredictedPaperBytes + 1, ' ')).ok());
+}
+
 TEST(ReadPredictedPaper, WhatIsNoPaperAndWhatIsABrokenOne) {
     struct Case {
         const char* body;

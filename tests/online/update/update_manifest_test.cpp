@@ -70,15 +70,43 @@ TEST_F(DueFilesTest, PathsMustStayInsideTheProgramFolder) {
     fs::create_directories(app.path() / "dll");
     fs::create_symlink(outside.path(), app.path() / "out");
     fs::create_symlink(app.path() / "dll", app.path() / "in");
+    // Links to nothing: one could be pointed anywhere later.
+    fs::create_symlink(outside.path() / "gone", app.path() / "dangling");
+    fs::create_symlink(app.path() / "dll" / "gone", app.path() / "dangling-in");
     const std::string dir = app.path().string();
     EXPECT_TRUE(IsSafeManifestPath(dir, "tavlen"));
     EXPECT_TRUE(IsSafeManifestPath(dir, "dll\\win32tk.dat"));
     EXPECT_TRUE(IsSafeManifestPath(dir, "in/x.dat"));
     EXPECT_TRUE(IsSafeManifestPath(dir, "new/folder/file"));
-    for (const char* bad : {"", ".", "..", "../x", "dll\\..\\..\\x", "/etc/passwd", "C:\\x",
-                            "dll//x", "dll/", "./x", "out/x", "out"}) {
+    for (const char* bad :
+         {"", ".", "..", "../x", "dll\\..\\..\\x", "/etc/passwd", "C:\\x", "dll//x", "dll/", "./x",
+          "out/x", "out", "dangling", "dangling/x", "dangling-in", "dangling-in/x"}) {
         EXPECT_FALSE(IsSafeManifestPath(dir, bad)) << bad;
     }
+}
+
+TEST(ReleaseVersion, NewerIsComparedPartByPart) {
+    struct Case {
+        const char* candidate;
+        const char* installed;
+        bool newer;
+    } cases[] = {
+        {"2.92", "2.91", true},  {"2.91", "2.91", false},  {"2.90", "2.91", false},
+        {"2.100", "2.99", true}, {"2.91.1", "2.91", true}, {"2.91.0", "2.91", false},
+        {"3", "2.99", true},     {"", "2.91", false},      {"", "", false},
+        {"2.91", "", true},      {"2.91b", "2.91a", true}, {"2.91a", "2.91b", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsNewerVersion(c.candidate, c.installed), c.newer)
+            << c.candidate << " vs " << c.installed;
+    }
+}
+
+TEST(ReleaseVersion, IsTheInfoVersionOfTheManifest) {
+    EXPECT_EQ(ReadManifest("<u><info version=\"2.91\"/><n/><f><file path=\"a\"/></f></u>").version,
+              "2.91");
+    EXPECT_EQ(ReadManifest("<u><info/><n/><f/></u>").version, "");
+    EXPECT_EQ(ReadManifest("not xml").version, "");
 }
 
 class SignedManifestTest : public ::testing::Test {
@@ -98,10 +126,10 @@ class SignedManifestTest : public ::testing::Test {
 
 TEST_F(SignedManifestTest, AGoodSignatureGivesTheEntries) {
     Sign(xml);
-    const auto entries = ReadSignedManifest(file, key.publicKeyHex);
-    ASSERT_TRUE(entries) << entries.error();
-    ASSERT_EQ(entries->size(), 1u);
-    EXPECT_EQ(entries->front().ver, "2");
+    const auto manifest = ReadSignedManifest(file, key.publicKeyHex);
+    ASSERT_TRUE(manifest) << manifest.error();
+    ASSERT_EQ(manifest->entries.size(), 1u);
+    EXPECT_EQ(manifest->entries.front().ver, "2");
 }
 
 TEST_F(SignedManifestTest, UnsignedWronglySignedOrKeylessIsRefused) {

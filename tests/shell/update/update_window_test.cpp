@@ -33,14 +33,16 @@ class RecordingHandOver : public online::UpdaterHandOver {
 };
 
 const char* const kLocal =
-    "<update><info/><notes/><files>"
+    "<update><info version=\"2.91\"/><notes/><files>"
     "<file path=\"tavlen\" ver=\"2.91\"/><file path=\"tvupdate.exe\" ver=\"1\"/>"
     "<file path=\"dll\\win32tk.dat\" ver=\"2.91\"/>"
     "</files></update>";
 const std::string kUpdater = "#!/bin/sh\nexit 0\n";
 
+// The release's manifest; the release version is the program's.
 std::string Remote(const std::string& tavlenVer, const std::string& updaterDigest) {
-    return "<?xml version=\"1.0\"?>\n<update>\n <info/>\n <notes/>\n <files>\n"
+    return "<?xml version=\"1.0\"?>\n<update>\n <info version=\"" + tavlenVer +
+           "\"/>\n <notes/>\n <files>\n"
            "  <file path=\"tavlen\" ver=\"" +
            tavlenVer + "\" action=\"x\"/>\n  <file path=\"tvupdate.exe\" ver=\"1\" sha256=\"" +
            updaterDigest +
@@ -74,7 +76,7 @@ class UpdateWindowTest : public ::testing::Test {
     }
     UpdateWindow& Run() {
         window.emplace(UpdateWindowParts{app.path().string(), key.publicKeyHex, clock, pump,
-                                         appControl, handOver});
+                                         appControl, handOver, log});
         window->Form_Load();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!window->Decided() && !window->state().unloaded &&
@@ -93,7 +95,10 @@ class UpdateWindowTest : public ::testing::Test {
     testing::FakeEventPump pump{clock};
     testing::FakeAppControl appControl;
     RecordingHandOver handOver;
+    log::Log log{app.file("tavlen.log")};
     std::optional<UpdateWindow> window;
+
+    std::string Logged() { return modpublic::ReadFileBytes(app.file("tavlen.log")).value_or(""); }
 };
 
 TEST_F(UpdateWindowTest, NothingNewClosesAfterTwoSeconds) {
@@ -141,6 +146,55 @@ TEST_F(UpdateWindowTest, AnUnsignedOrWronglySignedManifestIsNoUpdate) {
     EXPECT_EQ(Run().state().Label2, "没有发现更新！当前为最新版本！");
     EXPECT_TRUE(handOver.started.empty());
     EXPECT_EQ(appControl.endCalls, 0);
+}
+
+// An older release's manifest, validly signed, sent again: its different versions would make
+// files due and hand over to the updater.
+TEST_F(UpdateWindowTest, AReplayedOlderManifestIsNoUpdate) {
+    for (const char* release : {"2.90", "2.91", "2.9", "1.99.9", ""}) {
+        SCOPED_TRACE(release);
+        std::string xml = Remote("2.92", crypto::Sha256Hex(kUpdater));
+        const std::string info = "<info version=\"2.92\"/>";
+        xml.replace(xml.find(info), info.size(),
+                    "<info version=\"" + std::string(release) + "\"/>");
+        Publish(xml);
+        EXPECT_EQ(Run().state().Label2, "没有发现更新！当前为最新版本！");
+        EXPECT_TRUE(handOver.started.empty());
+        EXPECT_EQ(appControl.endCalls, 0);
+    }
+    EXPECT_NE(Logged().find("is not newer than the installed \"2.91\""), std::string::npos)
+        << Logged();
+    Publish(Remote("2.91.1", crypto::Sha256Hex(kUpdater)));
+    EXPECT_EQ(Run().state().Label2, "共有 1 个文件需要更新!");
+}
+
+// A release that brings a new updater: the installed one (the previous) is checked against the
+// signed manifest it was installed with.
+TEST_F(UpdateWindowTest, ThePreviousUpdaterStillHandsOver) {
+    const std::string newUpdater = kUpdater + "# new\n";
+    Publish(Remote("2.92", crypto::Sha256Hex(newUpdater)));
+    const std::string local = Remote("2.91", crypto::Sha256Hex(kUpdater));
+    Write(app.file("local.xml"), local);
+    // Unsigned, the installed manifest vouches for nothing.
+    EXPECT_EQ(Run().state().Label2, "更新程序校验失败，未启动更新！");
+    EXPECT_TRUE(handOver.started.empty());
+    Write(app.file("local.xml.sig"), *crypto::SignEd25519(key.privateKeyHex, local));
+    EXPECT_EQ(Run().state().Label2, "共有 1 个文件需要更新!");
+    EXPECT_EQ(handOver.started, std::vector<std::string>{app.file("tvupdate.exe")});
+    EXPECT_EQ(appControl.endCalls, 1);
+    // An updater that matches neither digest is still refused.
+    handOver.started.clear();
+    Write(app.file(online::kUpdaterFile), kUpdater + "x");
+    EXPECT_EQ(Run().state().Label2, "更新程序校验失败，未启动更新！");
+    EXPECT_TRUE(handOver.started.empty());
+}
+
+TEST_F(UpdateWindowTest, AMissingSignatureIsLogged) {
+    Write((seed.path() / "update/update.xml").string(),
+          Remote("2.92", crypto::Sha256Hex(kUpdater)));
+    EXPECT_EQ(Run().state().Label2, "没有发现更新！当前为最新版本！");
+    EXPECT_NE(Logged().find("update manifest refused"), std::string::npos) << Logged();
+    EXPECT_NE(Logged().find("not signed"), std::string::npos) << Logged();
 }
 
 TEST_F(UpdateWindowTest, ADownloadErrorClosesTheWindowSilently) {
