@@ -144,9 +144,10 @@ void txfzset(papers::PapersContext& ctx, browser::PageBrowser& Webtxfz, int /*id
 void BindKindSettingCommands(Classhtml& kindsPage, browser::PageBrowser& Webtx,
                              Classhtml& pointsPage, browser::PageBrowser& Webtxfz,
                              papers::PapersContext& ctx) {
-    kindsPage.Bind("txset", [&ctx, &Webtx](int id) { txset(ctx, Webtx, id); });
-    kindsPage.Bind("txxztf", [&ctx, &Webtx](int id) { txxztf(ctx, Webtx, id); });
-    pointsPage.Bind("txfzset", [&ctx, &Webtxfz](int id) { txfzset(ctx, Webtxfz, id); });
+    pages::BindCommand(kindsPage, "txset", [&ctx, &Webtx](int id) { txset(ctx, Webtx, id); });
+    pages::BindCommand(kindsPage, "txxztf", [&ctx, &Webtx](int id) { txxztf(ctx, Webtx, id); });
+    pages::BindCommand(pointsPage, "txfzset",
+                       [&ctx, &Webtxfz](int id) { txfzset(ctx, Webtxfz, id); });
 }
 
 }  // namespace tavlen::pages

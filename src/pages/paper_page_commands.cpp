@@ -3,12 +3,12 @@
 namespace tavlen::pages {
 
 void BindPaperCommands(Classhtml& ct, papers::PaperCommands& commands) {
-    ct.Bind("ctcza", [&commands](int) { commands.ctcza(); });
-    ct.Bind("CtWzst", [&commands](int) { commands.CtWzst(); });
-    ct.Bind("czbsj", [&commands](int) { commands.czbsj(); });
-    ct.Bind("zwmxdisp", [&commands](int) { commands.zwmxdisp(); });
-    ct.Bind("czsj", [&commands](int) { commands.czsj(); });
-    ct.Bind("zjsj", [&commands](int n) { commands.zjsj(n); });
+    pages::BindCommand(ct, "ctcza", [&commands](int) { commands.ctcza(); });
+    pages::BindCommand(ct, "CtWzst", [&commands](int) { commands.CtWzst(); });
+    pages::BindCommand(ct, "czbsj", [&commands](int) { commands.czbsj(); });
+    pages::BindCommand(ct, "zwmxdisp", [&commands](int) { commands.zwmxdisp(); });
+    pages::BindCommand(ct, "czsj", [&commands](int) { commands.czsj(); });
+    pages::BindCommand(ct, "zjsj", [&commands](int n) { commands.zjsj(n); });
 }
 
 }  // namespace tavlen::pages

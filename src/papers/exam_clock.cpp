@@ -19,6 +19,12 @@ int TimeLimitSeconds(const TestSession& s) {
     return ClampToWhole<int>(seconds);
 }
 
+std::string MainTestRemainingText(const TestSession& s) {
+    const auto start = std::chrono::system_clock::time_point{};
+    return RemainingTimeText(start, NumericValue(s.timeLimitText),
+                             start + std::chrono::seconds(s.strip.progressValue));
+}
+
 void ExamClock::tick() {
     auto& s = ctx_.session;
     if (!s.examClockOn) return;

@@ -1,6 +1,7 @@
 #include "papers/hand_in.h"
 
 #include "common/util/date_time_text.h"
+#include "papers/current_paper.h"
 #include "papers/paper_key.h"
 #include "papers/result_page.h"
 #include "papers/right_wrong_rebuild.h"
@@ -85,13 +86,13 @@ Status MainHandIn::RestartBasePaper() {
     // hold PaperViewCurrent, which would make the start a no-op and leave the sheet empty.
     const bool viewCurrent = s.paperViewCurrent;
     s.paperViewCurrent = false;
-    s.paperKey = base;
+    frmMain::SetCurrentPaper(ctx_, base);
     const Status restarted = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
         TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}));
         return frmMain::Ksksaa(ctx_);
     });
     s.paperViewCurrent = viewCurrent;
-    if (!restarted) s.paperKey = derived;
+    if (!restarted) frmMain::SetCurrentPaper(ctx_, derived);
     return restarted;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/util/numeric_value.h"
+#include "papers/current_paper.h"
 #include "papers/paper_key.h"
 #include "papers/right_wrong_rebuild.h"
 #include "papers/test_run.h"
@@ -47,7 +48,7 @@ namespace {
 // recent paper's resume point.
 Status ClearAnswers(PapersContext& ctx, bool asking) {
     auto& s = ctx.session;
-    s.paperKey = BasePaperKey(s.paperKey);
+    frmMain::SetCurrentPaper(ctx, BasePaperKey(s.paperKey));
     const std::string key = s.paperKey;
     return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         auto ids = work.Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key});
@@ -82,13 +83,13 @@ void PaperCommands::Derived(std::string_view word, const char* noneMessage) {
     auto& s = ctx_.session;
     if (s.paperKey.empty()) return;
     const std::string derived = DerivedPaperKey(s.paperKey, word);
-    s.paperKey = derived;
+    frmMain::SetCurrentPaper(ctx_, derived);
     const auto written =
         word == kWrongWord ? Ctcz(ctx_.work(), derived) : Wzst(ctx_.work(), derived);
     if (!ui::ReportFailure(ctx_.prompt, ctx_.log, written, kRebuildFailedMessage) ||
         *written == 0) {
         if (written) ctx_.prompt.Message(noneMessage);
-        s.paperKey = DropLastChars(derived, kSuffixChars);
+        frmMain::SetCurrentPaper(ctx_, DropLastChars(derived, kSuffixChars));
         return;
     }
     // The derived paper starts afresh: its old recent entry goes.
@@ -112,7 +113,7 @@ void PaperCommands::czbsj() {
     auto& s = ctx_.session;
     if (s.paperKey.empty()) return;
     if (PaperKeyEndsWith(s.paperKey, kWrongWord))
-        s.paperKey = DropLastChars(s.paperKey, kSuffixChars);
+        frmMain::SetCurrentPaper(ctx_, DropLastChars(s.paperKey, kSuffixChars));
     Start();
 }
 
@@ -140,7 +141,7 @@ void PaperCommands::zjsj(int n) {
     if (n < 1 || static_cast<size_t>(n) > papers->size()) return;
     const RecentPaper& p = (*papers)[static_cast<size_t>(n - 1)];
     auto& s = ctx_.session;
-    s.paperKey = p.key;
+    frmMain::SetCurrentPaper(ctx_, p.key);
     if (p.resumePoint.empty()) {
         s.resumeQuestion = 1;
     } else {

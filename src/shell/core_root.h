@@ -156,7 +156,7 @@ class CoreRoot {
     pages::MainTestPage mainPage_;
     pages::AnswerCapture capture_;
     pages::DisplayCommands displayCommands_;
-    pages::HyperApp host_;
+    pages::HyperApp host_{ctx_.log};
     pages::Classhtml ct_;
     pages::HAFormHandler txta_{host_};
     papers::ExamClock examClock_;

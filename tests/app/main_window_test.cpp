@@ -247,13 +247,7 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     // The chapter paper opened again from the recent-paper dialog, in test mode.
     bool chose = false;
     QTimer modeClicker;
-    QObject::connect(&modeClicker, &QTimer::timeout, [&] {
-        auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
-        if (!dialog || !dialog->isVisible() || chose) return;
-        chose = true;
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
-                          Qt::LeftButton);
-    });
+    AnswerModeChooser(modeClicker, chose);
     modeClicker.start(50);
     ASSERT_TRUE(OnDialog(
         "frmzjsj",

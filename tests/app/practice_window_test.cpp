@@ -16,6 +16,7 @@
 #include "pages/right_wrong/right_wrong_list.h"
 #include "papers/classified_paper.h"
 #include "papers/test_run.h"
+#include "shell/recording_dialogs.h"
 #include "support/shipped_page_script.h"
 
 namespace tavlen::testing {
@@ -63,6 +64,7 @@ class PracticeGuiTest : public AppTest {
     app::WebPageBrowser listBrowser{listView};
     pages::RightWrongList list{root->databases().work, root->databases().bank, core.codec(),
                                core.display(), listBrowser};
+    RecordingDialogs dialogs;
     int mainShown = 0;
 };
 
@@ -71,7 +73,8 @@ TEST_F(PracticeGuiTest, PractisesAChapterAndPagesTheList) {
     app::PracticeWindow* w = root->OpenPractice({.showMain = [this] { ++mainShown; },
                                                  .hideMain = [] {},
                                                  .displayDialog = [] {},
-                                                 .calculator = [] {}});
+                                                 .calculator = [] {},
+                                                 .questionDialogs = &dialogs});
     ASSERT_NE(w, nullptr);
     QPointer<app::PracticeWindow> window = w;
     auto& page = w->page();

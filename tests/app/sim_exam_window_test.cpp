@@ -186,7 +186,12 @@ TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
     AddQuestion(other);
     app::SimExamServices services;
     QWidget* over = nullptr;
-    services.paperChooser = [&] { app::PaperChooserDialog(ctx, over).Choose(); };
+    int managements = 0;
+    services.paperChooser = [&] {
+        app::PaperChooserDialog(
+            ctx, [&] { ++managements; }, over)
+            .Choose();
+    };
     app::SimExamWindow exam{core, services};
     over = &exam;
     bool chose = false;
@@ -218,6 +223,7 @@ TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
         EXPECT_EQ(Sheet(1), "A");
     });
     chooser.stop();
+    EXPECT_EQ(managements, 0);
 }
 
 // "返回题库测试" only hides the window: still loaded, it shows again at the next launch without

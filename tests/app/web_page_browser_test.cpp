@@ -49,7 +49,7 @@ class WebPageBrowserTest : public ::testing::Test {
                                                    ? static_cast<pages::PageCommandObject&>(ct)
                                                    : form;
             std::string name(entry.name);
-            object.Bind(name, [this, name](int argument) {
+            pages::BindCommand(object, name, [this, name](int argument) {
                 calls.push_back(name + "(" + std::to_string(argument) + ")");
             });
         }
@@ -63,7 +63,8 @@ class WebPageBrowserTest : public ::testing::Test {
 
     QWebEngineView view;
     WebPageBrowser browser{view};
-    pages::HyperApp host;
+    log::Log log;  // stderr
+    pages::HyperApp host{log};
     pages::Classhtml ct;
     pages::HAFormHandler form{host};
     std::vector<std::string> calls;
@@ -126,11 +127,11 @@ TEST_F(WebPageBrowserTest, TwoCommandClicksArriveBothInOrder) {
         "<textarea name='ID_9_3'>x</textarea></form></table></body></html>";
     browser.WritePage(page);
     // The first command finishes before the second begins.
-    ct.Bind("getth", [this](int n) {
+    pages::BindCommand(ct, "getth", [this](int n) {
         calls.push_back("getth(" + std::to_string(n) + ")");
         ct.PendingQuestionNumber = n;
     });
-    ct.Bind("geta2", [this](int n) {
+    pages::BindCommand(ct, "geta2", [this](int n) {
         calls.push_back("geta2(" + std::to_string(n) + ") after " +
                         std::to_string(ct.PendingQuestionNumber.value_or(-1)));
     });
@@ -174,7 +175,7 @@ TEST_F(WebPageBrowserTest, CommandsMayReadTheirPageButNotAnOldOne) {
         "<div id=txzt_z5 style='display:none'>,,,5</div>"
         "<a id=go href='happ://ct.geta(5)'>go</a><a id=next href='happ://ct.getb(5)'>next</a>");
     std::vector<std::string> seen;
-    ct.Bind("geta", [&](int) {
+    pages::BindCommand(ct, "geta", [&](int) {
         seen.push_back(browser.ElementText("txzt_z5").value_or("?"));
         browser.WritePage("<p id=p>重画</p>");  // the command renders a new page
     });
@@ -431,7 +432,7 @@ TEST_F(WebPageBrowserTest, CommandsWaitUntilTheProgramsOwnReadsAndLoadsEnd) {
     browser.WritePage("<a id=b href='happ://ct.getb(1)'>B</a><span id=s>x</span>");
     bool waiting = false;
     int ranWhileWaiting = 0;
-    ct.Bind("getb", [&](int n) {
+    pages::BindCommand(ct, "getb", [&](int n) {
         ranWhileWaiting += waiting;
         calls.push_back("getb(" + std::to_string(n) + ")");
     });

@@ -42,7 +42,8 @@ class AnswerCaptureTest : public PagesTest {
             host.MainIE_Sink_BeforeNavigate2("happ://" + command);
         }
         browser::HeadlessBrowser page;
-        pages::HyperApp host;
+        log::Log log;  // stderr
+        pages::HyperApp host{log};
         pages::Classhtml ct;
         pages::HAFormHandler txta{host};
     };

@@ -46,7 +46,7 @@ class KindSettingsPagesTest : public PapersTest {
     }
 
     HeadlessBrowser Webtx, Webtxfz;
-    pages::HyperApp kindsHost, pointsHost;
+    pages::HyperApp kindsHost{ctx.log}, pointsHost{ctx.log};
     pages::Classhtml kindsCt, pointsCt;
 };
 

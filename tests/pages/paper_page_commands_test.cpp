@@ -27,7 +27,7 @@ class PaperPageCommandsTest : public PapersTest {
     papers::MainHandIn handIn{ctx, papers::KindPoints{}, {page, history, list}};
     NoWindows windows;
     papers::PaperCommands commands{ctx, handIn, windows};
-    pages::HyperApp host;
+    pages::HyperApp host{ctx.log};
     pages::Classhtml ct;
 };
 

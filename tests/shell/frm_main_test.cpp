@@ -7,7 +7,7 @@
 
 #include "common/settings/ini_file.h"
 #include "papers/classified_paper.h"
-#include "shell/base/current_paper.h"
+#include "papers/current_paper.h"
 #include "shell/base/not_available.h"
 #include "shell/main_window/legacy_import_at_load.h"
 #include "shell/shell_fixture.h"

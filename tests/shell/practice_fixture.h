@@ -10,6 +10,7 @@
 #include "pages/pages_fixture.h"
 #include "papers/study_time.h"
 #include "shell/practice/frm_tklx.h"
+#include "shell/recording_dialogs.h"
 
 namespace tavlen::testing {
 
@@ -42,6 +43,7 @@ class PracticeWindowTest : public PagesTest {
                                        .script = root.script(),
                                        .check = check,
                                        .handIn = *root.handIn(),
+                                       .dialogs = dialogs,
                                        .page = webBrowser1,
                                        .versionText = "V2.91",
                                        .showMain = [this] { ++mainShown; },
@@ -67,6 +69,7 @@ class PracticeWindowTest : public PagesTest {
 
     browser::HeadlessBrowser webBrowser1;
     RecordingCheck check;
+    RecordingDialogs dialogs;
     int mainShown = 0, mainHidden = 0, closes = 0;
 };
 

@@ -7,21 +7,13 @@
 #include "papers/study_records.h"
 #include "shell/choosers/chooser_commands.h"
 #include "shell/choosers/frmselect.h"
+#include "shell/recording_dialogs.h"
 #include "shell/shell_fixture.h"
 #include "support/browser/headless_browser.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::testing {
 namespace {
-
-class RecordingDialogs : public shell::QuestionDialogs {
-  public:
-    std::vector<std::string> opened;
-    void OpenNote(int n) override { opened.push_back("pz" + std::to_string(n)); }
-    void OpenFeedback(int n) override { opened.push_back("fk" + std::to_string(n)); }
-    void OpenRating(int n) override { opened.push_back("xj" + std::to_string(n)); }
-    void OpenStudyProgress(int i) override { opened.push_back("jd" + std::to_string(i)); }
-};
 
 class QuestionChooserTest : public ShellTest {
   protected:
@@ -99,7 +91,7 @@ TEST_F(QuestionChooserTest, DescriptionsFollowTheKindRules) {
 }
 
 TEST_F(QuestionChooserTest, PageNumbersOutsideTheSheetAreDropped) {
-    pages::HyperApp host;
+    pages::HyperApp host{ctx.log};
     pages::Classhtml ct;
     ASSERT_TRUE(host.Init(list));
     host.AddObject("CT", ct);
@@ -129,7 +121,7 @@ TEST_F(QuestionChooserTest, PageNumbersOutsideTheSheetAreDropped) {
 TEST_F(QuestionChooserTest, TheExamChooserSendsItsOwnCommands) {
     shell::QuestionChooser frmbj{ctx,  display,     bank.codec(),
                                  list, description, shell::ChooserKind::Exam};
-    pages::HyperApp host;
+    pages::HyperApp host{ctx.log};
     pages::Classhtml ct;
     ASSERT_TRUE(host.Init(list));
     host.AddObject("CT", ct);
@@ -157,7 +149,7 @@ TEST_F(QuestionChooserTest, TheExamChooserSendsItsOwnCommands) {
 }
 
 TEST_F(QuestionChooserTest, DialogCommandsTakeOnlyQuestionsOfThePaper) {
-    pages::HyperApp host;
+    pages::HyperApp host{ctx.log};
     pages::Classhtml ct;
     ASSERT_TRUE(host.Init(list));
     host.AddObject("CT", ct);

@@ -17,8 +17,9 @@ QString Utf(const std::string& s) {
 
 }  // namespace
 
-PaperChooserDialog::PaperChooserDialog(papers::PapersContext& ctx, QWidget* parent)
-    : QDialog(parent), chooser_(ctx) {
+PaperChooserDialog::PaperChooserDialog(papers::PapersContext& ctx,
+                                       std::function<void()> showPaperManagement, QWidget* parent)
+    : QDialog(parent), chooser_(ctx), showPaperManagement_(std::move(showPaperManagement)) {
     setObjectName(QStringLiteral("Frmts"));
     setWindowTitle(QStringLiteral("选择试卷    "));
     setModal(true);
@@ -47,9 +48,12 @@ PaperChooserDialog::PaperChooserDialog(papers::PapersContext& ctx, QWidget* pare
         if (chooser_.trv_Click(item->data(0, Qt::UserRole).toString().toStdString())) accept();
     });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    // Nothing is chosen; the paper management is the main window's, reached from there.
+    // Nothing is chosen: the window hides, the main window shows its paper management, and
+    // the window goes.
     connect(management, &QPushButton::clicked, this, [this] {
         chooser_.XPButton3_Click();
+        hide();
+        showPaperManagement_();
         reject();
     });
 }

@@ -3,6 +3,7 @@
 // PaperChooser's; this view shows the tree and forwards the clicks. A chapter chosen becomes
 // the current paper and hides the window; PaperViewCurrent tells the caller whether one was.
 #include <QDialog>
+#include <functional>
 
 #include "shell/choosers/paper_chooser.h"
 
@@ -14,7 +15,9 @@ namespace tavlen::app {
 class PaperChooserDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit PaperChooserDialog(papers::PapersContext& ctx, QWidget* parent = nullptr);
+    // showPaperManagement: the main window's settings frame, for "试卷管理".
+    PaperChooserDialog(papers::PapersContext& ctx, std::function<void()> showPaperManagement,
+                       QWidget* parent = nullptr);
 
     // Loads the chooser and shows it modally; PaperViewCurrent is false afterwards when a new
     // paper is current.
@@ -24,6 +27,7 @@ class PaperChooserDialog : public QDialog {
     void ShowTree();
 
     shell::PaperChooser chooser_;
+    std::function<void()> showPaperManagement_;
     QTreeWidget* trv_ = nullptr;
     QLabel* hint_ = nullptr;  // RLabel1
 };

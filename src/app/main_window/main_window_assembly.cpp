@@ -19,6 +19,7 @@
 #include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
 #include "pages/kind_settings_pages.h"
+#include "papers/exam_clock.h"
 #include "papers/question_id.h"
 #include "shell/base/not_available.h"
 #include "shell/choosers/chooser_commands.h"
@@ -98,7 +99,11 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     exam.candidateInfo = [this](QWidget* over) { records_->OpenCandidateInfo(over); };
     exam.ratingDialog = [this](int n) { records_->OpenRating(n); };
     exam.answerPopup = [this](int) { records_->OpenAnswerExplanation(simExam_->window()); };
-    exam.paperChooser = [this] { PaperChooserDialog(ctx_, simExam_->window()).Choose(); };
+    exam.paperChooser = [this] {
+        PaperChooserDialog(
+            ctx_, [this] { ShowPaperManagement(); }, simExam_->window())
+            .Choose();
+    };
     exam.calculator = [this](QWidget* over) {
         if (!newCalculator_) return ctx_.prompt.Message(shell::kNotAvailableYet);
         newCalculator_(over)->exec();
@@ -232,11 +237,7 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
     if (dialog == shell::Dialog::DisplaySettings) {
         displayDialog_().exec();
     } else if (dialog == shell::Dialog::QuestionChooser) {
-        // Loaded anew for each use.
-        frmbj2_ = std::make_unique<QuestionChooserDialog>(ctx_, core_.display(), core_.codec(),
-                                                          view_.get());
-        frmbj2_->Open();
-        frmbj2_.reset();
+        OpenQuestionChooser(view_.get());
     } else if (dialog == shell::Dialog::RecentPapers) {
         records_->OpenRecentPapers();
     } else if (dialog == shell::Dialog::Rating) {
@@ -255,6 +256,26 @@ void MainWindowAssembly::OpenDialog(shell::Dialog dialog) {
     view_->Redraw();
     frm_.Form_Activate();
     view_->Redraw();
+}
+
+void MainWindowAssembly::ShowPaperManagement() {
+    frm_.ShowPaperManagement();
+    view_->Redraw();
+}
+
+void MainWindowAssembly::OpenQuestionChooser(QWidget* over) {
+    // Loaded anew for each use.
+    frmbj2_ = std::make_unique<QuestionChooserDialog>(ctx_, core_.display(), core_.codec(), over);
+    frmbj2_->ShowRemaining(ChooserRemaining());
+    frmbj2_->Open();
+    frmbj2_.reset();
+}
+
+QString MainWindowAssembly::ChooserRemaining() const {
+    // Counted from the review window's start while it is loaded, else the main test's own.
+    if (review_ && review_->controller().common().loaded())
+        return QString::fromStdString(review_->controller().common().RemainingText());
+    return QString::fromStdString(papers::MainTestRemainingText(ctx_.session));
 }
 
 void MainWindowAssembly::ShowQuestion(int n) {
@@ -281,8 +302,7 @@ void MainWindowAssembly::ClockTicked(const papers::TestSession& session) {
     view_->Redraw();
     if (review_) review_->ClockTicked();
     simExam_->ClockTicked(session);
-    if (frmbj2_ && session.questionChooserOpen)
-        frmbj2_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
+    if (frmbj2_ && session.questionChooserOpen) frmbj2_->ShowRemaining(ChooserRemaining());
 }
 
 void MainWindowAssembly::CloseExamDialogs() {
@@ -358,7 +378,8 @@ void MainWindowAssembly::OpenPractice() {
                  QWidget* parent = practice_ ? static_cast<QWidget*>(practice_.data())
                                              : static_cast<QWidget*>(view_.get());
                  newCalculator_(parent)->exec();
-             }});
+             },
+         .questionDialogs = &questionDialogs_});
     if (window->Load()) practice_ = window;
 }
 

@@ -128,6 +128,13 @@ class MainWindowAssembly : public shell::MainWindowHost,
 
     FrmMainView& view() { return *view_; }
     shell::FrmMain& frm() { return frm_; }
+    // The paper chooser's "试卷管理": the settings frame shown.
+    void ShowPaperManagement();
+    // The note, feedback, rating and progress dialogs that pages open for a question.
+    shell::QuestionDialogs& questionDialogs() { return questionDialogs_; }
+    // The hosts of the kind-settings page (Webtx) and the kind points page (Webtxfz).
+    const pages::HyperApp& webtxHost() const { return hostWebtx_; }
+    const pages::HyperApp& webtxfzHost() const { return hostWebtxfz_; }
     shell::PaperTreeController& tree() { return treeCtl_; }
     shell::MainWindowState& state() { return state_; }
     papers::PaperPanel& panel() { return panel_; }
@@ -171,6 +178,10 @@ class MainWindowAssembly : public shell::MainWindowHost,
   private:
     void OpenPractice();
     void OpenAdvancedReview();  // main_window_review.cpp
+    // frmbj2 over `over`, its remaining time shown from the start.
+    void OpenQuestionChooser(QWidget* over);
+    // frmbj2.Label2: the remaining time of the test the chooser serves.
+    QString ChooserRemaining() const;
     void BuildRightWrongPanel();
 
     shell::CoreRoot& core_;
@@ -193,7 +204,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     shell::FrmMain frm_;
     std::unique_ptr<FrmMainView> view_;
     std::unique_ptr<WebPageBrowser> webtx_, webtxfz_, brwtkgk_;
-    pages::HyperApp hostWebtx_, hostWebtxfz_;
+    pages::HyperApp hostWebtx_{ctx_.log}, hostWebtxfz_{ctx_.log};
     TickTimer timer1_;
     std::unique_ptr<QuestionChooserDialog> frmbj2_;
     std::unique_ptr<WebPageBrowser> listBrowser_;

@@ -3,7 +3,6 @@
 #include "app/display/frmzhzt.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
-#include "app/main_window/question_chooser_dialog.h"
 #include "shell/base/not_available.h"
 
 namespace tavlen::app {
@@ -20,15 +19,13 @@ void MainWindowAssembly::OpenAdvancedReview() {
                  if (!newCalculator_) return notAvailable();
                  newCalculator_(over)->exec();
              },
-         .questionChooser =
+         .questionChooser = [this] { OpenQuestionChooser(review_.data()); },
+         .paperChooser =
              [this] {
-                 // Loaded anew for each use, over the review window.
-                 frmbj2_ = std::make_unique<QuestionChooserDialog>(ctx_, core_.display(),
-                                                                   core_.codec(), review_.data());
-                 frmbj2_->Open();
-                 frmbj2_.reset();
+                 PaperChooserDialog(
+                     ctx_, [this] { ShowPaperManagement(); }, review_.data())
+                     .Choose();
              },
-         .paperChooser = [this] { PaperChooserDialog(ctx_, review_.data()).Choose(); },
          .displayDialog = [this] { displayDialog_().exec(); },
          .note = [this](int n) { questionDialogs_.OpenNote(n); }},
         view_.get());

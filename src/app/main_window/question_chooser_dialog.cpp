@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -10,6 +11,9 @@
 #include "shell/choosers/chooser_commands.h"
 
 namespace tavlen::app {
+namespace {
+constexpr const char* kExamChooserPicture = "skin/xtcss/xtbj.jpg";
+}  // namespace
 
 QuestionChooserDialog::QuestionChooserDialog(papers::PapersContext& ctx,
                                              pages::DisplaySettings& display,
@@ -33,18 +37,34 @@ QuestionChooserDialog::QuestionChooserDialog(papers::PapersContext& ctx,
         std::make_unique<shell::QuestionChooser>(ctx, display, codec, *xtweb_, *webBrowser1_, kind);
     label2_ = new QLabel(this);
     label2_->setObjectName(QStringLiteral("Label2"));
+    QList<QLabel*> captions = {new QLabel(QStringLiteral("选择列表："), this),
+                               new QLabel(QStringLiteral("试题描述："), this),
+                               new QLabel(QStringLiteral("剩余时间："), this)};
     auto* back = new QPushButton(QStringLiteral("返　　回"), this);
     back->setObjectName(QStringLiteral("Label1"));
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    if (exam) {
+        // frmbj: a picture under everything, white texts, and "返　　回" a click area on it.
+        background_.load(
+            QString::fromStdString(ctx.appPath + "/" + std::string(kExamChooserPicture)));
+        for (QLabel* l : captions) l->setStyleSheet(QStringLiteral("color: white;"));
+        label2_->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        back->setFlat(true);
+        back->setCursor(Qt::PointingHandCursor);
+        back->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; background: transparent; border: none; "
+                           "padding: 4px 12px; }"
+                           "QPushButton:hover { text-decoration: underline; }"));
+    }
 
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("选择列表："), this));
+    left->addWidget(captions[0]);
     left->addWidget(listView_, 1);
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("试题描述："), this));
+    right->addWidget(captions[1]);
     right->addWidget(descriptionView_, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("剩余时间："), this));
+    bottom->addWidget(captions[2]);
     bottom->addWidget(label2_, 1);
     bottom->addWidget(back);
     right->addLayout(bottom);
@@ -73,6 +93,11 @@ void QuestionChooserDialog::Open() {
 
 void QuestionChooserDialog::ShowRemaining(const QString& text) {
     label2_->setText(text);
+}
+
+void QuestionChooserDialog::paintEvent(QPaintEvent* event) {
+    if (!background_.isNull()) QPainter(this).drawPixmap(rect(), background_);
+    QDialog::paintEvent(event);
 }
 
 void QuestionChooserDialog::done(int result) {

@@ -3,6 +3,7 @@
 // exam (borderless). Their list page and the description are QuestionChooser's; the pages'
 // commands reach it through the dialog's own page host.
 #include <QDialog>
+#include <QPixmap>
 #include <memory>
 
 #include "pages/host/classhtml.h"
@@ -30,18 +31,21 @@ class QuestionChooserDialog : public QDialog {
     // The remaining time (Label2), written by the exam clock.
     void ShowRemaining(const QString& text);
     WebPageBrowser& list() { return *xtweb_; }
+    const pages::HyperApp& host() const { return host_; }
 
   protected:
     void done(int result) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     papers::PapersContext& ctx_;
     QWebEngineView* listView_ = nullptr;
     QWebEngineView* descriptionView_ = nullptr;
     QLabel* label2_ = nullptr;
+    QPixmap background_;  // frmbj: stretched over the window
     std::unique_ptr<WebPageBrowser> xtweb_, webBrowser1_;
     std::unique_ptr<shell::QuestionChooser> chooser_;
-    pages::HyperApp host_;
+    pages::HyperApp host_{ctx_.log};
     pages::Classhtml ct_;
     pages::HAFormHandler txta_{host_};
     bool hostBound_ = false;

@@ -29,7 +29,7 @@ void RecordWiring::Detach(shell::QuestionDialogSlots& dialogs) {
     dialogs.rating = {};
     if (!commands_) return;
     for (const char* command : {"ctcza", "CtWzst", "czbsj", "zwmxdisp", "czsj", "zjsj"})
-        p_.core.ct().Bind(command, {});
+        pages::BindCommand(p_.core.ct(), command, {});
     commands_.reset();
 }
 

@@ -29,14 +29,20 @@ void SimExamLauncher::UnloadForTimeLimit() {
 
 void SimExamLauncher::ClockTicked(const papers::TestSession& session) {
     if (window_ && window_->loaded()) window_->ClockTicked();
-    if (frmbj_ && session.examChooserOpen)
-        frmbj_->ShowRemaining(QString::fromStdString(session.elapsedTimeText));
+    if (frmbj_ && session.examChooserOpen) frmbj_->ShowRemaining(Remaining());
+}
+
+QString SimExamLauncher::Remaining() const {
+    // djs(limit) counted from the exam window's start (labkksj).
+    if (!window_) return {};
+    return QString::fromStdString(window_->controller().common().RemainingText());
 }
 
 void SimExamLauncher::OpenQuestionChooser() {
     QuestionChooserDialog dialog(core_.context(), core_.display(), core_.codec(), window_.get(),
                                  shell::ChooserKind::Exam);
     frmbj_ = &dialog;
+    dialog.ShowRemaining(Remaining());
     dialog.Open();
     frmbj_ = nullptr;
 }

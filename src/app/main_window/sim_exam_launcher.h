@@ -37,6 +37,8 @@ class SimExamLauncher {
   private:
     // frmbj over the window, modal; its choice arrives as JumpToQuestion.
     void OpenQuestionChooser();
+    // frmbj.Label2: the exam window's remaining time.
+    QString Remaining() const;
 
     shell::CoreRoot& core_;
     SimExamServices services_;

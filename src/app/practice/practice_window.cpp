@@ -47,6 +47,7 @@ PracticeWindow::PracticeWindow(shell::CoreRoot& core, const std::string& version
         .script = core.script(),
         .check = core.questionCheck(),
         .handIn = *handIn,
+        .dialogs = *services.questionDialogs,
         .page = *page_,
         .versionText = versionText,
         .showMain = services.showMain,

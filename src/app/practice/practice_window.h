@@ -19,13 +19,14 @@ namespace tavlen::app {
 
 class WebPageBrowser;
 
-// What the window needs beside the core parts: the main window to hide and show, and the
-// two dialogs of its buttons.
+// What the window needs beside the core parts: the main window to hide and show, the two
+// dialogs of its buttons and the dialogs of the page's icon row.
 struct PracticeWindowServices {
     std::function<void()> showMain;
     std::function<void()> hideMain;
     std::function<void()> displayDialog;
     std::function<void()> calculator;
+    shell::QuestionDialogs* questionDialogs = nullptr;  // must be set
 };
 
 class PracticeWindow : public QWidget {

@@ -36,7 +36,7 @@ Frmxxjd::Frmxxjd(StudyProgressParts parts, QWidget* parent)
     // Without the host the subject buttons do nothing; the report still shows.
     if (host_.Init(*brwjd_)) {
         host_.AddObject("ct", ct_);
-        ct_.Bind("kmjd", [this](int i) { kmjd(i); });
+        pages::BindCommand(ct_, "kmjd", [this](int i) { kmjd(i); });
     }
     window_.Form_Load();
     Redraw();

@@ -41,6 +41,7 @@ class Frmxxjd : public QDialog {
     void kmjd(int i);
     const shell::StudyProgressWindow& report() const { return window_; }
     WebPageBrowser& brwjd() { return *brwjd_; }
+    const pages::HyperApp& host() const { return host_; }
 
   private:
     void Timer1_Timer();
@@ -53,7 +54,7 @@ class Frmxxjd : public QDialog {
     QWebEngineView* view_ = nullptr;
     QProgressBar* progressBar1_ = nullptr;
     std::unique_ptr<WebPageBrowser> brwjd_;
-    pages::HyperApp host_;
+    pages::HyperApp host_{log_};
     pages::Classhtml ct_;
     QTimer timer1_;
     std::string shownPage_;

@@ -13,7 +13,7 @@ namespace tavlen::app {
 
 FrmzjsjDialog::FrmzjsjDialog(papers::PapersContext& ctx, papers::MainHandIn& handIn,
                              classSql& serverWorkSql, const std::string& subject, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), host_(ctx.log) {
     setObjectName(QStringLiteral("frmzjsj"));
     setWindowTitle(QStringLiteral("最近做过的试卷        "));
     setModal(true);
@@ -50,7 +50,7 @@ FrmzjsjDialog::FrmzjsjDialog(papers::PapersContext& ctx, papers::MainHandIn& han
         host_.AddObject("CT", ct_);
         host_.AddObject("txta", txta_);
         // The list page sends only zjsj(n).
-        ct_.Bind("zjsj", [this](int n) {
+        pages::BindCommand(ct_, "zjsj", [this](int n) {
             frm_->zjsj(n);
             Redraw();
         });

@@ -29,6 +29,7 @@ class FrmzjsjDialog : public QDialog, public online::SyncProgress {
     // Loads the list and shows the dialog modally; a chosen paper is in the session afterwards.
     void Open();
     WebPageBrowser& list() { return *xtweb_; }
+    const pages::HyperApp& host() const { return host_; }
 
     // ---- SyncProgress ----
     void Show(int max) override;

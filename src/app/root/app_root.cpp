@@ -84,6 +84,9 @@ PracticeWindow* AppRoot::OpenPractice(const PracticeWindowServices& services) {
     if (!core_.handIn()) return nullptr;
     PracticeWindowServices wired = services;
     if (!wired.displayDialog) wired.displayDialog = [this] { displayDialog().exec(); };
+    if (!wired.questionDialogs && mainWindow_)
+        wired.questionDialogs = &mainWindow_->questionDialogs();
+    if (!wired.questionDialogs) return nullptr;
     auto* window = new PracticeWindow(core_, edition_.VersionText, wired);
     if (!window->Load()) return nullptr;
     practice_ = window;

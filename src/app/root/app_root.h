@@ -113,7 +113,8 @@ class AppRoot {
     bool ReopenDatabases();
     // frmTkLx: the practice window on the current paper, modeless, shown. An open one is
     // brought to the front. nullptr when it is not shown: a paper without questions (the
-    // message is shown), or the main window's parts are not attached yet.
+    // message is shown), or the main window's parts are not attached yet. Without dialogs in
+    // services the main window's question dialogs serve the page's icon row.
     PracticeWindow* OpenPractice(const PracticeWindowServices& services);
     PracticeWindow* practiceWindow() const { return practice_; }
     // The main window is shown and its first page has loaded.

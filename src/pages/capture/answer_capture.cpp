@@ -320,34 +320,34 @@ std::string AnswerCapture::BuildSegmentsFont(const std::string& text) {
 // ---- binding ----
 
 void BindAnswerCapture(Classhtml& ct, AnswerCapture& c) {
-    ct.Bind("geta", [&c](int a) { c.Geta(a); });
-    ct.Bind("getb", [&c](int a) { c.Getb(a); });
-    ct.Bind("getc", [&c](int a) { c.Getc(a); });
-    ct.Bind("getd", [&c](int a) { c.Getd(a); });
-    ct.Bind("gete", [&c](int a) { c.Gete(a); });
-    ct.Bind("getcombo", [&c](int a) { c.getcombo(a); });
-    ct.Bind("getabfz", [&c](int a) { c.Getabfz(a); });
-    ct.Bind("getziti_xh", [&ct](int a) { ct.PendingSubQuestion = a; });
-    ct.Bind("getziti", [&c, &ct](int a) { c.Getziti(ct, a); });
-    ct.Bind("getcombo_fz", [&c](int a) { c.getcombo_fz(a); });
-    ct.Bind("getth", [&ct](int a) { ct.PendingQuestionNumber = a; });
+    pages::BindCommand(ct, "geta", [&c](int a) { c.Geta(a); });
+    pages::BindCommand(ct, "getb", [&c](int a) { c.Getb(a); });
+    pages::BindCommand(ct, "getc", [&c](int a) { c.Getc(a); });
+    pages::BindCommand(ct, "getd", [&c](int a) { c.Getd(a); });
+    pages::BindCommand(ct, "gete", [&c](int a) { c.Gete(a); });
+    pages::BindCommand(ct, "getcombo", [&c](int a) { c.getcombo(a); });
+    pages::BindCommand(ct, "getabfz", [&c](int a) { c.Getabfz(a); });
+    pages::BindCommand(ct, "getziti_xh", [&ct](int a) { ct.PendingSubQuestion = a; });
+    pages::BindCommand(ct, "getziti", [&c, &ct](int a) { c.Getziti(ct, a); });
+    pages::BindCommand(ct, "getcombo_fz", [&c](int a) { c.getcombo_fz(a); });
+    pages::BindCommand(ct, "getth", [&ct](int a) { ct.PendingQuestionNumber = a; });
     for (char letter : {'a', 'b', 'c', 'd', 'e'}) {
         std::string name = std::string("get") + letter + "2";
         char upper = static_cast<char>(letter - 'a' + 'A');
-        ct.Bind(name, [&c, &ct, upper](int a) { c.PracticeOption(ct, upper, a); });
+        pages::BindCommand(ct, name, [&c, &ct, upper](int a) { c.PracticeOption(ct, upper, a); });
     }
-    ct.Bind("getcombo2", [&c, &ct](int a) { c.getcombo2(ct, a); });
-    ct.Bind("Getjd_tklx", [&c](int a) { c.Getjd_tklx(a); });
-    ct.Bind("ztxhlx", [&ct](int a) { ct.PendingGroupItem = a; });
-    ct.Bind("Getjd_zt_tklx", [&c, &ct](int a) { c.Getjd_zt_tklx(ct, a); });
+    pages::BindCommand(ct, "getcombo2", [&c, &ct](int a) { c.getcombo2(ct, a); });
+    pages::BindCommand(ct, "Getjd_tklx", [&c](int a) { c.Getjd_tklx(a); });
+    pages::BindCommand(ct, "ztxhlx", [&ct](int a) { ct.PendingGroupItem = a; });
+    pages::BindCommand(ct, "Getjd_zt_tklx", [&c, &ct](int a) { c.Getjd_zt_tklx(ct, a); });
 }
 
 void BindAnswerCapture(HAFormHandler& txta, AnswerCapture& c) {
-    txta.Bind("Getjd", [&c](int a) { c.Getjd(a); });
-    txta.Bind("Getjd_fz", [&c](int a) { c.Getjd_fz(a); });
-    txta.Bind("ztxh", [&txta](int a) { txta.PendingGroupItem = a; });
-    txta.Bind("Getjd_zt", [&c, &txta](int a) { c.Getjd_zt(txta, a); });
-    txta.Bind("Getjd_zt_A3", [&c, &txta](int a) { c.Getjd_zt_A3(txta, a); });
+    pages::BindCommand(txta, "Getjd", [&c](int a) { c.Getjd(a); });
+    pages::BindCommand(txta, "Getjd_fz", [&c](int a) { c.Getjd_fz(a); });
+    pages::BindCommand(txta, "ztxh", [&txta](int a) { txta.PendingGroupItem = a; });
+    pages::BindCommand(txta, "Getjd_zt", [&c, &txta](int a) { c.Getjd_zt(txta, a); });
+    pages::BindCommand(txta, "Getjd_zt_A3", [&c, &txta](int a) { c.Getjd_zt_A3(txta, a); });
 }
 
 }  // namespace tavlen::pages

@@ -45,9 +45,9 @@ void DisplayCommands::jmfafz() {
 }
 
 void BindDisplayCommands(Classhtml& ct, DisplayCommands& commands) {
-    ct.Bind("ct", [&commands](int) { commands.ct(); });
-    ct.Bind("ct2", [&commands](int) { commands.ct2(); });
-    ct.Bind("jmfa1", [&commands](int) { commands.jmfa1(); });
+    pages::BindCommand(ct, "ct", [&commands](int) { commands.ct(); });
+    pages::BindCommand(ct, "ct2", [&commands](int) { commands.ct2(); });
+    pages::BindCommand(ct, "jmfa1", [&commands](int) { commands.jmfa1(); });
 }
 
 }  // namespace tavlen::pages

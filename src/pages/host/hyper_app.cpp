@@ -1,7 +1,6 @@
 #include "pages/host/hyper_app.h"
 
 #include <exception>
-#include <iostream>
 
 #include "pages/host/page_command_url.h"
 #include "platform/browser/ascii_case.h"
@@ -42,21 +41,40 @@ bool HyperApp::MainIE_Sink_BeforeNavigate2(const std::string& url) {
 }
 
 void HyperApp::Dispatch(const std::string& commandText) {
+    // A dropped command changes nothing on the page; the log says why.
+    auto drop = [&](const char* why) {
+        log_.Write("page command dropped", commandText + ": " + why);
+    };
     auto parsed = ParsePageCommandText(commandText);
-    if (!parsed) return;
+    if (!parsed) return drop("malformed");
     auto found = registry_.find(browser::AsciiLower(parsed->object));
-    if (found == registry_.end()) return;
+    if (found == registry_.end()) return drop("no such object in this window");
     PageCommandObject& object = *found->second;
     const PageCommandSpec* entry = FindPageCommand(object.kind(), parsed->command);
-    if (!entry || entry->takesInteger != parsed->argument.has_value()) return;
+    if (!entry) return drop("not a command of this object");
+    if (entry->takesInteger != parsed->argument.has_value()) return drop("wrong argument");
     try {
-        object.Run(entry->name, parsed->argument.value_or(0));
+        if (!object.Run(entry->name, parsed->argument.value_or(0)))
+            drop("not bound in this window");
     } catch (const std::exception& e) {
         // The page stays as it is; the program goes on.
-        std::cerr << "page command " << commandText << " failed: " << e.what() << '\n';
+        log_.Write("page command failed", commandText + ": " + e.what());
     } catch (...) {
-        std::cerr << "page command " << commandText << " failed\n";
+        log_.Write("page command failed", commandText);
     }
+}
+
+std::vector<std::string> HyperApp::UnboundCommands(unsigned pages) const {
+    std::vector<std::string> unbound;
+    for (const PageCommandSpec& entry : PageCommandTable()) {
+        if ((entry.sentBy & pages) == 0) continue;
+        const char* objectName = entry.object == CommandObjectKind::kClasshtml ? "ct" : "txta";
+        auto found = registry_.find(objectName);
+        const bool bound = found != registry_.end() && found->second->kind() == entry.object &&
+                           found->second->IsBound(entry.name);
+        if (!bound) unbound.push_back(std::string(objectName) + "." + std::string(entry.name));
+    }
+    return unbound;
 }
 
 std::string HyperApp::GetTextValue(int formIndex, const std::string& name) const {

@@ -7,15 +7,18 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pages/host/page_command_object.h"
 #include "platform/browser/page_browser.h"
+#include "platform/log/log.h"
 
 namespace tavlen::pages {
 
 class HyperApp {
   public:
-    HyperApp() = default;
+    // Commands that are dropped, and callbacks that fail, are written to log.
+    explicit HyperApp(log::Log& log) : log_(log) {}
     ~HyperApp();
     HyperApp(const HyperApp&) = delete;
     HyperApp& operator=(const HyperApp&) = delete;
@@ -42,9 +45,14 @@ class HyperApp {
 
     browser::PageBrowser* browser() const { return browser_; }
 
+    // The commands that the pages of `pages` (PageKind bits) send and this host would drop,
+    // as "ct.Getfk": no object of their kind is registered, or nothing is bound to them.
+    std::vector<std::string> UnboundCommands(unsigned pages) const;
+
   private:
     void Dispatch(const std::string& commandText);
 
+    log::Log& log_;
     browser::PageBrowser* browser_ = nullptr;
     std::map<std::string, PageCommandObject*> registry_;  // lower-case name -> object
 };

@@ -1,5 +1,8 @@
 #include "pages/host/page_command_object.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace tavlen::pages {
 
 bool PageCommandObject::Bind(std::string_view command, PageCommandHandler handler) {
@@ -27,6 +30,11 @@ bool PageCommandObject::Run(std::string_view command, int argument) {
     PageCommandHandler handler = it->second;
     handler(argument);
     return true;
+}
+
+void BindCommand(PageCommandObject& object, std::string_view command, PageCommandHandler handler) {
+    if (!object.Bind(command, std::move(handler)))
+        throw std::logic_error("no page command " + std::string(command) + " for this object");
 }
 
 }  // namespace tavlen::pages

@@ -23,7 +23,7 @@ class PageCommandObject {
 
     // Binds (or, with an empty handler, unbinds) a command of this object's part of the table;
     // false for a name the table does not give this object.
-    bool Bind(std::string_view command, PageCommandHandler handler);
+    [[nodiscard]] bool Bind(std::string_view command, PageCommandHandler handler);
     bool IsBound(std::string_view command) const;
     // Runs the handler bound to the command; false when the name is not in the table or
     // nothing is bound.
@@ -33,5 +33,9 @@ class PageCommandObject {
     CommandObjectKind kind_;
     std::map<const PageCommandSpec*, PageCommandHandler> handlers_;
 };
+
+// Bind for the program's own command names: a name the table does not give the object is a
+// fault of the program, thrown as std::logic_error so that it cannot pass unnoticed.
+void BindCommand(PageCommandObject& object, std::string_view command, PageCommandHandler handler);
 
 }  // namespace tavlen::pages

@@ -9,8 +9,8 @@ namespace tavlen::shell {
 void BindQuestionChooserCommands(pages::Classhtml& ct, QuestionChooser& chooser,
                                  std::function<void()> close) {
     const ChooserCommandNames names = CommandNames(chooser.kind());
-    ct.Bind(names.describe, [&chooser](int n) { chooser.thxx2(n); });
-    ct.Bind(names.choose, [&chooser, close = std::move(close)](int n) {
+    pages::BindCommand(ct, names.describe, [&chooser](int n) { chooser.thxx2(n); });
+    pages::BindCommand(ct, names.choose, [&chooser, close = std::move(close)](int n) {
         if (chooser.xtjr2(n)) close();
     });
 }
@@ -19,23 +19,23 @@ void BindQuestionDialogCommands(pages::Classhtml& ct, papers::PapersContext& ctx
                                 QuestionDialogs& dialogs) {
     auto& s = ctx.session;
     auto inPaper = [&s](int n) { return n >= 1 && n <= s.QuestionArraySize(); };
-    ct.Bind("Getbj", [&ctx, inPaper](int n) {
+    pages::BindCommand(ct, "Getbj", [&ctx, inPaper](int n) {
         if (!inPaper(n)) return;
         (void)ui::ReportFailure(ctx.prompt, ctx.log, frmMain::ZjsjUpdateBj(ctx, n),
                                 papers::kTrackFailedMessage);
     });
-    ct.Bind("Getpz", [&dialogs, inPaper](int n) {
+    pages::BindCommand(ct, "Getpz", [&dialogs, inPaper](int n) {
         if (inPaper(n)) dialogs.OpenNote(n);
     });
-    ct.Bind("Getfk", [&dialogs, inPaper](int n) {
+    pages::BindCommand(ct, "Getfk", [&dialogs, inPaper](int n) {
         if (inPaper(n)) dialogs.OpenFeedback(n);
     });
     for (const char* rating : {"xjstlx", "jhstlx"}) {
-        ct.Bind(rating, [&dialogs, inPaper](int n) {
+        pages::BindCommand(ct, rating, [&dialogs, inPaper](int n) {
             if (inPaper(n)) dialogs.OpenRating(n);
         });
     }
-    ct.Bind("kmjd", [&dialogs, &s](int i) {
+    pages::BindCommand(ct, "kmjd", [&dialogs, &s](int i) {
         if (i >= 0 && i < static_cast<int>(s.subjects.size())) dialogs.OpenStudyProgress(i);
     });
 }

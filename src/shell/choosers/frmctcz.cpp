@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "papers/criteria_paper.h"
+#include "papers/current_paper.h"
 #include "papers/paper_commands.h"
 #include "papers/test_run.h"
 #include "platform/ui/failure_report.h"
-#include "shell/base/current_paper.h"
 
 namespace tavlen::shell {
 void Frmctcz::Form_Load(const std::string& mainSubject) {

@@ -2,7 +2,7 @@
 
 #include "common/database/bank_lists.h"
 #include "papers/classified_paper.h"
-#include "shell/base/current_paper.h"
+#include "papers/current_paper.h"
 #include "shell/paper_tree/paper_tree.h"
 
 namespace tavlen::shell {

@@ -54,6 +54,17 @@ void FrmMain::ShowFrame(int frame) {
     p_.state.shownFrame = frame;
 }
 
+void FrmMain::NavigateVendorStrips() {
+    const std::string& server = p_.edition.MainServerUrl;
+    p_.host.Navigate("WebBrowser5", server + "/softini/rvglhome/downsoft.html");
+    p_.host.Navigate("WebBrowser4", server + "/softini/rvglhome/sjgg.html");
+}
+
+void FrmMain::ShowPaperManagement() {
+    ShowFrame(2);
+    NavigateVendorStrips();
+}
+
 void FrmMain::tabcmd_Click(int index) {
     if (index < 0 || index >= kTabCount) return;
     auto& s = p_.ctx.session;
@@ -67,8 +78,7 @@ void FrmMain::tabcmd_Click(int index) {
             break;
         case 2:
             p_.panel.subject = p_.state.subjectText;
-            p_.host.Navigate("WebBrowser5", server + "/softini/rvglhome/downsoft.html");
-            p_.host.Navigate("WebBrowser4", server + "/softini/rvglhome/sjgg.html");
+            NavigateVendorStrips();
             p_.host.WriteTabPage(TabPage::Settings);
             break;
         case 3:

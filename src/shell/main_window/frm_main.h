@@ -44,6 +44,9 @@ class FrmMain {
     bool Form_Load(const std::string& loginCaption);
     // tabcmd_Click(index); an index outside 0..9 does nothing.
     void tabcmd_Click(int index);
+    // The paper chooser's "试卷管理": the settings frame with its two vendor strips, without the
+    // rest of tab 2.
+    void ShowPaperManagement();
     // Form_Activate: after a dialog closed or the window came to the front.
     void Form_Activate();
     // Form_Resize: the remembered size is kept in the normal state; gives the size to apply.
@@ -77,6 +80,7 @@ class FrmMain {
   private:
     void Lx_Disp();
     void ShowFrame(int frame);
+    void NavigateVendorStrips();  // WebBrowser5 and WebBrowser4 of the settings frame
     bool Available(Dialog dialog);
 
     MainWindowParts p_;

@@ -4,9 +4,9 @@
 
 #include "common/settings/ini_file.h"
 #include "papers/classified_paper.h"
+#include "papers/current_paper.h"
 #include "papers/exam_clock.h"
 #include "papers/test_run.h"
-#include "shell/base/current_paper.h"
 #include "shell/base/not_available.h"
 
 namespace tavlen::shell {

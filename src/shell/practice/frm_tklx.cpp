@@ -5,6 +5,7 @@
 #include "pages/keypad/saved_keypad_option.h"
 #include "papers/classified_paper.h"
 #include "papers/composition.h"
+#include "papers/current_paper.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
@@ -36,6 +37,8 @@ bool FrmTkLx::Form_Load() {
     }
     host_.AddObject("CT", ct_);
     pages::BindAnswerCapture(ct_, p_.capture);
+    // The icon row of every question: mark, note, feedback and ratings.
+    BindQuestionDialogCommands(ct_, p_.ctx, p_.dialogs);
     p_.capture.SetPracticePage(&p_.page);
     loaded_ = true;
     s.practiceWindowOpen = true;
@@ -118,9 +121,9 @@ void FrmTkLx::trv_Click(const std::string& key) {
         return;
     }
     const std::string previous = s.paperKey;
-    s.paperKey = paper;
+    frmMain::SetCurrentPaper(p_.ctx, paper);
     s.questionSubject = state_.subject;
-    if (!ksks()) s.paperKey = previous;
+    if (!ksks()) frmMain::SetCurrentPaper(p_.ctx, previous);
 }
 
 bool FrmTkLx::ksks() {

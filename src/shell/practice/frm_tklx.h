@@ -18,6 +18,7 @@
 #include "papers/hand_in.h"
 #include "papers/papers_context.h"
 #include "platform/browser/page_browser.h"
+#include "shell/choosers/chooser_commands.h"
 #include "shell/practice/practice_tree.h"
 
 namespace tavlen::shell {
@@ -47,6 +48,7 @@ struct PracticeWindowParts {
     pages::PageScript& script;
     pages::QuestionCheck& check;
     papers::MainHandIn& handIn;           // the main window's result pages
+    QuestionDialogs& dialogs;             // note, feedback and rating dialogs of the icon row
     browser::PageBrowser& page;           // WebBrowser1
     std::string versionText;              // VersionText
     std::function<void()> showMain;       // the main window shown again
@@ -101,7 +103,7 @@ class FrmTkLx {
     PracticeWindowState state_;
     pages::PracticeState practice_;
     pages::PracticePage renderer_;
-    pages::HyperApp host_;
+    pages::HyperApp host_{p_.ctx.log};
     pages::Classhtml ct_;
     bool loaded_ = false;
 };

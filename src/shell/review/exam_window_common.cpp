@@ -152,6 +152,12 @@ void ExamWindowCommon::ClockTicked() {
         papers::RemainingTimeText(*start_, NumericValue(s.timeLimitText), ctx_.clock.Now());
 }
 
+std::string ExamWindowCommon::RemainingText() const {
+    if (!start_) return "";
+    return papers::RemainingTimeText(*start_, NumericValue(ctx_.session.timeLimitText),
+                                     ctx_.clock.Now());
+}
+
 void ExamWindowCommon::ToggleMark(int n, bool clearSheetMark) {
     papers::TestSession& s = ctx_.session;
     std::string mark;

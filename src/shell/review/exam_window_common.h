@@ -120,6 +120,9 @@ class ExamWindowCommon {
     void TestStarted();
     // The exam clock's tick: labyysj and labsysj, only while a test runs.
     void ClockTicked();
+    // djs(limit) counted from labkksj, as the question chooser over the window shows it; empty
+    // before the window has a start time.
+    std::string RemainingText() const;
 
     void SmartNetXpButton4_Click();  // "未标记"
     void buttred_Click();            // "已标记"

@@ -114,7 +114,7 @@ class FrmfzA3 {
     ReviewWindowServices services_;
     ReviewWindowState state_;
     pages::ReviewPage renderer_;
-    pages::HyperApp host_;
+    pages::HyperApp host_{ctx_.log};
     pages::Classhtml ct_;
     pages::HAFormHandler txta_{host_};
     ExamWindowCommon common_;

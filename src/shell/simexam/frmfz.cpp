@@ -8,6 +8,7 @@
 #include "pages/page_writers.h"
 #include "pages/question_kinds.h"
 #include "papers/answer_store.h"
+#include "papers/current_paper.h"
 #include "papers/judge_answer.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
@@ -334,17 +335,17 @@ void Frmfz::buttks() {
     s.paperViewCurrent = true;
     if (p_.paperChooser) p_.paperChooser();
     if (s.paperViewCurrent) {
-        s.paperKey = before;
+        frmMain::SetCurrentPaper(p_.ctx, before);
         return;
     }
     // The window answers choice and true/false questions only, whichever way a paper comes.
     if (PaperHasCompoundKind(p_.ctx.work(), s.paperKey)) {
-        s.paperKey = before;
+        frmMain::SetCurrentPaper(p_.ctx, before);
         p_.ctx.prompt.Message(kCompoundNotSupported);
         return;
     }
     if (!StartOnPaper()) {
-        s.paperKey = before;
+        frmMain::SetCurrentPaper(p_.ctx, before);
         p_.ctx.prompt.Message(kMenuStartFailed, kMenuStartFailedTitle);
     }
 }

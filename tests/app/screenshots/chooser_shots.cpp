@@ -6,7 +6,9 @@
 
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
+#include "app/main_window/question_chooser_dialog.h"
 #include "app/screenshots/shooter.h"
+#include "papers/test_run.h"
 
 namespace tavlen::screenshots {
 namespace {
@@ -65,6 +67,18 @@ void ChooserShots(Shooter& s) {
     w->tree().trv_Click(root);
     if (!state.shot()) s.Fail("the practice-state chooser did not show");
     w->view().Redraw();
+
+    // frmbj, the simulated exam's question chooser, over the current paper with question 1
+    // marked.
+    auto& core = s.root().core();
+    if (core.session().paperKey.empty()) return;
+    (void)frmMain::ZjsjUpdateBj(core.context(), 1);
+    app::QuestionChooserDialog frmbj(core.context(), core.display(), core.codec(), &w->view(),
+                                     shell::ChooserKind::Exam);
+    frmbj.ShowRemaining(QStringLiteral("1小时59分12秒"));
+    DialogShot exam(s, "frmbj", "chooser_exam_question");
+    frmbj.Open();
+    if (!exam.shot()) s.Fail("the exam question chooser did not show");
 }
 
 }  // namespace tavlen::screenshots

@@ -61,6 +61,10 @@ void SettingsInfoShots(Shooter& s) {
     click("tabcmd(6)");
     s.Settle(1200);
     s.Save(view, "info_guide");
+
+    click("tabcmd(9)");
+    s.Settle(1500);
+    s.Save(view, "info_help");
 }
 
 }  // namespace tavlen::screenshots

@@ -179,6 +179,18 @@ class MainWindowGuiTest : public DemoMainWindowTest {
         return chose;
     }
 
+    // While `timer` runs, a mode chooser that shows is answered with `button`; `chose` tells
+    // whether one was.
+    void AnswerModeChooser(QTimer& timer, bool& chose, const char* button = "Command1(0)") {
+        QObject::connect(&timer, &QTimer::timeout, [this, &chose, button] {
+            auto* dialog = window().view().findChild<QDialog*>(QStringLiteral("frmselect"));
+            if (!dialog || !dialog->isVisible() || chose) return;
+            chose = true;
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(button)),
+                              Qt::LeftButton);
+        });
+    }
+
     // Clicks a node of the paper tree with the mouse.
     void ClickTreeNode(const QModelIndex& node) {
         auto* trv = Find<QTreeView>("trv");

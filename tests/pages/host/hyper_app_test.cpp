@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "pages/host/classhtml.h"
 #include "pages/host/ha_form_handler.h"
 #include "support/browser/headless_browser.h"
+#include "support/temp_dir.h"
 
 namespace tavlen::pages {
 namespace {
@@ -35,8 +38,18 @@ class HostFixture : public ::testing::Test {
     // A navigation as the browser reports it.
     void Navigate(const std::string& url) { browser.SimulateNavigation(url); }
 
+    // Every line the host has written to tavlen.log.
+    std::string Logged() const {
+        std::ifstream in(dir.file(log::kLogFileName));
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    testing::TempDir dir;
+    log::Log log{dir.file(log::kLogFileName)};
     browser::HeadlessBrowser browser;
-    HyperApp host;
+    HyperApp host{log};
     Classhtml ct;
     HAFormHandler form{host};
     std::vector<std::string> calls;
@@ -86,6 +99,15 @@ TEST_F(HostFixture, CancelsButDropsMalformedOrUnknownCommands) {
     };
     for (const char* url : urls) {
         EXPECT_TRUE(host.MainIE_Sink_BeforeNavigate2(url)) << url;
+        // Each drop leaves its command and reason in the log.
+        const std::string logged = Logged();
+        const std::string text = std::string(url).substr(7);
+        EXPECT_NE(logged.find("page command dropped"), std::string::npos) << url;
+        EXPECT_NE(logged.find(HyperApp::DecodeHex(
+                      text.ends_with("/") ? text.substr(0, text.size() - 1) : text)),
+                  std::string::npos)
+            << url << "\n"
+            << logged;
     }
     EXPECT_TRUE(calls.empty()) << calls.front();
 }
@@ -103,7 +125,9 @@ TEST_F(HostFixture, UnboundCommandDoesNothing) {
     EXPECT_FALSE(ct.IsBound("GETB"));
     EXPECT_TRUE(host.MainIE_Sink_BeforeNavigate2("happ://ct.getb(1)"));
     EXPECT_TRUE(calls.empty());
+    EXPECT_NE(Logged().find("ct.getb(1): not bound in this window"), std::string::npos) << Logged();
     EXPECT_FALSE(ct.Bind("getjd", [](int) {}));  // not a command of CT
+    EXPECT_THROW(BindCommand(ct, "getjd", [](int) {}), std::logic_error);
 }
 
 TEST_F(HostFixture, BrowserNavigationsReachTheHostInOrder) {
@@ -138,11 +162,13 @@ TEST_F(HostFixture, FailingCallbackIsContainedAndTheNextCommandRuns) {
     EXPECT_TRUE(host.MainIE_Sink_BeforeNavigate2("happ://ct.getb(1)"));
     EXPECT_TRUE(host.MainIE_Sink_BeforeNavigate2("happ://ct.getc(2)"));
     EXPECT_EQ(calls, std::vector<std::string>{"Getc(2)"});
+    EXPECT_NE(Logged().find("page command failed"), std::string::npos);
+    EXPECT_NE(Logged().find("ct.getb(1): no database"), std::string::npos) << Logged();
 }
 
 TEST_F(HostFixture, HostWithoutTxtaDropsItsCommands) {
     browser::HeadlessBrowser practiceBrowser;
-    HyperApp practiceHost;
+    HyperApp practiceHost{log};
     ASSERT_TRUE(practiceHost.Init(practiceBrowser));
     practiceHost.AddObject("CT", ct);
     EXPECT_TRUE(practiceHost.MainIE_Sink_BeforeNavigate2("happ://txta.Getjd(3)"));

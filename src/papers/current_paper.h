@@ -10,7 +10,8 @@ namespace tavlen::frmMain {
 // with its record.
 void Combo4_Change(papers::PapersContext& ctx);
 
-// Puts key into Combo4; a changed text runs Combo4_Change.
+// Puts key into Combo4; a changed text runs Combo4_Change. Every change of the current paper
+// goes through here, so the name shown always belongs to the key.
 void SetCurrentPaper(papers::PapersContext& ctx, const std::string& key);
 
 }  // namespace tavlen::frmMain

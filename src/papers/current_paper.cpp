@@ -1,4 +1,4 @@
-#include "shell/base/current_paper.h"
+#include "papers/current_paper.h"
 
 #include <vector>
 
