@@ -63,8 +63,8 @@ class UpdateWindowViewTest : public ::testing::Test {
         auto edition = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         EXPECT_TRUE(edition.ok());
         return std::make_unique<Frmupdate>(shell::UpdateWindowParts{
-            app.path().string(), edition.ok() ? edition->UpdatePublicKey : "", clock, pump,
-            appControl, handOver});
+            app.path().string(), edition.ok() ? edition->UpdatePublicKey : "", server.baseUrl(),
+            clock, pump, appControl, handOver});
     }
     std::unique_ptr<Frmupdate> Open() {
         auto w = Load();
