@@ -201,10 +201,11 @@ class LoginTest : public ::testing::Test {
 };
 
 TEST_F(LoginTest, LoadAttachesTheSkinRestoresTheLoginAndAsksTheMainServer) {
-    Ini("skinz", "");
-    Ini("loginname", "demo01");
-    Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift));  // the older form
-    Ini("loginzt", "1");
+    ASSERT_NO_FATAL_FAILURE(Ini("skinz", ""));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginname", "demo01"));
+    ASSERT_NO_FATAL_FAILURE(
+        Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift)));  // the older form
+    ASSERT_NO_FATAL_FAILURE(Ini("loginzt", "1"));
     frmLogin& w = Load();
 
     EXPECT_EQ(skin.attachedFile(), folder.path("skin/dogmax.she"));
@@ -225,7 +226,7 @@ TEST_F(LoginTest, LoadAttachesTheSkinRestoresTheLoginAndAsksTheMainServer) {
 }
 
 TEST_F(LoginTest, MissingSkinLeavesThePlainLookAndIsLogged) {
-    Ini("skinz", "none.she");
+    ASSERT_NO_FATAL_FAILURE(Ini("skinz", "none.she"));
     frmLogin& w = Load();
     EXPECT_EQ(skin.attachedFile(), "");
     EXPECT_EQ(sheets.sheet, "");
@@ -236,7 +237,7 @@ TEST_F(LoginTest, MissingSkinLeavesThePlainLookAndIsLogged) {
 
 TEST_F(LoginTest, SavedPasswordUnderAnotherKeyRestoresNothing) {
     protect::SecretProtector other(folder.path("other/secret.key"));
-    Ini("loginpass", other.Protect("tv2012").value());
+    ASSERT_NO_FATAL_FAILURE(Ini("loginpass", other.Protect("tv2012").value()));
     frmLogin& w = Load();
     EXPECT_EQ(w.view().txtPassword, "");
     EXPECT_FALSE(w.view().Check1);
@@ -399,9 +400,9 @@ TEST_F(LoginTest, LoginByKeysBeforeAServerIsReadyStopsTheTickAndOutlivesTheGiveU
 }
 
 TEST_F(LoginTest, AutoLoginRunsOnTheReadyTickAndSavesThePasswordProtected) {
-    Ini("loginname", "demo01");
-    Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift));
-    Ini("loginzt", "1");
+    ASSERT_NO_FATAL_FAILURE(Ini("loginname", "demo01"));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift)));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginzt", "1"));
     frmLogin& w = Load();
     TickAt(1);
     MainAnswersReady();
@@ -430,8 +431,8 @@ TEST_F(LoginTest, AutoLoginRunsOnTheReadyTickAndSavesThePasswordProtected) {
 }
 
 TEST_F(LoginTest, LoginWithoutSavePasswordEmptiesTheSavedOne) {
-    Ini("loginpass", protector.Protect("tv2012").value());
-    Ini("loginzt", "1");
+    ASSERT_NO_FATAL_FAILURE(Ini("loginpass", protector.Protect("tv2012").value()));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginzt", "1"));
     frmLogin& w = Load();
     MainAnswersReady();
     TickAt(1);
