@@ -32,6 +32,10 @@ function(tavlen_test_suite sub)
     target_compile_definitions(${target} PRIVATE
       TAVLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TAVLEN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # Tests that copy the program folder copy it as shipped.
+    if(TARGET shipped_folder)
+      add_dependencies(${target} shipped_folder)
+    endif()
     if(ARG_QT)
       # Qt suites bring their own main (they need a QApplication).
       target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/app/support/qt_test_main.cpp)

@@ -38,22 +38,22 @@ TEST_F(CalculatorDialogTest, KeysClickedShowTheirResult) {
     EXPECT_EQ(Label("Label2"), "0.");
     for (const char* key : {"Command1(2)", "Command2(0)", "Command1(3)", "Command2(3)",
                             "Command1(4)", "Command2(4)"}) {
-        Click(key);
+        ASSERT_NO_FATAL_FAILURE(Click(key));
     }
     EXPECT_EQ(Label("Label2"), " 20");
-    Click("Command2(2)");  // "/" by zero leaves the value
-    Click("Command1(0)");
-    Click("Command2(4)");
+    ASSERT_NO_FATAL_FAILURE(Click("Command2(2)"));  // "/" by zero leaves the value
+    ASSERT_NO_FATAL_FAILURE(Click("Command1(0)"));
+    ASSERT_NO_FATAL_FAILURE(Click("Command2(4)"));
     EXPECT_EQ(Label("Label2"), " 20");
-    Click("Command8(0)");  // push
-    Click("Command8(1)");  // View
+    ASSERT_NO_FATAL_FAILURE(Click("Command8(0)"));  // push
+    ASSERT_NO_FATAL_FAILURE(Click("Command8(1)"));  // View
     EXPECT_EQ(Label("Label1"), " 20");
-    Click("Command1(10)");  // "."
-    Click("Command1(5)");
+    ASSERT_NO_FATAL_FAILURE(Click("Command1(10)"));  // "."
+    ASSERT_NO_FATAL_FAILURE(Click("Command1(5)"));
     EXPECT_EQ(Label("Label2"), "0.5");
-    Click("Command4(0)");  // AC
+    ASSERT_NO_FATAL_FAILURE(Click("Command4(0)"));  // AC
     EXPECT_EQ(clipboard.clears, 2);
-    Click("Command13");
+    ASSERT_NO_FATAL_FAILURE(Click("Command13"));
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -19,7 +19,7 @@ namespace {
 class MainPageClickTest : public AppTest {
   protected:
     void SetUp() override {
-        StartServer("2026-03-01 09:00:00");
+        ASSERT_NO_FATAL_FAILURE(StartServer("2026-03-01 09:00:00"));
         AttachFakeWindows();
         ASSERT_TRUE(core.CheckWired().ok()) << core.CheckWired().error();
         ASSERT_TRUE(WriteShippedPageScript(folder).ok());

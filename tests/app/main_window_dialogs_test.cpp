@@ -44,7 +44,7 @@ class RootSurroundings : public app::MainWindowSurroundings {
 class MainWindowDialogsTest : public AppTest {
   protected:
     void SetUp() override {
-        StartServer("2026-03-01 09:00:00");
+        ASSERT_NO_FATAL_FAILURE(StartServer("2026-03-01 09:00:00"));
         fs::copy(TAVLEN_SOURCE_DIR "/data/skin", folder.path("skin"),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }

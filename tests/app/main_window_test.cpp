@@ -51,7 +51,7 @@ namespace tavlen::testing {
 namespace {
 
 TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
-    SignIn();
+    ASSERT_NO_FATAL_FAILURE(SignIn());
     EXPECT_TRUE(root->core().CheckWired().ok()) << root->core().CheckWired().error();
     EXPECT_FALSE(root->login().view().isVisible());
     EXPECT_EQ(session().cardNumber, "demo01");
@@ -60,7 +60,7 @@ TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
         << root->core().server().serverBaseUrl;
     EXPECT_FALSE(root->core().server().encodedPassword.empty());
 
-    OpenFirstChapterInTestMode();
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode());
     ASSERT_TRUE(session().TestRunning());
     EXPECT_TRUE(session().paperKey.ends_with("_分类试卷")) << session().paperKey;
     EXPECT_FALSE(Find<QPushButton>("buttks")->isEnabled());
@@ -71,7 +71,7 @@ TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
             QTest::mouseClick(Find<QPushButton>("SmartNetXpButton12"), Qt::LeftButton);
             ASSERT_EQ(session().mainQuestionNumber, n);
         }
-        ClickOption(n, 'B');
+        ASSERT_NO_FATAL_FAILURE(ClickOption(n, 'B'));
         ASSERT_TRUE(WaitUntil([&] { return !Sheet(n).empty(); })) << "question " << n;
     }
 
@@ -102,7 +102,7 @@ TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
 TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     session().keypadOption = true;
-    OpenFirstChapterInTestMode("Command1(1)");
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode("Command1(1)"));
     app::PracticeWindow* practice = window().practiceWindow();
     ASSERT_NE(practice, nullptr);
     EXPECT_FALSE(session().keypadOption);  // keypad answering is off while practising
@@ -165,8 +165,8 @@ TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
 }
 
 TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
-    SignIn();
-    OpenFirstChapterInTestMode();
+    ASSERT_NO_FATAL_FAILURE(SignIn());
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode());
     bool opened = false;
     QTimer chooser;
     QObject::connect(&chooser, &QTimer::timeout, [&] {
@@ -205,8 +205,8 @@ void ClickLink(app::WebPageBrowser& page, const QString& href) {
 }
 
 TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromItsResult) {
-    SignIn();
-    OpenFirstChapterInTestMode();
+    ASSERT_NO_FATAL_FAILURE(SignIn());
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode());
     const std::string chapterPaper = session().paperKey;
     auto& work = root->databases().work;
     // Question 1 rated three stars in the rating dialog, then answered wrongly.
@@ -224,7 +224,7 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     const std::string key =
         work.QueryValue("SELECT 正确项 FROM 测试表 WHERE 卷号 = ? AND 题号 = 1", {chapterPaper})
             ->asText();
-    ClickOption(1, key.find('A') == std::string::npos ? 'A' : 'B');
+    ASSERT_NO_FATAL_FAILURE(ClickOption(1, key.find('A') == std::string::npos ? 'A' : 'B'));
     ASSERT_TRUE(WaitUntil([&] { return !Sheet(1).empty(); }));
     QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
     ASSERT_FALSE(session().TestRunning());
@@ -252,8 +252,8 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     ASSERT_TRUE(OnDialog(
         "frmzjsj",
         [](QDialog& d) {
-            ClickLink(static_cast<app::FrmzjsjDialog&>(d).list(),
-                      QStringLiteral("happ://ct.zjsj(1)"));
+            ASSERT_NO_FATAL_FAILURE(ClickLink(static_cast<app::FrmzjsjDialog&>(d).list(),
+                                              QStringLiteral("happ://ct.zjsj(1)")));
         },
         [&] { QTest::mouseClick(Find<QPushButton>("XPButton13"), Qt::LeftButton); }));
     ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
@@ -263,9 +263,9 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     // Handed in again; "错题重做" on the result page starts the paper of its wrong question.
     QTest::mouseClick(Find<QPushButton>("buttjj"), Qt::LeftButton);
     ASSERT_FALSE(session().TestRunning());
-    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.zwmxdisp"));
+    ASSERT_NO_FATAL_FAILURE(ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.zwmxdisp")));
     ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("Framezwmx")->isVisible(); }));
-    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.ctcza"));
+    ASSERT_NO_FATAL_FAILURE(ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.ctcza")));
     ASSERT_TRUE(WaitUntil([&] { return session().TestRunning(); }));
     EXPECT_EQ(session().paperKey, chapterPaper + "_错题试卷");
     EXPECT_EQ(session().testQuestionCount, 1);
@@ -274,7 +274,7 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     QTest::mouseClick(Find<QPushButton>("tabcmd(0)"), Qt::LeftButton);
     chose = false;
     modeClicker.start(50);
-    ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.czsj"));
+    ASSERT_NO_FATAL_FAILURE(ClickLink(root->mainBrowser(), QStringLiteral("happ://ct.czsj")));
     ASSERT_TRUE(WaitUntil([&] { return chose && session().TestRunning(); }));
     modeClicker.stop();
     EXPECT_EQ(session().paperKey, chapterPaper);
@@ -333,7 +333,7 @@ TEST_F(MainWindowGuiTest, SimulatedExamOpensOnAChoicePaperAndRefusesACompoundOne
                           Qt::LeftButton);
     });
     closer.start(50);
-    OpenFirstChapterInTestMode("Command1(2)");
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode("Command1(2)"));
     closer.stop();
     EXPECT_EQ(shownQuestion, "1");
     EXPECT_TRUE(session().TestRunning());
@@ -460,7 +460,7 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
         QTest::mouseClick(child((QPushButton*)nullptr, "buttjj"), Qt::LeftButton);
     });
     driver.start(50);
-    OpenFirstChapterInTestMode("Command1(3)");
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode("Command1(3)"));
     driver.stop();
     ASSERT_TRUE(drove);
     EXPECT_EQ(window().reviewWindow(), nullptr);
@@ -503,7 +503,7 @@ TEST_F(MainWindowGuiTest, AdvancedReviewTimeLimitWithTheCalculatorOpenHandsInOnc
                           Qt::LeftButton);
     });
     driver.start(50);
-    OpenFirstChapterInTestMode("Command1(3)");
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode("Command1(3)"));
     driver.stop();
     ASSERT_TRUE(drove);
     EXPECT_TRUE(calculatorShown);
@@ -615,8 +615,8 @@ TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
 // The program ended by closing its main window leaves nothing behind: a second program built
 // after it in the same process opens a chapter from its tree through the mode chooser as well.
 TEST_F(MainWindowGuiTest, SecondProgramAfterTheFirstEndedOpensAChapterFromItsTree) {
-    SignIn();
-    OpenFirstChapterInTestMode();
+    ASSERT_NO_FATAL_FAILURE(SignIn());
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode());
     ASSERT_TRUE(session().TestRunning());
     window().view().close();
     ASSERT_TRUE(root->appControl().Ending());

@@ -60,7 +60,7 @@ class OnlineGuiTest : public MainWindowGuiTest {
 
 TEST_F(OnlineGuiTest, TheLatestNoticePopsUpOnceAndOpensTheNoticeTab) {
     ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "1").ok());
-    OpenMainWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     EXPECT_TRUE(notices().timer2().active());
     EXPECT_FALSE(tipView().isVisible());
 
@@ -89,7 +89,7 @@ TEST_F(OnlineGuiTest, TheLatestNoticePopsUpOnceAndOpensTheNoticeTab) {
 
 TEST_F(OnlineGuiTest, ClosingTheMainWindowTakesThePopupAlong) {
     ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "1").ok());
-    OpenMainWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     BringThePopupsSecond();
     ASSERT_TRUE(WaitUntil([&] { return tipView().isVisible(); }, 3000));
     window().view().close();
@@ -110,7 +110,7 @@ TEST_P(NoPopupTest, WhenTheSettingIsOffOrTheServerFails) {
     ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", c.dispgg).ok());
     ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "tstime", "before").ok());
     ASSERT_TRUE(server.SetFailure("lmnet/infotoweb_ksxxa.asp", c.failure).ok());
-    OpenMainWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     BringThePopupsSecond();
     QTest::qWait(1500);
     EXPECT_FALSE(root->core().tip().state().open);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, NoPopupTest,
 
 TEST_F(OnlineGuiTest, TheNoticeTabShowsTheServersPageAndItsBoxWritesTheSetting) {
     ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "").ok());
-    OpenMainWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     QTest::mouseClick(Find<QPushButton>("tabcmd(8)"), Qt::LeftButton);
     EXPECT_TRUE(Find<QWidget>("Framezxgg")->isVisible());
     auto* box = Find<QCheckBox>("chkLoadTipsAtStartup");
@@ -163,7 +163,7 @@ TEST_F(OnlineGuiTest, TheNoticeTabShowsTheServersPageAndItsBoxWritesTheSetting) 
 }
 
 TEST_F(OnlineGuiTest, TheAccountAndStudyTimePagesOfTheCard) {
-    OpenMainWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     QTest::mouseClick(Find<QPushButton>("tabcmd(3)"), Qt::LeftButton);
     QTest::mouseClick(Find<QPushButton>("PushButton8"), Qt::LeftButton);
     EXPECT_TRUE(PageShows("WebBrowser8", "2012-03-01 09:30:00"));
@@ -189,8 +189,8 @@ TEST_F(OnlineGuiTest, TheAccountAndStudyTimePagesOfTheCard) {
 }
 
 TEST_F(OnlineGuiTest, FeedbackOnTheCurrentQuestionIsSentOnce) {
-    OpenMainWindow();
-    OpenFirstChapterInTestMode();
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
+    ASSERT_NO_FATAL_FAILURE(OpenFirstChapterInTestMode());
     ASSERT_TRUE(session().TestRunning());
     // Drives the dialog once it is shown: a report typed and sent, then closed if still open.
     auto report = [&](bool* shown) {
@@ -234,7 +234,7 @@ TEST_F(OnlineGuiTest, FeedbackOnTheCurrentQuestionIsSentOnce) {
 }
 
 TEST_F(OnlineGuiTest, APredictedChapterIsDownloadedFromTheTreeAndOpened) {
-    OpenMainWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     const QString chapter = QStringLiteral("押题一 药物的体内过程");
     auto local = [&] {
         return root->databases()

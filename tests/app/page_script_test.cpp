@@ -87,19 +87,19 @@ class PageScriptTest : public ::testing::Test {
 };
 
 TEST_F(PageScriptTest, OptionClicksShowTheChosenLettersAndTheMark) {
-    Click("ID_1_C@1");
+    ASSERT_NO_FATAL_FAILURE(Click("ID_1_C@1"));
     EXPECT_EQ(Js("document.getElementById('ksda').textContent"), "C");
     EXPECT_EQ(Src("img2"), "cross.gif");
-    Click("ID_1_A@1");
+    ASSERT_NO_FATAL_FAILURE(Click("ID_1_A@1"));
     EXPECT_EQ(Js("document.getElementById('ksda').textContent"), "AC");  // page order
     EXPECT_EQ(Src("img2"), "tick.gif");
     EXPECT_NE(Js("document.getElementById('img2').getAttribute('src')").find("skin/public/"),
               std::string::npos);
-    Click("ID_1_C@1");
+    ASSERT_NO_FATAL_FAILURE(Click("ID_1_C@1"));
     EXPECT_EQ(Js("document.getElementById('ksda').textContent"), "A");
     EXPECT_EQ(Src("img2"), "cross.gif");
 
-    Click("ID_2_B@1");
+    ASSERT_NO_FATAL_FAILURE(Click("ID_2_B@1"));
     EXPECT_EQ(Js("document.getElementById('ksdaID_2').textContent"), "B");
     EXPECT_EQ(Src("img9994"), "cross.gif");
 }
@@ -116,9 +116,9 @@ TEST_F(PageScriptTest, DropDownMarksItsChoice) {
 }
 
 TEST_F(PageScriptTest, MarkIconToggles) {
-    Click("img1");
+    ASSERT_NO_FATAL_FAILURE(Click("img1"));
     EXPECT_EQ(Src("img1"), "已经标记.gif");
-    Click("img1");
+    ASSERT_NO_FATAL_FAILURE(Click("img1"));
     EXPECT_EQ(Src("img1"), "标记试题.gif");
 }
 

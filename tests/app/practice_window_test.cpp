@@ -25,7 +25,7 @@ namespace {
 class PracticeGuiTest : public AppTest {
   protected:
     void SetUp() override {
-        StartServer("2026-03-01 09:00:00");
+        ASSERT_NO_FATAL_FAILURE(StartServer("2026-03-01 09:00:00"));
         windows.views.ctx = &ctx;
         core.AttachWindows({.examWindows = &windows.views,
                             .paperTree = &windows.views,
@@ -69,7 +69,7 @@ class PracticeGuiTest : public AppTest {
 };
 
 TEST_F(PracticeGuiTest, PractisesAChapterAndPagesTheList) {
-    Chapter(25);
+    ASSERT_NO_FATAL_FAILURE(Chapter(25));
     app::PracticeWindow* w = root->OpenPractice({.showMain = [this] { ++mainShown; },
                                                  .hideMain = [] {},
                                                  .displayDialog = [] {},
@@ -127,7 +127,7 @@ TEST_F(PracticeGuiTest, KeypadAnswersTheMainTestPageButNotItsTextFields) {
     TestQuestion essay{.kind = "简答题"};
     essay.options = {"参考"};
     AddQuestion(essay);
-    Chapter(2);
+    ASSERT_NO_FATAL_FAILURE(Chapter(2));
     session.keypadOption = true;
     session.testPanelActive = true;
     QWebEngineView& view = root->mainView();

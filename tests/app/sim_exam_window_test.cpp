@@ -30,7 +30,7 @@ namespace {
 class SimExamGuiTest : public AppTest {
   protected:
     void SetUp() override {
-        StartServer("2026-03-01 09:00:00");
+        ASSERT_NO_FATAL_FAILURE(StartServer("2026-03-01 09:00:00"));
         AttachFakeWindows();
         windows.active = pages::ActiveWindow::SimulatedExam;
         session.subjects = {"药学专业知识一"};
@@ -111,27 +111,27 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
                   "题型:单项选择题，共 1 题，当前总进度:第 1/4 题");
         EXPECT_FALSE(Child<QCheckBox>("checkaa")->isVisible());
         EXPECT_FALSE(Child<QRadioButton>("Option5")->isVisible());
-        Click("Option2");
+        ASSERT_NO_FATAL_FAILURE(Click("Option2"));
         EXPECT_EQ(Sheet(1), "B");
-        Click("Option3");
+        ASSERT_NO_FATAL_FAILURE(Click("Option3"));
         EXPECT_EQ(Sheet(1), "C");
 
-        Click("SmartNetXpButton12");
+        ASSERT_NO_FATAL_FAILURE(Click("SmartNetXpButton12"));
         EXPECT_FALSE(Child<QRadioButton>("Option1")->isVisible());
-        Click("checkaa");
-        Click("Checkcc");
-        Click("Checkee");
+        ASSERT_NO_FATAL_FAILURE(Click("checkaa"));
+        ASSERT_NO_FATAL_FAILURE(Click("Checkcc"));
+        ASSERT_NO_FATAL_FAILURE(Click("Checkee"));
         EXPECT_EQ(Sheet(2), "ACE");
-        Click("Checkcc");
+        ASSERT_NO_FATAL_FAILURE(Click("Checkcc"));
         EXPECT_EQ(Sheet(2), "AE");
 
-        Click("SmartNetXpButton12");
+        ASSERT_NO_FATAL_FAILURE(Click("SmartNetXpButton12"));
         EXPECT_FALSE(Child<QRadioButton>("Option3")->isVisible());
-        Click("Option2");
+        ASSERT_NO_FATAL_FAILURE(Click("Option2"));
         EXPECT_FALSE(Sheet(3).empty());
         const std::string judge = Sheet(3);
 
-        Click("SmartNetXpButton12");
+        ASSERT_NO_FATAL_FAILURE(Click("SmartNetXpButton12"));
         auto* txtsr = Child<QPlainTextEdit>("txtsr");
         ASSERT_TRUE(txtsr->isVisible());
         EXPECT_EQ(Child<QLabel>("RLabel2(1)")->text(), QStringLiteral("输入答案"));
@@ -146,13 +146,13 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
         EXPECT_EQ(ResumePoint(), "4");
         EXPECT_TRUE(Child<QRadioButton>("Option3")->isChecked());
         EXPECT_FALSE(Child<QRadioButton>("Option2")->isChecked());
-        Click("SmartNetXpButton12");
+        ASSERT_NO_FATAL_FAILURE(Click("SmartNetXpButton12"));
         EXPECT_TRUE(Child<QCheckBox>("checkaa")->isChecked());
         EXPECT_FALSE(Child<QCheckBox>("Checkcc")->isChecked());
         EXPECT_TRUE(Child<QCheckBox>("Checkee")->isChecked());
-        Click("SmartNetXpButton12");
+        ASSERT_NO_FATAL_FAILURE(Click("SmartNetXpButton12"));
         EXPECT_TRUE(Child<QRadioButton>("Option2")->isChecked());
-        Click("SmartNetXpButton12");
+        ASSERT_NO_FATAL_FAILURE(Click("SmartNetXpButton12"));
         EXPECT_EQ(txtsr->toPlainText(), QStringLiteral("abc"));
         EXPECT_EQ(Tracks(), tracks);
         EXPECT_EQ(Sheet(1), "C");
@@ -162,7 +162,7 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
 
         // The hand-in, confirmed: scored, and the window unloads itself.
         prompt.yesNoAnswers = {true};
-        Click("buttjj");
+        ASSERT_NO_FATAL_FAILURE(Click("buttjj"));
         EXPECT_EQ(prompt.messages.back(), shell::kExamHandInQuestion);
     });
     EXPECT_FALSE(window.loaded());
@@ -211,7 +211,7 @@ TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
     WhileShown(exam, [&] {
         MoveToLeftEdge(exam);
         ASSERT_TRUE(WaitUntil([&] { return exam.findChild<QWidget*>("xpmenu")->isVisible(); }));
-        Click(exam, "Command1(0)");
+        ASSERT_NO_FATAL_FAILURE(Click(exam, "Command1(0)"));
         EXPECT_TRUE(chose);
         EXPECT_TRUE(session.paperKey.find("第二章") != std::string::npos) << session.paperKey;
         EXPECT_EQ(Sheet(1), "");
@@ -219,7 +219,7 @@ TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
         EXPECT_FALSE(exam.findChild<QWidget*>("xpmenu")->isVisible());
         EXPECT_EQ(exam.findChild<QLabel*>("tsxx(2)")->text().toStdString(),
                   "题型:单项选择题，共 1 题，当前总进度:第 1/1 题");
-        Click(exam, "Option1");
+        ASSERT_NO_FATAL_FAILURE(Click(exam, "Option1"));
         EXPECT_EQ(Sheet(1), "A");
     });
     chooser.stop();
@@ -231,11 +231,11 @@ TEST_F(SimExamGuiTest, TheMenuStartsAnExamOnAChapterOfThePaperChooser) {
 TEST_F(SimExamGuiTest, BackToTheTestHidesTheWindowUntilTheNextLaunch) {
     QString started;
     WhileShown([&] {
-        Click("SmartNetXpButton12");
+        ASSERT_NO_FATAL_FAILURE(Click("SmartNetXpButton12"));
         started = Child<QLabel>("labkksj")->text();
         MoveToLeftEdge(window);
         ASSERT_TRUE(WaitUntil([&] { return Child<QWidget>("xpmenu")->isVisible(); }));
-        Click("Command1(4)");
+        ASSERT_NO_FATAL_FAILURE(Click("Command1(4)"));
         ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
     });
     EXPECT_TRUE(window.loaded());
@@ -262,7 +262,7 @@ TEST_F(SimExamGuiTest, TheTimeLimitLeavesNoHiddenWindowBehind) {
             return;
         hid = true;
         MoveToLeftEdge(*w);
-        Click(*w, "Command1(4)");  // "返回题库测试"
+        ASSERT_NO_FATAL_FAILURE(Click(*w, "Command1(4)"));  // "返回题库测试"
     });
     hider.start(50);
     launcher.Show();

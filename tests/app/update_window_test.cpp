@@ -68,8 +68,8 @@ class UpdateWindowViewTest : public ::testing::Test {
         auto edition = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         EXPECT_TRUE(edition.ok());
         return std::make_unique<Frmupdate>(shell::UpdateWindowParts{
-            app.path().string(), edition.ok() ? edition->UpdatePublicKey : "", clock, pump,
-            appControl, handOver, log});
+            app.path().string(), edition.ok() ? edition->UpdatePublicKey : "", server.baseUrl(),
+            clock, pump, appControl, handOver, log});
     }
     std::unique_ptr<Frmupdate> Open() {
         auto w = Load();

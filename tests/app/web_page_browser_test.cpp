@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 #include <QWebEngineView>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,50 @@ constexpr unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0,  
                                   0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0x21, 0xf9, 4,
                                   1,    0,    0,    0,    0,    0x2c, 0,    0,    0,    0,    1,
                                   0,    1,    0,    0,    2,    2,    0x44, 1,    0,    0x3b};
+
+// A loopback web server of fixed replies by path (the whole reply, status line included).
+class LoopbackPages {
+  public:
+    LoopbackPages() {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    buffers_[socket] += socket->readAll();
+                    const QByteArray& request = buffers_[socket];
+                    if (!request.contains("\r\n\r\n")) return;
+                    const QByteArray path = request.split(' ').value(1);
+                    const auto reply = replies_.find(path.toStdString());
+                    socket->write(reply != replies_.end()
+                                      ? QByteArray::fromStdString(reply->second)
+                                      : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: "
+                                                   "0\r\nConnection: close\r\n\r\n"));
+                    socket->disconnectFromHost();
+                    buffers_.erase(socket);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    void Page(const std::string& path, const std::string& html) {
+        replies_[path] =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+            "Content-Length: " +
+            std::to_string(html.size()) + "\r\nConnection: close\r\n\r\n" + html;
+    }
+    void Redirect(const std::string& path, const std::string& to) {
+        replies_[path] = "HTTP/1.1 302 Found\r\nLocation: " + to +
+                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+  private:
+    QTcpServer server_;
+    std::map<std::string, std::string> replies_;
+    std::map<QTcpSocket*, QByteArray> buffers_;
+};
 
 // A real view offscreen with its browser and a host whose CT and txta record every command.
 class WebPageBrowserTest : public ::testing::Test {
@@ -252,6 +300,69 @@ TEST_F(WebPageBrowserTest, OnlyOwnPagesMaySendCommands) {
     Click("y");
     ASSERT_TRUE(WaitUntil([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<std::string>{"Getb(8)"}));
+}
+
+TEST_F(WebPageBrowserTest, ServerPagesNeverMoveIntoTheProgramsOwnSchemes) {
+    testing::TempDir dir;
+    {
+        QFile f(QString::fromStdString(dir.file("own.html")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><head><title>own</title></head><body>own</body></html>");
+    }
+    // A page the program wrote, which may send commands: the target of every attempt.
+    browser.WritePage("<html><head><title>own</title></head><body>own</body></html>");
+    const std::string written = browser.page().url().toString().toStdString();
+    ASSERT_TRUE(written.starts_with("tavlen-page:")) << written;
+    const std::string onDisk =
+        QUrl::fromLocalFile(QString::fromStdString(dir.file("own.html"))).toString().toStdString();
+
+    LoopbackPages server;
+    // Each server page tries one way in, then marks that it stayed. (Redirects and file:
+    // addresses the browser engine refuses by itself as well.)
+    auto attempt = [](const std::string& how) {
+        return "<html><head><title>server</title></head><body><a id=go href='#'>go</a>"
+               "<script>" +
+               how + "setTimeout(function(){document.title='stayed';},800);</script></body></html>";
+    };
+    struct Case {
+        const char* name;
+        std::string how;
+    } cases[] = {
+        {"script, written page", "location.href='" + written + "';"},
+        {"script, file on disk", "location.href='" + onDisk + "';"},
+        {"link click", "var a=document.getElementById('go');a.href='" + written + "';a.click();"},
+        {"form", "var f=document.createElement('form');f.action='" + written +
+                     "';document.body.appendChild(f);f.submit();"},
+        {"history", "history.back();"},
+        {"command", "location.href='happ://ct.getb(3)';"},
+    };
+    bool reachedServer = false;
+    QObject::connect(&browser.page(), &QWebEnginePage::urlChanged, &view,
+                     [&](const QUrl& url) { reachedServer |= url.scheme() == "http"; });
+    auto title = [&] { return browser.page().title().toStdString(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser.WritePage("<html><head><title>own</title></head><body>own</body></html>");
+        server.Page("/page", attempt(c.how));
+        reachedServer = false;
+        browser.page().load(QUrl(QString::fromStdString(server.Url("/page"))));
+        ASSERT_TRUE(WaitUntil([&] { return reachedServer; }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return title() == "stayed" || browser.page().url().scheme() != "http"; }));
+        EXPECT_EQ(title(), "stayed");
+        EXPECT_EQ(browser.page().url().scheme().toStdString(), "http");
+    }
+    EXPECT_TRUE(calls.empty());
+
+    // A server's redirect into the program's pages is refused as well.
+    server.Redirect("/moved", written);
+    bool finished = false;
+    QObject::connect(&browser.page(), &QWebEnginePage::loadFinished, &view,
+                     [&] { finished = true; });
+    browser.page().load(QUrl(QString::fromStdString(server.Url("/moved"))));
+    EXPECT_TRUE(WaitUntil([&] { return finished; }));
+    EXPECT_NE(title(), "own");
+    EXPECT_NE(browser.page().url().scheme().toStdString(), "tavlen-page");
 }
 
 TEST_F(WebPageBrowserTest, RunScriptRunsInThePageScope) {

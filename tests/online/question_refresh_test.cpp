@@ -114,7 +114,7 @@ TEST_F(QuestionRefreshTest, AQuestionWhoseTagDoesNotMatchIsShownAsStored) {
     ASSERT_TRUE(server->SetFailure("*", StandinServer::Failure::Refuse).ok());
     prompt.defaultYes = false;
 
-    StartChapterPaper();
+    ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
     EXPECT_FALSE(root.questionRefresh().Verify(1));
     EXPECT_EQ(BankText("题库表", id, "题目"), "旧题干");
     EXPECT_EQ(BankText("题库表", id, "输入日期"), kOldStamp);
@@ -128,7 +128,7 @@ TEST_F(QuestionRefreshTest, ANewerServerVersionRewritesTheBankAndThePaperCopies)
     TestQuestion q = Stem("旧题干");
     q.options = {"甲", "乙", "丙", "丁", "戊"};
     const auto id = AddMirrored(q);
-    StartChapterPaper();  // equal stamps: nothing changes
+    ASSERT_NO_FATAL_FAILURE(StartChapterPaper());  // equal stamps: nothing changes
     ASSERT_EQ(BankText("题库表", id, "题目"), "旧题干");
     ASSERT_TRUE(
         dbs.work.Execute("UPDATE 输入表 SET 正确项 = 'C' WHERE 标识 = ?", {std::to_string(id)})
@@ -163,7 +163,7 @@ TEST_F(QuestionRefreshTest, ANewerServerVersionRewritesTheBankAndThePaperCopies)
 TEST_F(QuestionRefreshTest, AFailedPaperCopyLeavesTheBankRowAsItWas) {
     Connect();
     const auto id = AddMirrored(Stem("旧题干"));
-    StartChapterPaper();
+    ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
     ASSERT_TRUE(dbs.work
                     .Exec("CREATE TRIGGER refuse BEFORE UPDATE ON 输入表 "
                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
@@ -192,7 +192,7 @@ TEST_F(QuestionRefreshTest, ASubQuestionStampTooLongStopsTheRestOfTheSubQuestion
         server->SetQuestionVersion("tklrzb", subs[1], std::string(31, 'x'), "新子题2").ok());
     ASSERT_TRUE(server->SetQuestionVersion("tklrzb", subs[2], kNewStamp, "新子题3").ok());
 
-    StartChapterPaper();
+    ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
     EXPECT_EQ(BankText("tklrzb", subs[0], "题目"), "新子题1");
     EXPECT_EQ(BankText("tklrzb", subs[0], "输入日期"), kNewStamp);
     EXPECT_TRUE(TagIntact("tklrzb", subs[0]));
@@ -218,7 +218,7 @@ TEST_F(QuestionRefreshTest, TheReconnectQuestionEndsTheProgramOrChecksTheLoginAg
     };
     Connect();
     const auto id = AddMirrored(Stem("旧题干"));
-    StartChapterPaper();
+    ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
     ASSERT_TRUE(server->SetQuestionVersion("tkb7", id, kNewStamp, "新题干").ok());
     // A content reply of three fields: a malformed reply.
     ASSERT_TRUE(

@@ -134,15 +134,15 @@ TEST_F(RecordSyncTest, ThreeFlaggedQuestionsGoUpOneEachFortySecondsThenTheUpload
     EXPECT_EQ(Pending("101") + Pending("102") + Pending("103"), 0);
     EXPECT_TRUE(server->Rows("stgjb").size() == 3u);  // nothing of the other card
     // A new mark switches it on again.
-    Note("101", "笔记");
+    ASSERT_NO_FATAL_FAILURE(Note("101", "笔记"));
     EXPECT_TRUE(root.uploader().enabled());
 }
 
 TEST_F(RecordSyncTest, AnUploadCutInTheMiddleLosesAndDuplicatesNothingAfterTheNextSlot) {
-    AddTrackRow("201", "2013-01-01 08:00:00", "A");
-    AddTrackRow("201", "2013-01-02 08:00:00", "B");
-    AddTrackRow("201", "2013-01-03 08:00:00", "C");
-    Note("201", "它's 笔记");
+    ASSERT_NO_FATAL_FAILURE(AddTrackRow("201", "2013-01-01 08:00:00", "A"));
+    ASSERT_NO_FATAL_FAILURE(AddTrackRow("201", "2013-01-02 08:00:00", "B"));
+    ASSERT_NO_FATAL_FAILURE(AddTrackRow("201", "2013-01-03 08:00:00", "C"));
+    ASSERT_NO_FATAL_FAILURE(Note("201", "它's 笔记"));
     // The server already holds an older copy of the question and rows that must stay.
     ASSERT_TRUE(server
                     ->Insert("stgjb", {{"rq", "2012-12-01 08:00:00"},
@@ -184,12 +184,12 @@ TEST_F(RecordSyncTest, AnUploadCutInTheMiddleLosesAndDuplicatesNothingAfterTheNe
 TEST_F(RecordSyncTest, AQuestionWhoseUploadKeepsFailingBlocksNoOther) {
     // The first flagged question carries a typed answer too long for any request: its upload
     // always fails.
-    AddTrackRow("701", "2013-01-01 08:00:00", "A");
+    ASSERT_NO_FATAL_FAILURE(AddTrackRow("701", "2013-01-01 08:00:00", "A"));
     ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, kSubject, "701", papers::StudyField::ksda,
                                                  std::string(2'000'000, 'x'))
                     .ok());
-    AddTrackRow("702", "2013-01-01 08:00:00", "B");
-    AddTrackRow("703", "2013-01-01 08:00:00", "C");
+    ASSERT_NO_FATAL_FAILURE(AddTrackRow("702", "2013-01-01 08:00:00", "B"));
+    ASSERT_NO_FATAL_FAILURE(AddTrackRow("703", "2013-01-01 08:00:00", "C"));
     StartUploader();
     TickAt(40);
     EXPECT_FALSE(root.uploader().lastError().empty());
@@ -204,7 +204,7 @@ TEST_F(RecordSyncTest, AQuestionWhoseUploadKeepsFailingBlocksNoOther) {
 }
 
 TEST_F(RecordSyncTest, AnAnswerRecordedDuringTheUploadStaysPendingForTheNextSlot) {
-    AddTrackRow("301", "2013-01-01 08:00:00", "A");
+    ASSERT_NO_FATAL_FAILURE(AddTrackRow("301", "2013-01-01 08:00:00", "A"));
     // The first insert waits a second on the server; meanwhile another answer is recorded.
     ASSERT_TRUE(server->SetFailure(kGateway, StandinServer::Failure::Stall, 1, 1).ok());
     std::thread other([this] {
@@ -263,9 +263,9 @@ TEST_F(RecordSyncTest, DownloadsAddMissingRowsAndNeverOverwriteAPendingQuestion)
                              "('2012-03-05 09:05:00', 'A', '401', ?, ?, 'DINST', '0')",
                              {kSubject, card})
                     .ok());
-    Note("402", "本机旧笔记");
+    ASSERT_NO_FATAL_FAILURE(Note("402", "本机旧笔记"));
     ASSERT_TRUE(dbs.work.Execute("UPDATE xjjhb SET zw = '0' WHERE bs = '402'").ok());
-    Note("403", "本机新笔记");
+    ASSERT_NO_FATAL_FAILURE(Note("403", "本机新笔记"));
     // Server: the same attempt spelt another way, two new attempts, and study rows of all three.
     serverTrack("2012/3/5 9:05:00", "A", "401");
     serverTrack("2012-03-06 10:00:00", "B", "401");
@@ -346,7 +346,7 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
 
     // A answers 601 and notes it; B answers 602 and notes 603 without answering it.
     ASSERT_TRUE(modpublic::RecordAnswer(ctx, kSubject, "601", "A").ok());
-    Note("601", "甲的笔记");
+    ASSERT_NO_FATAL_FAILURE(Note("601", "甲的笔记"));
     ASSERT_TRUE(modpublic::RecordAnswer(b.context(), kSubject, "602", "B").ok());
     ASSERT_TRUE(modpublic::SetQuestionStudyField(b.context(), kSubject, "603",
                                                  papers::StudyField::bj, "乙的笔记")

@@ -103,7 +103,7 @@ TEST_F(DisplaySettingsTest, PreviewWithoutFaceOrSampleRows) {
     auto work = folder.OpenWork();
     browser::HeadlessBrowser preview;
     display.SetPreview(&preview, &work, nullptr);
-    SetIni("font", "");
+    ASSERT_NO_FATAL_FAILURE(SetIni("font", ""));
     display.Look();  // the load: without a face the preview is not drawn
     EXPECT_EQ(preview.pagesWritten(), 0);
 
@@ -124,7 +124,7 @@ TEST_F(DisplaySettingsTest, SizeBarBelowTwoGivesTwo) {
 }
 
 TEST_F(DisplaySettingsTest, SchemeFiveWritesBlankPrefixedNumbersAndClearsThePictureForTheRun) {
-    SetIni("bjtp", "/pics/a.jpg");
+    ASSERT_NO_FATAL_FAILURE(SetIni("bjtp", "/pics/a.jpg"));
     display.Look();
     display.ComboBOX1_Click("界面方案05");
     EXPECT_EQ(Ini("color"), " 32896");
@@ -151,7 +151,7 @@ TEST_F(DisplaySettingsTest, ColourEqualToTheOtherIsRefused) {
     EXPECT_EQ(Ini("ztcolor"), " 0");
 
     // A number too large for a colour in the settings file starts the dialog at black.
-    SetIni("color", " 9e99");
+    ASSERT_NO_FATAL_FAILURE(SetIni("color", " 9e99"));
     ScriptedColour fromCorrupt(65280);
     display.Label1_Click(fromCorrupt);
     EXPECT_EQ(fromCorrupt.started, 0);

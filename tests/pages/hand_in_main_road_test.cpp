@@ -49,11 +49,11 @@ TEST_F(MainRoadTest, ChapterPaperAnsweredOnThePageAndHandedIn) {
     const std::string paper = session.paperKey;
     EXPECT_EQ(paper, "药学专业知识一_章节练习_第一章_1_分类试卷");
 
-    ClickOn(right, "ID_1_B");
-    ClickOn(wrong, "ID_1_C");
-    ClickOn(judge, "ID_1_A");
-    ClickOn(compound, "ID_1_A");  // sub-question 1 right
-    ClickOn(compound, "ID_2_C");  // sub-question 2 wrong, 3 left empty
+    ASSERT_NO_FATAL_FAILURE(ClickOn(right, "ID_1_B"));
+    ASSERT_NO_FATAL_FAILURE(ClickOn(wrong, "ID_1_C"));
+    ASSERT_NO_FATAL_FAILURE(ClickOn(judge, "ID_1_A"));
+    ASSERT_NO_FATAL_FAILURE(ClickOn(compound, "ID_1_A"));  // sub-question 1 right
+    ASSERT_NO_FATAL_FAILURE(ClickOn(compound, "ID_2_C"));  // sub-question 2 wrong, 3 left empty
     Show(NumberOf(typed));
     ASSERT_TRUE(brw2.Type("ID_" + std::to_string(NumberOf(typed)), "我的回答"));
     ASSERT_TRUE(brw2.Click("save" + std::to_string(NumberOf(typed))));

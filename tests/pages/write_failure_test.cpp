@@ -140,7 +140,7 @@ TEST_F(WriteFailureTest, AFailingStatementLeavesTheTablesAsTheyWereAndIsReported
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string before = Tables();
-        Fail(c.failing, c.when);
+        ASSERT_NO_FATAL_FAILURE(Fail(c.failing, c.when));
         prompt.messages.clear();
 
         EXPECT_TRUE(c.run());

@@ -33,7 +33,7 @@ class ExamClockTest : public PapersTest {
 };
 
 TEST_F(ExamClockTest, TheTimeLimitHandsInOnTheTickThatReachesIt) {
-    StartTest("1");
+    ASSERT_NO_FATAL_FAILURE(StartTest("1"));
     Tick(59);
     EXPECT_TRUE(views.handIns.empty());
     EXPECT_EQ(session.strip.progressValue, 59);
@@ -60,7 +60,7 @@ TEST_F(ExamClockTest, NoAutomaticHandInWhilePractisingOrWithoutAPositiveLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         EXPECT_TRUE(dbs.work.Execute("DELETE FROM 测试表").ok());
-        StartTest(c.limit, c.mode);
+        ASSERT_NO_FATAL_FAILURE(StartTest(c.limit, c.mode));
         Tick(130, 100);
         EXPECT_TRUE(views.handIns.empty());
         EXPECT_TRUE(session.examClockOn);
@@ -72,7 +72,7 @@ TEST_F(ExamClockTest, AVeryLongLimitStillCountsTheElapsedSeconds) {
     for (const char* limit : {"99999999", "1e300"}) {
         SCOPED_TRACE(limit);
         EXPECT_TRUE(dbs.work.Execute("DELETE FROM 测试表").ok());
-        StartTest(limit);
+        ASSERT_NO_FATAL_FAILURE(StartTest(limit));
         Tick(3);
         EXPECT_EQ(session.strip.progressValue, 3);
         EXPECT_GT(session.strip.progressMax, 3);
@@ -81,7 +81,7 @@ TEST_F(ExamClockTest, AVeryLongLimitStillCountsTheElapsedSeconds) {
 }
 
 TEST_F(ExamClockTest, ALimitLoweredBelowTheElapsedTimeHandsInAtTheNextTick) {
-    StartTest("120");
+    ASSERT_NO_FATAL_FAILURE(StartTest("120"));
     Tick(90);
     session.timeLimitText = "1";
     EXPECT_TRUE(views.handIns.empty());
@@ -103,7 +103,7 @@ TEST_F(ExamClockTest, WithoutARunningTestTheClockStopsAndNeverHandsIn) {
 }
 
 TEST_F(ExamClockTest, ElapsedDisplaysAndTheQuestionNumberOnScreen) {
-    StartTest("120");
+    ASSERT_NO_FATAL_FAILURE(StartTest("120"));
     Tick(1);
     EXPECT_EQ(session.strip.elapsedText, "00:00:01");
     EXPECT_EQ(session.elapsedTimeText, "00小时00分01秒");
@@ -115,7 +115,7 @@ TEST_F(ExamClockTest, ElapsedDisplaysAndTheQuestionNumberOnScreen) {
 }
 
 TEST_F(ExamClockTest, AQuestionNumberNoPaperCanHoldReadsAsNone) {
-    StartTest("120");
+    ASSERT_NO_FATAL_FAILURE(StartTest("120"));
     const struct {
         const char* box;
         int number;
@@ -134,7 +134,7 @@ TEST_F(ExamClockTest, AQuestionNumberNoPaperCanHoldReadsAsNone) {
 
 TEST_F(ExamClockTest, IdleCutAfterThreeHundredSecondsOnOneQuestion) {
     StartServer("2024-05-01 09:00:00");
-    StartTest("120");
+    ASSERT_NO_FATAL_FAILURE(StartTest("120"));
     ASSERT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
     const auto before = server->Rows("regusertime").size();
     SetServerTime("2024-05-01 09:05:00");
@@ -159,7 +159,7 @@ TEST_F(ExamClockTest, IdleCutAfterThreeHundredSecondsOnOneQuestion) {
 }
 
 TEST_F(ExamClockTest, NoIdleCutWhenAnotherQuestionIsOnScreen) {
-    StartTest("120");
+    ASSERT_NO_FATAL_FAILURE(StartTest("120"));
     session.questionNumberText = "2";  // moved on by an exam window, without a render here
     Tick(400, 1000);
     EXPECT_TRUE(session.examClockOn);

@@ -64,7 +64,7 @@ class HandInTest : public testing::PapersTest {
             q.key = key;
             ids_.push_back(std::to_string(AddQuestion(q)));
         }
-        AddPaper(kPaper, ids_);
+        ASSERT_NO_FATAL_FAILURE(AddPaper(kPaper, ids_));
         ctx.views.handIn = &handIn_;
     }
 
@@ -122,12 +122,12 @@ class HandInTest : public testing::PapersTest {
 };
 
 TEST_F(HandInTest, ScoresRecordsAndShowsThePaper) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
     Answer(2, "D");
     EXPECT_TRUE(
         modpublic::SetQuestionStudyField(ctx, "法规", ids_[1], StudyField::biaoji, "1").ok());
-    SetServerTime("2026-12-17 10:01:00");
+    ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-12-17 10:01:00"));
 
     handIn_.HandIn(0);
 
@@ -197,9 +197,9 @@ TEST_F(HandInTest, ScoresRecordsAndShowsThePaper) {
 }
 
 TEST_F(HandInTest, ANoKeepsTheTestGoing) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
-    SetServerTime("2026-12-17 10:01:00");
+    ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-12-17 10:01:00"));
     prompt.yesNoAnswers = {false};
 
     handIn_.HandIn(0);
@@ -215,7 +215,7 @@ TEST_F(HandInTest, ANoKeepsTheTestGoing) {
 }
 
 TEST_F(HandInTest, TheExamWindowsHandInWithoutAsking) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     handIn_.HandIn(1);
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(session.TestRunning());
@@ -223,9 +223,9 @@ TEST_F(HandInTest, TheExamWindowsHandInWithoutAsking) {
 }
 
 TEST_F(HandInTest, AtTheTimeLimitItAsksNothingAndTheResultPageClosesThePeriod) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(3, "C");
-    SetServerTime("2026-12-17 10:01:00");
+    ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-12-17 10:01:00"));
     ClockAtLimit();
 
     ExamClock(ctx).tick();
@@ -240,9 +240,9 @@ TEST_F(HandInTest, AtTheTimeLimitItAsksNothingAndTheResultPageClosesThePeriod) {
 }
 
 TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
-    SetServerTime("2026-12-17 10:01:00");
+    ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-12-17 10:01:00"));
     ReentrantPrompt asking;
     PapersContext askingCtx{dbs,    session, serverSql, serverClock,      clock,
                             asking, log,     random,    folder.appPath(), ctx.views};
@@ -264,7 +264,7 @@ TEST_F(HandInTest, TheTimeLimitWhileTheQuestionIsOpenHandsInOnce) {
 }
 
 TEST_F(HandInTest, AFailedWriteKeepsTheLastResultsAndTheTestGoesOn) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
     ASSERT_TRUE(dbs.work.Execute("INSERT INTO zwb (题号, 正误情况) VALUES (9, '正确')"));
     ASSERT_TRUE(dbs.work.Exec(
@@ -297,7 +297,7 @@ TEST_F(HandInTest, AFailedWriteKeepsTheLastResultsAndTheTestGoesOn) {
 }
 
 TEST_F(HandInTest, WithoutTheServerThePaperIsStillScoredAndShown) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
     const auto refuse = testing::StandinServer::Failure::Refuse;
     ASSERT_TRUE(server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", refuse).ok());
@@ -321,7 +321,7 @@ TEST_F(HandInTest, NothingWithoutAPaperOrARunningTest) {
 }
 
 TEST_F(HandInTest, ADerivedPaperIsScoredAsItsWholeBasePaper) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
     Answer(2, "D");
     handIn_.HandIn(0);
@@ -331,7 +331,7 @@ TEST_F(HandInTest, ADerivedPaperIsScoredAsItsWholeBasePaper) {
     const std::string derived = std::string(kPaper) + "_错题试卷";
     session.paperKey = derived;
     ASSERT_EQ(handIn_.Ctcz(), 1);
-    Start(derived);
+    ASSERT_NO_FATAL_FAILURE(Start(derived));
     ASSERT_EQ(session.testQuestionCount, 1);
     Answer(1, "B");
     ASSERT_EQ(Count("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}), 1);
@@ -359,7 +359,7 @@ TEST_F(HandInTest, ADerivedPaperIsScoredAsItsWholeBasePaper) {
 }
 
 TEST_F(HandInTest, ADerivedPaperWhoseBasePaperIsGoneIsScoredAsItStands) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(2, "D");
     handIn_.HandIn(1);
     const std::string derived = std::string(kPaper) + "_错题试卷";
@@ -367,7 +367,7 @@ TEST_F(HandInTest, ADerivedPaperWhoseBasePaperIsGoneIsScoredAsItStands) {
     ASSERT_EQ(handIn_.Ctcz(), 1);
     // The base paper is deleted while its derived paper stays listed as a recent paper.
     ASSERT_TRUE(dbs.work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kPaper}));
-    Start(derived);
+    ASSERT_NO_FATAL_FAILURE(Start(derived));
     Answer(1, "B");
 
     handIn_.HandIn(1);
@@ -386,7 +386,7 @@ TEST_F(HandInTest, ADerivedPaperWhoseBasePaperIsGoneIsScoredAsItStands) {
 }
 
 TEST_F(HandInTest, UnansweredQuestionsRebuildTheirPaper) {
-    Start(kPaper);
+    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
     handIn_.HandIn(1);
     session.paperKey = std::string(kPaper) + "_未做试题";

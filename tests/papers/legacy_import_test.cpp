@@ -156,7 +156,7 @@ TEST_F(LegacyImportTest, AnImportKilledHalfWayRunsAgainAndAddsNothingTwice) {
     ASSERT_EQ(WEXITSTATUS(status), 9);
     ExpectUntouched();
     // Three hours later an answer recorded twice would stay twice.
-    SetServerTime("2026-03-01 13:00:00");
+    ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-03-01 13:00:00"));
     const Status s = ImportLegacyHistoryFile(ctx, progress);
     ASSERT_TRUE(s.ok()) << s.error();
     ExpectImported();

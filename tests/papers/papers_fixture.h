@@ -36,7 +36,7 @@ class FolderTest : public ::testing::Test {
         EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
         remote::ConfigureServerSql(ServerSql(), e);
-        SetServerTime(serverTime);
+        ASSERT_NO_FATAL_FAILURE(SetServerTime(serverTime));
     }
     // Sets the stand-in's clock and reads it (twice when the first reading is held back as a
     // move back), so that the server time the program estimates is t.

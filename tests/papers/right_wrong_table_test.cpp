@@ -27,26 +27,26 @@ class RightWrongTableTest : public testing::ScoringDbTest {
 };
 
 TEST_F(RightWrongTableTest, OneJudgedRowPerQuestionOfTheSheet) {
-    Bank(11, "A");
-    Bank(12, "ABD");
-    Bank(13, "T");
-    Bank(14, "A,B,C");
-    Bank(15, "");
+    ASSERT_NO_FATAL_FAILURE(Bank(11, "A"));
+    ASSERT_NO_FATAL_FAILURE(Bank(12, "ABD"));
+    ASSERT_NO_FATAL_FAILURE(Bank(13, "T"));
+    ASSERT_NO_FATAL_FAILURE(Bank(14, "A,B,C"));
+    ASSERT_NO_FATAL_FAILURE(Bank(15, ""));
     // The sheet in scrambled order; question 1's sheet answer differs from the saved one.
-    Sheet("P", 4, "实务", "A3型题", "14", "A,,C");
-    Sheet("P", 1, "法规", "单项选择题", "11", "C");
-    Sheet("P", 3, "实务", "判断题", "13", "A");
-    Sheet("P", 2, "法规", "多项选择题", "12", "AB");
-    Sheet("P", 5, "法规", "简答题", "15", "未做");
-    Sheet("P", 6, "法规", "单项选择题", "99", "");
-    Sheet("other", 1, "法规", "单项选择题", "11", "A");
-    Study("card1", "法规", "11", "A", "1");
-    Study("card2", "法规", "11", "B", "0");
-    Study("card1", "实务", "11", "D", "0");
-    Study("card1", "法规", "12", "AB", "0");
-    Study("card1", "实务", "13", "A", db::Value());
-    Study("card1", "实务", "14", "A,,C", " 1");
-    Study("card1", "法规", "15", "", "0");
+    ASSERT_NO_FATAL_FAILURE(Sheet("P", 4, "实务", "A3型题", "14", "A,,C"));
+    ASSERT_NO_FATAL_FAILURE(Sheet("P", 1, "法规", "单项选择题", "11", "C"));
+    ASSERT_NO_FATAL_FAILURE(Sheet("P", 3, "实务", "判断题", "13", "A"));
+    ASSERT_NO_FATAL_FAILURE(Sheet("P", 2, "法规", "多项选择题", "12", "AB"));
+    ASSERT_NO_FATAL_FAILURE(Sheet("P", 5, "法规", "简答题", "15", "未做"));
+    ASSERT_NO_FATAL_FAILURE(Sheet("P", 6, "法规", "单项选择题", "99", ""));
+    ASSERT_NO_FATAL_FAILURE(Sheet("other", 1, "法规", "单项选择题", "11", "A"));
+    ASSERT_NO_FATAL_FAILURE(Study("card1", "法规", "11", "A", "1"));
+    ASSERT_NO_FATAL_FAILURE(Study("card2", "法规", "11", "B", "0"));
+    ASSERT_NO_FATAL_FAILURE(Study("card1", "实务", "11", "D", "0"));
+    ASSERT_NO_FATAL_FAILURE(Study("card1", "法规", "12", "AB", "0"));
+    ASSERT_NO_FATAL_FAILURE(Study("card1", "实务", "13", "A", db::Value()));
+    ASSERT_NO_FATAL_FAILURE(Study("card1", "实务", "14", "A,,C", " 1"));
+    ASSERT_NO_FATAL_FAILURE(Study("card1", "法规", "15", "", "0"));
     ASSERT_TRUE(work_->Execute("INSERT INTO zwb (题号, 正误情况) VALUES (1, '正确')"));
 
     auto st = RebuildRightWrongTable(*work_, *bank_, "card1", "P");

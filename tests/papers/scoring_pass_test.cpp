@@ -39,8 +39,9 @@ class PaperScoringTest : public testing::ScoringDbTest {
 };
 
 TEST_F(PaperScoringTest, ThreeSingleChoiceQuestions) {
-    Store("法规_试卷",
-          {{1, "单项选择题", "A", "A"}, {2, "单项选择题", "B", "C"}, {3, "单项选择题", "C", ""}});
+    ASSERT_NO_FATAL_FAILURE(Store(
+        "法规_试卷",
+        {{1, "单项选择题", "A", "A"}, {2, "单项选择题", "B", "C"}, {3, "单项选择题", "C", ""}}));
     const auto s = Score("法规_试卷", KindPoints{});
     EXPECT_DOUBLE_EQ(s.total, 0.5);
     EXPECT_DOUBLE_EQ(s.full, 1.5);
@@ -51,23 +52,24 @@ TEST_F(PaperScoringTest, ThreeSingleChoiceQuestions) {
 }
 
 TEST_F(PaperScoringTest, MixedPaperFillsEveryField) {
-    Store("综合试卷_混合",
-          {
-              {2, "单项选择题", "B", "B"},         // right
-              {5, "单项选择题", "C", "A"},         // wrong
-              {9, "单项选择题", "D", ""},          // empty
-              {11, "A1型题", "A", "未做"},         // cleared: empty, not wrong
-              {12, "多项选择题", "ABD", "ABD"},    // right
-              {13, "多项选择题", "ACE", "AC"},     // wrong
-              {14, "判断题", "T", "A"},            // right
-              {15, "判断题", "F", "A"},            // wrong
-              {16, "A3型题", "A,BD,C", "A,BD,E"},  // 1 right single, 1 right multi, 1 wrong
-              {17, "B1型题", "A,B,C", "D,,C"},     // 1 right, 2 wrong
-              {18, "简答题", "", "文字"},          // subjective answered
-              {19, "论述题", "略", "略"},          // answered, equal to its reference
-              {20, "填空题", "", ""},              // subjective empty
-              {21, "其他题", "A", "A"},            // not scored or counted
-          });
+    ASSERT_NO_FATAL_FAILURE(
+        Store("综合试卷_混合",
+              {
+                  {2, "单项选择题", "B", "B"},         // right
+                  {5, "单项选择题", "C", "A"},         // wrong
+                  {9, "单项选择题", "D", ""},          // empty
+                  {11, "A1型题", "A", "未做"},         // cleared: empty, not wrong
+                  {12, "多项选择题", "ABD", "ABD"},    // right
+                  {13, "多项选择题", "ACE", "AC"},     // wrong
+                  {14, "判断题", "T", "A"},            // right
+                  {15, "判断题", "F", "A"},            // wrong
+                  {16, "A3型题", "A,BD,C", "A,BD,E"},  // 1 right single, 1 right multi, 1 wrong
+                  {17, "B1型题", "A,B,C", "D,,C"},     // 1 right, 2 wrong
+                  {18, "简答题", "", "文字"},          // subjective answered
+                  {19, "论述题", "略", "略"},          // answered, equal to its reference
+                  {20, "填空题", "", ""},              // subjective empty
+                  {21, "其他题", "A", "A"},            // not scored or counted
+              }));
     const KindPoints points{
         .SingleChoicePoints = 0.5, .MultiChoicePoints = 2, .TrueFalsePoints = 3};
     const auto s = Score("综合试卷_混合", points);
@@ -95,8 +97,8 @@ TEST_F(PaperScoringTest, MixedPaperFillsEveryField) {
 
 TEST_F(PaperScoringTest, EmptyElementsOfAPartlyAnsweredCompoundKeepFullMarks) {
     // Leaving sub-questions empty after a wrong one must not raise the percentage.
-    Store("p_wrong", {{1, "A3型题", "A,B,C", "D,,"}});
-    Store("p_right", {{1, "A3型题", "A,B,C", "A,,"}});
+    ASSERT_NO_FATAL_FAILURE(Store("p_wrong", {{1, "A3型题", "A,B,C", "D,,"}}));
+    ASSERT_NO_FATAL_FAILURE(Store("p_right", {{1, "A3型题", "A,B,C", "A,,"}}));
     const auto wrong = Score("p_wrong", KindPoints{});
     const auto right = Score("p_right", KindPoints{});
     EXPECT_DOUBLE_EQ(wrong.fullSingle, 1.5);
@@ -108,7 +110,7 @@ TEST_F(PaperScoringTest, EmptyElementsOfAPartlyAnsweredCompoundKeepFullMarks) {
 }
 
 TEST_F(PaperScoringTest, NothingScorableGivesFullMarksOfOne) {
-    Store("主观_卷", {{1, "简答题", "", "答"}, {2, "名词解释", "", ""}});
+    ASSERT_NO_FATAL_FAILURE(Store("主观_卷", {{1, "简答题", "", "答"}, {2, "名词解释", "", ""}}));
     const auto s = Score("主观_卷", KindPoints{});
     EXPECT_DOUBLE_EQ(s.full, 1);
     EXPECT_DOUBLE_EQ(s.total, 0);
@@ -122,8 +124,9 @@ TEST_F(PaperScoringTest, NothingScorableGivesFullMarksOfOne) {
 }
 
 TEST_F(PaperScoringTest, ScoresOnlyThatPaperAndMissingSheetRowsAreUnanswered) {
-    Store("A_卷", {{1, "单项选择题", "A", "A"}, {2, "单项选择题", "B", "B"}});
-    Store("B_卷", {{1, "单项选择题", "A", "B"}});
+    ASSERT_NO_FATAL_FAILURE(
+        Store("A_卷", {{1, "单项选择题", "A", "A"}, {2, "单项选择题", "B", "B"}}));
+    ASSERT_NO_FATAL_FAILURE(Store("B_卷", {{1, "单项选择题", "A", "B"}}));
     // A third question of A_卷 without an answer-sheet row.
     ASSERT_TRUE(work_->Execute(
         "INSERT INTO 测试表 (题号, 单多判, 正确项, 卷号) VALUES (3, '单项选择题', 'C', 'A_卷')"));
@@ -134,7 +137,7 @@ TEST_F(PaperScoringTest, ScoresOnlyThatPaperAndMissingSheetRowsAreUnanswered) {
 }
 
 TEST_F(PaperScoringTest, AnEmptyAnswerIsNeverRightEvenAgainstAnEmptyKey) {
-    Store("k_卷", {{1, "单项选择题", "", ""}, {2, "判断题", "", ""}});
+    ASSERT_NO_FATAL_FAILURE(Store("k_卷", {{1, "单项选择题", "", ""}, {2, "判断题", "", ""}}));
     const auto s = Score("k_卷", KindPoints{});
     EXPECT_EQ(s.rightSingle + s.rightTF, 0);
     EXPECT_EQ(s.emptySingle, 1);

@@ -230,7 +230,7 @@ TEST_F(FrmMainTest, ShutDownClosesThePeriodWritesTheOfflineDateOnce) {
     frmMain::SetCurrentPaper(ctx, Chapter(2));
     frmMain::buttks_Click(ctx);
     ASSERT_TRUE(session.studyPeriod.open());
-    SetServerTime("2026-03-01 09:05:00");
+    ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-03-01 09:05:00"));
     const auto before = server->Rows("regusertime").size();
     frm.Form_Unload();
     frm.Form_Unload();

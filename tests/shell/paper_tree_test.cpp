@@ -45,7 +45,7 @@ TEST_F(PaperTreeTest, CountersRunOverTheWholeTreeAndSkipPredictedCategories) {
     for (int i = 0; i < 25; ++i) predicted.chapters.push_back("押" + std::to_string(i));
 
     // mrkm empty: every subject but the first item of the subject list, in descending order.
-    SetDefaultSubject("");
+    ASSERT_NO_FATAL_FAILURE(SetDefaultSubject(""));
     session.subjects = {"丙科", "乙科", "甲科"};
     treeCtl.LoadTreeview2();
     const auto& tree = treeCtl.tree();
@@ -92,7 +92,7 @@ TEST_F(PaperTreeTest, CountersRunOverTheWholeTreeAndSkipPredictedCategories) {
 
 TEST_F(PaperTreeTest, NoPredictedRootWithoutServerList) {
     AddQuestion(Question("乙科", "章节练习", "第一章"));
-    SetDefaultSubject("乙科");
+    ASSERT_NO_FATAL_FAILURE(SetDefaultSubject("乙科"));
     predicted.chapters.clear();
     treeCtl.LoadTreeview2();
     for (const auto& n : treeCtl.tree().nodes().nodes()) EXPECT_NE(n.text, "押题试卷");
@@ -105,7 +105,7 @@ class TreeDispatchTest : public PaperTreeTest {
         AddQuestion(Question("乙科", "章节练习", "第一章"));
         AddQuestion(Question("乙科", "章节练习", "第一章"));
         AddQuestion(Question("乙科", "章节练习", "第二章", "A3型题", 2));
-        SetDefaultSubject("乙科");
+        ASSERT_NO_FATAL_FAILURE(SetDefaultSubject("乙科"));
         session.subjects = {"乙科"};
         treeCtl.LoadTreeview2();
         chapter1 = TreeKeyOf("第一章");

@@ -30,8 +30,8 @@ TEST_F(PracticePageTest, KeysAnswersAndMarks) {
     auto undone = Add(Question("单项选择题", "清除过", "B"));
     auto open = Add(Question("单项选择题", "未答", "B", {"甲", "乙", "丙", "丁", "戊"}));
     auto essay = Add(Question("简答题", "简述", "", {"参考答案"}));
-    Study(judge, papers::StudyField::ksda, "A");
-    Paper();
+    ASSERT_NO_FATAL_FAILURE(Study(judge, papers::StudyField::ksda, "A"));
+    ASSERT_NO_FATAL_FAILURE(Paper());
     const int j = NumberOf(judge), u = NumberOf(undone), o = NumberOf(open), e = NumberOf(essay);
     // A cleared answer ("未做") counts as wrong and shows no given answer.
     ASSERT_TRUE(dbs.work.Execute("update 输入表 set 正确项 = '未做' where 题号 = ?", {u}).ok());
@@ -68,10 +68,10 @@ TEST_F(PracticePageTest, ExplanationsAndIcons) {
     TestQuestion bare = Question("单项选择题", "无解析", "A");
     bare.explanation = " ,.; ";
     auto punctuation = Add(bare);
-    Study(withPage, papers::StudyField::biaoji, "1");
-    Study(withZero, papers::StudyField::biaoji, "2");
-    Study(withZero, papers::StudyField::bj, "笔记");
-    Paper();
+    ASSERT_NO_FATAL_FAILURE(Study(withPage, papers::StudyField::biaoji, "1"));
+    ASSERT_NO_FATAL_FAILURE(Study(withZero, papers::StudyField::biaoji, "2"));
+    ASSERT_NO_FATAL_FAILURE(Study(withZero, papers::StudyField::bj, "笔记"));
+    ASSERT_NO_FATAL_FAILURE(Paper());
     const std::string p = std::to_string(NumberOf(withPage));
     const std::string z = std::to_string(NumberOf(withZero));
     const std::string b = std::to_string(NumberOf(punctuation));
@@ -93,9 +93,9 @@ TEST_F(PracticePageTest, CompoundGroupsTakeTheirAnswerList) {
     auto b1 = Add(Question("B1型题", "备选", "", {"甲", "乙", "丙", "丁"}));
     bank.AddSub(b1, {.kind = "单项选择题", .stem = "配一", .key = "A"});
     bank.AddSub(b1, {.kind = "单项选择题", .stem = "配二", .key = "B"});
-    Study(a3, papers::StudyField::ksda, "B");
-    Study(b1, papers::StudyField::ksda, "B");
-    Paper();
+    ASSERT_NO_FATAL_FAILURE(Study(a3, papers::StudyField::ksda, "B"));
+    ASSERT_NO_FATAL_FAILURE(Study(b1, papers::StudyField::ksda, "B"));
+    ASSERT_NO_FATAL_FAILURE(Paper());
     const int g = NumberOf(a3), m = NumberOf(b1);
     const std::string gs = std::to_string(g), ms = std::to_string(m);
     EXPECT_EQ(webBrowser1.ElementChecked("ID_1_B@" + gs), true);

@@ -22,10 +22,11 @@ class RedoChooserTest : public ShellTest {
         AddQuestion(Question("法规", "章节练习", "第一章"));  // 2: never wrong
         AddQuestion(Question("法规", "历年真题", "第二章"));  // 3: wrong twice
         AddQuestion(Question("税法", "章节练习", "第一章"));  // 4
-        Record("1", 1, "A");
-        Record("3", 2, "");
-        Record("1", 5, "", "card02");  // another card's record never counts
-        Record("4", 3, "", "card02");
+        ASSERT_NO_FATAL_FAILURE(Record("1", 1, "A"));
+        ASSERT_NO_FATAL_FAILURE(Record("3", 2, ""));
+        ASSERT_NO_FATAL_FAILURE(
+            Record("1", 5, "", "card02"));  // another card's record never counts
+        ASSERT_NO_FATAL_FAILURE(Record("4", 3, "", "card02"));
     }
     void Record(const std::string& bs, int cc, const std::string& answer,
                 const std::string& card = "card01") {

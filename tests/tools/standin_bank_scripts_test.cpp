@@ -141,7 +141,7 @@ TEST_F(StandinBankScriptsTest, TheServerBankMirrorsTheDemoBankWithItsUpdates) {
 }
 
 TEST_F(StandinBankScriptsTest, AFieldHoldingTheSeparatorIsNeverSent) {
-    AddQuestion("tkb7", 19009, 0, "药学专业知识一", "a*#b", "");
+    ASSERT_NO_FATAL_FAILURE(AddQuestion("tkb7", 19009, 0, "药学专业知识一", "a*#b", ""));
     auto content = Send("infoToWeb_zwb8c.asp", {{"ksmc", edition.ExamCategory},
                                                 {"bs", "19009"},
                                                 {"key", Key(19009)},

@@ -23,4 +23,18 @@ bool MaySendCommands(const QUrl& page) {
     return scheme == QLatin1String(kPageScheme) || scheme == QLatin1String("file");
 }
 
+bool IsServerPage(const QUrl& page) {
+    const QString scheme = page.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool IsProgramAddress(const QString& address) {
+    for (const char* scheme : {kCommandScheme, kPageScheme, "file"}) {
+        if (address.startsWith(QLatin1String(scheme) + QLatin1Char(':'), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace tavlen::app

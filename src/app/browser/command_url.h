@@ -13,4 +13,10 @@ QString NavigationAddress(const QUrl& url);
 // from disk. A page from anywhere else never reaches the command objects.
 bool MaySendCommands(const QUrl& page);
 
+// True for a page the server sent (http or https). Such a page never leads its view into the
+// program's own schemes (commands, written pages, files on disk), which may send commands.
+bool IsServerPage(const QUrl& page);
+// True for an address in one of the program's own schemes: "happ:", the page scheme, "file:".
+bool IsProgramAddress(const QString& address);
+
 }  // namespace tavlen::app

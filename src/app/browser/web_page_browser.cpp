@@ -93,6 +93,12 @@ CommandPage::CommandPage(QWebEngineProfile* profile, WebPageBrowser& owner)
 
 bool CommandPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     const QString address = NavigationAddress(url);
+    // A server page stays a server page: neither its script, its links, its frames, its history
+    // nor a server's redirect lead into the program's own schemes. The program's own loads are
+    // typed ones.
+    const bool fromServer = type == NavigationTypeRedirect ||
+                            (type != NavigationTypeTyped && IsServerPage(this->url()));
+    if (fromServer && IsProgramAddress(address)) return false;
     if (address.startsWith(QLatin1String(kCommandScheme) + QLatin1Char(':'), Qt::CaseInsensitive)) {
         // Only pages the program wrote or opened from disk may send commands; a page from
         // elsewhere (a followed link, a server page) is refused and its command dropped.

@@ -158,8 +158,8 @@ std::unique_ptr<Frmupdate> AppRoot::UpdateWindowToShow(QWidget* parent) {
 
 std::unique_ptr<Frmupdate> AppRoot::NewUpdateWindow(QWidget* parent) {
     return std::make_unique<Frmupdate>(
-        shell::UpdateWindowParts{appPath_, edition_.UpdatePublicKey, clock_, pump_, *appControl_,
-                                 updaterHandOver_, *log_},
+        shell::UpdateWindowParts{appPath_, edition_.UpdatePublicKey, edition_.MainServerUrl, clock_,
+                                 pump_, *appControl_, updaterHandOver_, *log_},
         parent);
 }
 

@@ -53,6 +53,7 @@ Status classSql::TakeResponse(const Result<net::HttpResponse>& response) {
     countText_.clear();
     skippedRows_ = 0;
     lastError_.clear();
+    unanswered_ = !response;
 
     if (!response) {
         return Fail("服务器出错或连接失败." + DateTimeText::Format(clock_.Now()), response.error());

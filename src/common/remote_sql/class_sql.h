@@ -26,6 +26,8 @@ class classSql {
     // The description of the last HTTP failure ("" after a success and for failures that
     // are not the transport's: an empty body, an "error" reply, a malformed one).
     const std::string& GetHttpError() const { return lastError_; }
+    // True when the last request got no reply at all (no connection, a timeout).
+    bool Unanswered() const { return unanswered_; }
     // Element 3 of the last successful reply: a count statement's value, else the first row.
     const std::string& GetCount() const { return countText_; }
     // Row n (1-based) as raw text; "" for 0 or beyond the last row.
@@ -70,6 +72,7 @@ class classSql {
     std::string countText_;
     int skippedRows_ = 0;
     std::string lastError_;
+    bool unanswered_ = false;
 };
 
 }  // namespace tavlen

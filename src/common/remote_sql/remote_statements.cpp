@@ -65,7 +65,11 @@ LoginCheck CheckLogin(classSql& serverSql, const std::string& card,
     if (card.empty()) return {LoginCheckResult::Refused, ""};
     Status s = serverSql.ExecuteQuery("select 考试名称,登录密码,账号 from userb where 账号=" +
                                       SqlText(card));
-    if (!s) return {LoginCheckResult::RequestFailed, s.error()};
+    if (!s) {
+        return {
+            serverSql.Unanswered() ? LoginCheckResult::Unanswered : LoginCheckResult::RequestFailed,
+            s.error()};
+    }
     if (serverSql.RecordCount() == 0) {
         // A row that could not be cut into its fields is an unreadable reply, not "no row".
         if (serverSql.SkippedRowCount() > 0) {

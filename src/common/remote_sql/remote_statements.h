@@ -31,6 +31,7 @@ enum class LoginCheckResult {
     Passed,          // the card's row names this exam and the password matches
     Refused,         // no row, another exam or another password
     RequestFailed,   // the request failed (reads as a refusal; see error)
+    Unanswered,      // the server sent no reply at all (no connection, a timeout; see error)
     ReplyUnreadable  // the reply's row could not be read (see error)
 };
 struct LoginCheck {

@@ -21,6 +21,8 @@ constexpr const char* kHint =
     "类型，请每次以鼠标右键点击桌面Tavlen系统图标，在右键菜单中选择“以管理员身份”的方式打开软件。";
 constexpr const char* kGiveUpMessage =
     "登录提示：考试服务器连接失败，请稍后再试!\r\n\r\n点击确定将自动退出软件！";
+constexpr const char* kServerNotReadyMessage =
+    "登录提示：登录考试系统失败!考试服务器未就绪!\r\n\r\n请重新登录！";
 
 std::string Trimmed(const std::string& text) {
     return std::string(textchars::TrimBlanks(text));
@@ -201,6 +203,7 @@ bool frmLogin::CheckLogin(const std::string& card, const std::string& encodedPas
     loginCheckResult_ = "OK";
     remote::LoginCheck check =
         remote::CheckLogin(p_.serverSql, card, encodedPassword, p_.edition.ExamFullName);
+    checkUnanswered_ = check.result == remote::LoginCheckResult::Unanswered;
     if (!check.error.empty()) p_.log.Write("card check", check.error);
     if (check.result == remote::LoginCheckResult::ReplyUnreadable) {
         loginCheckResult_ = "ERROR";
@@ -259,11 +262,15 @@ void frmLogin::XPbutton1_Click() {
         view_.XPbutton1Enabled = true;
     } else {
         p_.session.cardNumber.clear();
-        if (ready) {
+        if (ready && checkUnanswered_) {
+            // The server did not answer the check: the card and password are not to blame.
+            p_.prompt.Message(kServerNotReadyMessage);
+            view_.XPbutton1Enabled = true;
+        } else if (ready) {
             ShowCardMessage();
             view_.XPbutton1Enabled = true;
         } else {
-            p_.prompt.Message("登录提示：登录考试系统失败!考试服务器未就绪!\r\n\r\n请重新登录！");
+            p_.prompt.Message(kServerNotReadyMessage);
         }
     }
     checking_ = false;

@@ -122,6 +122,7 @@ class frmLogin {
     LoginView view_;
     LoginLog log_;
     std::string loginCheckResult_ = "OK";
+    bool checkUnanswered_ = false;  // the last card check got no reply from the server
     std::int64_t checkStartMs_ = 0;
     bool backupSent_ = false;
     bool checking_ = false;  // a formal login is under way

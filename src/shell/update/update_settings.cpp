@@ -3,6 +3,7 @@
 #include "common/settings/ini_file.h"
 #include "online/update/update_manifest.h"
 #include "online/update/updater_files.h"
+#include "platform/net/http_client.h"
 
 namespace tavlen::shell {
 namespace {
@@ -28,6 +29,16 @@ UpdateSettings ReadUpdateSettings(const std::string& appPath) {
     s.ycgxpath = modini::IniRead(file, "set", "ycgxpath");
     s.runfile = modini::IniRead(file, "set", "runfile");
     return s;
+}
+
+std::string RemoteManifestUrl(const UpdateSettings& settings, const std::string& serverUrl) {
+    const std::string& address = settings.ycgxxmlfileadd;
+    if (address.empty() || net::IsHttpUrl(address) || address.find(':') != std::string::npos) {
+        return address;
+    }
+    std::string base = serverUrl;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/" + (address.front() == '/' ? address.substr(1) : address);
 }
 
 std::string ManifestFileName(const std::string& url) {

@@ -16,6 +16,11 @@ struct UpdateSettings {
 
 UpdateSettings ReadUpdateSettings(const std::string& appPath);
 
+// The remote manifest's address: ycgxxmlfileadd as it stands when it is an http(s) URL, else
+// taken as a path on the edition's server (serverUrl, MainServerUrl), so that the settings
+// follow the server wherever the edition points.
+std::string RemoteManifestUrl(const UpdateSettings& settings, const std::string& serverUrl);
+
 // The name the remote manifest is saved under in download/: the URL's last "/" segment (query
 // and fragment dropped) when it is a plain file name, else a fixed name.
 std::string ManifestFileName(const std::string& url);

@@ -31,17 +31,18 @@ UpdateWindow::~UpdateWindow() = default;
 void UpdateWindow::Form_Load() {
     state_.Command1Enabled = false;
     const UpdateSettings settings = ReadUpdateSettings(parts_.appPath);
+    const std::string url = RemoteManifestUrl(settings, parts_.serverUrl);
     const std::string folder = DownloadFolder(parts_.appPath);
     ::mkdir(folder.c_str(), 0700);
-    manifestPath_ = folder + "/" + ManifestFileName(settings.ycgxxmlfileadd);
-    if (!net::IsHttpUrl(settings.ycgxxmlfileadd)) {
+    manifestPath_ = folder + "/" + ManifestFileName(url);
+    if (!net::IsHttpUrl(url)) {
         state_.Label2 = "更新地址无效";
         return;
     }
     manifestGet_ = std::make_unique<net::AsyncGet>(ManifestHttpOptions());
     signatureGet_ = std::make_unique<net::AsyncGet>(ManifestHttpOptions());
-    manifestGet_->Start(settings.ycgxxmlfileadd);
-    signatureGet_->Start(settings.ycgxxmlfileadd + ".sig");
+    manifestGet_->Start(url);
+    signatureGet_->Start(url + ".sig");
 }
 
 void UpdateWindow::Inet1_StateChanged() {

@@ -29,6 +29,7 @@ struct UpdateWindowState {
 struct UpdateWindowParts {
     std::string appPath;
     std::string publicKeyHex;  // the edition's update key
+    std::string serverUrl;     // the edition's MainServerUrl: the base of a relative manifest
     const ui::Clock& clock;
     ui::EventPump& pump;
     ui::AppControl& app;

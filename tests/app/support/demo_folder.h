@@ -1,5 +1,21 @@
 #pragma once
-// A copy of the built demo program folder for window tests, and the main window's surroundings
+// Writes the edition settings `from` to `to` with both server addresses set to serverUrl.
+inline void PointEditionAt(const std::filesystem::path& from, const std::filesystem::path& to,
+                           const std::string& serverUrl) {
+    std::ifstream in(from, std::ios::binary);
+    std::string line;
+    std::string text;
+    while (std::getline(in, line)) {
+        const std::string end = line.ends_with('\r') ? "\r\n" : "\n";
+        if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl;
+        if (line.rfind("BackupServerUrl=", 0) == 0) line = "BackupServerUrl=" + serverUrl + "/";
+        text += line + end;
+    }
+    in.close();
+    std::ofstream(to, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A copy of the demo program folder as shipped for window tests, and the main window's surroundings
 // that record what the window asks of them.
 #include <filesystem>
 #include <fstream>
@@ -29,22 +45,16 @@ class RecordingSurroundings : public app::MainWindowSurroundings {
     void UnloadOthersAndClose() override { calls.push_back("unload"); }
 };
 
-// A copy of the built demo program folder whose edition settings name the stand-in server.
+// A copy of the demo program folder as shipped (build/shipped/, never the folder the program
+// runs in, which holds a user's settings and answers) whose edition settings name the stand-in.
 inline std::string CopyDemoFolder(const TempDir& dir, const std::string& serverUrl) {
     namespace fs = std::filesystem;
-    const fs::path from = fs::path(TAVLEN_BINARY_DIR) / "tavlen";
+    const fs::path from = fs::path(TAVLEN_BINARY_DIR) / "shipped";
     const fs::path to = dir.path() / "tavlen";
     fs::create_directories(to);
     for (const char* part : {"dll", "help", "skin", "xhqset.ini"})
         fs::copy(from / part, to / part, fs::copy_options::recursive);
-    std::ifstream in(from / "edition.ini", std::ios::binary);
-    std::ofstream out(to / "edition.ini", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("MainServerUrl=", 0) == 0) line = "MainServerUrl=" + serverUrl + "\r";
-        if (line.rfind("BackupServerUrl=", 0) == 0) line = "BackupServerUrl=" + serverUrl + "/\r";
-        out << line << '\n';
-    }
+    PointEditionAt(from / "edition.ini", to / "edition.ini", serverUrl);
     return to.string();
 }
 

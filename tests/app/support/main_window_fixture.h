@@ -127,8 +127,14 @@ class MainWindowGuiTest : public DemoMainWindowTest {
         auto* button = login.findChild<QPushButton*>(QStringLiteral("XPbutton1"));
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }, 15000));
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtkh")), "demo01");
-        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")), "tv2012");
+        // Over whatever a saved login left in the boxes.
+        for (auto [box, text] :
+             {std::pair{"txtkh", "demo01"}, std::pair{"txtPassword", "tv2012"}}) {
+            auto* edit = login.findChild<QLineEdit*>(QString::fromUtf8(box));
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_NE(root->mainWindow(), nullptr);
         ASSERT_TRUE(window().view().isVisible());

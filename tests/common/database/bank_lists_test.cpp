@@ -51,25 +51,25 @@ class BankListsTest : public ::testing::Test {
 };
 
 TEST_F(BankListsTest, SubjectsAndCategoriesAreThoseOfAWalkOverEveryQuestion) {
-    ExpectAsTheWalk("empty bank");
-    Add("法规", std::nullopt);
-    ExpectAsTheWalk("one question without a category");
-    Add("法规", "章节练习");
-    Add("法规", "历年真题");
-    Add("税法", "模拟试卷");
-    Add("税法", "章节练习");
-    Add("会计", "历年真题");
-    ExpectAsTheWalk("three subjects");
+    ASSERT_NO_FATAL_FAILURE(ExpectAsTheWalk("empty bank"));
+    ASSERT_NO_FATAL_FAILURE(Add("法规", std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(ExpectAsTheWalk("one question without a category"));
+    ASSERT_NO_FATAL_FAILURE(Add("法规", "章节练习"));
+    ASSERT_NO_FATAL_FAILURE(Add("法规", "历年真题"));
+    ASSERT_NO_FATAL_FAILURE(Add("税法", "模拟试卷"));
+    ASSERT_NO_FATAL_FAILURE(Add("税法", "章节练习"));
+    ASSERT_NO_FATAL_FAILURE(Add("会计", "历年真题"));
+    ASSERT_NO_FATAL_FAILURE(ExpectAsTheWalk("three subjects"));
     EXPECT_EQ(modDB::BankSubjects(bank), (Texts{"会计", "法规", "税法"}));
     EXPECT_EQ(modDB::BankCategories(bank), (Texts{"", "历年真题", "模拟试卷", "章节练习"}));
     EXPECT_EQ(modDB::SubjectCategories(bank, "法规"), (Texts{"", "历年真题", "章节练习"}));
     // Categories of questions without a subject count too; "" and NULL are two entries, as
     // they are to SELECT DISTINCT.
-    Add(std::nullopt, "题库");
-    Add(std::nullopt, std::nullopt);
-    Add("", "押题试卷");
-    Add("会计", "");
-    ExpectAsTheWalk("questions without a subject");
+    ASSERT_NO_FATAL_FAILURE(Add(std::nullopt, "题库"));
+    ASSERT_NO_FATAL_FAILURE(Add(std::nullopt, std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(Add("", "押题试卷"));
+    ASSERT_NO_FATAL_FAILURE(Add("会计", ""));
+    ASSERT_NO_FATAL_FAILURE(ExpectAsTheWalk("questions without a subject"));
     EXPECT_EQ(modDB::BankSubjects(bank), (Texts{"", "", "会计", "法规", "税法"}));
     EXPECT_EQ(modDB::BankCategories(bank).back(), "题库");
 }

@@ -285,7 +285,7 @@ class SeedingTest : public ::testing::Test {
         ASSERT_TRUE(modDB::EnsureKindSettingsTable(work));
         int id = 1;
         for (const char* kind : {"单项选择题", "单项选择题", "判断题", "A1型题"})
-            AddQuestion(id++, kind);
+            ASSERT_NO_FATAL_FAILURE(AddQuestion(id++, kind));
     }
     void AddQuestion(int id, const std::string& kind) {
         ASSERT_TRUE(bank.Execute("INSERT INTO 题库表 (标识, 题号, 单多判) VALUES (?, ?, ?)",
@@ -323,7 +323,7 @@ TEST_F(SeedingTest, AddsRowsOnlyForKindsWithQuestionsAndKeepsExistingRows) {
 TEST_F(SeedingTest, KindNewToTheBankGetsARowAndVanishedKindsKeepTheirs) {
     ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
     ASSERT_TRUE(bank.Execute("DELETE FROM 题库表 WHERE 单多判 = 'A1型题'"));
-    AddQuestion(10, "简答题");
+    ASSERT_NO_FATAL_FAILURE(AddQuestion(10, "简答题"));
     ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"2|单项选择题|50|1|1", "4|判断题|50|1|1",
                                                 "5|A1型题|50|1|1", "15|简答题|50|1|1"}));

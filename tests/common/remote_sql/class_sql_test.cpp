@@ -148,7 +148,7 @@ TEST_F(ClassSqlServerTest, EveryFailureLeavesTheClientEmptyWithAReadableStatus) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server.ClearFailures().ok());
-        QuerySomething();
+        ASSERT_NO_FATAL_FAILURE(QuerySomething());
         ASSERT_TRUE(server.SetFailure(kDatabaseGateway, c.failure, c.value).ok());
         ShortTimeoutFor(c.failure);
         Status s = sql.ExecuteQuery("select 账号,注册日期,登录次数 from userb where 账号='demo02'");

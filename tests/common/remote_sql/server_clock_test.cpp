@@ -135,7 +135,7 @@ TEST_F(ServerClockTest, TheBackgroundReadingNeverWaits) {
     EXPECT_LT(Steady::now() - started, std::chrono::milliseconds(100));
     EXPECT_TRUE(serverClock.Pending());
     EXPECT_EQ(Estimate(), "2026-12-17 10:01:00");
-    TickUntilDone();
+    ASSERT_NO_FATAL_FAILURE(TickUntilDone());
     EXPECT_EQ(serverClock.LastReading(), Reading::Taken);
     EXPECT_EQ(Estimate(), "2026-12-17 10:05:00");
 
@@ -147,7 +147,7 @@ TEST_F(ServerClockTest, TheBackgroundReadingNeverWaits) {
     clock.Advance(1000);
     serverClock.tick();
     EXPECT_TRUE(serverClock.Pending());
-    TickUntilDone();
+    ASSERT_NO_FATAL_FAILURE(TickUntilDone());
 
     // A stalled server: the tick and the answer stay immediate, and the reading under way is
     // dropped without waiting when the clock goes.
@@ -171,7 +171,7 @@ TEST_F(ServerClockTest, TheBackgroundReadingNeverWaits) {
 TEST_F(ServerClockTest, AfterASleepTheServerIsReadAgainAtOnce) {
     ASSERT_EQ(Read("2026-12-17 10:00:00"), Reading::Taken);
     serverClock.tick();  // the first tick reads at once
-    TickUntilDone();
+    ASSERT_NO_FATAL_FAILURE(TickUntilDone());
     clock.Advance(1000);
     serverClock.tick();
     EXPECT_FALSE(serverClock.Pending());
@@ -180,7 +180,7 @@ TEST_F(ServerClockTest, AfterASleepTheServerIsReadAgainAtOnce) {
     ASSERT_TRUE(server.SetClockText("2026-12-17 11:00:01").ok());
     serverClock.tick();
     EXPECT_TRUE(serverClock.Pending());
-    TickUntilDone();
+    ASSERT_NO_FATAL_FAILURE(TickUntilDone());
     EXPECT_EQ(Estimate(), "2026-12-17 11:00:01");
 }
 

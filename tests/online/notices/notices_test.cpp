@@ -150,8 +150,8 @@ class StartupNoticeTest : public ::testing::Test {
 };
 
 TEST_F(StartupNoticeTest, TheLatestNoticePopsUpOnceAtFortyFiveSeconds) {
-    SetIni("dispgg", "1");
-    SetIni("tstime", "");
+    ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", "1"));
+    ASSERT_NO_FATAL_FAILURE(SetIni("tstime", ""));
     TickThrough(0, 44);
     EXPECT_FALSE(tip.state().open);
     TickThrough(45, 45);
@@ -166,7 +166,7 @@ TEST_F(StartupNoticeTest, TheLatestNoticePopsUpOnceAtFortyFiveSeconds) {
 }
 
 TEST_F(StartupNoticeTest, ALateTickLosesThePopupForThatRun) {
-    SetIni("dispgg", "1");
+    ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", "1"));
     TickThrough(0, 44);
     TickThrough(46, 50);
     EXPECT_FALSE(tip.state().open);
@@ -175,14 +175,14 @@ TEST_F(StartupNoticeTest, ALateTickLosesThePopupForThatRun) {
 TEST_F(StartupNoticeTest, TheSettingDecides) {
     for (const char* value : {"0", "", "abc"}) {
         SCOPED_TRACE(value);
-        SetIni("dispgg", value);
+        ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", value));
         StartupNoticePopup p(http, clock, tip, folder.iniPath());
         p.SetNoticeTimeBase(DateTimeText::Now(clock));
         clock.Advance(45'000);
         p.Timer2_Timer(source());
         EXPECT_FALSE(tip.state().open);
     }
-    SetIni("dispgg", "2");
+    ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", "2"));
     StartupNoticePopup p(http, clock, tip, folder.iniPath());
     p.SetNoticeTimeBase(DateTimeText::Now(clock));
     clock.Advance(45'000);
@@ -196,10 +196,10 @@ TEST_F(StartupNoticeTest, AFailingServerShowsNothingAndWritesNothing) {
         F failure;
         int value;
     } cases[] = {{F::Error, 0}, {F::Malformed, 0}, {F::Stall, 3}, {F::Refuse, 0}};
-    SetIni("dispgg", "1");
+    ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", "1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failure));
-        SetIni("tstime", "before");
+        ASSERT_NO_FATAL_FAILURE(SetIni("tstime", "before"));
         ASSERT_TRUE(server.SetFailure("lmnet/infotoweb_ksxxa.asp", c.failure, c.value).ok());
         StartupNoticePopup p(http, clock, tip, folder.iniPath());
         p.SetNoticeTimeBase(DateTimeText::Now(clock));
@@ -211,7 +211,7 @@ TEST_F(StartupNoticeTest, AFailingServerShowsNothingAndWritesNothing) {
 }
 
 TEST_F(StartupNoticeTest, AHostileTitleIsShownAsText) {
-    SetIni("dispgg", "1");
+    ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", "1"));
     ASSERT_TRUE(server
                     .Insert("notices", {{"ksmc", kCategory},
                                         {"rq", "2030-01-01"},

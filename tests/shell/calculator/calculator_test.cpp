@@ -139,22 +139,22 @@ TEST_F(CalculatorTest, TangentOfNinetyIsLargeNotAFailure) {
 }
 
 TEST_F(CalculatorTest, StackViewAndItsLimit) {
-    Key("View");
+    ASSERT_NO_FATAL_FAILURE(Key("View"));
     EXPECT_EQ(calc.state().Label1, " 0");  // an empty stack shows position 0
     Keys({"4", "push", "C", "7", "push", "View"});
     EXPECT_EQ(calc.state().Label1, " 7");
-    Key("View");
+    ASSERT_NO_FATAL_FAILURE(Key("View"));
     EXPECT_EQ(calc.state().Label1, " 4");
-    Key("C");
+    ASSERT_NO_FATAL_FAILURE(Key("C"));
     for (int i = 0; i < Calculator::kStackSize + 5; ++i) Key("push");  // a full stack takes no more
-    Key("del");
-    Key("del");
+    ASSERT_NO_FATAL_FAILURE(Key("del"));
+    ASSERT_NO_FATAL_FAILURE(Key("del"));
     EXPECT_EQ(calc.state().Label1, " 0");
 }
 
 TEST_F(CalculatorTest, VeryLongInputIsCut) {
     for (int i = 0; i < 500; ++i) Key("9");
-    Key(".");
+    ASSERT_NO_FATAL_FAILURE(Key("."));
     EXPECT_LE(calc.state().Text1.size(), Calculator::kMaxEntryLength);
     Keys({"*", "99999999", "=", "x3", "x2", "n !", "e(x]"});
     // (1E+31 * 99999999) cubed and squared; the factorial and e^x are out of range.
@@ -168,13 +168,13 @@ TEST_F(CalculatorTest, ClipboardIsClearedAtOpeningAndOnAllClear) {
     Keys({"5", "M +", "AC", "MR"});
     EXPECT_EQ(clipboard.clears, 2);
     EXPECT_EQ(calc.state().Text1, " 0");
-    Key("退出");
+    ASSERT_NO_FATAL_FAILURE(Key("退出"));
     EXPECT_TRUE(calc.state().closed);
 }
 
 TEST_F(CalculatorTest, RandomNumberHasSevenDigits) {
     random.numbers = {12345678};
-    Key("Rnd");
+    ASSERT_NO_FATAL_FAILURE(Key("Rnd"));
     EXPECT_EQ(calc.state().Text1, " .7358598");
 }
 

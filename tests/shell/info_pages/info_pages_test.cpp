@@ -75,8 +75,8 @@ TEST_F(InfoPagesTest, IndexRowsHoldFourCountedEntriesAndFillTheLastRow) {
         SCOPED_TRACE(c.counted);
         ASSERT_TRUE(dbs.info.Execute("DELETE FROM 考试信息表").ok());
         for (int i = 1; i <= c.counted; ++i)
-            Entry("00" + std::to_string(i), "标题" + std::to_string(i),
-                  "第" + std::to_string(i) + "条内容");
+            ASSERT_NO_FATAL_FAILURE(Entry("00" + std::to_string(i), "标题" + std::to_string(i),
+                                          "第" + std::to_string(i) + "条内容"));
         pages.infoToWeb(brw);
         const auto cells = IndexCells();
         ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.counted) + c.filler);
@@ -92,10 +92,10 @@ TEST_F(InfoPagesTest, IndexRowsHoldFourCountedEntriesAndFillTheLastRow) {
 }
 
 TEST_F(InfoPagesTest, ShortContentIsInTheTreeButNotOnThePage) {
-    Entry("001", "概况", "这是四个字以上的内容");
-    Entry("002", "三字", " 三个字 ");
-    Entry("003", "空白", "   ab   ");
-    Entry("004", "报名", "报名须知全文");
+    ASSERT_NO_FATAL_FAILURE(Entry("001", "概况", "这是四个字以上的内容"));
+    ASSERT_NO_FATAL_FAILURE(Entry("002", "三字", " 三个字 "));
+    ASSERT_NO_FATAL_FAILURE(Entry("003", "空白", "   ab   "));
+    ASSERT_NO_FATAL_FAILURE(Entry("004", "报名", "报名须知全文"));
     pages.infoToWeb(brw);
     EXPECT_EQ(Anchors(), (std::vector<std::string>{"001", "004"}));
     // The numbering counts the shown entries only.
@@ -107,12 +107,12 @@ TEST_F(InfoPagesTest, ShortContentIsInTheTreeButNotOnThePage) {
 }
 
 TEST_F(InfoPagesTest, TreeFollowsTheIdLevelsAndExpandsByPosition) {
-    Entry("001", "一", "内容内容");
-    Entry("001001", "一之一", "内容内容");
-    Entry("001001001", "一之一之一", "内容内容");
-    Entry("002", "二", "内容内容");
-    Entry("009001", "孤儿", "内容内容");  // its parent 009 is missing
-    Entry("002", "重复", "内容内容");
+    ASSERT_NO_FATAL_FAILURE(Entry("001", "一", "内容内容"));
+    ASSERT_NO_FATAL_FAILURE(Entry("001001", "一之一", "内容内容"));
+    ASSERT_NO_FATAL_FAILURE(Entry("001001001", "一之一之一", "内容内容"));
+    ASSERT_NO_FATAL_FAILURE(Entry("002", "二", "内容内容"));
+    ASSERT_NO_FATAL_FAILURE(Entry("009001", "孤儿", "内容内容"));  // its parent 009 is missing
+    ASSERT_NO_FATAL_FAILURE(Entry("002", "重复", "内容内容"));
     const shell::InfoTree t = shell::BuildInfoTree(*shell::ReadRelatedMaterial(dbs.info));
     struct Expect {
         const char* key;
@@ -137,12 +137,12 @@ TEST_F(InfoPagesTest, TreeFollowsTheIdLevelsAndExpandsByPosition) {
 }
 
 TEST_F(InfoPagesTest, IndexCellsAndTreeNodesJumpToTheAnchor) {
-    Entry("001", "一", "内容内容");
-    Entry("0'1", "引号", "内容内容");
+    ASSERT_NO_FATAL_FAILURE(Entry("001", "一", "内容内容"));
+    ASSERT_NO_FATAL_FAILURE(Entry("0'1", "引号", "内容内容"));
     pages.infoToWeb(brw);
     const auto cells = IndexCells();
     ASSERT_EQ(cells.size(), 4u);
-    ClickCell(*cells[1]);
+    ASSERT_NO_FATAL_FAILURE(ClickCell(*cells[1]));
     pages.trv2_Click("K_001", brw);
     pages.trv2_Click("Root", brw);
     EXPECT_EQ(brw.otherNavigations(), (std::vector<std::string>{"#0'1", "#001"}));
@@ -150,10 +150,11 @@ TEST_F(InfoPagesTest, IndexCellsAndTreeNodesJumpToTheAnchor) {
 }
 
 TEST_F(InfoPagesTest, TextsFromTheFileAreEscapedAndHtmlContentIsFiltered) {
-    Entry("001", "<img src=x onerror=alert(1)>标题", "第一行<b>粗</b>\r\n第二行");
-    Entry("002", "网页",
-          "<!-- 网页 --><p>段落<b>粗体</b></p><script>alert(1)</script>"
-          "<img src='javascript:alert(2)' onerror='alert(3)'>");
+    ASSERT_NO_FATAL_FAILURE(
+        Entry("001", "<img src=x onerror=alert(1)>标题", "第一行<b>粗</b>\r\n第二行"));
+    ASSERT_NO_FATAL_FAILURE(Entry("002", "网页",
+                                  "<!-- 网页 --><p>段落<b>粗体</b></p><script>alert(1)</script>"
+                                  "<img src='javascript:alert(2)' onerror='alert(3)'>"));
     pages.infoToWeb(brw);
     EXPECT_FALSE(HasElement("script"));
     for (HtmlNode* n : brw.document().Elements()) {
@@ -176,10 +177,10 @@ TEST_F(InfoPagesTest, TextsFromTheFileAreEscapedAndHtmlContentIsFiltered) {
 }
 
 TEST_F(InfoPagesTest, GuideSkipsEmptyContentAndNumbersOn) {
-    Guide(3, "第三", "三的内容\r\n下一行");
-    Guide(1, "第一", "一的内容");
-    Guide(2, "空的", "");
-    Guide(4, "<i>第四</i>", "四");
+    ASSERT_NO_FATAL_FAILURE(Guide(3, "第三", "三的内容\r\n下一行"));
+    ASSERT_NO_FATAL_FAILURE(Guide(1, "第一", "一的内容"));
+    ASSERT_NO_FATAL_FAILURE(Guide(2, "空的", ""));
+    ASSERT_NO_FATAL_FAILURE(Guide(4, "<i>第四</i>", "四"));
     pages.infoToWeb_wdb(brw);
     EXPECT_EQ(Anchors(), (std::vector<std::string>{"1", "2", "3"}));
     const auto cells = IndexCells();
@@ -218,7 +219,7 @@ TEST_F(InfoPagesTest, PagesAreWrittenAnewUnderHelpOnEveryClick) {
     std::ofstream(folder.path("help/1.dat"))
         << text::Utf8ToGbk("<html><head><title>资料</title></head>");
     std::ofstream(folder.path(shell::kRelatedPageFile)) << "stale page";
-    Entry("001", "第一版", "内容内容");
+    ASSERT_NO_FATAL_FAILURE(Entry("001", "第一版", "内容内容"));
     pages.infoToWeb(brw);
     EXPECT_EQ(brw.url(), folder.path(shell::kRelatedPageFile));
     std::string page = FileText(shell::kRelatedPageFile);
@@ -241,7 +242,7 @@ TEST_F(InfoPagesTest, UnreadableFileOrUnwritableFolderIsReportedOnce) {
     EXPECT_EQ(brw.url(), "about:blank");
 
     prompt.messages.clear();
-    Entry("001", "一", "内容内容");
+    ASSERT_NO_FATAL_FAILURE(Entry("001", "一", "内容内容"));
     // help/tmp.html cannot be written where a folder of that name stands.
     std::filesystem::create_directories(folder.path(shell::kRelatedPageFile) + "/x");
     pages.infoToWeb(brw);

@@ -1,6 +1,9 @@
 #include "shell/login/frm_login.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +67,33 @@ class SheetRecorder : public skin::SkinTarget {
   public:
     std::string sheet;
     void ApplyStyleSheet(const std::string& s) override { sheet = s; }
+};
+
+// A loopback listener that takes connections and never answers them (a stalled server).
+class StalledListener {
+  public:
+    StalledListener() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(fd_, 16) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            throw std::runtime_error("no loopback listener");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~StalledListener() { ::close(fd_); }
+    StalledListener(const StalledListener&) = delete;
+    StalledListener& operator=(const StalledListener&) = delete;
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+    }
+
+  private:
+    int fd_;
+    int port_ = 0;
 };
 
 StandinServer::Options StandinFor(const ProgramFolder& folder) {
@@ -171,10 +201,11 @@ class LoginTest : public ::testing::Test {
 };
 
 TEST_F(LoginTest, LoadAttachesTheSkinRestoresTheLoginAndAsksTheMainServer) {
-    Ini("skinz", "");
-    Ini("loginname", "demo01");
-    Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift));  // the older form
-    Ini("loginzt", "1");
+    ASSERT_NO_FATAL_FAILURE(Ini("skinz", ""));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginname", "demo01"));
+    ASSERT_NO_FATAL_FAILURE(
+        Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift)));  // the older form
+    ASSERT_NO_FATAL_FAILURE(Ini("loginzt", "1"));
     frmLogin& w = Load();
 
     EXPECT_EQ(skin.attachedFile(), folder.path("skin/dogmax.she"));
@@ -195,7 +226,7 @@ TEST_F(LoginTest, LoadAttachesTheSkinRestoresTheLoginAndAsksTheMainServer) {
 }
 
 TEST_F(LoginTest, MissingSkinLeavesThePlainLookAndIsLogged) {
-    Ini("skinz", "none.she");
+    ASSERT_NO_FATAL_FAILURE(Ini("skinz", "none.she"));
     frmLogin& w = Load();
     EXPECT_EQ(skin.attachedFile(), "");
     EXPECT_EQ(sheets.sheet, "");
@@ -206,7 +237,7 @@ TEST_F(LoginTest, MissingSkinLeavesThePlainLookAndIsLogged) {
 
 TEST_F(LoginTest, SavedPasswordUnderAnotherKeyRestoresNothing) {
     protect::SecretProtector other(folder.path("other/secret.key"));
-    Ini("loginpass", other.Protect("tv2012").value());
+    ASSERT_NO_FATAL_FAILURE(Ini("loginpass", other.Protect("tv2012").value()));
     frmLogin& w = Load();
     EXPECT_EQ(w.view().txtPassword, "");
     EXPECT_FALSE(w.view().Check1);
@@ -369,9 +400,9 @@ TEST_F(LoginTest, LoginByKeysBeforeAServerIsReadyStopsTheTickAndOutlivesTheGiveU
 }
 
 TEST_F(LoginTest, AutoLoginRunsOnTheReadyTickAndSavesThePasswordProtected) {
-    Ini("loginname", "demo01");
-    Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift));
-    Ini("loginzt", "1");
+    ASSERT_NO_FATAL_FAILURE(Ini("loginname", "demo01"));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginpass", jmjm::YwEncryptCode("tv2012", edition.CodecShift)));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginzt", "1"));
     frmLogin& w = Load();
     TickAt(1);
     MainAnswersReady();
@@ -400,8 +431,8 @@ TEST_F(LoginTest, AutoLoginRunsOnTheReadyTickAndSavesThePasswordProtected) {
 }
 
 TEST_F(LoginTest, LoginWithoutSavePasswordEmptiesTheSavedOne) {
-    Ini("loginpass", protector.Protect("tv2012").value());
-    Ini("loginzt", "1");
+    ASSERT_NO_FATAL_FAILURE(Ini("loginpass", protector.Protect("tv2012").value()));
+    ASSERT_NO_FATAL_FAILURE(Ini("loginzt", "1"));
     frmLogin& w = Load();
     MainAnswersReady();
     TickAt(1);
@@ -512,6 +543,36 @@ TEST_F(LoginTest, FailureTable) {
         EXPECT_EQ(w.log().text().find(c.password), std::string::npos);
         login.reset();
     }
+}
+
+TEST_F(LoginTest, ACardCheckTheServerNeverAnsweredBlamesTheServerNotTheCard) {
+    frmLogin& w = Load();
+    MainAnswersReady();
+    TickAt(1);
+    ASSERT_TRUE(w.view().XPbutton1Enabled);
+    // The server was ready, then stalls: the check ends at its timeout with no reply.
+    StalledListener stalled;
+    serverSql.SetScriptUrl(stalled.url("lmnet/tvsoftmdb/remotesql1.asp"));
+    http.SetTotalTimeout(std::chrono::milliseconds(300));
+    session.cardNumber = "previous";
+    const std::string logBefore = w.log().text();
+    w.SetCardText("demo01");
+    w.SetPasswordText("tv2012");
+    w.XPbutton1_Click();
+
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{
+                  "登录提示：登录考试系统失败!考试服务器未就绪!\r\n\r\n请重新登录！"});
+    EXPECT_EQ(w.log().text(), logBefore);
+    EXPECT_TRUE(w.view().XPbutton1Enabled);
+    EXPECT_EQ(session.cardNumber, "");
+    EXPECT_EQ(mainWindow.shows, 0);
+
+    // Once the server answers again, the same click signs in.
+    serverSql.SetScriptUrl(server.baseUrl() + "/lmnet/tvsoftmdb/remotesql1.asp");
+    http.SetTotalTimeout(std::chrono::seconds(15));
+    w.XPbutton1_Click();
+    EXPECT_EQ(mainWindow.shows, 1);
 }
 
 TEST_F(LoginTest, NoLoginAfterTheSixtiethSecondWhileNoServerIsReady) {

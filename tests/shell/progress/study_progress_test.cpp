@@ -48,12 +48,13 @@ TEST_F(StudyProgressTest, FiguresOfTheSubjectAndEachGroup) {
     const std::string otherCategory = Add("法规", "模拟试卷", "第一章", 1, "C");
     const std::string otherSubject = Add("药学", "章节练习", "第一章", 1, "A");
     // Right later, wrong first: the earliest record counts, whatever the insertion order.
-    Attempt("法规", wrongFirst, "2026-01-03 09:00:00", "A", "card02");
-    Attempt("法规", wrongFirst, "2026-01-02 10:00:00", "B");
-    Attempt("法规", judged, "2026-01-01 08:00:00", "A");
-    Attempt("法规", otherCategory, "2026-01-01 08:00:00", "C");
-    Attempt("药学", otherSubject, "2026-01-01 08:00:00", "A");
-    Attempt("药学", undone, "2026-01-01 08:00:00", "A");  // another subject's record
+    ASSERT_NO_FATAL_FAILURE(Attempt("法规", wrongFirst, "2026-01-03 09:00:00", "A", "card02"));
+    ASSERT_NO_FATAL_FAILURE(Attempt("法规", wrongFirst, "2026-01-02 10:00:00", "B"));
+    ASSERT_NO_FATAL_FAILURE(Attempt("法规", judged, "2026-01-01 08:00:00", "A"));
+    ASSERT_NO_FATAL_FAILURE(Attempt("法规", otherCategory, "2026-01-01 08:00:00", "C"));
+    ASSERT_NO_FATAL_FAILURE(Attempt("药学", otherSubject, "2026-01-01 08:00:00", "A"));
+    ASSERT_NO_FATAL_FAILURE(
+        Attempt("药学", undone, "2026-01-01 08:00:00", "A"));  // another subject's record
 
     const StudyProgressReport r = Compute("法规");
     EXPECT_EQ(r.overallText, "<b>(法规)&nbsp;&nbsp;做题总进度：60.00%</b>");
@@ -110,7 +111,7 @@ TEST_F(StudyProgressTest, ThePageEscapesItsTexts) {
 TEST_F(StudyProgressTest, TheWindowShowsAnEmptyTableThenTheChosenSubjects) {
     Add("法规", "章节练习", "第一章", 1, "A");
     const std::string other = Add("药学", "章节练习", "第九章", 1, "A");
-    Attempt("药学", other, "2026-01-01 08:00:00", "A");
+    ASSERT_NO_FATAL_FAILURE(Attempt("药学", other, "2026-01-01 08:00:00", "A"));
     StudyProgressWindow window(dbs.bank, dbs.work, folder.appPath(), {"法规", "药学"}, "法规");
     window.Form_Load();
     EXPECT_EQ(window.state().caption, "Tavlen系统学习进度[法规]");

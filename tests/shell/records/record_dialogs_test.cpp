@@ -65,13 +65,13 @@ class RecordDialogsTest : public PagesTest {
 };
 
 TEST_F(RecordDialogsTest, TheListDropsDerivedPapersAndShowsTheNewestHundred) {
-    AddRecent("综合试卷_(智能组卷)甲1_错题试卷", "2013-05-01 09:00:00");
-    AddRecent("综合试卷_(智能组卷)甲1_未做试题", "2013-05-01 09:00:00");
-    AddRecent("知识点试卷_(关键字-<b>)甲2", "2013-05-02 09:00:00");
+    ASSERT_NO_FATAL_FAILURE(AddRecent("综合试卷_(智能组卷)甲1_错题试卷", "2013-05-01 09:00:00"));
+    ASSERT_NO_FATAL_FAILURE(AddRecent("综合试卷_(智能组卷)甲1_未做试题", "2013-05-01 09:00:00"));
+    ASSERT_NO_FATAL_FAILURE(AddRecent("知识点试卷_(关键字-<b>)甲2", "2013-05-02 09:00:00"));
     for (int i = 0; i < 105; ++i) {
         char at[32];
         std::snprintf(at, sizeof at, "2013-04-01 %02d:%02d:00", 8 + i / 60, i % 60);
-        AddRecent("星级试卷_(3星)甲" + std::to_string(i), at);
+        ASSERT_NO_FATAL_FAILURE(AddRecent("星级试卷_(3星)甲" + std::to_string(i), at));
     }
     auto dialog = Dialog();
     ASSERT_TRUE(dialog->Form_Load(true));
@@ -133,10 +133,10 @@ TEST_F(RecordDialogsTest, EachClearingButtonChangesOnlyWhatItSays) {
         SCOPED_TRACE(shell::RecentPaperButtonCaption(c.button));
         ASSERT_TRUE(
             dbs.work.Exec("DELETE FROM xjjhb; DELETE FROM stgjb; DELETE FROM 最近试卷表").ok());
-        AddRecord("7", kSubject, "card01");
-        AddRecord("7", "其他科目", "card01");
-        AddRecord("7", kSubject, "card02");
-        AddRecent("星级试卷_(3星)其他科目1", "2013-05-01 09:00:00", "9");
+        ASSERT_NO_FATAL_FAILURE(AddRecord("7", kSubject, "card01"));
+        ASSERT_NO_FATAL_FAILURE(AddRecord("7", "其他科目", "card01"));
+        ASSERT_NO_FATAL_FAILURE(AddRecord("7", kSubject, "card02"));
+        ASSERT_NO_FATAL_FAILURE(AddRecent("星级试卷_(3星)其他科目1", "2013-05-01 09:00:00", "9"));
         auto dialog = Dialog();
         // No changes nothing.
         prompt.yesNoAnswers = {false};
@@ -159,7 +159,7 @@ TEST_F(RecordDialogsTest, EachClearingButtonChangesOnlyWhatItSays) {
 }
 
 TEST_F(RecordDialogsTest, DeletingTheRecentPapersClosesTheDialog) {
-    AddRecent("星级试卷_(3星)甲1", "2013-05-01 09:00:00");
+    ASSERT_NO_FATAL_FAILURE(AddRecent("星级试卷_(3星)甲1", "2013-05-01 09:00:00"));
     auto dialog = Dialog();
     dialog->Click(shell::RecentPaperButton::DeleteRecentPapers);
     EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 0);
@@ -200,14 +200,14 @@ class RatingAndNoteTest : public RecordDialogsTest {
   protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) ids.push_back(Add(Question("单项选择题", "题干", "A")));
-        StartChapterPaper();
+        ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
         session.currentQuestionSubject = kSubject;
         session.recentPaperKey = session.paperKey;
         // As the renders of the questions leave them.
         for (int n = 1; n <= 3; ++n)
             session.SetQuestionId(
                 n, dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = ?", {n})->asText());
-        AddRecent(session.paperKey, "2013-05-01 09:00:00", "1");
+        ASSERT_NO_FATAL_FAILURE(AddRecent(session.paperKey, "2013-05-01 09:00:00", "1"));
     }
     std::string Bs(int n) { return session.QuestionId(n); }
     std::string Resume() {

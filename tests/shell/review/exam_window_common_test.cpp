@@ -33,7 +33,7 @@ class ExamWindowCommonTest : public PagesTest {
         Add(Question("单项选择题", "题1", "B"));
         Add(Question("单项选择题", "题2", "C"));
         Add(Question("多项选择题", "题3", "AB"));
-        StartChapterPaper();
+        ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
     }
     std::unique_ptr<shell::ExamWindowCommon> Open(const shell::ExamWindowTable& table) {
         auto w = std::make_unique<shell::ExamWindowCommon>(

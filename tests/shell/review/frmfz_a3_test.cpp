@@ -20,7 +20,7 @@ class FrmfzA3Test : public PagesTest {
     void StartPaper(int n) {
         for (int i = 1; i <= n; ++i)
             ids.push_back(Add(Question("单项选择题", "题" + std::to_string(i), "B")));
-        StartChapterPaper();
+        ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
         session.paperViewCurrent = false;
     }
     std::unique_ptr<shell::FrmfzA3> Open() {

@@ -54,10 +54,10 @@ TEST_F(SettingsPanelTest, LoadShowsTheTableAndTheIniWithoutWritingAnything) {
         {1, 0, 1, "", "1", "2", false, false, true, true, false},
     };
     for (const Case& c : cases) {
-        SetSystem(c.login, c.zdda, c.sdda, "45");
-        SetIni("loginzt", c.loginzt);
-        SetIni("autoupdate", c.autoupdate);
-        SetIni("jpkjj", c.jpkjj);
+        ASSERT_NO_FATAL_FAILURE(SetSystem(c.login, c.zdda, c.sdda, "45"));
+        ASSERT_NO_FATAL_FAILURE(SetIni("loginzt", c.loginzt));
+        ASSERT_NO_FATAL_FAILURE(SetIni("autoupdate", c.autoupdate));
+        ASSERT_NO_FATAL_FAILURE(SetIni("jpkjj", c.jpkjj));
         options = {};
         const std::string before = IniBytes();
         sp.iniRead();
@@ -95,7 +95,7 @@ TEST_F(SettingsPanelTest, AnswerShowBoxesExcludeEachOther) {
 }
 
 TEST_F(SettingsPanelTest, LoginAndUpdateBoxesStoreAtOnce) {
-    SetIni("loginzt", "1");
+    ASSERT_NO_FATAL_FAILURE(SetIni("loginzt", "1"));
     sp.iniRead();
     sp.Checkclip_Click(false);
     EXPECT_EQ(Ini("loginzt"), "");
@@ -131,7 +131,7 @@ TEST_F(SettingsPanelTest, KeypadBoxActsAtOnceAndShowsTheKeys) {
     EXPECT_TRUE(session.keypadOption);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{pages::KeypadHelpMessage()});
     // Stored only by the save button.
-    SetIni("jpkjj", "0");
+    ASSERT_NO_FATAL_FAILURE(SetIni("jpkjj", "0"));
     sp.chkjp_Click(true);
     EXPECT_EQ(Ini("jpkjj"), "0");
     sp.SmartNetXpButton1_MouseDown();
@@ -150,8 +150,8 @@ TEST_F(SettingsPanelTest, SaveStoresAcceptedLimitsOnlyAndAlwaysTheKeypadOption) 
                           {"-5", false}, {"abc", false}, {"12abc", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        SetSystem(0, 0, 0, "120");
-        SetIni("jpkjj", "");
+        ASSERT_NO_FATAL_FAILURE(SetSystem(0, 0, 0, "120"));
+        ASSERT_NO_FATAL_FAILURE(SetIni("jpkjj", ""));
         panel.status.clear();
         sp.iniRead();
         sp.Check2_Click(true);

@@ -24,7 +24,7 @@ class SimExamTest : public PagesTest {
         multiple = Add(Question("多项选择题", "多选题干", "ACE", {"甲", "乙", "丙", "丁", "戊"}));
         judge = Add(Question("判断题", "判断题干", "T", {}));
         typed = Add(Question("简答题", "简答题干", std::nullopt, {"参考答案"}));
-        StartChapterPaper();
+        ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
     }
     std::unique_ptr<shell::Frmfz> Open() {
         auto w = std::make_unique<shell::Frmfz>(shell::FrmfzParts{

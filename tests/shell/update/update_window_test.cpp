@@ -75,8 +75,8 @@ class UpdateWindowTest : public ::testing::Test {
         Write((seed.path() / "update/demo-update.key").string(), key.privateKeyHex);
     }
     UpdateWindow& Run() {
-        window.emplace(UpdateWindowParts{app.path().string(), key.publicKeyHex, clock, pump,
-                                         appControl, handOver, log});
+        window.emplace(UpdateWindowParts{app.path().string(), key.publicKeyHex, server->baseUrl(),
+                                         clock, pump, appControl, handOver, log});
         window->Form_Load();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!window->Decided() && !window->state().unloaded &&
@@ -206,6 +206,39 @@ TEST_F(UpdateWindowTest, ADownloadErrorClosesTheWindowSilently) {
     EXPECT_EQ(s.Label2, "正在搜索更新......");
     EXPECT_TRUE(handOver.started.empty());
     EXPECT_FALSE(fs::exists(app.file("download/update.xml")));
+}
+
+TEST_F(UpdateWindowTest, TheShippedSettingsFollowTheEditionsServer) {
+    // The stand-in listens on a port of its own; the shipped settings name no address.
+    fs::copy_file(TAVLEN_SOURCE_DIR "/data/update/tvupdate.ini", app.file("tvupdate.ini"),
+                  fs::copy_options::overwrite_existing);
+    Write(app.file("update.xml"), kLocal);
+    Publish(Remote("2.91", crypto::Sha256Hex(kUpdater)));
+    const UpdateWindowState& s = Run().state();
+    EXPECT_EQ(s.Label2, "没有发现更新！当前为最新版本！");
+    EXPECT_TRUE(fs::exists(app.file("download/update.xml")));
+}
+
+TEST(UpdateSettings, ARelativeManifestAddressIsTakenOnTheEditionsServer) {
+    struct Case {
+        const char* address;
+        const char* server;
+        const char* url;
+    } cases[] = {
+        {"softupdate/update.xml", "http://127.0.0.1:18081",
+         "http://127.0.0.1:18081/softupdate/update.xml"},
+        {"/softupdate/update.xml", "http://h:1/", "http://h:1/softupdate/update.xml"},
+        {"http://maker.example/u.xml", "http://h:1", "http://maker.example/u.xml"},
+        {"HTTPS://maker.example/u.xml", "http://h:1", "HTTPS://maker.example/u.xml"},
+        // Other schemes stay as they are, and are then refused as no http address.
+        {"file:///etc/passwd", "http://h:1", "file:///etc/passwd"},
+        {"", "http://h:1", ""},
+    };
+    for (const Case& c : cases) {
+        UpdateSettings s;
+        s.ycgxxmlfileadd = c.address;
+        EXPECT_EQ(RemoteManifestUrl(s, c.server), c.url) << c.address;
+    }
 }
 
 TEST(UpdateSettings, ManifestNamesAreFileNamesOnly) {
