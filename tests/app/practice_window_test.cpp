@@ -119,6 +119,36 @@ TEST_F(PracticeGuiTest, PractisesAChapterAndPagesTheList) {
     }));
 }
 
+// A paper cleared for a redo shows its questions unanswered: no option is ticked from the
+// answer the study record still holds.
+TEST_F(PracticeGuiTest, AClearedPaperShowsNoTickedOption) {
+    Chapter(3);
+    app::PracticeWindow* w = root->OpenPractice(
+        {.showMain = [] {}, .hideMain = [] {}, .displayDialog = [] {}, .calculator = [] {}});
+    ASSERT_NE(w, nullptr);
+    auto& page = w->page();
+    ASSERT_TRUE(WaitUntil([&] { return page.ElementText("txzt_z1_1").has_value(); }));
+    const QString ticked = QStringLiteral("document.getElementById('ID_3_B@3').checked");
+    page.page().runJavaScript(QStringLiteral("document.getElementById('ID_3_B@3').click();"));
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(3) == "B"; })) << Sheet(3);
+    // Drawn again: the answer ticks its option.
+    QTest::mouseClick(Child<QPushButton>(w, "XPbutton1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Js(page, ticked) == "true"; }));
+
+    // The answers cleared as a redo leaves them.
+    ASSERT_TRUE(
+        root->databases()
+            .work.Execute("UPDATE 输入表 SET 正确项 = '未做' WHERE 卷号 = ?", {session.paperKey})
+            .ok());
+    page.page().runJavaScript(QStringLiteral("document.body.innerHTML = '';"));
+    QTest::mouseClick(Child<QPushButton>(w, "XPbutton1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return page.ElementText("txzt_z1_1").has_value(); }));
+    EXPECT_EQ(Js(page, ticked), "false");
+    EXPECT_EQ(Js(page, QStringLiteral("document.querySelectorAll('input:checked').length")), "0");
+    EXPECT_EQ(Js(page, QStringLiteral("document.getElementById('ksdaID_3_3').textContent")), "");
+    w->close();
+}
+
 TEST_F(PracticeGuiTest, KeypadAnswersTheMainTestPageButNotItsTextFields) {
     active = pages::ActiveWindow::Main;
     TestQuestion essay{.kind = "简答题"};
