@@ -44,7 +44,7 @@ int FrameOfBrowser(const QString& name) {
         {QStringLiteral("WebBrowser5"), 2}, {QStringLiteral("WebBrowser4"), 2},
         {QStringLiteral("brwtkgk"), 2},     {QStringLiteral("Webtx"), 2},
         {QStringLiteral("Webtxfz"), 2},     {QStringLiteral("WebBrowser8"), 3},
-        {QStringLiteral("brw"), 4},         {QStringLiteral("WebBrowser2"), 5},
+        {QStringLiteral("WebBrowser2"), 4}, {QStringLiteral("brw"), 5},
         {QStringLiteral("WebBrowser1"), 6}, {QStringLiteral("brw4"), 7},
         {QStringLiteral("WebBrowser7"), 8}, {QStringLiteral("WebBrowser6"), 9},
     };
@@ -102,7 +102,12 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
     auto* zwmx = frameOfTab_[4];
     combo1_ = new QComboBox(zwmx);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    zwmx->layout()->addWidget(combo1_);
+    auto* filterRow = new QHBoxLayout;
+    auto* filterLabel = new QLabel(QStringLiteral("选择显示内容"), zwmx);
+    filterLabel->setBuddy(combo1_);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(combo1_, 1);
+    qobject_cast<QBoxLayout*>(zwmx->layout())->addLayout(filterRow);
     auto* zxgg = frameOfTab_[8];
     chkLoadTips_ = new QCheckBox(QStringLiteral("在Tavlen系统启动时提示最新公告(&S)"), zxgg);
     chkLoadTips_->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));

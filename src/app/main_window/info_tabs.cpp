@@ -22,7 +22,7 @@ InfoTabs::InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const jmjm& co
     : pages_(ctx, codec) {
     const QString appPath = QString::fromStdString(ctx.appPath);
     QWidget* frame = view.Frame(kRelatedFrame);
-    QWebEngineView* page = view.Browser(QStringLiteral("WebBrowser2"));
+    QWebEngineView* page = view.Browser(QStringLiteral("brw"));
     brw_ = std::make_unique<WebPageBrowser>(*page);
     brw_->SetBaseFolder(appPath);
 
