@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -214,6 +217,35 @@ TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
     EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(),
               "正误明细情况显示完毕!(" + std::to_string(size) + "题/页,第1页,共" +
                   std::to_string((total + size - 1) / size) + "页)");
+}
+
+TEST_F(MainWindowGuiTest, OpensCentredAndItsTreeShowsLongChapterNamesInFull) {
+    SignIn();
+    app::FrmMainView& view = window().view();
+    EXPECT_EQ(view.size(), QSize(754, 544));
+    const QPoint offCentre =
+        view.frameGeometry().center() - view.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+
+    auto* trv = Find<QTreeView>("trv");
+    ASSERT_NE(trv, nullptr);
+    trv->expandAll();
+    QTest::qWait(50);
+    const QModelIndexList all =
+        trv->model()->match(trv->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("*"), -1,
+                            Qt::MatchWildcard | Qt::MatchRecursive);
+    ASSERT_FALSE(all.isEmpty());
+    QModelIndex longest = all.front();
+    for (const QModelIndex& i : all)
+        if (i.data().toString().size() > longest.data().toString().size()) longest = i;
+    const QString text = longest.data().toString();
+    EXPECT_EQ(longest.data(Qt::ToolTipRole).toString(), text);
+    EXPECT_FALSE(longest.data(Qt::DecorationRole).value<QIcon>().isNull());
+    // The column is as wide as the text, and the tree scrolls sideways to it.
+    EXPECT_GE(
+        trv->columnWidth(0) - trv->visualRect(longest).left() + trv->horizontalScrollBar()->value(),
+        trv->fontMetrics().horizontalAdvance(text));
+    EXPECT_GT(trv->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {

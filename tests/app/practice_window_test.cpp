@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
 #include "app/keypad/keypad_feed.h"
+#include "app/main_window/node_tree_model.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
 #include "pages/right_wrong/right_wrong_list.h"
@@ -79,6 +81,16 @@ TEST_F(PracticeGuiTest, PractisesAChapterAndPagesTheList) {
     auto* label1 = Child<QLabel>(w, "Label1");
     EXPECT_EQ(label1->text().toStdString(), "(20题/页,第1页,共2页)");
     EXPECT_EQ(Child<QComboBox>(w, "Combo1")->count(), 2);
+    // The tree's nodes carry the main tree's pictures and their full text as a tooltip.
+    auto* trv = Child<QTreeWidget>(w, "trv");
+    ASSERT_GT(trv->topLevelItemCount(), 0);
+    QTreeWidgetItem* subject = trv->topLevelItem(0);
+    auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    EXPECT_EQ(picture(subject->icon(0)), picture(app::NodePicture(true)));
+    ASSERT_GT(subject->childCount(), 0);
+    EXPECT_EQ(picture(subject->child(0)->icon(0)), picture(app::NodePicture(false)));
+    EXPECT_NE(picture(app::NodePicture(true)), picture(app::NodePicture(false)));
+    EXPECT_EQ(subject->toolTip(0), subject->text(0));
 
     // Answer question 3 by a click in the page.
     page.page().runJavaScript(QStringLiteral("document.getElementById('ID_3_B@3').click();"));

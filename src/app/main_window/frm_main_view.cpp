@@ -52,6 +52,12 @@ int FrameOfBrowser(const QString& name) {
     return it == frames.end() ? 0 : it->second;
 }
 
+// A button of a row shares the window's fixed width instead of widening the window.
+void FitInRow(QPushButton* b) {
+    b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+    b->setMinimumWidth(40);
+}
+
 QString Utf(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -70,6 +76,7 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
     for (int k : kTabOrder) {
         auto* b = new QPushButton(QString::fromUtf8(shell::kTabCaptions[k]), this);
         b->setObjectName(QStringLiteral("tabcmd(%1)").arg(k));
+        FitInRow(b);
         connect(b, &QPushButton::clicked, this,
                 [this, k] { Forward([&] { frm_.tabcmd_Click(k); }); });
         tabs->addWidget(b);
@@ -139,6 +146,7 @@ QPushButton* FrmMainView::Button(const char* name, const char* caption,
     b->setObjectName(QString::fromUtf8(name));
     connect(b, &QPushButton::clicked, this, [this, handler] { Forward(handler); });
     buttons_[name] = b;
+    FitInRow(b);
     return b;
 }
 
@@ -165,6 +173,7 @@ QWidget* FrmMainView::BuildTreeSide() {
     trv_->setObjectName(QStringLiteral("trv"));
     trv_->setModel(model_);
     trv_->header()->hide();
+    ShowFullNodeTexts(*trv_);
     trv_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(trv_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         const std::string key = index.data(kNodeKeyRole).toString().toStdString();

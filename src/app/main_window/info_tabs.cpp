@@ -36,6 +36,7 @@ InfoTabs::InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const jmjm& co
     trv2_->setObjectName(QStringLiteral("trv2"));
     trv2_->setModel(model_);
     trv2_->header()->hide();
+    ShowFullNodeTexts(*trv2_);
     trv2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(label);
     v->addWidget(trv2_, 1);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
@@ -181,6 +182,12 @@ void MainWindowAssembly::ReadSettings() {
 }
 
 void MainWindowAssembly::ShowMainWindow() {
+    // Centred on the screen at its own size.
+    if (QScreen* screen = view_->screen()) {
+        QRect frame = view_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        view_->move(frame.topLeft());
+    }
     view_->show();
     surroundings_.HideLoginWindow();
 }

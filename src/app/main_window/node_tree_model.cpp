@@ -2,22 +2,36 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QStyle>
+#include <QTreeView>
 
 namespace tavlen::app {
+
+QIcon NodePicture(bool firstPicture) {
+    return QApplication::style()->standardIcon(firstPicture ? QStyle::SP_DirIcon
+                                                            : QStyle::SP_FileIcon);
+}
+
+void ShowFullNodeTexts(QTreeView& tree) {
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
 NodeTreeModel::NodeTreeModel(QObject* parent) : QStandardItemModel(parent) {}
 
 void NodeTreeModel::Show(const shell::NodeTree& tree) {
     clear();
-    const QIcon first = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon second = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon first = NodePicture(true);
+    const QIcon second = NodePicture(false);
     QHash<QString, QStandardItem*> items;
     for (const auto& node : tree.nodes()) {
         auto* item = new QStandardItem(node.firstPicture ? first : second,
                                        QString::fromStdString(node.text));
         const QString key = QString::fromStdString(node.key);
         item->setData(key, kNodeKeyRole);
+        item->setToolTip(item->text());
         item->setEditable(false);
         QStandardItem* parent = node.parentKey.empty()
                                     ? invisibleRootItem()
