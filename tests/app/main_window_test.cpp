@@ -227,6 +227,12 @@ TEST_F(MainWindowGuiTest, OpensCentredAndItsTreeShowsLongChapterNamesInFull) {
         view.frameGeometry().center() - view.screen()->availableGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
 
+    // The option shuffle, which the papers do not do, cannot be ticked and says so.
+    auto* checkxxsj = Find<QCheckBox>("Checkxxsj");
+    ASSERT_NE(checkxxsj, nullptr);
+    EXPECT_FALSE(checkxxsj->isEnabled());
+    EXPECT_TRUE(checkxxsj->toolTip().contains(QStringLiteral("不起作用")));
+
     auto* trv = Find<QTreeView>("trv");
     ASSERT_NE(trv, nullptr);
     trv->expandAll();
