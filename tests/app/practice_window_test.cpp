@@ -12,9 +12,9 @@
 
 #include "app/browser/web_page_browser.h"
 #include "app/keypad/keypad_feed.h"
-#include "app/main_window/node_tree_model.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
+#include "app/ui/node_pictures.h"
 #include "pages/right_wrong/right_wrong_list.h"
 #include "papers/classified_paper.h"
 #include "papers/test_run.h"

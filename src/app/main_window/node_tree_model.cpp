@@ -1,23 +1,8 @@
 #include "app/main_window/node_tree_model.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QHeaderView>
-#include <QStyle>
-#include <QTreeView>
 
 namespace tavlen::app {
-
-QIcon NodePicture(bool firstPicture) {
-    return QApplication::style()->standardIcon(firstPicture ? QStyle::SP_DirIcon
-                                                            : QStyle::SP_FileIcon);
-}
-
-void ShowFullNodeTexts(QTreeView& tree) {
-    tree.header()->setStretchLastSection(false);
-    tree.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-}
 
 NodeTreeModel::NodeTreeModel(QObject* parent) : QStandardItemModel(parent) {}
 

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "app/browser/web_page_browser.h"
-#include "app/main_window/node_tree_model.h"
+#include "app/ui/node_pictures.h"
 
 namespace tavlen::app {
 namespace {
