@@ -53,9 +53,11 @@ int FrameOfBrowser(const QString& name) {
 }
 
 // A button of a row shares the window's fixed width instead of widening the window.
+// A long caption keeps the most room and shows in full as its tooltip.
 void FitInRow(QPushButton* b) {
-    b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
     b->setMinimumWidth(40);
+    b->setStyleSheet(QStringLiteral("QPushButton { padding-left: 2px; padding-right: 2px; }"));
+    b->setToolTip(b->text());
 }
 
 QString Utf(const std::string& text) {
