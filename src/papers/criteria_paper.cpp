@@ -16,12 +16,14 @@
 namespace tavlen::papers {
 
 std::optional<CountCondition> ParseCountCondition(std::string_view text) {
+    // Blanks around the operator and the number are not part of the condition.
+    text = textchars::TrimBlanks(text);
     if (text.empty()) return CountCondition{">=", 1};
     // Two-character operators first, so that ">=1" is not read as ">" and "=1".
     static constexpr std::array<std::string_view, 6> kOperators = {">=", "<=", "<>", ">", "<", "="};
     for (std::string_view op : kOperators) {
         if (!text.starts_with(op)) continue;
-        const std::string_view number = text.substr(op.size());
+        const std::string_view number = textchars::TrimBlanks(text.substr(op.size()));
         if (number.empty() || number.front() == '-') return std::nullopt;
         const auto n = WholeNumberText(number, 0);
         if (!n) return std::nullopt;
@@ -75,11 +77,14 @@ struct Finishing {
 Result<bool> FinishAndList(PapersContext& ctx, PaperPanel& panel, Composition& composition,
                            const Finishing& f, const std::string& emptyMessage) {
     const std::string before = ctx.session.composedPaperKey;
+    const std::string statusBefore = panel.status;
     auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), f.extra, f.serial,
                                 f.rule, f.names);
     if (!count) return Error{count.error()};
     if (*count == 0) {
+        // The empty paper is rolled back: the status line does not announce it.
         ctx.session.composedPaperKey = before;
+        panel.status = statusBefore;
         ctx.prompt.Message(emptyMessage, kTitle);
         return false;
     }

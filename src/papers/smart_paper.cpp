@@ -61,7 +61,11 @@ int SmartPaperCount(PaperPanel& panel, ui::Prompt& prompt) {
         panel.paperCountText = "10";
         value = 10;
     }
-    return ClampToWhole<int>(std::nearbyint(value), 0);
+    // A count that rounds below 1 still composes one paper.
+    const int papers = ClampToWhole<int>(std::nearbyint(value), 0);
+    if (papers >= 1) return papers;
+    panel.paperCountText = "1";
+    return 1;
 }
 
 Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const std::string& subject,

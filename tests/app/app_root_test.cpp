@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "app/login/login_stage.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/server_date.h"
+#include "platform/instance/instance_lock.h"
+#include "shell/login/frm_login.h"
 
 namespace tavlen::testing {
 namespace {
@@ -51,6 +54,24 @@ TEST(AppRootOpenTest, AFolderWithoutItsWorkFileIsRefusedWithTheMessage) {
     FakePrompt prompt;
     EXPECT_EQ(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{modDB::kMissingWorkMessage});
+}
+
+TEST(AppRootOpenTest, ASecondCopyStopsBeforeItTouchesTheDatabases) {
+    ProgramFolder folder;
+    auto first = std::make_unique<instance::InstanceLock>(app::InstanceLockFile(folder.appPath()));
+    ASSERT_TRUE(first->TryAcquire());
+    // Without its work file the copy would stop at the databases with another message.
+    const std::string work = folder.path(modDB::kWorkFile);
+    std::filesystem::rename(work, work + ".aside");
+    FakePrompt prompt;
+    EXPECT_EQ(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kAlreadyRunningMessage});
+
+    std::filesystem::rename(work + ".aside", work);
+    first.reset();
+    prompt.messages.clear();
+    EXPECT_NE(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST(AppRootOpenTest, AFolderWithoutEditionSettingsIsRefusedWithAMessageNamingTheFile) {

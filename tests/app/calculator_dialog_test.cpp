@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "app/calculator/frmjsq.h"
@@ -55,6 +56,32 @@ TEST_F(CalculatorDialogTest, KeysClickedShowTheirResult) {
     EXPECT_EQ(clipboard.clears, 2);
     ASSERT_NO_FATAL_FAILURE(Click("Command13"));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(CalculatorDialogTest, EveryKeyHasItsOwnCaptionAndTheSizeIsFixed) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QSet<QString> captions;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->text().trimmed().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(captions.contains(b->text())) << b->text().toStdString();
+        captions.insert(b->text());
+        EXPECT_TRUE(dialog.rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+    const std::pair<const char*, const char*> keys[] = {
+        {"Command6(1)", "X²"}, {"Command6(8)", "X³"}, {"Command14", "±"}};
+    for (const auto& [name, caption] : keys) {
+        auto* b = dialog.findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(caption)) << name;
+    }
+    // Each does what its caption says.
+    for (const char* key : {"Command1(3)", "Command6(1)", "Command6(8)", "Command14"}) Click(key);
+    EXPECT_EQ(Label("Label2"), "-729");
+    // Not resizable, and no larger than its keys need.
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    dialog.resize(dialog.width() + 200, dialog.height() + 200);
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
 }
 
 TEST(CalculatorFromRootTest, EachOpeningStartsFromZero) {

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -14,8 +16,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +54,28 @@
 
 namespace tavlen::testing {
 namespace {
+
+// Counts the showings and paints of a progress bar and keeps the highest maximum it was given.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QProgressBar* bar) : bar_(bar) {
+        if (bar_) bar_->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            maximum = std::max(maximum, bar_->maximum());
+        }
+        if (event->type() == QEvent::ShowToParent) ++shown;
+        return false;
+    }
+    int paints = 0;
+    int shown = 0;
+    int maximum = 0;
+
+  private:
+    QProgressBar* bar_;
+};
 
 TEST_F(MainWindowGuiTest, SignedInChapterFromTheTreeAnsweredHandedInAndClosed) {
     ASSERT_NO_FATAL_FAILURE(SignIn());
@@ -157,11 +184,74 @@ TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
     EXPECT_EQ(list.state().page, pages);
     QTest::mouseClick(Find<QPushButton>("XPButton4"), Qt::LeftButton);  // past the last page
     EXPECT_EQ(list.state().page, pages);
+    // The panel: the filter under its label, the page in WebBrowser2, and both progress bars
+    // painted while a page is built, hidden once it is written.
+    QTest::mouseClick(Find<QPushButton>("tabcmd(4)"), Qt::LeftButton);
+    auto* frame = Find<QWidget>("Framezwmx");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    const auto labels = frame->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) {
+        return l->text() == QStringLiteral("选择显示内容") && l->buddy() == combo1 &&
+               l->isVisible();
+    }));
+    auto* webBrowser2 = Find<QWebEngineView>("WebBrowser2");
+    ASSERT_NE(webBrowser2, nullptr);
+    EXPECT_TRUE(frame->isAncestorOf(webBrowser2));
+    EXPECT_TRUE(webBrowser2->isVisible());
+    PaintCounter pbar2(Find<QProgressBar>("pbar2"));
+    PaintCounter progressBar1(Find<QProgressBar>("ProgressBar1"));
     QTest::mouseClick(Find<QPushButton>("XPButton7"), Qt::LeftButton);
+    EXPECT_GT(pbar2.paints, 0);
+    EXPECT_GT(pbar2.shown, 0);
+    EXPECT_GT(progressBar1.shown, 0);  // painted where it stands, beside the paper tree
+    EXPECT_EQ(pbar2.maximum, std::min(total, 20));
+    EXPECT_FALSE(Find<QProgressBar>("pbar2")->isVisible());
+    EXPECT_FALSE(Find<QProgressBar>("ProgressBar1")->isVisible());
+    QString text;
+    EXPECT_TRUE(WaitUntil([&] {
+        webBrowser2->page()->toPlainText([&](const QString& t) { text = t; });
+        return text.contains(QStringLiteral("题型/题号"));
+    }));
     const int size = std::min(total, 20);
     EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(),
               "正误明细情况显示完毕!(" + std::to_string(size) + "题/页,第1页,共" +
                   std::to_string((total + size - 1) / size) + "页)");
+}
+
+TEST_F(MainWindowGuiTest, OpensCentredAndItsTreeShowsLongChapterNamesInFull) {
+    SignIn();
+    app::FrmMainView& view = window().view();
+    EXPECT_EQ(view.size(), QSize(754, 544));
+    const QPoint offCentre =
+        view.frameGeometry().center() - view.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+
+    // The option shuffle, which the papers do not do, cannot be ticked and says so.
+    auto* checkxxsj = Find<QCheckBox>("Checkxxsj");
+    ASSERT_NE(checkxxsj, nullptr);
+    EXPECT_FALSE(checkxxsj->isEnabled());
+    EXPECT_TRUE(checkxxsj->toolTip().contains(QStringLiteral("不起作用")));
+
+    auto* trv = Find<QTreeView>("trv");
+    ASSERT_NE(trv, nullptr);
+    trv->expandAll();
+    QTest::qWait(50);
+    const QModelIndexList all =
+        trv->model()->match(trv->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("*"), -1,
+                            Qt::MatchWildcard | Qt::MatchRecursive);
+    ASSERT_FALSE(all.isEmpty());
+    QModelIndex longest = all.front();
+    for (const QModelIndex& i : all)
+        if (i.data().toString().size() > longest.data().toString().size()) longest = i;
+    const QString text = longest.data().toString();
+    EXPECT_EQ(longest.data(Qt::ToolTipRole).toString(), text);
+    EXPECT_FALSE(longest.data(Qt::DecorationRole).value<QIcon>().isNull());
+    // The column is as wide as the text, and the tree scrolls sideways to it.
+    EXPECT_GE(
+        trv->columnWidth(0) - trv->visualRect(longest).left() + trv->horizontalScrollBar()->value(),
+        trv->fontMetrics().horizontalAdvance(text));
+    EXPECT_GT(trv->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainWindowGuiTest, QuestionChooserJumpsToTheChosenQuestion) {
@@ -448,6 +538,10 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
         if (!chkjp->isChecked())
             QTest::mouseClick(chkjp, Qt::LeftButton, {}, QPoint(8, chkjp->height() / 2));
         EXPECT_TRUE(session().keypadOption);
+        EXPECT_TRUE(
+            chkjp->toolTip().startsWith(QStringLiteral("对应数字小键盘：\n\n - 键（上一题）")))
+            << chkjp->toolTip().toStdString();
+        EXPECT_TRUE(chkjp->toolTip().endsWith(QStringLiteral(" 3 键（打开批注）")));
         auto* txttma = child((QWebEngineView*)nullptr, "txttma");
         QWidget* keys = txttma->focusProxy() ? txttma->focusProxy() : txttma;
         keys->setFocus();

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
 #include "app/keypad/keypad_feed.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
+#include "app/ui/node_pictures.h"
 #include "pages/right_wrong/right_wrong_list.h"
 #include "papers/classified_paper.h"
 #include "papers/test_run.h"
@@ -82,6 +84,16 @@ TEST_F(PracticeGuiTest, PractisesAChapterAndPagesTheList) {
     auto* label1 = Child<QLabel>(w, "Label1");
     EXPECT_EQ(label1->text().toStdString(), "(20题/页,第1页,共2页)");
     EXPECT_EQ(Child<QComboBox>(w, "Combo1")->count(), 2);
+    // The tree's nodes carry the main tree's pictures and their full text as a tooltip.
+    auto* trv = Child<QTreeWidget>(w, "trv");
+    ASSERT_GT(trv->topLevelItemCount(), 0);
+    QTreeWidgetItem* subject = trv->topLevelItem(0);
+    auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    EXPECT_EQ(picture(subject->icon(0)), picture(app::NodePicture(true)));
+    ASSERT_GT(subject->childCount(), 0);
+    EXPECT_EQ(picture(subject->child(0)->icon(0)), picture(app::NodePicture(false)));
+    EXPECT_NE(picture(app::NodePicture(true)), picture(app::NodePicture(false)));
+    EXPECT_EQ(subject->toolTip(0), subject->text(0));
 
     // Answer question 3 by a click in the page.
     page.page().runJavaScript(QStringLiteral("document.getElementById('ID_3_B@3').click();"));
@@ -120,6 +132,36 @@ TEST_F(PracticeGuiTest, PractisesAChapterAndPagesTheList) {
     ASSERT_TRUE(WaitUntil([&] {
         return Js(listBrowser, QStringLiteral("document.getElementById('0').style.display")) == "";
     }));
+}
+
+// A paper cleared for a redo shows its questions unanswered: no option is ticked from the
+// answer the study record still holds.
+TEST_F(PracticeGuiTest, AClearedPaperShowsNoTickedOption) {
+    Chapter(3);
+    app::PracticeWindow* w = root->OpenPractice(
+        {.showMain = [] {}, .hideMain = [] {}, .displayDialog = [] {}, .calculator = [] {}});
+    ASSERT_NE(w, nullptr);
+    auto& page = w->page();
+    ASSERT_TRUE(WaitUntil([&] { return page.ElementText("txzt_z1_1").has_value(); }));
+    const QString ticked = QStringLiteral("document.getElementById('ID_3_B@3').checked");
+    page.page().runJavaScript(QStringLiteral("document.getElementById('ID_3_B@3').click();"));
+    ASSERT_TRUE(WaitUntil([&] { return Sheet(3) == "B"; })) << Sheet(3);
+    // Drawn again: the answer ticks its option.
+    QTest::mouseClick(Child<QPushButton>(w, "XPbutton1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Js(page, ticked) == "true"; }));
+
+    // The answers cleared as a redo leaves them.
+    ASSERT_TRUE(
+        root->databases()
+            .work.Execute("UPDATE 输入表 SET 正确项 = '未做' WHERE 卷号 = ?", {session.paperKey})
+            .ok());
+    page.page().runJavaScript(QStringLiteral("document.body.innerHTML = '';"));
+    QTest::mouseClick(Child<QPushButton>(w, "XPbutton1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return page.ElementText("txzt_z1_1").has_value(); }));
+    EXPECT_EQ(Js(page, ticked), "false");
+    EXPECT_EQ(Js(page, QStringLiteral("document.querySelectorAll('input:checked').length")), "0");
+    EXPECT_EQ(Js(page, QStringLiteral("document.getElementById('ksdaID_3_3').textContent")), "");
+    w->close();
 }
 
 TEST_F(PracticeGuiTest, KeypadAnswersTheMainTestPageButNotItsTextFields) {

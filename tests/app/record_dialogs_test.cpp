@@ -74,6 +74,36 @@ TEST_F(RecordDialogGuiTest, TheNoteBoxTakesTwoHundredCharacters) {
     EXPECT_EQ(Field("bj"), std::string(200, 'x'));
 }
 
+TEST_F(RecordDialogGuiTest, AFullNoteRefusesKeysAndLosesNothing) {
+    app::FrmpzDialog dialog(ctx);
+    dialog.pztha(kSubject, id, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtpz"));
+    box->setFocus();
+    const QString full = QString(198, QLatin1Char('a')) + QStringLiteral("yz");
+    QTest::keyClicks(box, full);
+    ASSERT_EQ(box->toPlainText(), full);
+    // Typed at the start and in the middle of a full note: refused, the end kept.
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("XY"));
+    EXPECT_EQ(box->toPlainText(), full);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClicks(box, QStringLiteral("Q"));
+    EXPECT_EQ(box->toPlainText(), full);
+    // With room for one: the first key is taken where it was typed, the next refused.
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("PR"));
+    const QString kept = QStringLiteral("P") + QString(198, QLatin1Char('a')) + QStringLiteral("y");
+    EXPECT_EQ(box->toPlainText(), kept);
+    EXPECT_EQ(box->textCursor().position(), 1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Field("bj"), kept.toStdString());
+}
+
 TEST_F(RecordDialogGuiTest, TheAnswerPopupClosesWhenTheMouseReachesItsButton) {
     session.questionId = id;
     session.questionKind = "单项选择题";

@@ -110,7 +110,7 @@ TEST_F(SettingsInfoTabsTest, OptionPanelShowsTheOptionsAndSavesThem) {
 
 TEST_F(SettingsInfoTabsTest, InformationTabsShowTheirPagesAndTheTreeJumps) {
     Click("tabcmd(5)");
-    ASSERT_TRUE(PageShows("WebBrowser2", "考试简介"));
+    ASSERT_TRUE(PageShows("brw", "考试简介"));
     auto* trv2 = Find<QTreeView>("trv2");
     ASSERT_TRUE(trv2->isVisible());
     auto* model = static_cast<app::NodeTreeModel*>(trv2->model());
@@ -125,7 +125,7 @@ TEST_F(SettingsInfoTabsTest, InformationTabsShowTheirPagesAndTheTreeJumps) {
     trv2->scrollTo(last);
     QTest::mouseClick(trv2->viewport(), Qt::LeftButton, {}, trv2->visualRect(last).center());
     EXPECT_TRUE(WaitUntil([&] {
-        return Js("WebBrowser2", QStringLiteral("location.hash + ' ' + (window.scrollY > 0)")) ==
+        return Js("brw", QStringLiteral("location.hash + ' ' + (window.scrollY > 0)")) ==
                ("#" + key.mid(2) + " true").toStdString();
     }));
 

@@ -34,13 +34,16 @@ class SimExamGuiTest : public AppTest {
         AttachFakeWindows();
         windows.active = pages::ActiveWindow::SimulatedExam;
         session.subjects = {"药学专业知识一"};
+        AddQuestions();
+        session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+        ASSERT_FALSE(session.paperKey.empty());
+        ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
+    }
+    virtual void AddQuestions() {
         Add("单项选择题", "单选题干", "B", {"甲", "乙", "丙", "丁"});
         Add("多项选择题", "多选题干", "ACE", {"甲", "乙", "丙", "丁", "戊"});
         Add("判断题", "判断题干", "T", {});
         Add("名词解释", "名词题干", "", {"参考"});
-        session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-        ASSERT_FALSE(session.paperKey.empty());
-        ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
     }
     void Add(const std::string& kind, const std::string& stem, const std::string& key,
              std::vector<std::optional<std::string>> options) {
@@ -135,6 +138,10 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
         auto* txtsr = Child<QPlainTextEdit>("txtsr");
         ASSERT_TRUE(txtsr->isVisible());
         EXPECT_EQ(Child<QLabel>("RLabel2(1)")->text(), QStringLiteral("输入答案"));
+        // No frame of the true/false question stays over the box.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(Child<QWidget>(("Frame1(" + std::to_string(i) + ")").c_str())->isVisible())
+                << i;
         txtsr->setFocus();
         QTest::keyClicks(txtsr, "abc");
         EXPECT_EQ(Sheet(4), "abc");
@@ -176,6 +183,71 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
     EXPECT_EQ(Sheet(1), "C");
     EXPECT_EQ(Sheet(2), "AE");
     EXPECT_EQ(Sheet(4), "abc");
+}
+
+// Three options, four, then a typed answer after them.
+class SimExamLayoutGuiTest : public SimExamGuiTest {
+  protected:
+    void AddQuestions() override {
+        Add("单项选择题", "三项题干", "B", {"甲", "乙", "丙"});
+        Add("单项选择题", "四项题干", "D", {"甲", "乙", "丙", "丁"});
+        Add("填空题", "填空题干", "", {"参考"});
+    }
+    bool Shown(const std::string& name) { return Child<QWidget>(name.c_str())->isVisible(); }
+};
+
+TEST_F(SimExamLayoutGuiTest, PanesAndFramesFollowTheOptionsOfEachQuestion) {
+    WhileShown([&] {
+        // A to C: option A's button without its pane (D has no text), and no row D.
+        EXPECT_TRUE(Shown("Option1"));
+        EXPECT_FALSE(Shown("txtaa"));
+        EXPECT_TRUE(Shown("txtbb"));
+        EXPECT_TRUE(Shown("txtcc"));
+        EXPECT_FALSE(Shown("txtdd"));
+        EXPECT_FALSE(Shown("Frame1(3)"));
+        Click("SmartNetXpButton12");
+        for (const char* name : {"txtaa", "txtdd", "Frame1(3)", "Option4"})
+            EXPECT_TRUE(Shown(name)) << name;
+        Click("SmartNetXpButton12");
+        ASSERT_TRUE(Shown("txtsr"));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(Shown("Frame1(" + std::to_string(i) + ")")) << i;
+            EXPECT_FALSE(Shown(std::string("txt") + std::string(2, static_cast<char>('a' + i))))
+                << i;
+        }
+        QTest::keyClicks(Child<QPlainTextEdit>("txtsr"), "xy");
+        EXPECT_EQ(Sheet(3), "xy");
+    });
+}
+
+// Escape closes the answer popup; with the pointer still resting on "参考答案" it does not open
+// again until the pointer has left the button.
+TEST_F(SimExamGuiTest, EscapeClosesTheAnswerPopupWhileThePointerRests) {
+    app::SimExamServices services;
+    int popups = 0;
+    services.answerPopup = [&](int) {
+        if (++popups > 3) return;  // a popup that keeps reopening fails the test, not hangs
+        QDialog popup(QApplication::activeModalWidget());
+        popup.setObjectName(QStringLiteral("frmdajs"));
+        QTimer::singleShot(100, &popup, [&popup] { QTest::keyClick(&popup, Qt::Key_Escape); });
+        popup.exec();
+    };
+    app::SimExamWindow exam{core, services};
+    WhileShown(exam, [&] {
+        auto* reference = exam.findChild<QPushButton*>(QStringLiteral("XPbutton1"));
+        QTest::mouseMove(reference);
+        ASSERT_TRUE(WaitUntil([&] { return popups > 0; }));
+        QTest::qWait(400);
+        EXPECT_EQ(popups, 1);
+        EXPECT_TRUE(reference->text().startsWith(QStringLiteral("参考答案：B")))
+            << reference->text().toStdString();
+        // A new visit opens it again.
+        QTest::mouseMove(exam.findChild<QWidget*>(QStringLiteral("buttjj")));
+        QTest::mouseMove(reference);
+        ASSERT_TRUE(WaitUntil([&] { return popups > 1; }));
+        QTest::qWait(400);
+        EXPECT_EQ(popups, 2);
+    });
 }
 
 // The menu at the left edge starts an exam on a chapter chosen in the paper chooser: every

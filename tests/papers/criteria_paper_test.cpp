@@ -63,7 +63,14 @@ TEST_F(CriteriaPaperTest, CountConditionsAreAnOperatorAndAWholeNumber) {
                                            {">x", std::nullopt},
                                            {"=>1", std::nullopt},
                                            {">-1", std::nullopt},
-                                           {">1 or 1=1", std::nullopt}}) {
+                                           {">1 or 1=1", std::nullopt},
+                                           // blanks around the operator and the number
+                                           {">1 ", ">1"},
+                                           {"> 1", ">1"},
+                                           {" <= 2 ", "<=2"},
+                                           {"   ", ">=1"},
+                                           {"> =1", std::nullopt},
+                                           {">1 1", std::nullopt}}) {
         const auto p = papers::ParseCountCondition(c.text);
         EXPECT_EQ(p ? std::optional<std::string>(p->Text()) : std::nullopt, c.parsed) << c.text;
     }
@@ -170,8 +177,10 @@ TEST_F(CriteriaPaperTest, AllWrongPaperOfExcludedKindsIsNeitherListedNorOpened) 
 
     SetKinds({{2, "单项选择题", "50", "0"}, {4, "判断题", "50", "0"}});
     session.composedPaperKey = key;
+    panel.status = "上次的状态";
     frmMain::XPButton2_Click(ctx, panel);
     EXPECT_EQ(prompt.messages.back(), "没有做错的试题!");
+    EXPECT_EQ(panel.status, "上次的状态");  // no "已生成!共 0 题!" for the paper rolled back
     EXPECT_EQ(Listed(), 1);
     EXPECT_EQ(session.composedPaperKey, key);
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 <> ?", {key}), 0);

@@ -55,6 +55,8 @@ TEST_F(SmartPaperTest, ThePaperCountIsReadFromTheBoxAndCappedAtTen) {
     for (const Case& c : std::vector<Case>{{"0", 1, "1", false},
                                            {"-3", 1, "1", false},
                                            {"abc", 1, "1", false},
+                                           {"0.3", 1, "1", false},  // rounds to 0
+                                           {"0.5", 1, "1", false},  // halves to even: 0
                                            {"15", 10, "10", true},
                                            {"2.5", 2, "2.5", false},
                                            {"3.5", 4, "3.5", false}}) {

@@ -49,6 +49,8 @@ Frmjsq::Frmjsq(shell::CalculatorClipboard& clipboard, papers::RandomSource& rand
         ++n;
     }
     layout->addLayout(grid);
+    // A fixed dialog border: the dialog keeps the size its keys need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     calc_.Form_Load();
     Redraw();
 }

@@ -8,14 +8,13 @@ std::string InstanceLockFile(const std::string& appPath) {
     return appPath + "/tavlen.lock";
 }
 
-LoginStage::LoginStage(LoginStageParts p)
-    : lock_(InstanceLockFile(p.appPath)), protector_(p.keyFile) {
+LoginStage::LoginStage(LoginStageParts p) : protector_(p.keyFile) {
     controller_ = std::make_unique<shell::frmLogin>(
         shell::LoginParts{p.appPath,     p.appPath + "/xhqset.ini",
                           p.edition,     Modczxt::GetOSVersion(),
                           p.prompt,      p.log,
                           p.appControl,  p.clock,
-                          p.skin,        lock_,
+                          p.skin,        p.instanceLock,
                           protector_,    p.http,
                           p.serverSql,   p.serverWorkSql,
                           mainRequest_,  backupRequest_,

@@ -27,6 +27,8 @@ struct LoginStageParts {
     shell::UpdateCheckHook& updateCheck;
     online::ServerSession& server;
     papers::TestSession& session;
+    // The single running copy's lock, taken before the databases were opened.
+    instance::InstanceLock& instanceLock;
     // The per-user key of the saved password; protect::DefaultKeyFile() unless a test sets one.
     std::string keyFile = protect::DefaultKeyFile();
 };
@@ -61,7 +63,6 @@ class LoginStage {
     }
 
   private:
-    instance::InstanceLock lock_;
     protect::SecretProtector protector_;
     shell::HttpReachabilityRequest mainRequest_;
     shell::HttpReachabilityRequest backupRequest_;

@@ -44,12 +44,20 @@ int FrameOfBrowser(const QString& name) {
         {QStringLiteral("WebBrowser5"), 2}, {QStringLiteral("WebBrowser4"), 2},
         {QStringLiteral("brwtkgk"), 2},     {QStringLiteral("Webtx"), 2},
         {QStringLiteral("Webtxfz"), 2},     {QStringLiteral("WebBrowser8"), 3},
-        {QStringLiteral("brw"), 4},         {QStringLiteral("WebBrowser2"), 5},
+        {QStringLiteral("WebBrowser2"), 4}, {QStringLiteral("brw"), 5},
         {QStringLiteral("WebBrowser1"), 6}, {QStringLiteral("brw4"), 7},
         {QStringLiteral("WebBrowser7"), 8}, {QStringLiteral("WebBrowser6"), 9},
     };
     auto it = frames.find(name);
     return it == frames.end() ? 0 : it->second;
+}
+
+// A button of a row shares the window's fixed width instead of widening the window.
+// A long caption keeps the most room and shows in full as its tooltip.
+void FitInRow(QPushButton* b) {
+    b->setMinimumWidth(40);
+    b->setStyleSheet(QStringLiteral("QPushButton { padding-left: 2px; padding-right: 2px; }"));
+    b->setToolTip(b->text());
 }
 
 QString Utf(const std::string& text) {
@@ -70,6 +78,7 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
     for (int k : kTabOrder) {
         auto* b = new QPushButton(QString::fromUtf8(shell::kTabCaptions[k]), this);
         b->setObjectName(QStringLiteral("tabcmd(%1)").arg(k));
+        FitInRow(b);
         connect(b, &QPushButton::clicked, this,
                 [this, k] { Forward([&] { frm_.tabcmd_Click(k); }); });
         tabs->addWidget(b);
@@ -102,7 +111,12 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
     auto* zwmx = frameOfTab_[4];
     combo1_ = new QComboBox(zwmx);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    zwmx->layout()->addWidget(combo1_);
+    auto* filterRow = new QHBoxLayout;
+    auto* filterLabel = new QLabel(QStringLiteral("选择显示内容"), zwmx);
+    filterLabel->setBuddy(combo1_);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(combo1_, 1);
+    qobject_cast<QBoxLayout*>(zwmx->layout())->addLayout(filterRow);
     auto* zxgg = frameOfTab_[8];
     chkLoadTips_ = new QCheckBox(QStringLiteral("在Tavlen系统启动时提示最新公告(&S)"), zxgg);
     chkLoadTips_->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
@@ -134,6 +148,7 @@ QPushButton* FrmMainView::Button(const char* name, const char* caption,
     b->setObjectName(QString::fromUtf8(name));
     connect(b, &QPushButton::clicked, this, [this, handler] { Forward(handler); });
     buttons_[name] = b;
+    FitInRow(b);
     return b;
 }
 
@@ -160,6 +175,7 @@ QWidget* FrmMainView::BuildTreeSide() {
     trv_->setObjectName(QStringLiteral("trv"));
     trv_->setModel(model_);
     trv_->header()->hide();
+    ShowFullNodeTexts(*trv_);
     trv_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(trv_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         const std::string key = index.data(kNodeKeyRole).toString().toStdString();

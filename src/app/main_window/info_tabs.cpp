@@ -22,7 +22,7 @@ InfoTabs::InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const jmjm& co
     : pages_(ctx, codec) {
     const QString appPath = QString::fromStdString(ctx.appPath);
     QWidget* frame = view.Frame(kRelatedFrame);
-    QWebEngineView* page = view.Browser(QStringLiteral("WebBrowser2"));
+    QWebEngineView* page = view.Browser(QStringLiteral("brw"));
     brw_ = std::make_unique<WebPageBrowser>(*page);
     brw_->SetBaseFolder(appPath);
 
@@ -36,6 +36,7 @@ InfoTabs::InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const jmjm& co
     trv2_->setObjectName(QStringLiteral("trv2"));
     trv2_->setModel(model_);
     trv2_->header()->hide();
+    ShowFullNodeTexts(*trv2_);
     trv2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(label);
     v->addWidget(trv2_, 1);

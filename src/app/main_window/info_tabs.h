@@ -1,5 +1,5 @@
 #pragma once
-// The views of the local information tabs: the related-material page WebBrowser2 with the tree
+// The views of the local information tabs: the related-material page brw with the tree
 // trv2 under "考试相关资料列表" beside it (frame Framexgzl), and the application-guide page
 // WebBrowser1 (frame Frameyyzn). Their pages and tree come from InfoPages. The main window's
 // owner keeps it, and drops it before the window.

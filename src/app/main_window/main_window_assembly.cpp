@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
@@ -185,6 +187,12 @@ void MainWindowAssembly::ReadSettings() {
 }
 
 void MainWindowAssembly::ShowMainWindow() {
+    // Centred on the screen at its own size.
+    if (QScreen* screen = view_->screen()) {
+        QRect frame = view_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        view_->move(frame.topLeft());
+    }
     view_->show();
     surroundings_.HideLoginWindow();
 }
@@ -322,7 +330,7 @@ void MainWindowAssembly::ShowStatus(const std::string& text) {
 }
 
 void MainWindowAssembly::BuildRightWrongPanel() {
-    listBrowser_ = std::make_unique<WebPageBrowser>(*view_->Browser(QStringLiteral("brw")));
+    listBrowser_ = std::make_unique<WebPageBrowser>(*view_->Browser(QStringLiteral("WebBrowser2")));
     listBrowser_->SetBaseFolder(QString::fromStdString(ctx_.appPath));
     list_ = std::make_unique<pages::RightWrongList>(ctx_.work(), ctx_.bank(), core_.codec(),
                                                     core_.display(), *listBrowser_);
@@ -348,7 +356,42 @@ void MainWindowAssembly::BuildRightWrongPanel() {
         if (i == 0) first = b;
     }
     row->addWidget(label2, 1);
+    auto* pbar2 = new QProgressBar(frame);
+    pbar2->setObjectName(QStringLiteral("pbar2"));
+    pbar2->hide();
+    row->addWidget(pbar2);
     if (auto* box = qobject_cast<QBoxLayout*>(frame->layout())) box->addLayout(row);
+    // The page is built without processing window events: the bars are painted at each step.
+    QPointer<QProgressBar> bars[] = {
+        pbar2, view_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))};
+    list_->SetProgress({.begin =
+                            [bars](int size) {
+                                for (QProgressBar* bar : bars) {
+                                    if (!bar) continue;
+                                    bar->setRange(0, size);
+                                    bar->setValue(0);
+                                    bar->show();
+                                }
+                                for (QProgressBar* bar : bars) {
+                                    if (!bar) continue;
+                                    if (QLayout* around = bar->parentWidget()->layout())
+                                        around->activate();
+                                    bar->repaint();
+                                }
+                            },
+                        .row =
+                            [bars](int row) {
+                                for (QProgressBar* bar : bars) {
+                                    if (!bar) continue;
+                                    bar->setValue(row);
+                                    bar->repaint();
+                                }
+                            },
+                        .end =
+                            [bars] {
+                                for (QProgressBar* bar : bars)
+                                    if (bar) bar->hide();
+                            }});
     QObject::connect(combo1, &QComboBox::activated, combo1, [this, combo1, first](int) {
         list_->Combo1_Click(combo1->currentText().toStdString());
         state_.rightWrongFilter = list_->state().filter;

@@ -1,8 +1,6 @@
 #include "app/main_window/node_tree_model.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QStyle>
 
 namespace tavlen::app {
 
@@ -10,14 +8,15 @@ NodeTreeModel::NodeTreeModel(QObject* parent) : QStandardItemModel(parent) {}
 
 void NodeTreeModel::Show(const shell::NodeTree& tree) {
     clear();
-    const QIcon first = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon second = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon first = NodePicture(true);
+    const QIcon second = NodePicture(false);
     QHash<QString, QStandardItem*> items;
     for (const auto& node : tree.nodes()) {
         auto* item = new QStandardItem(node.firstPicture ? first : second,
                                        QString::fromStdString(node.text));
         const QString key = QString::fromStdString(node.key);
         item->setData(key, kNodeKeyRole);
+        item->setToolTip(item->text());
         item->setEditable(false);
         QStandardItem* parent = node.parentKey.empty()
                                     ? invisibleRootItem()

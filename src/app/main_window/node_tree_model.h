@@ -1,8 +1,9 @@
 #pragma once
 // Shows a NodeTree of the core in a Qt item view: one item per node, in the order added, the
-// node key in Qt::UserRole, the first or second picture as its icon.
+// node key in Qt::UserRole, the first or second picture as its icon, the text as its tooltip.
 #include <QStandardItemModel>
 
+#include "app/ui/node_pictures.h"
 #include "shell/paper_tree/node_tree.h"
 
 namespace tavlen::app {

@@ -56,6 +56,9 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
     list1_->setMaximumHeight(28);
     checksj_ = Named(new QCheckBox(QStringLiteral("随机抽取试题生成试卷"), this), "Checksj");
     checkxxsj_ = Named(new QCheckBox(QStringLiteral("试题选项顺序随机变化"), this), "Checkxxsj");
+    // The papers keep the bank's option order: the box has no effect and cannot be changed.
+    checkxxsj_->setEnabled(false);
+    checkxxsj_->setToolTip(QStringLiteral("本系统组卷时不改变试题选项的顺序，此选项不起作用。"));
     text2_ = Named(new QLineEdit(this), "Text2");
     text2_->setMaximumWidth(40);
     ts3_ = Named(new QLabel(this), "ts3");

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "app/browser/web_page_browser.h"
+#include "app/ui/node_pictures.h"
 
 namespace tavlen::app {
 namespace {
@@ -81,6 +82,7 @@ void PracticeWindow::Build() {
     trv_ = new QTreeWidget(this);
     trv_->setObjectName(QStringLiteral("trv"));
     trv_->header()->hide();
+    ShowFullNodeTexts(*trv_);
     trv_->setMinimumWidth(220);
 
     auto* left = new QVBoxLayout;
@@ -180,6 +182,8 @@ void PracticeWindow::Redraw() {
                                         ? new QTreeWidgetItem(trv_)
                                         : new QTreeWidgetItem(items[n.parentKey]);
             item->setText(0, Utf(n.text));
+            item->setToolTip(0, Utf(n.text));
+            item->setIcon(0, NodePicture(n.firstPicture));
             item->setData(0, Qt::UserRole, Utf(n.key));
             items[n.key] = item;
         }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavlen::app {
 
@@ -51,13 +52,17 @@ void FrmpzDialog::pztha(const std::string& subject, const std::string& id, int n
 }
 
 void FrmpzDialog::Typed() {
-    const std::string typed = txtpz_->toPlainText().toStdString();
-    const std::string& kept = frm_.SetText(typed);
+    const QString typed = txtpz_->toPlainText();
+    const QString kept = QString::fromStdString(frm_.SetText(typed.toStdString()));
     if (kept == typed) return;
-    // Characters beyond the limit are not taken.
+    // What went beyond the limit is not taken; the cursor stays where the typing left it.
+    const qsizetype fromEnd = typed.size() - txtpz_->textCursor().position();
     const QSignalBlocker quiet(txtpz_);
-    txtpz_->setPlainText(QString::fromStdString(kept));
-    txtpz_->moveCursor(QTextCursor::End);
+    txtpz_->setPlainText(kept);
+    QTextCursor cursor = txtpz_->textCursor();
+    cursor.setPosition(
+        static_cast<int>(std::clamp<qsizetype>(kept.size() - fromEnd, 0, kept.size())));
+    txtpz_->setTextCursor(cursor);
 }
 
 }  // namespace tavlen::app

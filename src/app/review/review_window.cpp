@@ -275,6 +275,7 @@ void ReviewWindow::Redraw() {
     labsysj_->setText(Utf(c.remaining));
     labyysj_->setText(Utf(c.used));
     chkjp_->setChecked(s.keypadOption);
+    chkjp_->setToolTip(Utf(s.keypadTooltip).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     drawing_ = false;
 }
 

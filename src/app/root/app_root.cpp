@@ -18,6 +18,12 @@ std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& p
         return nullptr;
     }
     auto appControl = std::make_unique<QtAppControl>();
+    // A second copy stops before anything writes to the databases.
+    auto lock = std::make_unique<instance::InstanceLock>(InstanceLockFile(appPath));
+    if (!lock->TryAcquire()) {
+        prompt.Message(shell::kAlreadyRunningMessage);
+        return nullptr;
+    }
     auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *log, *appControl);
     if (!dbs) return nullptr;
     // Without the page script the pages show no chosen letters or marks; answers still reach
@@ -26,19 +32,21 @@ std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& p
         log->Write("page script", script.error());
         prompt.Message(pages::kPageScriptBrokenMessage);
     }
-    return std::unique_ptr<AppRoot>(new AppRoot(appPath, std::move(*edition), prompt,
-                                                std::move(log), std::move(appControl),
-                                                std::move(*dbs), std::move(options)));
+    return std::unique_ptr<AppRoot>(
+        new AppRoot(appPath, std::move(*edition), prompt, std::move(log), std::move(appControl),
+                    std::move(lock), std::move(*dbs), std::move(options)));
 }
 
 AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
                  std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl,
-                 Databases dbs, AppRootOptions options)
+                 std::unique_ptr<instance::InstanceLock> lock, Databases dbs,
+                 AppRootOptions options)
     : appPath_(std::move(appPath)),
       edition_(std::move(edition)),
       prompt_(prompt),
       log_(std::move(log)),
       appControl_(std::move(appControl)),
+      lock_(std::move(lock)),
       dbs_(std::move(dbs)),
       options_(std::move(options)),
       core_({.appPath = appPath_,
@@ -69,7 +77,7 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
     login_ = std::make_unique<LoginStage>(
         LoginStageParts{appPath_, edition_, prompt_, *log_, *appControl_, clock_, skin_, http_,
                         core_.serverSql(), core_.serverWorkSql(), mainWindowLink_, updateCheck_,
-                        core_.server(), core_.session(), options_.keyFile});
+                        core_.server(), core_.session(), *lock_, options_.keyFile});
 }
 
 AppRoot::~AppRoot() {

@@ -122,8 +122,8 @@ class AppRoot {
 
   private:
     AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl, Databases dbs,
-            AppRootOptions options);
+            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl,
+            std::unique_ptr<instance::InstanceLock> lock, Databases dbs, AppRootOptions options);
 
     // Between the login window and the main window: the login opens the main window through
     // it, and the main window reaches the login window and the databases through it.
@@ -152,6 +152,7 @@ class AppRoot {
     ui::Prompt& prompt_;
     std::unique_ptr<log::Log> log_;
     std::unique_ptr<QtAppControl> appControl_;
+    std::unique_ptr<instance::InstanceLock> lock_;  // outlives the databases
     Databases dbs_;
     AppRootOptions options_;
     ui::SystemClock clock_;

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -348,8 +349,15 @@ void SimExamWindow::reject() {
 }
 
 bool SimExamWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter && watched == reference_ && reference_->isEnabled()) {
+    if (watched == reference_ && event->type() == QEvent::Leave && !answerPopupOpen_) {
+        referenceRests_ = false;
+    } else if (event->type() == QEvent::Enter && watched == reference_ && reference_->isEnabled()) {
+        // Closing the popup brings the pointer back onto the button without a move of its own.
+        if (referenceRests_ || answerPopupOpen_) return QDialog::eventFilter(watched, event);
+        referenceRests_ = answerPopupOpen_ = true;
         Run([this] { controller_->XPbutton1_Hover(); });
+        answerPopupOpen_ = false;
+        referenceRests_ = reference_->rect().contains(reference_->mapFromGlobal(QCursor::pos()));
     } else if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         if (watched != reference_ && controller_->state().menuVisible)
             Run([this] { controller_->HideMenu(); });

@@ -80,6 +80,10 @@ class SimExamWindow : public QDialog {
     std::array<std::unique_ptr<WebPageBrowser>, 6> panes_;
     std::unique_ptr<shell::Frmfz> controller_;
     bool drawing_ = false;
+    // The pointer has rested on "参考答案" since its popup last opened: the popup opens again
+    // only after the pointer has left the button.
+    bool referenceRests_ = false;
+    bool answerPopupOpen_ = false;
 
     QLabel* status_ = nullptr;         // tsxx(2)
     QLabel* answerCaption_ = nullptr;  // RLabel2(1)

@@ -1,5 +1,8 @@
 #include "common/util/text_chars.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tavlen::textchars {
 namespace {
 
@@ -22,7 +25,37 @@ std::size_t CharLength(std::string_view text, std::size_t i) {
     return len;
 }
 
+std::vector<std::string_view> Chars(std::string_view text) {
+    std::vector<std::string_view> chars;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t len = CharLength(text, pos);
+        chars.push_back(text.substr(pos, len));
+        pos += len;
+    }
+    return chars;
+}
+
 }  // namespace
+
+std::string FitEdit(std::string_view before, std::string_view after, std::size_t maxChars) {
+    if (CharCount(after) <= maxChars) return std::string(after);
+    const auto b = Chars(before);
+    const auto a = Chars(after);
+    std::size_t pre = 0;
+    while (pre < b.size() && pre < a.size() && b[pre] == a[pre]) ++pre;
+    std::size_t suf = 0;
+    while (suf < b.size() - pre && suf < a.size() - pre &&
+           b[b.size() - 1 - suf] == a[a.size() - 1 - suf]) {
+        ++suf;
+    }
+    const std::size_t kept = pre + suf;
+    const std::size_t room = maxChars > kept ? maxChars - kept : 0;
+    const std::size_t inserted = std::min(room, a.size() - kept);
+    std::string out;
+    for (std::size_t i = 0; i < pre + inserted; ++i) out += a[i];
+    for (std::size_t i = a.size() - suf; i < a.size(); ++i) out += a[i];
+    return LeftChars(out, maxChars);
+}
 
 std::size_t ByteOffsetOfChar(std::string_view text, std::size_t i) {
     std::size_t pos = 0;

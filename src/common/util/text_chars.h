@@ -18,6 +18,9 @@ std::string RightChars(std::string_view text, std::size_t n);
 std::string MidChars(std::string_view text, std::size_t start, std::size_t n = std::string::npos);
 // Byte offset of character index i (0-based); the text's size when i is past the end.
 std::size_t ByteOffsetOfChar(std::string_view text, std::size_t i);
+// The text of an edit that turned `before` into `after`, held to maxChars characters: what the
+// edit inserted beyond the room left is dropped; the text before and after it stays whole.
+std::string FitEdit(std::string_view before, std::string_view after, std::size_t maxChars);
 // The text without leading and trailing blanks (spaces only, not tabs).
 std::string_view TrimBlanks(std::string_view text);
 

@@ -19,6 +19,10 @@ std::string KeypadHelpMessage() {
     return "对应数字小键盘：(题库测试模式下)\r\n\r\n" + KeypadHelpLines();
 }
 
+std::string KeypadTooltip() {
+    return "对应数字小键盘：\r\n\r\n" + KeypadHelpLines();
+}
+
 KeypadDispatcher::KeypadDispatcher(papers::PapersContext& ctx, AnswerShowOptions& options,
                                    std::function<bool()> optionTicked, KeypadWindow window)
     : ctx_(ctx), options_(options), optionTicked_(std::move(optionTicked)), w_(std::move(window)) {}

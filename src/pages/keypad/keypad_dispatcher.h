@@ -18,6 +18,8 @@ namespace tavlen::pages {
 std::string KeypadHelpLines();
 // The message of the main window's box ("快捷键用法提示"): the help under its heading.
 std::string KeypadHelpMessage();
+// The tooltip of the review window's keypad box: the key lines under "对应数字小键盘：".
+std::string KeypadTooltip();
 
 // The calls in which the two windows differ.
 struct KeypadWindow {

@@ -182,9 +182,11 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     }
     capture_.GetTx(q.th, q.kind);
 
+    // The options are ticked from the answer shown: none on a paper cleared for a redo.
+    const std::string shownGiven = q.sheet == "未做" ? std::string() : q.given;
     std::array<std::string, 5> inputs;
     for (int o = 0; o < 5; ++o) {
-        std::string given = q.given;
+        std::string given = shownGiven;
         inputs[o] = OptionElement(q, kLetters[o],
                                   modpublic::GetOptionInputType(given, q.kind, kLetters[o]));
     }

@@ -168,7 +168,10 @@ void RightWrongList::infoToWeb_zwb(int size) {
         return;
     }
     const int pageSize = std::min(size, total);
-    browser_.WritePage(BuildPage(s, pageSize, total));
+    if (progress_.begin) progress_.begin(pageSize);
+    std::string page = BuildPage(s, pageSize, total);
+    if (progress_.end) progress_.end();
+    browser_.WritePage(page);
     state_.status = "正误明细情况显示完毕!(" + std::to_string(pageSize) + "题/页,第" +
                     std::to_string(state_.page) + "页,共" +
                     std::to_string(PagesOf(total, pageSize)) + "页)";
@@ -186,7 +189,10 @@ std::string RightWrongList::BuildPage(int s, int size, int total) {
             {std::min(size, total - s), s});
         if (rows) {
             int g = 0;
-            for (const db::Row& r : *rows) page += Block(r, g++);
+            for (const db::Row& r : *rows) {
+                page += Block(r, g++);
+                if (progress_.row) progress_.row(g);
+            }
         }
     }
     return page + "</body></html>";

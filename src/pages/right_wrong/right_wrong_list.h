@@ -32,6 +32,14 @@ struct RightWrongListState {
     std::string status = "提示信息";                // Label2
 };
 
+// The progress of a page being built (pbar2 and the main window's ProgressBar1): shown with the
+// page size, advanced after each row, hidden when the page is written.
+struct RightWrongProgress {
+    std::function<void(int size)> begin;
+    std::function<void(int row)> row;
+    std::function<void()> end;
+};
+
 class RightWrongList final : public papers::RightWrongListView {
   public:
     RightWrongList(db::Database& work, db::Database& bank, const BankTextCodec& codec,
@@ -40,6 +48,7 @@ class RightWrongList final : public papers::RightWrongListView {
     // Called after every change of the state, so the view redraws.
     void SetChanged(std::function<void()> changed) { changed_ = std::move(changed); }
     const RightWrongListState& state() const { return state_; }
+    void SetProgress(RightWrongProgress progress) { progress_ = std::move(progress); }
 
     // RightWrongListView: the filter into the box and the page holding row `start`.
     void ShowRightWrongList(const std::string& filter, int start, int size) override;
@@ -73,6 +82,7 @@ class RightWrongList final : public papers::RightWrongListView {
     browser::PageBrowser& browser_;
     RightWrongListState state_;
     std::function<void()> changed_;
+    RightWrongProgress progress_;
 };
 
 }  // namespace tavlen::pages

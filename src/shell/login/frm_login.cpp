@@ -56,7 +56,7 @@ void frmLogin::Form_Load() {
 
         if (!p_.instanceLock.TryAcquire()) {
             StopTimer2();
-            p_.prompt.Message("Tavlen系统软件进程已经打开!");
+            p_.prompt.Message(kAlreadyRunningMessage);
             p_.appControl.EndProgram();
             return;
         }

@@ -29,6 +29,7 @@ namespace tavlen::shell {
 inline constexpr int kLoginHeight = 3850;      // twips, without the hint
 inline constexpr int kLoginHintHeight = 5295;  // twips, with the hint
 inline constexpr int kBackupFromSecond = 15;
+inline constexpr const char* kAlreadyRunningMessage = "Tavlen系统软件进程已经打开!";
 inline constexpr int kGiveUpAfterSecond = 60;  // gives up once more seconds than this passed
 
 // What the window shows.

@@ -9,12 +9,13 @@ namespace tavlen::shell {
 
 void Frmpz::pztha(const std::string& subject, const std::string& id, int n) {
     n_ = n;
+    state_.txtpz.clear();
     SetText(modpublic::GetQuestionStudyField(ctx_, subject, id, papers::StudyField::bj));
     state_.label1 = "请输入或修改本试题(第" + std::to_string(n) + "题)的批注：";
 }
 
 const std::string& Frmpz::SetText(const std::string& text) {
-    state_.txtpz = textchars::LeftChars(text, kNoteMaxChars);
+    state_.txtpz = textchars::FitEdit(state_.txtpz, text, kNoteMaxChars);
     return state_.txtpz;
 }
 

@@ -22,7 +22,8 @@ class Frmpz {
 
     // pztha(subject, id, n): loads the note of question n.
     void pztha(const std::string& subject, const std::string& id, int n);
-    // The text typed into txtpz; gives the text kept, its first 200 characters.
+    // The text typed into txtpz; gives the text kept: a full note refuses what was typed into
+    // it, as a length limit does, and loses nothing of what it holds.
     const std::string& SetText(const std::string& text);
     // "确认批注": stores the note and closes; a failure keeps the dialog and the text.
     void Command1_Click();

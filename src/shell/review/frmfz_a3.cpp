@@ -4,6 +4,7 @@
 
 #include "common/util/numeric_value.h"
 #include "pages/capture/attach_page_commands.h"
+#include "pages/keypad/keypad_dispatcher.h"
 #include "pages/page_parts.h"
 #include "papers/paper_commands.h"
 #include "papers/question_id.h"
@@ -92,6 +93,7 @@ void FrmfzA3::Form_Load() {
     // shown here, so that the window never opens on a blank page.
     if (s.TestRunning() && s.paperViewCurrent) cxa(common_.QuestionOnScreen());
     state_.keypadOption = s.keypadOption;
+    state_.keypadTooltip = pages::KeypadTooltip();
 }
 
 void FrmfzA3::Form_Activate() {
@@ -322,6 +324,7 @@ void FrmfzA3::MasteryButton_Click(const std::string& cls) {
 void FrmfzA3::chkjp_Click(bool ticked) {
     ctx_.session.keypadOption = ticked;
     state_.keypadOption = ticked;
+    state_.keypadTooltip = pages::KeypadTooltip();
 }
 
 void FrmfzA3::KeypadMark(int n) {

@@ -41,6 +41,7 @@ struct ReviewWindowState {
     bool panelsVisible = true;      // xpmenu and Frame2
     bool topHandInVisible = false;  // cmdjj
     bool keypadOption = false;      // chkjp, the mirror of the main window's box
+    std::string keypadTooltip;      // chkjp's tooltip, set with its value
 };
 
 // The dialogs and the window services the controller calls; each must be set.

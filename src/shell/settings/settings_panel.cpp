@@ -32,8 +32,9 @@ void SettingsPanel::iniRead() {
     if (!s.sdda.isNull()) p_.options.SetManualShow(Ticked(s.sdda));
     if (!s.cssj.isNull()) ctx.session.timeLimitText = NumberText(s.cssj.asReal());
     state_.Check4 = !s.zkz.isNull() && Ticked(s.zkz);
-    // The INI keys hold what the login window and the keypad obey; `system`.login is only
-    // shown until they are read.
+    // The INI keys hold what the login window and the keypad obey. A ticked `system`.login ticks
+    // the auto-login box, which writes INI loginzt as its click does; then the keys are read.
+    if (!s.login.isNull() && Ticked(s.login)) Checkclip_Click(true);
     auto iniOption = [&](const char* key) {
         return ClampedNumericValue<int>(modini::IniRead(ctx.IniPath(), kSection, key), -1, 2) == 1;
     };

@@ -29,18 +29,22 @@ void Txdisp(AnswerControls& c, const std::string& kind, const OptionTexts& texts
     c.caption = kOptionsCaption;
     bool onlyA = !texts[0].empty();
     for (size_t i = 1; i < texts.size(); ++i) onlyA = onlyA && texts[i].empty();
+    bool aToD = true;
+    for (size_t i = 0; i < 4; ++i) aToD = aToD && !texts[i].empty();
     for (size_t i = 0; i < c.rows.size(); ++i) {
         OptionRow& r = c.rows[i];
         const bool has = !texts[i].empty();
         r.letterVisible = false;
-        if (ShowsLetters(kind)) r.letterVisible = r.frameVisible = has;
+        // A frame holds a letter and its answer control: a kind without them shows none.
+        r.frameVisible = ShowsLetters(kind) ? has : kind == k::kJudge && r.frameVisible;
+        if (ShowsLetters(kind)) r.letterVisible = has;
         r.optionVisible = UsesOptions(kind) && has;
         r.checkVisible = UsesChecks(kind) && !UsesOptions(kind) && has;
         if (kind == k::kJudge) r.checkVisible = false;
-        r.paneVisible = has && !(i == 0 && onlyA);
+        r.paneVisible = i == 0 ? aToD : has;
     }
     if (onlyA) {
-        for (OptionRow& r : c.rows) r.optionVisible = r.checkVisible = false;
+        for (OptionRow& r : c.rows) r.optionVisible = r.checkVisible = r.frameVisible = false;
         c.typedVisible = true;
         c.caption = kTypedCaption;
     }

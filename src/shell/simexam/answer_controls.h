@@ -32,8 +32,9 @@ using OptionTexts = std::array<std::string, 5>;
 
 // Txdisp: shows and hides the controls for a kind and its five option texts. A kind without
 // option buttons or check boxes of its own (a compound or subjective kind) shows neither, so no
-// control of an earlier question stays live; option A's pane shows whenever A has text, except
-// in the typed-answer layout (only A has text), where A holds the reference answer.
+// control of an earlier question stays live, nor an empty frame; option A's pane shows only when
+// A to D all have text, so it stays hidden in the typed-answer layout (only A has text), where A
+// holds the reference answer.
 void Txdisp(AnswerControls& c, const std::string& kind, const OptionTexts& texts);
 
 // The true/false layout after Txdisp: letters, frames, option buttons and panes A and B only.

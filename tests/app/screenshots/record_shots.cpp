@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "app/calculator/frmjsq.h"
 #include "app/main_window/frm_main_view.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/records/frmtsxx_popup.h"
@@ -44,6 +45,7 @@ void RecordShots(Shooter& s) {
     ShootModal(s, "frmpz", [&] { records.OpenNote(1); });
     ShootModal(s, "frmdajs", [&] { records.OpenAnswerExplanation(&w->view()); });
     ShootModal(s, "Frmksxx", [&] { records.OpenCandidateInfo(&w->view()); });
+    ShootModal(s, "frmjsq", [&] { s.root().NewCalculator(&w->view())->exec(); });
 
     app::FrmtsxxPopup progress(&w->view());
     progress.progressBar().setRange(0, 20);

@@ -32,6 +32,27 @@ TEST(TextCharsTest, InvalidBytesCountOneEach) {
     EXPECT_EQ(RightChars(broken, 1), "\xFF");
 }
 
+TEST(TextCharsTest, AnEditBeyondTheLimitKeepsTheTextAndDropsWhatDoesNotFit) {
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"abcd", "abcd", "abcd"},       // within the limit
+        {"abc", "abxc", "abxc"},        // fits
+        {"abcd", "xabcd", "abcd"},      // full: typing at the start is refused
+        {"abcd", "abxcd", "abcd"},      // and in the middle
+        {"abc", "xyabc", "xabc"},       // a paste takes what fits
+        {"abc", "a知识bc", "a知bc"},    // counted in characters
+        {"abcd", "aXYd", "aXYd"},       // a replacement that fits
+        {"abcd", "aXYZd", "aXYd"},      // and one that does not
+        {"", "abcdef", "abcd"},         // a new text cut at the limit
+        {"abcdef", "abcdefg", "abcd"},  // a text already too long is cut
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitEdit(c.before, c.after, 4), c.kept) << c.after;
+}
+
 TEST(TextCharsTest, TrimsBlanksOnly) {
     EXPECT_EQ(TrimBlanks("  a b  "), "a b");
     EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");

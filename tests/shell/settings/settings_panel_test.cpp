@@ -51,7 +51,6 @@ TEST_F(SettingsPanelTest, LoadShowsTheTableAndTheIniWithoutWritingAnything) {
         {0, 1, 0, "", "0", "0", false, true, false, false, false},
         // INI loginzt decides the auto-login box, whatever `system`.login holds.
         {0, 0, 0, "1", "", "", true, false, false, false, false},
-        {1, 0, 1, "", "1", "2", false, false, true, true, false},
     };
     for (const Case& c : cases) {
         ASSERT_NO_FATAL_FAILURE(SetSystem(c.login, c.zdda, c.sdda, "45"));
@@ -69,6 +68,18 @@ TEST_F(SettingsPanelTest, LoadShowsTheTableAndTheIniWithoutWritingAnything) {
         EXPECT_EQ(sp.chkjp(), c.chkjp);
         EXPECT_EQ(sp.Txtcssj(), "45");
         EXPECT_EQ(IniBytes(), before);
+    }
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(SettingsPanelTest, AutoLoginStoredInTheTableTicksTheBoxAndTheIniKey) {
+    for (const std::string loginzt : {"", "1"}) {
+        SetSystem(1, 0, 1, "45");
+        SetIni("loginzt", loginzt);
+        sp.iniRead();
+        EXPECT_TRUE(sp.state().Checkclip) << loginzt;
+        EXPECT_EQ(Ini("loginzt"), "1");  // what the login window obeys
+        EXPECT_TRUE(sp.Check1());
     }
     EXPECT_TRUE(prompt.messages.empty());
 }

@@ -32,11 +32,11 @@ std::string Panes(const AnswerControls& c) {
 TEST(SimExamLayout, ControlsAndPanesFollowTheKindAndTheOptionTexts) {
     const LayoutCase cases[] = {
         {"单项选择题", {"甲", "乙", "丙", "丁", ""}, "oooo-", "11110", false},
-        // Option A's text shows beside its button with three options too.
-        {"单项选择题", {"甲", "乙", "丙", "", ""}, "ooo--", "11100", false},
+        // Option A's pane shows only when A to D all have text: not with three options.
+        {"单项选择题", {"甲", "乙", "丙", "", ""}, "ooo--", "01100", false},
         {"多项选择题", {"甲", "乙", "丙", "丁", "戊"}, "ccccc", "11111", false},
         {"A1型题", {"甲", "乙", "丙", "丁", "戊"}, "ooooo", "11111", false},
-        {"B1型题", {"甲", "乙", "", "", ""}, "oo---", "11000", false},
+        {"B1型题", {"甲", "乙", "", "", ""}, "oo---", "01000", false},
         // Only A has text: the typed box, and A (the reference answer) stays hidden.
         {"简答题", {"参考", "", "", "", ""}, "-----", "00000", true},
         {"单项选择题", {"参考", "", "", "", ""}, "-----", "00000", true},
@@ -54,6 +54,31 @@ TEST(SimExamLayout, ControlsAndPanesFollowTheKindAndTheOptionTexts) {
         EXPECT_EQ(c.typedVisible, t.typed) << t.kind;
         EXPECT_EQ(c.caption, t.typed ? kTypedCaption : kOptionsCaption) << t.kind;
     }
+}
+
+std::string Frames(const AnswerControls& c) {
+    std::string out;
+    for (const OptionRow& r : c.rows) out += r.frameVisible ? '1' : '0';
+    return out;
+}
+
+TEST(SimExamLayout, NoEmptyFrameStaysAfterAnOptionQuestion) {
+    const std::pair<const char*, OptionTexts> cases[] = {
+        {"名词解释", {"参考", "", "", "", ""}},
+        {"填空题", {"参考", "", "", "", ""}},
+        {"单项选择题", {"参考", "", "", "", ""}},
+        {"计算题", {"", "", "", "", ""}},
+    };
+    for (const auto& [kind, texts] : cases) {
+        AnswerControls c;
+        Txdisp(c, "多项选择题", {"甲", "乙", "丙", "丁", "戊"});
+        ASSERT_EQ(Frames(c), "11111");
+        Txdisp(c, kind, texts);
+        EXPECT_EQ(Frames(c), "00000") << kind;
+    }
+    AnswerControls c;
+    Txdisp(c, "单项选择题", {"甲", "乙", "丙", "", ""});
+    EXPECT_EQ(Frames(c), "11100");
 }
 
 TEST(SimExamLayout, TrueFalseShowsTwoOptionButtons) {
