@@ -198,15 +198,15 @@ class SimExamLayoutGuiTest : public SimExamGuiTest {
 
 TEST_F(SimExamLayoutGuiTest, PanesAndFramesFollowTheOptionsOfEachQuestion) {
     WhileShown([&] {
-        // A to C: option A's button without its pane (D has no text), and no row D.
+        // A to C: option A's button and its text, and no row D.
         EXPECT_TRUE(Shown("Option1"));
-        EXPECT_FALSE(Shown("txtaa"));
+        EXPECT_TRUE(Shown("txtaa"));
         EXPECT_TRUE(Shown("txtbb"));
         EXPECT_TRUE(Shown("txtcc"));
         EXPECT_FALSE(Shown("txtdd"));
         EXPECT_FALSE(Shown("Frame1(3)"));
         Click("SmartNetXpButton12");
-        for (const char* name : {"txtaa", "txtdd", "Frame1(3)", "Option4"})
+        for (const char* name : {"txtdd", "Frame1(3)", "Option4"})
             EXPECT_TRUE(Shown(name)) << name;
         Click("SmartNetXpButton12");
         ASSERT_TRUE(Shown("txtsr"));

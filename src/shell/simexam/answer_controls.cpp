@@ -29,8 +29,6 @@ void Txdisp(AnswerControls& c, const std::string& kind, const OptionTexts& texts
     c.caption = kOptionsCaption;
     bool onlyA = !texts[0].empty();
     for (size_t i = 1; i < texts.size(); ++i) onlyA = onlyA && texts[i].empty();
-    bool aToD = true;
-    for (size_t i = 0; i < 4; ++i) aToD = aToD && !texts[i].empty();
     for (size_t i = 0; i < c.rows.size(); ++i) {
         OptionRow& r = c.rows[i];
         const bool has = !texts[i].empty();
@@ -41,7 +39,8 @@ void Txdisp(AnswerControls& c, const std::string& kind, const OptionTexts& texts
         r.optionVisible = UsesOptions(kind) && has;
         r.checkVisible = UsesChecks(kind) && !UsesOptions(kind) && has;
         if (kind == k::kJudge) r.checkVisible = false;
-        r.paneVisible = i == 0 ? aToD : has;
+        // Option A's text shows whenever it has text, not only with A to D all filled.
+        r.paneVisible = has && !(i == 0 && onlyA);
     }
     if (onlyA) {
         for (OptionRow& r : c.rows) r.optionVisible = r.checkVisible = r.frameVisible = false;

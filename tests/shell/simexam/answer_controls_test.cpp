@@ -32,11 +32,11 @@ std::string Panes(const AnswerControls& c) {
 TEST(SimExamLayout, ControlsAndPanesFollowTheKindAndTheOptionTexts) {
     const LayoutCase cases[] = {
         {"单项选择题", {"甲", "乙", "丙", "丁", ""}, "oooo-", "11110", false},
-        // Option A's pane shows only when A to D all have text: not with three options.
-        {"单项选择题", {"甲", "乙", "丙", "", ""}, "ooo--", "01100", false},
+        // Option A's text shows beside its button with three options too; D's pane is hidden.
+        {"单项选择题", {"甲", "乙", "丙", "", ""}, "ooo--", "11100", false},
         {"多项选择题", {"甲", "乙", "丙", "丁", "戊"}, "ccccc", "11111", false},
         {"A1型题", {"甲", "乙", "丙", "丁", "戊"}, "ooooo", "11111", false},
-        {"B1型题", {"甲", "乙", "", "", ""}, "oo---", "01000", false},
+        {"B1型题", {"甲", "乙", "", "", ""}, "oo---", "11000", false},
         // Only A has text: the typed box, and A (the reference answer) stays hidden.
         {"简答题", {"参考", "", "", "", ""}, "-----", "00000", true},
         {"单项选择题", {"参考", "", "", "", ""}, "-----", "00000", true},
