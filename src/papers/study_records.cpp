@@ -107,12 +107,20 @@ Result<std::vector<TrackRow>> ReadTrack(PapersContext& ctx, const std::string& k
 
 }  // namespace
 
-std::string GetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
-                                  StudyField field) {
+Result<std::string> ReadQuestionStudyField(PapersContext& ctx, const std::string& km,
+                                           const std::string& bs, StudyField field) {
     const std::string sql = std::string("SELECT ") + papers::StudyFieldColumn(field) +
                             " FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid";
     auto v = ctx.work().QueryValue(sql, {km, bs, ctx.session.cardNumber});
-    return v ? v->asText() : std::string();
+    TRY(v);
+    return *v ? (*v)->asText() : std::string();
+}
+
+std::string GetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
+                                  StudyField field) {
+    auto v = ReadQuestionStudyField(ctx, km, bs, field);
+    if (!v) ctx.log.Write("study field unreadable", v.error());
+    return v.value_or(std::string());
 }
 
 Status SetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
@@ -197,7 +205,8 @@ Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::stri
 int CountAnswerRecords(PapersContext& ctx, const std::string& km, const std::string& bs) {
     auto v = ctx.work().QueryValue("SELECT count(*) FROM stgjb WHERE kh = ? AND km = ? AND bs = ?",
                                    {ctx.session.cardNumber, km, bs});
-    return v ? ClampInteger<int>(v->asInt()) : 0;
+    if (!v) ctx.log.Write("answer records unreadable", v.error());
+    return v && *v ? ClampInteger<int>((*v)->asInt()) : 0;
 }
 
 std::string NormalizeJudgeAnswer(std::string_view text) {
@@ -213,7 +222,8 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
     if (const auto id = papers::BankQuestionId(bs)) {
         auto v = ctx.bank().QueryValue("SELECT 正确项 FROM 题库表 WHERE 题型 = ? AND 标识 = ?",
                                        {km, *id});
-        if (v) key = v->asText();
+        if (!v) ctx.log.Write("answer key unreadable", v.error());
+        if (v && *v) key = (*v)->asText();
     }
     // Pictures of the program folder, as pages name them.
     const auto picture = [&](std::string_view relative) {

@@ -33,7 +33,11 @@ inline constexpr std::string_view kTrackHint = "(提示：做题记录的记录�
 namespace tavlen::modpublic {
 
 // The text of the field in the card's xjjhb row of (km, bs); "" when there is no row or the
-// value is NULL.
+// value is NULL; an error when xjjhb cannot be read.
+Result<std::string> ReadQuestionStudyField(papers::PapersContext& ctx, const std::string& km,
+                                           const std::string& bs, papers::StudyField field);
+
+// ReadQuestionStudyField for display: a read that failed is logged and shows "".
 std::string GetQuestionStudyField(papers::PapersContext& ctx, const std::string& km,
                                   const std::string& bs, papers::StudyField field);
 
@@ -60,7 +64,7 @@ Status RecordAnswer(papers::PapersContext& ctx, const std::string& km, const std
 Status RecordAnswerAt(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
                       const std::string& answer, const std::string& serverTime);
 
-// Number of the card's stgjb rows of (km, bs).
+// Number of the card's stgjb rows of (km, bs); a read that failed is logged and counts 0.
 int CountAnswerRecords(papers::PapersContext& ctx, const std::string& km, const std::string& bs);
 
 // The track HTML of the question; also writes cc, dc and fl. full = 1 lists every attempt; any

@@ -56,12 +56,16 @@ Status Ksksaa(PapersContext& ctx) {
             const std::string subject = r[0].asText();
             const std::string kind = r[2].asText();
             const std::string id = r[6].asText();
-            const auto order = modpublic::GetKindOrder(ctx.bank(), kind);
+            const auto kindOrder = modpublic::GetKindOrder(ctx.bank(), kind);
+            TRY(kindOrder);
+            const std::optional<int>& order = *kindOrder;
+            const auto given =
+                modpublic::ReadQuestionStudyField(ctx, subject, id, papers::StudyField::ksda);
+            TRY(given);
             TRY(d.Execute(
                 "INSERT INTO 输入表 (题号, 题型, 卷号, 单多判, 批注, 标记, 标签, 标识, 正确项, "
                 "题型排序) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {i, r[0], r[1], r[2], r[3], r[4], r[5], r[6],
-                 modpublic::GetQuestionStudyField(ctx, subject, id, papers::StudyField::ksda),
+                {i, r[0], r[1], r[2], r[3], r[4], r[5], r[6], *given,
                  order ? db::Value(*order) : db::Value::Null()}));
             kinds.push_back(kind);
         }

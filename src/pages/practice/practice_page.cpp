@@ -83,7 +83,11 @@ std::optional<std::string> PracticePage::BuildPage(int sl) {
     if (sl <= 0) return std::nullopt;
     papers::TestSession& s = ctx_.session;
     auto count = ctx_.work().QueryValue("select count(*) as tsa from 输入表");
-    const int n = count ? ClampInteger<int>(count->asInt(), 0, 1 << 20) : 0;
+    if (!count) {
+        ctx_.log.Write("answer sheet unreadable", count.error());
+        return std::nullopt;
+    }
+    const int n = *count ? ClampInteger<int>((*count)->asInt(), 0, 1 << 20) : 0;
     state_.questionTotal = n;
     if (state_.page > n / sl + 1) {
         state_.page -= 1;

@@ -11,7 +11,9 @@
 namespace tavlen::shell {
 void Frmctcz::Form_Load(const std::string& mainSubject) {
     state_ = {};
-    state_.subjects = ctx_.bank().QueryTexts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型", {});
+    auto subjects = ctx_.bank().QueryTexts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型", {});
+    if (!subjects) ctx_.log.Write("subjects unreadable", subjects.error());
+    state_.subjects = subjects.value_or({});
     const auto& s = state_.subjects;
     const auto found = std::find(s.begin(), s.end(), mainSubject);
     if (found != s.end()) Combokm_Click(static_cast<int>(found - s.begin()));
@@ -21,10 +23,11 @@ void Frmctcz::Combokm_Click(int index) {
     if (index < 0 || index >= static_cast<int>(state_.subjects.size())) return;
     state_.subject = index;
     state_.categories.clear();
-    for (auto& text :
-         ctx_.bank().QueryTexts("SELECT DISTINCT 类别 FROM 题库表 WHERE 题型 = ? ORDER BY 类别",
-                                {state_.subjects[static_cast<size_t>(index)]}))
-        state_.categories.push_back({std::move(text), true});
+    auto categories =
+        ctx_.bank().QueryTexts("SELECT DISTINCT 类别 FROM 题库表 WHERE 题型 = ? ORDER BY 类别",
+                               {state_.subjects[static_cast<size_t>(index)]});
+    if (!categories) ctx_.log.Write("categories unreadable", categories.error());
+    for (auto& text : categories.value_or({})) state_.categories.push_back({std::move(text), true});
 }
 
 void Frmctcz::Listlb_ItemCheck(int index, bool ticked) {

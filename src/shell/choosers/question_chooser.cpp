@@ -6,6 +6,7 @@
 #include "pages/page_writers.h"
 #include "papers/study_records.h"
 #include "platform/text/html_escape.h"
+#include "platform/whole_number.h"
 
 namespace tavlen::shell {
 namespace {
@@ -51,7 +52,8 @@ bool QuestionChooser::Form_Load(bool hostBound) {
 
 int QuestionChooser::SheetRows() {
     auto v = ctx_.work().QueryValue("SELECT count(*) FROM 输入表");
-    return v ? static_cast<int>(v->asInt()) : 0;
+    if (!v) ctx_.log.Write("answer sheet unreadable", v.error());
+    return v && *v ? ClampInteger<int>((*v)->asInt(), 0, 1 << 20) : 0;
 }
 
 std::string QuestionChooser::ListPage() {

@@ -18,7 +18,7 @@ bool PaperHasCompoundKind(db::Database& work, const std::string& paperKey) {
         "SELECT count(*) FROM 测试表 WHERE 卷号 = ? AND 单多判 IN "
         "('A3型题', 'A4型题', 'B1型题', '案例分析题')",
         {paperKey});
-    return v && v->asInt() > 0;
+    return v && *v && (*v)->asInt() > 0;
 }
 
 void PaperTreeController::LoadTreeview2() {
@@ -75,7 +75,8 @@ void PaperTreeController::ClickPredictedChapter(const TreeNode& node, const Tree
     const auto local = p_.ctx.bank().QueryValue(
         "SELECT count(*) FROM 题库表 WHERE 类别 = ? AND 题型 = ? AND 章节 = ?",
         {parent.text, subject, chapter});
-    const long long localCount = local ? local->asInt() : 0;
+    if (!local) p_.ctx.log.Write("chapter count unreadable", local.error());
+    const long long localCount = local && *local ? (*local)->asInt() : 0;
     // A count the server did not give counts as different: the download is offered.
     if (!serverCount || *serverCount != localCount || localCount == 0) {
         if (!p_.ctx.prompt.YesNo(kPredictedDownloadQuestion)) return;

@@ -128,7 +128,8 @@ bool FrmTkLx::ksks() {
     db::Database& work = p_.ctx.work();
     const std::string key = s.paperKey;
     const auto counted = work.QueryValue("select count(*) from 测试表 where 卷号 = ?", {key});
-    const int total = counted ? ClampInteger<int>(counted->asInt(), 0, 1 << 20) : 0;
+    if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, counted, kStartError)) return false;
+    const int total = *counted ? ClampInteger<int>((*counted)->asInt(), 0, 1 << 20) : 0;
     if (total == 0) {
         p_.ctx.prompt.Message(kPracticeEmptyPaper);
         return false;
@@ -138,7 +139,8 @@ bool FrmTkLx::ksks() {
     for (const std::string& kind : s.kindOrder) {
         auto c = work.QueryValue("select count(*) from 测试表 where 卷号 = ? and 单多判 = ?",
                                  {key, kind});
-        const std::int64_t n = c ? c->asInt() : 0;
+        if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, c, kStartError)) return false;
+        const std::int64_t n = *c ? (*c)->asInt() : 0;
         if (n > 0) summary += kind + std::to_string(n) + "题、";
     }
     summary += " 共计" + std::to_string(total) + "题";
@@ -157,15 +159,19 @@ bool FrmTkLx::ksks() {
             const std::string subject = r["题型"].asText();
             const std::string id = r["标识"].asText();
             const std::string kind = r["单多判"].asText();
-            const auto order = modpublic::GetKindOrder(p_.ctx.bank(), kind);
+            const auto kindOrder = modpublic::GetKindOrder(p_.ctx.bank(), kind);
+            TRY(kindOrder);
+            const std::optional<int>& order = *kindOrder;
+            const auto given =
+                modpublic::ReadQuestionStudyField(p_.ctx, subject, id, papers::StudyField::ksda);
+            TRY(given);
             auto added = work.Execute(
                 "insert into 输入表 (题号, 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 卷号, "
                 "单多判, 标签, 答案解释, 标识, 正确项, 用户代码, 用户名, 题型排序) values (?, ?, "
                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0001', 'test', ?)",
                 {++th, r["题型"], r["题目"], r["选项A"], r["选项B"], r["选项C"], r["选项D"],
                  r["选项E"].isNull() ? db::Value(std::string()) : r["选项E"], r["卷号"],
-                 r["单多判"], r["标签"], r["答案解释"], r["标识"],
-                 modpublic::GetQuestionStudyField(p_.ctx, subject, id, papers::StudyField::ksda),
+                 r["单多判"], r["标签"], r["答案解释"], r["标识"], *given,
                  order ? db::Value(*order) : db::Value::Null()});
             if (!added) return Error{added.error()};
         }

@@ -145,8 +145,7 @@ void Frmzjsj::Click(RecentPaperButton button) {
 }
 
 void Frmzjsj::Download() {
-    Status st = modcommon::DownloadTrackRecords(ctx_, serverWorkSql_, progress_);
-    if (st) st = modcommon::DownloadAttributeRecords(ctx_, serverWorkSql_, progress_);
+    const Status st = modcommon::DownloadRecords(ctx_, serverWorkSql_, progress_);
     // A failed download changed nothing here and may be tried again.
     if (!ui::ReportFailure(ctx_.prompt, ctx_.log, st, kDownloadFailedMessage)) return;
     state_.downloadEnabled = false;

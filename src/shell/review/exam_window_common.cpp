@@ -61,7 +61,8 @@ int ExamWindowCommon::TestRows(const std::optional<std::string>& kind) const {
         kind ? ctx_.work().QueryValue("select count(*) from 测试表 where 卷号 = ? and 单多判 = ?",
                                       {key, *kind})
              : ctx_.work().QueryValue("select count(*) from 测试表 where 卷号 = ?", {key});
-    return counted ? ClampInteger<int>(counted->asInt(), 0, 1 << 20) : 0;
+    if (!counted) ctx_.log.Write("paper rows unreadable", counted.error());
+    return counted && *counted ? ClampInteger<int>((*counted)->asInt(), 0, 1 << 20) : 0;
 }
 
 bool ExamWindowCommon::Activate() {
@@ -111,7 +112,8 @@ bool ExamWindowCommon::ShowJump() {
         } else {
             auto counted =
                 ctx_.work().QueryValue("select count(*) from 输入表 where 卷号 = ?", {s.paperKey});
-            rows = counted ? ClampInteger<int>(counted->asInt(), 0, 1 << 20) : 0;
+            if (!counted) ctx_.log.Write("answer sheet unreadable", counted.error());
+            rows = counted && *counted ? ClampInteger<int>((*counted)->asInt(), 0, 1 << 20) : 0;
         }
         if (jump > rows) {
             // A request beyond the paper is answered once; kept, every activation that follows

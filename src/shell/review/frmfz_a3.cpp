@@ -125,8 +125,8 @@ void FrmfzA3::cxa(int n) {
     std::string bankId = s.currentQuestionId;
     if (auto id = ctx_.bank().QueryValue("select 标识 from 题库表 where 标识 = ?",
                                          {pages::parts::IdValue(s.currentQuestionId)});
-        id && !id->isNull())
-        bankId = id->asText();
+        id && *id && !(*id)->isNull())
+        bankId = (*id)->asText();
 
     stflxs();
     s.questionNumberText = row["题号"].asText();

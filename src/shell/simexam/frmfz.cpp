@@ -279,7 +279,8 @@ void Frmfz::XPbutton1_Hover() {
         p_.ctx.work().QueryValue("SELECT 正确项 FROM 测试表 WHERE 卷号 = ? AND 标识 = ? LIMIT 1",
                                  {s.paperKey, s.QuestionId(n)});
     state_.referenceCaption =
-        "参考答案：" + pages::parts::JudgeLetters(key ? key->asText() : std::string());
+        "参考答案：" + pages::parts::JudgeLetters(key && *key ? (*key)->asText() : std::string());
+    if (!key) p_.ctx.log.Write("answer key unreadable", key.error());
     if (p_.answerPopup) RunDialog([this, n] { p_.answerPopup(n); });
 }
 
