@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/database/read_results.h"
 #include "common/remote_sql/server_date.h"
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
@@ -313,3 +314,43 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
 }
 
 }  // namespace tavlen::modpublic
+
+namespace tavlen::papers {
+
+Result<std::optional<db::Row>> ReadRating(db::Database& work, const std::string& card,
+                                          const std::string& bs) {
+    return modDB::FirstRow(
+        work.Query("SELECT jh, xj FROM xjjhb WHERE bs = ? AND kh = ? LIMIT 1", {bs, card}));
+}
+
+Status SetSubjectStudyField(db::Database& work, const std::string& km, const std::string& card,
+                            StudyField field, const db::Value& value) {
+    auto r = work.Execute(
+        std::string("UPDATE xjjhb SET ") + StudyFieldColumn(field) + " = ? WHERE km = ? AND kh = ?",
+        {value, km, card});
+    if (!r) return Error{r.error()};
+    return Ok();
+}
+
+Status DeleteSubjectStudyRecords(db::Database& work, const std::string& km,
+                                 const std::string& card) {
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM xjjhb WHERE km = ? AND kh = ?", {km, card}));
+        TRY(d.Execute("DELETE FROM stgjb WHERE km = ? AND kh = ?", {km, card}));
+        return Ok();
+    });
+}
+
+Status DeleteStudyRecords(db::Database& work, const std::string& card) {
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM xjjhb WHERE kh = ?", {card}));
+        TRY(d.Execute("DELETE FROM stgjb WHERE kh = ?", {card}));
+        return Ok();
+    });
+}
+
+Result<std::vector<db::Row>> ReadSubjectTrack(db::Database& work, const std::string& km) {
+    return work.Query("SELECT bs, da FROM stgjb WHERE km = ? ORDER BY rq, rowid", {km});
+}
+
+}  // namespace tavlen::papers

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/database/bank_store.h"
 #include "common/database/databases.h"
 #include "common/util/text_search.h"
 #include "common/util/wait_seconds.h"
@@ -198,13 +199,12 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     // The question.
     q.id = s.currentQuestionId;
     s.SetQuestionId(q.n, q.id);
-    auto bankRows = bank.Query(
-        "select 题目, 题型, 选项A, 选项B, 选项C, 选项D, 选项E, 页码, 正确项, 答案解释, 标识, "
-        "单多判 "
-        "from 题库表 where 标识 = ?",
-        {IdValue(q.id)});
+    auto bankRow = modDB::ReadBankQuestion(bank, IdValue(q.id));
     std::optional<db::Row> b;
-    if (bankRows && !bankRows->empty()) b = bankRows->front();
+    if (bankRow)
+        b = std::move(bankRow).value();
+    else
+        ctx_.log.Write("question not read", bankRow.error());
     auto col = [&](const char* name) { return b ? (*b)[name] : db::Value(); };
 
     q.bankId = col("标识").asInt();

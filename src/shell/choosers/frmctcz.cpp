@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/database/bank_store.h"
 #include "papers/criteria_paper.h"
 #include "papers/paper_commands.h"
 #include "papers/test_run.h"
@@ -11,7 +12,7 @@
 namespace tavlen::shell {
 void Frmctcz::Form_Load(const std::string& mainSubject) {
     state_ = {};
-    auto subjects = ctx_.bank().QueryTexts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型", {});
+    auto subjects = modDB::ReadSubjects(ctx_.bank());
     if (!subjects) ctx_.log.Write("subjects unreadable", subjects.error());
     state_.subjects = subjects.value_or({});
     const auto& s = state_.subjects;
@@ -24,8 +25,7 @@ void Frmctcz::Combokm_Click(int index) {
     state_.subject = index;
     state_.categories.clear();
     auto categories =
-        ctx_.bank().QueryTexts("SELECT DISTINCT 类别 FROM 题库表 WHERE 题型 = ? ORDER BY 类别",
-                               {state_.subjects[static_cast<size_t>(index)]});
+        modDB::ReadSubjectCategories(ctx_.bank(), state_.subjects[static_cast<size_t>(index)]);
     if (!categories) ctx_.log.Write("categories unreadable", categories.error());
     for (auto& text : categories.value_or({})) state_.categories.push_back({std::move(text), true});
 }

@@ -1,6 +1,8 @@
 #include "shell/paper_tree/paper_tree.h"
 
 #include "common/database/bank_lists.h"
+#include "common/database/bank_store.h"
+#include "papers/paper_tables.h"
 
 namespace tavlen::shell {
 namespace {
@@ -33,10 +35,8 @@ std::string ClassifiedPaperKeyOf(std::string_view chapterKey) {
 
 void PaperTree::LoadTreeview2(const std::string& subject, const std::string& firstSubjectItem) {
     const bool chosen = !subject.empty();
-    auto subjects = ctx_.bank().QueryTexts(
-        chosen ? "SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1"
-               : "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 <> ? ORDER BY 题型 DESC",
-        {chosen ? subject : firstSubjectItem});
+    auto subjects = chosen ? modDB::ReadSubjectIfPresent(ctx_.bank(), subject)
+                           : modDB::ReadSubjectsExceptDescending(ctx_.bank(), firstSubjectItem);
     Build(Listed(ctx_.log, std::move(subjects), "subjects"), subject);
 }
 
@@ -47,11 +47,7 @@ void PaperTree::BuildForSubject(const std::string& subject) {
         subjectCount_ = 0;
         return;
     }
-    Build(
-        Listed(ctx_.log,
-               ctx_.bank().QueryTexts("SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1", {subject}),
-               "subjects"),
-        subject);
+    Build(Listed(ctx_.log, modDB::ReadSubjectIfPresent(ctx_.bank(), subject), "subjects"), subject);
 }
 
 void PaperTree::Build(const std::vector<std::string>& subjects, const std::string& paperSubject) {
@@ -71,11 +67,7 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
             const std::string categoryKey = "Root_" + category + std::to_string(c++);
             if (listed) tree_.Add(subjectKey, categoryKey, category, true);
             const auto chapters =
-                Listed(ctx_.log,
-                       ctx_.bank().QueryTexts("SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
-                                              "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
-                                              {category, subject}),
-                       "chapters");
+                Listed(ctx_.log, modDB::ReadChapters(ctx_.bank(), category, subject), "chapters");
             for (const std::string& chapter : chapters) {
                 const std::string key =
                     "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(n++);
@@ -93,13 +85,8 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
 }
 
 void PaperTree::SjmcTree(const std::string& category, int rootIndex, const std::string& subject) {
-    // instr() rather than LIKE: a subject holding "%" or "_" matches only itself.
     const auto names =
-        Listed(ctx_.log,
-               ctx_.work().QueryTexts("SELECT 试卷名称 FROM 试卷表 WHERE 试卷类别 = ? "
-                                      "AND instr(试卷名称, ?) > 0",
-                                      {category, subject}),
-               "papers");
+        Listed(ctx_.log, papers::ReadPaperNames(ctx_.work(), category, subject), "papers");
     const std::string rootKey = "Root" + std::to_string(rootIndex);
     for (const std::string& name : names) tree_.Add(rootKey, "H_" + name, name, false);
 }
