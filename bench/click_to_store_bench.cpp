@@ -121,8 +121,8 @@ class ClickBench {
                 "the paper holds " + std::to_string(session.testQuestionCount) + " questions");
         auto first = dbs.work.QueryValue(
             "SELECT 题号 FROM 输入表 WHERE 单多判 = ? ORDER BY 题号 LIMIT 1", {kClickedKind});
-        Require(first.has_value(), "the paper holds no " + kClickedKind);
-        number_ = static_cast<int>(first->asInt());
+        Require(first.ok() && first->has_value(), "the paper holds no " + kClickedKind);
+        number_ = static_cast<int>((*first)->asInt());
         mainPage.ShowQuestion(number_);
         Require(browser.ElementText(std::string(pages::contract::kGivenAnswer)).has_value(),
                 "the question page shows no answer element");
@@ -247,7 +247,7 @@ class ClickBench {
 
     std::string Sheet() {
         auto v = dbs.work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {number_});
-        return v ? v->asText() : "";
+        return v && *v ? (*v)->asText() : "";
     }
     static double MsBetween(Steady::time_point a, Steady::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();

@@ -18,7 +18,8 @@ constexpr const char* kKeyword = "药";
 
 struct Fixture : bench::BenchCore {
     Fixture() : BenchCore(std::make_unique<papers::SeededRandomSource>(42)) {
-        subject = dbs.bank.QueryValue("SELECT 题型 FROM 题库表 ORDER BY 标识 LIMIT 1")->asText();
+        subject =
+            dbs.bank.QueryValue("SELECT 题型 FROM 题库表 ORDER BY 标识 LIMIT 1").value()->asText();
         // Quotas summing to 100 over the kinds of the bank.
         auto kinds = dbs.work.Query("SELECT ID FROM txsetb ORDER BY ID").value();
         const int each = kPaperQuestions / static_cast<int>(kinds.size());

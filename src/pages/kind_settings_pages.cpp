@@ -68,7 +68,7 @@ std::vector<std::string> Distinct(db::Database& bank, const std::string& column)
 
 std::string KindName(db::Database& work, int id) {
     auto v = work.QueryValue("SELECT tx FROM txsetb WHERE ID = ?", {id});
-    return v ? v->asText() : "";
+    return v && *v ? (*v)->asText() : "";
 }
 
 void Show(papers::PapersContext& ctx, const std::string& text) {
@@ -120,7 +120,7 @@ void txfzset(papers::PapersContext& ctx, browser::PageBrowser& Webtxfz, int /*id
         if (!IsPlainNumber(*typed)) {
             const auto kind =
                 ctx.bank().QueryValue("SELECT 题型 FROM tklrtxb WHERE ID = ?", {k.id});
-            Show(ctx, (kind ? kind->asText() : "") + "的分值必须是数字，请重新输入！");
+            Show(ctx, (kind && *kind ? (*kind)->asText() : "") + "的分值必须是数字，请重新输入！");
             return;
         }
         changes.push_back({k.iniKey, NumberText(NumericValue(*typed)),
@@ -174,7 +174,7 @@ std::string TkgkdispPage(papers::PapersContext& ctx) {
                 title + "</b></div></td>";
     rows = "<tr>" + rows + "</tr>";
     const auto total = ctx.bank().QueryValue("SELECT count(*) FROM 题库表");
-    const std::int64_t n = total ? total->asInt() : 0;
+    const std::int64_t n = total && *total ? (*total)->asInt() : 0;
     const size_t last = std::max<size_t>(subjects.size(), 9);
     for (size_t i = 0; i <= last; ++i) {
         std::array<std::string, 3> cells;
@@ -184,7 +184,7 @@ std::string TkgkdispPage(papers::PapersContext& ctx) {
             const auto count = ctx.bank().QueryValue("SELECT count(*) FROM 题库表 WHERE 题型 = ?",
                                                      {subjects[i - 1]});
             cells = {std::to_string(i), pages::HtmlEscape(subjects[i - 1]),
-                     count ? std::to_string(count->asInt()) : ""};
+                     count && *count ? std::to_string((*count)->asInt()) : ""};
         }
         rows += "<tr>" + Cell(10, cells[0]) + Cell(10, cells[1]) + Cell(10, cells[2]) + "</tr>";
     }

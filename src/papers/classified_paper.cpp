@@ -49,7 +49,11 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
                 const db::Value page =
                     r[11].isNull() || r[11].asText().empty() ? db::Value(0) : r[11];
                 std::optional<int> order;
-                if (withOrder) order = modpublic::GetKindOrder(bank, kind);
+                if (withOrder) {
+                    auto kindOrder = modpublic::GetKindOrder(bank, kind);
+                    TRY(kindOrder);
+                    order = *kindOrder;
+                }
                 const db::Value none = db::Value::Null();
                 TRY(work.Execute(
                     "INSERT INTO 测试表 (题号, 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, "

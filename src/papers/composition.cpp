@@ -108,7 +108,9 @@ Result<int> Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int co
         auto joined = modpublic::JoinSubQuestionAnswers(ctx.bank(), id);
         TRY(joined);
         const std::string& answerKey = *joined;
-        const std::optional<int> order = modpublic::GetKindOrder(ctx.bank(), r[2].asText());
+        const auto kindOrder = modpublic::GetKindOrder(ctx.bank(), r[2].asText());
+        TRY(kindOrder);
+        const std::optional<int>& order = *kindOrder;
         auto inserted = ctx.work().Execute(
             "INSERT INTO 测试表 (题号, 题型, 标识, 单多判, 输入答案, 标签, 正确项, 卷号, 题型排序) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",

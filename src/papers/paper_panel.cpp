@@ -26,21 +26,26 @@ int NextPaperSerial(int n) {
     return n >= kMaxPaperSerial || n < 0 ? 1 : n + 1;
 }
 
-bool PaperKeyInUse(db::Database& work, const std::string& key) {
+Result<bool> PaperKeyInUse(db::Database& work, const std::string& key) {
     auto rows = work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
-    if (rows && rows->asInt() > 0) return true;
+    TRY(rows);
+    if (*rows && (*rows)->asInt() > 0) return true;
     auto listed = work.QueryValue(
         "SELECT count(*) FROM 试卷表 WHERE COALESCE(试卷类别, '') || '_' || COALESCE(试卷名称, '') "
         "= ?",
         {key});
-    return listed && listed->asInt() > 0;
+    TRY(listed);
+    return *listed && (*listed)->asInt() > 0;
 }
 
 Result<int> TakePaperSerial(PapersContext& ctx, const std::function<std::string(int)>& keyOf) {
     const int first = NextPaperSerial(ReadPaperSerial(ctx.IniPath()));
     int serial = first;
     // A serial whose paper exists already (an INI restored or reset) would add rows to it.
-    while (keyOf && PaperKeyInUse(ctx.work(), keyOf(serial))) {
+    while (keyOf) {
+        auto inUse = PaperKeyInUse(ctx.work(), keyOf(serial));
+        TRY(inUse);
+        if (!*inUse) break;
         serial = NextPaperSerial(serial);
         if (serial == first) return Error{"every paper serial is in use"};
     }
@@ -106,7 +111,11 @@ void Combozj_Click(PapersContext& ctx, PaperPanel& panel, const std::string& cha
     panel.chapterChoice = chapter;
     auto n = ctx.bank().QueryValue("SELECT count(*) FROM 题库表 WHERE 题型 = ? AND 章节 = ?",
                                    {panel.subject, chapter});
-    if (!n || n->asInt() == 0) {
+    if (!n) {
+        ctx.log.Write("chapter count unreadable", n.error());
+        return;
+    }
+    if (!*n || (*n)->asInt() == 0) {
         ctx.prompt.Message("无 (" + chapter + ") 的内容！");
         return;
     }
@@ -144,7 +153,8 @@ void buttscsysj_MouseDown(PapersContext& ctx, PaperPanel& panel) {
     if (!ctx.prompt.YesNo("确认要删除全部试卷吗？")) return;
     auto& work = ctx.work();
     auto listed = work.QueryValue("SELECT count(*) FROM 试卷表");
-    if (!listed || listed->asInt() == 0) return;
+    if (!ui::ReportFailure(ctx.prompt, ctx.log, listed, "试卷删除失败！")) return;
+    if (!*listed || (*listed)->asInt() == 0) return;
     const Status deleted = db::Transact(work, [&](db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM 测试表"));
         TRY(d.Execute("DELETE FROM 试卷表"));

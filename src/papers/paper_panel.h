@@ -59,8 +59,8 @@ int NextPaperSerial(int n);
 // would be handed out again).
 Result<int> TakePaperSerial(PapersContext& ctx, const std::function<std::string(int)>& keyOf);
 
-// True when 测试表 holds rows of the key or 试卷表 lists it.
-bool PaperKeyInUse(db::Database& work, const std::string& key);
+// True when 测试表 holds rows of the key or 试卷表 lists it; an error when either cannot be read.
+Result<bool> PaperKeyInUse(db::Database& work, const std::string& key);
 
 }  // namespace tavlen::papers
 

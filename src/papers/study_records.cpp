@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/database/read_results.h"
 #include "common/remote_sql/server_date.h"
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
@@ -107,12 +108,20 @@ Result<std::vector<TrackRow>> ReadTrack(PapersContext& ctx, const std::string& k
 
 }  // namespace
 
-std::string GetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
-                                  StudyField field) {
+Result<std::string> ReadQuestionStudyField(PapersContext& ctx, const std::string& km,
+                                           const std::string& bs, StudyField field) {
     const std::string sql = std::string("SELECT ") + papers::StudyFieldColumn(field) +
                             " FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid";
     auto v = ctx.work().QueryValue(sql, {km, bs, ctx.session.cardNumber});
-    return v ? v->asText() : std::string();
+    TRY(v);
+    return *v ? (*v)->asText() : std::string();
+}
+
+std::string GetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
+                                  StudyField field) {
+    auto v = ReadQuestionStudyField(ctx, km, bs, field);
+    if (!v) ctx.log.Write("study field unreadable", v.error());
+    return v.value_or(std::string());
 }
 
 Status SetQuestionStudyField(PapersContext& ctx, const std::string& km, const std::string& bs,
@@ -205,7 +214,8 @@ Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::stri
 int CountAnswerRecords(PapersContext& ctx, const std::string& km, const std::string& bs) {
     auto v = ctx.work().QueryValue("SELECT count(*) FROM stgjb WHERE kh = ? AND km = ? AND bs = ?",
                                    {ctx.session.cardNumber, km, bs});
-    return v ? ClampInteger<int>(v->asInt()) : 0;
+    if (!v) ctx.log.Write("answer records unreadable", v.error());
+    return v && *v ? ClampInteger<int>((*v)->asInt()) : 0;
 }
 
 std::string NormalizeJudgeAnswer(std::string_view text) {
@@ -221,7 +231,8 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
     if (const auto id = papers::BankQuestionId(bs)) {
         auto v = ctx.bank().QueryValue("SELECT 正确项 FROM 题库表 WHERE 题型 = ? AND 标识 = ?",
                                        {km, *id});
-        if (v) key = v->asText();
+        if (!v) ctx.log.Write("answer key unreadable", v.error());
+        if (v && *v) key = (*v)->asText();
     }
     // Pictures of the program folder, as pages name them.
     const auto picture = [&](std::string_view relative) {
@@ -311,3 +322,43 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
 }
 
 }  // namespace tavlen::modpublic
+
+namespace tavlen::papers {
+
+Result<std::optional<db::Row>> ReadRating(db::Database& work, const std::string& card,
+                                          const std::string& bs) {
+    return modDB::FirstRow(
+        work.Query("SELECT jh, xj FROM xjjhb WHERE bs = ? AND kh = ? LIMIT 1", {bs, card}));
+}
+
+Status SetSubjectStudyField(db::Database& work, const std::string& km, const std::string& card,
+                            StudyField field, const db::Value& value) {
+    auto r = work.Execute(
+        std::string("UPDATE xjjhb SET ") + StudyFieldColumn(field) + " = ? WHERE km = ? AND kh = ?",
+        {value, km, card});
+    if (!r) return Error{r.error()};
+    return Ok();
+}
+
+Status DeleteSubjectStudyRecords(db::Database& work, const std::string& km,
+                                 const std::string& card) {
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM xjjhb WHERE km = ? AND kh = ?", {km, card}));
+        TRY(d.Execute("DELETE FROM stgjb WHERE km = ? AND kh = ?", {km, card}));
+        return Ok();
+    });
+}
+
+Status DeleteStudyRecords(db::Database& work, const std::string& card) {
+    return db::Transact(work, [&](db::Database& d) -> Status {
+        TRY(d.Execute("DELETE FROM xjjhb WHERE kh = ?", {card}));
+        TRY(d.Execute("DELETE FROM stgjb WHERE kh = ?", {card}));
+        return Ok();
+    });
+}
+
+Result<std::vector<db::Row>> ReadSubjectTrack(db::Database& work, const std::string& km) {
+    return work.Query("SELECT bs, da FROM stgjb WHERE km = ? ORDER BY rq, rowid", {km});
+}
+
+}  // namespace tavlen::papers

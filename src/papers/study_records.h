@@ -3,8 +3,10 @@
 // (xjjhb), the answer track of timed attempts (stgjb) with its upload flags and the mastery
 // class derived from the track.
 // The card is always TestSession::cardNumber; the installation serial TestSession::InstallSerial().
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "papers/papers_context.h"
 
@@ -33,7 +35,11 @@ inline constexpr std::string_view kTrackHint = "(提示：做题记录的记录�
 namespace tavlen::modpublic {
 
 // The text of the field in the card's xjjhb row of (km, bs); "" when there is no row or the
-// value is NULL.
+// value is NULL; an error when xjjhb cannot be read.
+Result<std::string> ReadQuestionStudyField(papers::PapersContext& ctx, const std::string& km,
+                                           const std::string& bs, papers::StudyField field);
+
+// ReadQuestionStudyField for display: a read that failed is logged and shows "".
 std::string GetQuestionStudyField(papers::PapersContext& ctx, const std::string& km,
                                   const std::string& bs, papers::StudyField field);
 
@@ -61,7 +67,7 @@ Status RecordAnswer(papers::PapersContext& ctx, const std::string& km, const std
 Status RecordAnswerAt(papers::PapersContext& ctx, const std::string& km, const std::string& bs,
                       const std::string& answer, const std::string& serverTime);
 
-// Number of the card's stgjb rows of (km, bs).
+// Number of the card's stgjb rows of (km, bs); a read that failed is logged and counts 0.
 int CountAnswerRecords(papers::PapersContext& ctx, const std::string& km, const std::string& bs);
 
 // The track HTML of the question; also writes cc, dc and fl. full = 1 lists every attempt; any
@@ -73,3 +79,22 @@ Result<std::string> BuildAnswerHistoryHtml(papers::PapersContext& ctx, const std
 std::string NormalizeJudgeAnswer(std::string_view text);
 
 }  // namespace tavlen::modpublic
+
+namespace tavlen::papers {
+
+// The rating fields of the card's xjjhb row of question bs: jh, xj in that order; nullopt when
+// there is no row.
+Result<std::optional<db::Row>> ReadRating(db::Database& work, const std::string& card,
+                                          const std::string& bs);
+// Sets one field of every xjjhb row of the subject and card (nothing is flagged for upload).
+Status SetSubjectStudyField(db::Database& work, const std::string& km, const std::string& card,
+                            StudyField field, const db::Value& value);
+// Deletes the card's study fields and answer track of one subject, or of every subject, all or
+// nothing.
+Status DeleteSubjectStudyRecords(db::Database& work, const std::string& km,
+                                 const std::string& card);
+Status DeleteStudyRecords(db::Database& work, const std::string& card);
+// The answer track of a subject, oldest first: bs, da in that order.
+Result<std::vector<db::Row>> ReadSubjectTrack(db::Database& work, const std::string& km);
+
+}  // namespace tavlen::papers

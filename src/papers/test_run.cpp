@@ -40,38 +40,15 @@ Status Ksksaa(PapersContext& ctx) {
 
     // The whole sheet and the recent-paper row, or nothing: a test never runs on a short
     // sheet, and a running test keeps its own sheet when the new one cannot be written.
-    std::vector<std::string> kinds;
     const std::string recentBefore = s.recentPaperKey;
     const int recentCountBefore = s.paperQuestionCount;
-    const Status written = db::Transact(work, [&](db::Database& d) -> Status {
-        TRY(d.Execute("DELETE FROM 输入表"));
-        auto rows = d.Query(
-            "SELECT 题型, 卷号, 单多判, 批注, 标记, 标签, 标识 FROM 测试表 WHERE 卷号 = ? "
-            "ORDER BY 题号, rowid",
-            {key});
-        TRY(rows);
-        int i = 0;
-        for (const auto& r : *rows) {
-            ++i;
-            const std::string subject = r[0].asText();
-            const std::string kind = r[2].asText();
-            const std::string id = r[6].asText();
-            const auto order = modpublic::GetKindOrder(ctx.bank(), kind);
-            TRY(d.Execute(
-                "INSERT INTO 输入表 (题号, 题型, 卷号, 单多判, 批注, 标记, 标签, 标识, 正确项, "
-                "题型排序) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {i, r[0], r[1], r[2], r[3], r[4], r[5], r[6],
-                 modpublic::GetQuestionStudyField(ctx, subject, id, papers::StudyField::ksda),
-                 order ? db::Value(*order) : db::Value::Null()}));
-            kinds.push_back(kind);
-        }
-        return Zjsjadd(ctx, key);
-    });
+    auto written = StartAnswerSheet(ctx, key, papers::SheetStart::Test);
     if (!written) {
         s.recentPaperKey = recentBefore;
         s.paperQuestionCount = recentCountBefore;
-        return written;
+        return Error{written.error()};
     }
+    const std::vector<std::string> kinds = std::move(written).value();
 
     s.strip.chooseEnabled = s.strip.nextEnabled = s.strip.previousEnabled = true;
     s.elapsedDigits = {};
@@ -119,6 +96,18 @@ Status Zjsjadd(PapersContext& ctx, const std::string& key) {
         TRY(work.Execute("UPDATE 最近试卷表 SET 首次做卷日期 = ? WHERE 试卷名称 = ?", {now, key}));
     }
     return Ok();
+}
+
+Result<std::vector<std::string>> StartAnswerSheet(PapersContext& ctx, const std::string& key,
+                                                  papers::SheetStart start) {
+    std::vector<std::string> kinds;
+    TRY(db::Transact(ctx.work(), [&](db::Database&) -> Status {
+        auto filled = papers::FillAnswerSheet(ctx, key, start);
+        TRY(filled);
+        kinds = std::move(filled).value();
+        return Zjsjadd(ctx, key);
+    }));
+    return kinds;
 }
 
 Status Zjsjupdate(PapersContext& ctx, int n, const std::string&) {

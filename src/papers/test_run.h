@@ -3,7 +3,9 @@
 // answer sheet 输入表, the recent-paper registry 最近试卷表, moving on, and storing typed
 // answers, marks and notes of the running test.
 #include <string>
+#include <vector>
 
+#include "papers/answer_sheet.h"
 #include "papers/papers_context.h"
 #include "platform/result.h"
 
@@ -33,6 +35,11 @@ Status Ksksaa(papers::PapersContext& ctx);
 // Registers key as the current recent paper (RecentPaperKey): creates its 最近试卷表 row
 // (resume point "1", question count) or stamps the existing row's start time.
 Status Zjsjadd(papers::PapersContext& ctx, const std::string& key);
+
+// Fills the answer sheet for the start and registers key as the recent paper (Zjsjadd), all or
+// nothing. Gives the kinds of the sheet's rows in order.
+Result<std::vector<std::string>> StartAnswerSheet(papers::PapersContext& ctx,
+                                                  const std::string& key, papers::SheetStart start);
 
 // Stores n as the resume point of the recent paper.
 Status Zjsjupdate(papers::PapersContext& ctx, int n, const std::string& answer = "");

@@ -32,7 +32,9 @@ class MainPageClickTest : public AppTest {
         return v ? v->toString().toStdString() : "<no answer>";
     }
     std::string Sheet(int n) {
-        auto v = root->databases().work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n});
+        auto v = root->databases()
+                     .work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n})
+                     .value();
         return v ? v->asText() : "";
     }
 
@@ -98,8 +100,10 @@ TEST_F(MainPageClickTest, DropDownAndGroupAnswerFormInChromium) {
     session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
     EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
     auto number = [&](std::int64_t id) {
-        auto v = root->databases().work.QueryValue("select 题号 from 输入表 where 标识 = ?",
-                                                   {std::to_string(id)});
+        auto v =
+            root->databases()
+                .work.QueryValue("select 题号 from 输入表 where 标识 = ?", {std::to_string(id)})
+                .value();
         return v ? static_cast<int>(v->asInt()) : 0;
     };
 

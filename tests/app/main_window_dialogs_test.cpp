@@ -211,7 +211,8 @@ TEST_F(MainWindowDialogsTest, TheLoadImportsAHistoryFileOnceAndMovesItAside) {
               (std::vector<std::string>{shell::kLegacyImportAsk, modcommon::kLegacyImportDone}));
     EXPECT_FALSE(fs::exists(folder.path(modDB::kLegacyFile)));
     EXPECT_TRUE(fs::exists(folder.path(modDB::kLegacyFile) + ".bak"));
-    auto rows = root->databases().work.QueryValue("SELECT count(*) FROM stgjb WHERE bs = ?", {id});
+    auto rows =
+        root->databases().work.QueryValue("SELECT count(*) FROM stgjb WHERE bs = ?", {id}).value();
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->asInt(), 1);
     auto* bar = root->mainWindow()->view().findChild<QProgressBar*>("ProgressBar1");
@@ -225,7 +226,8 @@ TEST_F(MainWindowDialogsTest, TheLoadImportsAHistoryFileOnceAndMovesItAside) {
     current = root.get();
     ASSERT_NE(root->OpenMainWindow(surroundings, server->scriptBaseUrl()), nullptr);
     EXPECT_TRUE(prompt.messages.empty());
-    auto again = root->databases().work.QueryValue("SELECT count(*) FROM stgjb WHERE bs = ?", {id});
+    auto again =
+        root->databases().work.QueryValue("SELECT count(*) FROM stgjb WHERE bs = ?", {id}).value();
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->asInt(), 1);
 }

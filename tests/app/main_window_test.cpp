@@ -174,7 +174,8 @@ TEST_F(MainWindowGuiTest, ChapterPractisedHandedInAndTheListPagedByItsFilters) {
     EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(), std::string(pages::kNoRightWrongRows));
     QTest::keyClick(combo1, Qt::Key_Down);  // "未标记的题目": every question
     EXPECT_EQ(list.state().filter, "未标记的题目");
-    const auto rows = root->databases().work.QueryValue("SELECT count(*) FROM zwb WHERE 标记 = 0");
+    const auto rows =
+        root->databases().work.QueryValue("SELECT count(*) FROM zwb WHERE 标记 = 0").value();
     ASSERT_TRUE(rows);
     const int total = static_cast<int>(rows->asInt());
     ASSERT_GT(total, 0);
@@ -308,11 +309,13 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmd")), Qt::LeftButton);
         },
         [&] { QTest::mouseClick(Find<QPushButton>("XPButton12"), Qt::LeftButton); }));
-    EXPECT_EQ(
-        work.QueryValue("SELECT xj FROM xjjhb WHERE bs = ?", {session().QuestionId(1)})->asInt(),
-        3);
+    EXPECT_EQ(work.QueryValue("SELECT xj FROM xjjhb WHERE bs = ?", {session().QuestionId(1)})
+                  .value()
+                  ->asInt(),
+              3);
     const std::string key =
         work.QueryValue("SELECT 正确项 FROM 测试表 WHERE 卷号 = ? AND 题号 = 1", {chapterPaper})
+            .value()
             ->asText();
     ASSERT_NO_FATAL_FAILURE(ClickOption(1, key.find('A') == std::string::npos ? 'A' : 'B'));
     ASSERT_TRUE(WaitUntil([&] { return !Sheet(1).empty(); }));
@@ -324,6 +327,7 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     ASSERT_TRUE(Find<QWidget>("Frame2")->isVisible());
     auto papersOf = [&](const char* category) {
         return work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = ?", {category})
+            .value()
             ->asInt();
     };
     QTest::mouseClick(Find<QPushButton>("XPButton3"), Qt::LeftButton);
@@ -370,6 +374,7 @@ TEST_F(MainWindowGuiTest, PapersComposedFromThePanelAndARecentPaperRedoneFromIts
     EXPECT_EQ(session().paperKey, chapterPaper);
     EXPECT_EQ(session().mainQuestionNumber, 1);
     EXPECT_EQ(work.QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {chapterPaper})
+                  .value()
                   ->asText(),
               "1");
 }
@@ -470,8 +475,11 @@ TEST_F(MainWindowGuiTest, SettingsTabStoresAKindCountTypedIntoItsPage) {
                     .arg(QString::fromStdString(id)));
     ASSERT_TRUE(WaitUntil([&] { return !prompt.messages.empty(); }));
     EXPECT_NE(prompt.messages.back().find("修改成功！当前数量为：30"), std::string::npos);
-    auto ts = root->databases().work.QueryValue("SELECT ts FROM txsetb WHERE ID = ?",
-                                                {static_cast<std::int64_t>(std::stoll(id))});
+    auto ts = root->databases()
+                  .work
+                  .QueryValue("SELECT ts FROM txsetb WHERE ID = ?",
+                              {static_cast<std::int64_t>(std::stoll(id))})
+                  .value();
     ASSERT_TRUE(ts.has_value());
     EXPECT_EQ(ts->asText(), "30");
 }
@@ -571,7 +579,7 @@ TEST_F(MainWindowGuiTest, AdvancedReviewRatesMarksShowsTheNoteAndHandsIn) {
 TEST_F(MainWindowGuiTest, AdvancedReviewTimeLimitWithTheCalculatorOpenHandsInOnce) {
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
     const auto scores = [&] {
-        return root->databases().work.QueryValue("SELECT count(*) FROM 成绩表")->asInt();
+        return root->databases().work.QueryValue("SELECT count(*) FROM 成绩表").value()->asInt();
     };
     const auto before = scores();
     bool drove = false;
@@ -647,12 +655,15 @@ TEST_F(MainWindowGuiTest, RedoTabComposesTheWrongQuestionsAndStartsThemCleared) 
     EXPECT_TRUE(session().TestRunning());
     EXPECT_TRUE(Find<QWidget>("frametkcs")->isVisible());
     auto& work = root->databases().work;
-    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key})->asInt(), 2);
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key}).value()->asInt(),
+              2);
     // Check1: the saved answers are gone and question 1 is on screen again.
-    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 输入表 WHERE 正确项 <> '未做'")->asInt(), 0);
     EXPECT_EQ(
-        work.QueryValue("SELECT count(*) FROM xjjhb WHERE kh = 'demo01' AND ksda <> ''")->asInt(),
-        0);
+        work.QueryValue("SELECT count(*) FROM 输入表 WHERE 正确项 <> '未做'").value()->asInt(), 0);
+    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM xjjhb WHERE kh = 'demo01' AND ksda <> ''")
+                  .value()
+                  ->asInt(),
+              0);
     EXPECT_EQ(session().mainQuestionNumber, 1);
     EXPECT_EQ(session().jumpToQuestion, 0);
 }
@@ -694,6 +705,7 @@ TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
     EXPECT_TRUE(session().TestRunning());
     auto& work = root->databases().work;
     EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {session().paperKey})
+                  .value()
                   ->asInt(),
               3);
 
@@ -702,8 +714,9 @@ TEST_F(MainWindowGuiTest, PracticeStateRootComposesTheStateChosenInItsChooser) {
     ASSERT_TRUE(OnDialog("frmxfsj", chooseMarked, [&] {
         QTest::mouseClick(Find<QPushButton>("cmdscflsj"), Qt::LeftButton);
     }));
-    EXPECT_EQ(work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = '细分试卷'")->asInt(),
-              2);
+    EXPECT_EQ(
+        work.QueryValue("SELECT count(*) FROM 试卷表 WHERE 试卷类别 = '细分试卷'").value()->asInt(),
+        2);
 }
 
 // The program ended by closing its main window leaves nothing behind: a second program built

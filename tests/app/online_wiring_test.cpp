@@ -30,7 +30,9 @@ class OnlineGuiTest : public MainWindowGuiTest {
   protected:
     void OpenMainWindow() {
         // The card's EncodedPassword, as the login leaves it.
-        auto pwd = server.database().QueryValue("SELECT 登录密码 FROM userb WHERE 账号 = 'demo01'");
+        auto pwd = server.database()
+                       .QueryValue("SELECT 登录密码 FROM userb WHERE 账号 = 'demo01'")
+                       .value();
         ASSERT_TRUE(pwd.has_value());
         root->server().encodedPassword = pwd->asText();
         ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);
@@ -241,6 +243,7 @@ TEST_F(OnlineGuiTest, APredictedChapterIsDownloadedFromTheTreeAndOpened) {
             .bank
             .QueryValue("SELECT count(*) FROM 题库表 WHERE 类别 = '押题试卷' AND 章节 = ?",
                         {chapter.toStdString()})
+            .value()
             ->asInt();
     };
     ASSERT_EQ(local(), 0);

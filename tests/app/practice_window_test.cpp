@@ -49,7 +49,9 @@ class PracticeGuiTest : public AppTest {
         ASSERT_FALSE(session.paperKey.empty());
     }
     std::string Sheet(int n) {
-        auto v = root->databases().work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n});
+        auto v = root->databases()
+                     .work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n})
+                     .value();
         return v ? v->asText() : "";
     }
     std::string Js(app::WebPageBrowser& b, const QString& expression) {

@@ -29,8 +29,11 @@ class RecordDialogGuiTest : public AppTest {
         session.currentQuestionSubject = kSubject;
     }
     std::string Field(const std::string& column) {
-        auto v = root->databases().work.QueryValue(
-            "SELECT " + column + " FROM xjjhb WHERE bs = ? AND kh = 'card01'", {id});
+        auto v =
+            root->databases()
+                .work
+                .QueryValue("SELECT " + column + " FROM xjjhb WHERE bs = ? AND kh = 'card01'", {id})
+                .value();
         return v ? v->asText() : "<none>";
     }
     std::string id;

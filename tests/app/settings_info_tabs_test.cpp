@@ -91,7 +91,7 @@ TEST_F(SettingsInfoTabsTest, OptionPanelShowsTheOptionsAndSavesThem) {
     EXPECT_EQ(Ini("jpkjj"), "0");
     EXPECT_EQ(Find<QLabel>("ts3")->text(), "");
     auto stored = [&] {
-        auto v = root->databases().work.QueryValue("SELECT cssj FROM system");
+        auto v = root->databases().work.QueryValue("SELECT cssj FROM system").value();
         return v ? v->asReal() : -1.0;
     };
     EXPECT_EQ(stored(), 120.0);
@@ -102,7 +102,7 @@ TEST_F(SettingsInfoTabsTest, OptionPanelShowsTheOptionsAndSavesThem) {
     EXPECT_EQ(Find<QLabel>("ts3")->text().toStdString(), shell::kSystemSettingsSaved);
     EXPECT_EQ(stored(), 45.0);
     EXPECT_EQ(root->core().session().timeLimitText, "45");
-    auto sdda = root->databases().work.QueryValue("SELECT sdda FROM system");
+    auto sdda = root->databases().work.QueryValue("SELECT sdda FROM system").value();
     ASSERT_TRUE(sdda.has_value());
     EXPECT_EQ(sdda->asInt(), 1);
     EXPECT_EQ(prompt.messages.size(), 1u);

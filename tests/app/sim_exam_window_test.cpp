@@ -54,17 +54,22 @@ class SimExamGuiTest : public AppTest {
         AddQuestion(q);
     }
     std::string Sheet(int n) {
-        auto v = root->databases().work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
+        auto v = root->databases()
+                     .work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n})
+                     .value();
         return v ? v->asText() : "<no row>";
     }
     // The resume point of the paper: the question last answered.
     std::string ResumePoint() {
-        auto v = root->databases().work.QueryValue(
-            "SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {session.paperKey});
+        auto v =
+            root->databases()
+                .work
+                .QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {session.paperKey})
+                .value();
         return v ? v->asText() : "<no row>";
     }
     std::int64_t Tracks() {
-        auto v = root->databases().work.QueryValue("SELECT count(*) FROM stgjb");
+        auto v = root->databases().work.QueryValue("SELECT count(*) FROM stgjb").value();
         return v ? v->asInt() : -1;
     }
     template <typename T>
@@ -176,7 +181,7 @@ TEST_F(SimExamGuiTest, AnsweredWithTheNativeControlsAndNothingRecordedByDrawing)
     EXPECT_FALSE(session.examWindowOpen);
     EXPECT_FALSE(session.TestRunning());
     EXPECT_FALSE(session.paperViewCurrent);
-    auto scores = root->databases().work.QueryValue("SELECT count(*) FROM 成绩表");
+    auto scores = root->databases().work.QueryValue("SELECT count(*) FROM 成绩表").value();
     ASSERT_TRUE(scores.has_value());
     EXPECT_EQ(scores->asInt(), 1);
     // The answers stay on the sheet that was scored.

@@ -75,14 +75,17 @@ class QuestionRefreshTest : public PagesTest {
     // A column of a bank row, deciphered for the enciphered texts.
     std::string BankText(const std::string& table, std::int64_t id, const std::string& column) {
         auto v =
-            dbs.bank.QueryValue("SELECT " + column + " FROM " + table + " WHERE 标识 = ?", {id});
+            dbs.bank.QueryValue("SELECT " + column + " FROM " + table + " WHERE 标识 = ?", {id})
+                .value();
         if (!v) return "<no row>";
         return v->type() == db::Value::Type::Blob ? root.codec().Decode(*v) : v->asText();
     }
     std::string PaperText(const std::string& table, std::int64_t id, const std::string& column) {
-        auto v = dbs.work.QueryValue(
-            "SELECT " + column + " FROM " + table + " WHERE 标识 = ? AND 卷号 = ?",
-            {std::to_string(id), session.paperKey});
+        auto v =
+            dbs.work
+                .QueryValue("SELECT " + column + " FROM " + table + " WHERE 标识 = ? AND 卷号 = ?",
+                            {std::to_string(id), session.paperKey})
+                .value();
         if (!v) return "<no row>";
         return v->type() == db::Value::Type::Blob ? root.codec().Decode(*v) : v->asText();
     }

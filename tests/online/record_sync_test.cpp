@@ -1,8 +1,11 @@
 // The study-record sync against the stand-in: the uploader's 40-second slots, an upload cut in
 // the middle, a change made during an upload, the downloads, and two installations of one card
 // that end with the same records.
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -104,6 +107,28 @@ class RecordSyncTest : public PagesTest {
     void Note(const std::string& bs, const std::string& text) {
         ASSERT_TRUE(
             modpublic::SetQuestionStudyField(ctx, kSubject, bs, papers::StudyField::bj, text).ok());
+    }
+
+    // Server rows of both tables for the card: two attempts and two study rows.
+    void ServerRowsOfBothTables() {
+        for (const char* bs : {"601", "602"}) {
+            ASSERT_TRUE(server
+                            ->Insert("stgjb", {{"rq", "2012-04-01 11:00:00"},
+                                               {"da", "C"},
+                                               {"bs", bs},
+                                               {"km", kSubject},
+                                               {"xlh", "DOTHER"},
+                                               {"kh", session.cardNumber}})
+                            .ok());
+            ASSERT_TRUE(server
+                            ->Insert("xjjhb", {{"bs", bs},
+                                               {"xj", "3"},
+                                               {"km", kSubject},
+                                               {"bj", "服务器笔记"},
+                                               {"xlh", "DOTHER"},
+                                               {"kh", session.cardNumber}})
+                            .ok());
+        }
     }
 
     std::int64_t startMs = 0;
@@ -275,8 +300,7 @@ TEST_F(RecordSyncTest, DownloadsAddMissingRowsAndNeverOverwriteAPendingQuestion)
     serverFields("405", "新题笔记", "DOTHER");
 
     RecordingProgress progress;
-    ASSERT_TRUE(modcommon::DownloadTrackRecords(ctx, root.serverWorkSql(), progress).ok());
-    ASSERT_TRUE(modcommon::DownloadAttributeRecords(ctx, root.serverWorkSql(), progress).ok());
+    ASSERT_TRUE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
 
     EXPECT_EQ(LocalTrack(dbs.work),
               (Table{{"2012-03-05 09:05:00", "A", "401", kSubject, "DINST"},
@@ -296,7 +320,7 @@ TEST_F(RecordSyncTest, DownloadsAddMissingRowsAndNeverOverwriteAPendingQuestion)
 
     // Equal counts now: nothing more is read.
     progress = {};
-    ASSERT_TRUE(modcommon::DownloadTrackRecords(ctx, root.serverWorkSql(), progress).ok());
+    ASSERT_TRUE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
     EXPECT_TRUE(progress.shown.empty());
 }
 
@@ -318,9 +342,59 @@ TEST_F(RecordSyncTest, AFailedDownloadLeavesTheLocalTablesAsTheyWere) {
                           "END")
                     .ok());
     RecordingProgress progress;
-    EXPECT_FALSE(modcommon::DownloadTrackRecords(ctx, root.serverWorkSql(), progress).ok());
+    EXPECT_FALSE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
     EXPECT_TRUE(LocalTrack(dbs.work).empty());
     EXPECT_EQ(progress.hidden, 1);
+}
+
+// The local row of a question cannot be looked up once a row is there (xjjhb is a view whose
+// bs overflows, taking inserts): the download fails and writes neither table, rather than adding
+// rows as if none were there.
+TEST_F(RecordSyncTest, ALocalReadThatFailsAbortsTheDownloadWithNoRowsWritten) {
+    ServerRowsOfBothTables();
+    ASSERT_TRUE(dbs.work
+                    .Exec("ALTER TABLE xjjhb RENAME TO xjjhb_rows; "
+                          "CREATE VIEW xjjhb AS SELECT km, kh, zw, "
+                          "abs(-9223372036854775807 - 1 + 0 * length(bs)) AS bs FROM xjjhb_rows; "
+                          "CREATE TRIGGER xjjhb_add INSTEAD OF INSERT ON xjjhb BEGIN "
+                          "INSERT INTO xjjhb_rows (bs, km, kh) VALUES (new.bs, new.km, new.kh); "
+                          "END")
+                    .ok());
+    RecordingProgress progress;
+    EXPECT_FALSE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
+    EXPECT_TRUE(LocalTrack(dbs.work).empty());
+    EXPECT_EQ(Count("SELECT count(*) FROM xjjhb_rows"), 0);
+}
+
+// Killed after the track rows were written and before the study rows: the next reader finds
+// neither.
+TEST_F(RecordSyncTest, AKillBetweenTheTwoTablesLeavesNeither) {
+    ServerRowsOfBothTables();
+    // The second table's progress is where the child dies.
+    class KillingProgress : public RecordingProgress {
+      public:
+        void Show(int max) override {
+            RecordingProgress::Show(max);
+            if (shown.size() == 2) raise(SIGKILL);
+        }
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillingProgress progress;
+        (void)modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress);
+        _exit(3);  // not reached while the kill guard holds
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended without the kill";
+    EXPECT_TRUE(LocalTrack(dbs.work).empty());
+    EXPECT_TRUE(LocalFields(dbs.work).empty());
+    // The same download, not killed, writes both.
+    RecordingProgress progress;
+    ASSERT_TRUE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
+    EXPECT_EQ(LocalTrack(dbs.work).size(), 2u);
+    EXPECT_EQ(LocalFields(dbs.work).size(), 2u);
 }
 
 // A second installation of the same card: its own program folder and core, the same stand-in.
@@ -365,10 +439,7 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
     RecordingProgress progress;
     for (shell::CoreRoot* core : {&root, &b}) {
         ASSERT_TRUE(
-            modcommon::DownloadTrackRecords(core->context(), core->serverWorkSql(), progress).ok());
-        ASSERT_TRUE(
-            modcommon::DownloadAttributeRecords(core->context(), core->serverWorkSql(), progress)
-                .ok());
+            modcommon::DownloadRecords(core->context(), core->serverWorkSql(), progress).ok());
     }
     EXPECT_EQ(LocalTrack(dbs.work), LocalTrack(other.dbs.work));
     EXPECT_EQ(LocalTrack(dbs.work), ServerTrack());

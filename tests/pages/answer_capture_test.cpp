@@ -80,7 +80,8 @@ TEST_F(AnswerCaptureTest, ChapterPaperOptionClickIsRecordedEverywhere) {
     EXPECT_NE(Text("stgj").find("您的答案 B"), std::string::npos) << Text("stgj");
     EXPECT_NE(brw2.Attribute("img2", "src").value_or("").find("tick.gif"), std::string::npos);
     auto resume =
-        dbs.work.QueryValue("select 正确率 from 最近试卷表 where 试卷名称 = ?", {session.paperKey});
+        dbs.work.QueryValue("select 正确率 from 最近试卷表 where 试卷名称 = ?", {session.paperKey})
+            .value();
     ASSERT_TRUE(resume);
     EXPECT_EQ(resume->asText(), "1");
 }

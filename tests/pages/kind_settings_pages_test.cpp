@@ -28,7 +28,8 @@ class KindSettingsPagesTest : public PapersTest {
         return modini::IniRead(ctx.IniPath(), "xhqset", key);
     }
     std::string Stored(const std::string& column, int id) {
-        auto v = dbs.work.QueryValue("SELECT " + column + " FROM txsetb WHERE ID = ?", {id});
+        auto v =
+            dbs.work.QueryValue("SELECT " + column + " FROM txsetb WHERE ID = ?", {id}).value();
         return v ? v->asText() : "(none)";
     }
 

@@ -58,8 +58,8 @@ class PagesTest : public FolderTest {
 
     // The number of bank question id on the running paper.
     int NumberOf(std::int64_t id) {
-        auto v =
-            dbs.work.QueryValue("select 题号 from 输入表 where 标识 = ?", {std::to_string(id)});
+        auto v = dbs.work.QueryValue("select 题号 from 输入表 where 标识 = ?", {std::to_string(id)})
+                     .value();
         return v ? static_cast<int>(v->asInt()) : 0;
     }
 
@@ -67,7 +67,7 @@ class PagesTest : public FolderTest {
     void Show(int n) { mainPage.ShowQuestion(n); }
 
     std::string Sheet(int n) {
-        auto v = dbs.work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n});
+        auto v = dbs.work.QueryValue("select 正确项 from 输入表 where 题号 = ?", {n}).value();
         return v ? v->asText() : "<no row>";
     }
     std::string StudyAnswer(std::int64_t id) {

@@ -121,8 +121,9 @@ TEST_F(CompositionTest, ACompoundQuestionsKeyIsItsSubQuestionKeysJoined) {
     EXPECT_EQ(
         Rows("SELECT 正确项 FROM 测试表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'")[0][0].asText(),
         "A,C,B");
-    EXPECT_EQ(dbs.bank.QueryValue("SELECT 正确项 FROM 题库表 WHERE 标识 = ?", {id})->asText(),
-              "A,C,B");
+    EXPECT_EQ(
+        dbs.bank.QueryValue("SELECT 正确项 FROM 题库表 WHERE 标识 = ?", {id}).value()->asText(),
+        "A,C,B");
     // A question without sub-questions keeps its key.
     EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "999").value_or("<failed>"), "");
     EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "abc").value_or("<failed>"), "");

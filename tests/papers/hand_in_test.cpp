@@ -71,8 +71,10 @@ class HandInTest : public testing::PapersTest {
     void AddPaper(const std::string& key, const std::vector<std::string>& ids) {
         int n = 0;
         for (const auto& id : ids) {
-            auto k = dbs.bank.QueryValue("SELECT 正确项 FROM 题库表 WHERE 标识 = ?",
-                                         {static_cast<std::int64_t>(std::stoll(id))});
+            auto k = dbs.bank
+                         .QueryValue("SELECT 正确项 FROM 题库表 WHERE 标识 = ?",
+                                     {static_cast<std::int64_t>(std::stoll(id))})
+                         .value();
             ASSERT_TRUE(dbs.work.Execute(
                 "INSERT INTO 测试表 (题号, 题型, 正确项, 卷号, 标识, 单多判) VALUES (?, '法规', ?, "
                 "?, ?, '单项选择题')",
@@ -95,7 +97,7 @@ class HandInTest : public testing::PapersTest {
     }
 
     std::string SheetId(int n) {
-        auto id = dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = ?", {n});
+        auto id = dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = ?", {n}).value();
         return id ? id->asText() : "";
     }
 

@@ -72,8 +72,10 @@ class LegacyImportTest : public testing::PapersTest {
         ASSERT_TRUE(r.ok()) << r.error();
     }
     std::string Field(const std::string& km, const std::string& bs, const std::string& column) {
-        auto v = dbs.work.QueryValue("SELECT " + column + " FROM xjjhb WHERE km = ? AND bs = ?",
-                                     {km, bs});
+        auto v =
+            dbs.work
+                .QueryValue("SELECT " + column + " FROM xjjhb WHERE km = ? AND bs = ?", {km, bs})
+                .value();
         return v ? (v->isNull() ? "NULL" : v->asText()) : "<no row>";
     }
     std::int64_t Attempts(const std::string& km, const std::string& bs) {

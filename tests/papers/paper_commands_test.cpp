@@ -48,7 +48,7 @@ class PaperCommandsTest : public PapersTest {
         EXPECT_TRUE(dbs.work.Execute("UPDATE zwb SET 正误情况 = ?", {verdict}).ok());
     }
     std::string Text(const std::string& sql, const db::Params& params = {}) {
-        auto v = dbs.work.QueryValue(sql, params);
+        auto v = dbs.work.QueryValue(sql, params).value();
         return v ? v->asText() : "(none)";
     }
 

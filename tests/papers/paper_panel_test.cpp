@@ -246,7 +246,8 @@ TEST_F(PaperPanelTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
 
     const auto cond = frmMain::ListToSql(panel);
     EXPECT_EQ(cond.clause, "章节 IN (?, ?)");
-    auto n = dbs.bank.QueryValue("SELECT count(*) FROM 题库表 WHERE " + cond.clause, cond.params);
+    auto n = dbs.bank.QueryValue("SELECT count(*) FROM 题库表 WHERE " + cond.clause, cond.params)
+                 .value();
     EXPECT_EQ(n->asInt(), 4);
 
     frmMain::Command7_Click(panel);

@@ -78,7 +78,7 @@ class FolderTest : public ::testing::Test {
     }
 
     std::int64_t Count(const std::string& sql, const db::Params& params = {}) {
-        auto v = dbs.work.QueryValue(sql, params);
+        auto v = dbs.work.QueryValue(sql, params).value();
         return v ? v->asInt() : -1;
     }
     // The bank ids of a stored paper in question order; its numbers must run 1..n.

@@ -94,7 +94,7 @@ TEST_F(RightWrongTableTest, OneJudgedRowPerQuestionOfTheSheet) {
 TEST_F(RightWrongTableTest, AnEmptySheetLeavesAnEmptyTable) {
     ASSERT_TRUE(work_->Execute("INSERT INTO zwb (题号, 正误情况) VALUES (1, '正确')"));
     ASSERT_TRUE(RebuildRightWrongTable(*work_, *bank_, "card1", "none"));
-    EXPECT_EQ(work_->QueryValue("SELECT COUNT(*) FROM zwb")->asInt(), 0);
+    EXPECT_EQ(work_->QueryValue("SELECT COUNT(*) FROM zwb").value()->asInt(), 0);
 }
 
 }  // namespace

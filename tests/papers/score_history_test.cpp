@@ -94,7 +94,7 @@ TEST_F(ScoreHistoryTest, ClearingLeavesTheHeaderOnly) {
     ASSERT_TRUE(AddScoreRow(*work_, "a", "2026-01-01 00:00:00", ScoreSummary{}));
     ASSERT_TRUE(AddScoreRow(*work_, "b", "2026-01-02 00:00:00", ScoreSummary{}));
     ASSERT_TRUE(ClearScoreHistory(*work_));
-    EXPECT_EQ(work_->QueryValue("SELECT COUNT(*) FROM 成绩表")->asInt(), 0);
+    EXPECT_EQ(work_->QueryValue("SELECT COUNT(*) FROM 成绩表").value()->asInt(), 0);
     HtmlDocument doc(BuildScoreHistoryPage(*work_));
     EXPECT_TRUE(ScoreRows(doc).empty());
 }

@@ -28,8 +28,30 @@ TEST(DatabaseTest, WrongKeyIsCaughtAtOpenAndRightKeyReads) {
     EXPECT_FALSE(plain);
     auto right = Database::Open(path, "secret");
     ASSERT_TRUE(right) << right.error();
-    EXPECT_EQ(right->QueryValue("SELECT x FROM t")->asInt(), 7);
+    EXPECT_EQ(right->QueryValue("SELECT x FROM t").value()->asInt(), 7);
     EXPECT_FALSE(Database::Open(dir.file("missing.dat"), "secret"));
+}
+
+// A failed statement is an error, never "no row".
+TEST(DatabaseTest, AFailedReadIsAnErrorAndNoRowIsEmpty) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("q.dat"), "k", {.create = true});
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (a)"));
+    auto none = db->QueryValue("SELECT a FROM t");
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_FALSE(none->has_value());
+    auto noTexts = db->QueryTexts("SELECT a FROM t");
+    ASSERT_TRUE(noTexts) << noTexts.error();
+    EXPECT_TRUE(noTexts->empty());
+    // Failing at prepare (no such table) and while stepping (integer overflow).
+    for (const char* sql : {"SELECT a FROM missing", "SELECT abs(-9223372036854775807 - 1)"}) {
+        EXPECT_FALSE(db->QueryValue(sql)) << sql;
+        EXPECT_FALSE(db->QueryTexts(sql)) << sql;
+    }
+    ASSERT_TRUE(db->Execute("INSERT INTO t VALUES ('x')"));
+    EXPECT_EQ(db->QueryValue("SELECT a FROM t").value()->asText(), "x");
+    EXPECT_EQ(db->QueryTexts("SELECT a FROM t").value(), std::vector<std::string>{"x"});
 }
 
 TEST(DatabaseTest, ValuesKeepTheirTypesAndBlobsStayByteExact) {
@@ -169,7 +191,7 @@ TEST(DatabaseTest, KeptStatementsStartEveryCallAfresh) {
     EXPECT_TRUE((*rows)[1][1].isNull());
 
     // A read that stopped at its first row holds nothing: the table can go at once.
-    EXPECT_EQ(db->QueryValue("SELECT a FROM t ORDER BY a")->asInt(), 1);
+    EXPECT_EQ(db->QueryValue("SELECT a FROM t ORDER BY a").value()->asInt(), 1);
     ASSERT_TRUE(db->Exec("DROP TABLE t"));
     EXPECT_FALSE(db->Query("SELECT a, b FROM t"));
     ASSERT_TRUE(db->Exec("CREATE TABLE t (a, b, c)"));
@@ -182,8 +204,8 @@ TEST(DatabaseTest, KeptStatementsStartEveryCallAfresh) {
 
     // More distinct texts than are kept: every one still answers.
     for (int i = 0; i < 300; ++i)
-        ASSERT_EQ(db->QueryValue("SELECT " + std::to_string(i))->asInt(), i);
-    EXPECT_EQ(db->QueryValue("SELECT c FROM t")->asInt(), 5);
+        ASSERT_EQ(db->QueryValue("SELECT " + std::to_string(i)).value()->asInt(), i);
+    EXPECT_EQ(db->QueryValue("SELECT c FROM t").value()->asInt(), 5);
 }
 
 // Closing finalizes the kept statements: the file is no longer held open.
@@ -203,10 +225,10 @@ TEST(DatabaseTest, ClosingReleasesTheFile) {
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->Exec("CREATE TABLE t (a)"));
         ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (?)", {1}));
-        EXPECT_EQ(db->QueryValue("SELECT a FROM t")->asInt(), 1);
+        EXPECT_EQ(db->QueryValue("SELECT a FROM t").value()->asInt(), 1);
         EXPECT_EQ(holders(), 1);
         Database other = std::move(*db);  // the statements go with the handle
-        EXPECT_EQ(other.QueryValue("SELECT a FROM t")->asInt(), 1);
+        EXPECT_EQ(other.QueryValue("SELECT a FROM t").value()->asInt(), 1);
     }
     EXPECT_EQ(holders(), 0);
 }

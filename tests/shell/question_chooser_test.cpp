@@ -39,8 +39,8 @@ class QuestionChooserTest : public ShellTest {
         session.currentQuestionSubject = "乙科";  // as the render of question 1 sets it
     }
     int NumberOf(std::int64_t id) {
-        auto v =
-            dbs.work.QueryValue("SELECT 题号 FROM 输入表 WHERE 标识 = ?", {std::to_string(id)});
+        auto v = dbs.work.QueryValue("SELECT 题号 FROM 输入表 WHERE 标识 = ?", {std::to_string(id)})
+                     .value();
         return v ? static_cast<int>(v->asInt()) : 0;
     }
 
@@ -51,7 +51,8 @@ class QuestionChooserTest : public ShellTest {
 };
 
 TEST_F(QuestionChooserTest, ListMarksAnsweredAndMarkedQuestions) {
-    const std::string bs = dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = 2")->asText();
+    const std::string bs =
+        dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = 2").value()->asText();
     ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, session.currentQuestionSubject, bs,
                                                  papers::StudyField::ksda, "B"));
     ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, session.currentQuestionSubject, bs,
@@ -161,7 +162,8 @@ TEST_F(QuestionChooserTest, DialogCommandsTakeOnlyQuestionsOfThePaper) {
         host.MainIE_Sink_BeforeNavigate2(url);
     EXPECT_TRUE(dialogs.opened.empty());
     auto resume =
-        dbs.work.QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {session.paperKey});
+        dbs.work.QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {session.paperKey})
+            .value();
     ASSERT_TRUE(resume);
     EXPECT_EQ(resume->asText(), "1");  // a mark of question 5 would have moved it
 

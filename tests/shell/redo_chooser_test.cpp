@@ -38,7 +38,7 @@ class RedoChooserTest : public ShellTest {
     }
     // The answer sheet's state of question n: the saved answer, or "未做" once cleared.
     std::string SheetState(int n) {
-        auto v = dbs.work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
+        auto v = dbs.work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n}).value();
         return v ? v->asText() : "<none>";
     }
     std::vector<std::string> Categories() {

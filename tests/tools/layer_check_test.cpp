@@ -1,5 +1,5 @@
-// The include rules on small source trees: each kind of breach is found and named, and what the
-// rules allow passes.
+// The include rules on small source trees and the no-SQL rule on window files: each kind of
+// breach is found and named, and what the rules allow passes.
 #include "layer-check/layer_check.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "layer-check/sql_check.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::testing {
@@ -99,6 +100,56 @@ TEST(LayerCheckTest, AHeaderAndItsFileAreOneNode) {
     files["src/papers/exam_clock.cpp"] = "#include \"papers/exam_clock.h\"\n";
     files["src/papers/test_session.h"] = "#pragma once\n";
     EXPECT_EQ(Check(files), std::vector<std::string>{});
+}
+
+TEST(LayerCheckTest, WindowsHoldNoSql) {
+    const struct {
+        const char* text;
+        std::vector<std::string> breaches;  // of src/shell/w.cpp
+    } cases[] = {
+        {"auto r = f(\"SELECT a FROM t\");\n",
+         {"SQL in a window: src/shell/w.cpp:1 holds a SELECT statement"}},
+        {"int a;\nstd::string s = \"  delete from t \"\n    \"where a = ?\";\n",
+         {"SQL in a window: src/shell/w.cpp:2 holds a DELETE statement"}},
+        {"const char* s = R\"sql(\nUPDATE t SET a = 1)sql\";\n",
+         {"SQL in a window: src/shell/w.cpp:1 holds a UPDATE statement"}},
+        {"x(\"a\", \"Insert INTO t VALUES (1)\", \"select count(*) from 测试表\");\n",
+         {"SQL in a window: src/shell/w.cpp:1 holds a INSERT statement",
+          "SQL in a window: src/shell/w.cpp:1 holds a SELECT statement"}},
+        {"\n\nauto v = ctx.work().QueryValue(sql, {n});\n",
+         {"SQL in a window: src/shell/w.cpp:3 calls QueryValue on a database"}},
+        {"db->Execute(s);\nd . Exec (s);\nbank.QueryTexts(s);\nw.Prepare(s);\nw.Query(s);\n",
+         {"SQL in a window: src/shell/w.cpp:1 calls Execute on a database",
+          "SQL in a window: src/shell/w.cpp:2 calls Exec on a database",
+          "SQL in a window: src/shell/w.cpp:3 calls QueryTexts on a database",
+          "SQL in a window: src/shell/w.cpp:4 calls Prepare on a database",
+          "SQL in a window: src/shell/w.cpp:5 calls Query on a database"}},
+        // What is no SQL: comments, captions, words that only begin like a verb, other calls.
+        {"// SELECT a FROM t and db.Query(s)\n/* \"DELETE FROM t\" */ int a;\n", {}},
+        {"Show(\"Selected items\", \"选择试卷\", \"update\", \"删除 FROM\");\n", {}},
+        {"Write(\"update manifest refused\", \"Delete the old files\");\n", {}},
+        {"char q = '\"'; auto s = \"x\"; RunQuery(s); w.QueryRow(s); w.Executed(s);\n", {}},
+        {"int n = 1'000; auto s = \"SELECTED a\";\n", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layers::CheckSqlText("src/shell/w.cpp", c.text), c.breaches) << c.text;
+}
+
+TEST(LayerCheckTest, OnlyWindowFoldersAreCheckedForSql) {
+    TempDir dir;
+    const std::string statement = "auto r = d.Query(\"SELECT a FROM t\");\n";
+    for (const char* path : {"src/papers/store.cpp", "src/common/db.cpp", "tests/shell/w_test.cpp",
+                             "src/app/view.h", "src/shell/x/controller.cpp"}) {
+        const auto full = dir.path() / path;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full) << statement;
+    }
+    EXPECT_EQ(layers::CheckWindowSql(dir.path()),
+              (std::vector<std::string>{
+                  "SQL in a window: src/app/view.h:1 holds a SELECT statement",
+                  "SQL in a window: src/app/view.h:1 calls Query on a database",
+                  "SQL in a window: src/shell/x/controller.cpp:1 holds a SELECT statement",
+                  "SQL in a window: src/shell/x/controller.cpp:1 calls Query on a database"}));
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(ProgramFolderTest, InformationAndWorkDatabases) {
     ASSERT_TRUE(system);
     ASSERT_EQ(system->size(), 1u);
     EXPECT_EQ((*system)[0]["cssj"].asInt(), 120);
-    auto sample = work.QueryValue("SELECT 题目 FROM 界面 ORDER BY 题号 LIMIT 1");
+    auto sample = work.QueryValue("SELECT 题目 FROM 界面 ORDER BY 题号 LIMIT 1").value();
     ASSERT_TRUE(sample);
     EXPECT_EQ(sample->type(), db::Value::Type::Text);
     EXPECT_FALSE(sample->asText().empty());
@@ -182,7 +182,7 @@ TEST_F(ProgramFolderTest, InformationAndWorkDatabases) {
     auto dbs = modDB::OpenDatabases(dir_.path().string(), edition_, prompt, log, app);
     ASSERT_TRUE(dbs);
     EXPECT_TRUE(prompt.messages.empty());
-    auto seeded = dbs->work.QueryValue("SELECT COUNT(*) FROM txsetb");
+    auto seeded = dbs->work.QueryValue("SELECT COUNT(*) FROM txsetb").value();
     ASSERT_TRUE(seeded);
     EXPECT_EQ(seeded->asInt(), 15);
 }
@@ -194,25 +194,27 @@ TEST_F(ProgramFolderTest, RebuildKeepsTheWorkDatabaseAndRemakesTheBank) {
         db::Database work = Open(modDB::kWorkFile, edition_.WorkDatabasePassword);
         ASSERT_TRUE(work.Execute("INSERT INTO 成绩表 (用户代码, 成绩) VALUES ('card', '88')"));
         db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
-        questions = bank.QueryValue("SELECT COUNT(*) FROM 题库表")->asInt();
+        questions = bank.QueryValue("SELECT COUNT(*) FROM 题库表").value()->asInt();
         ASSERT_TRUE(bank.Execute("DELETE FROM 题库表 WHERE 题号 = 1"));
     }
     ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData)), 0);
     db::Database work = Open(modDB::kWorkFile, edition_.WorkDatabasePassword);
-    EXPECT_EQ(work.QueryValue("SELECT 成绩 FROM 成绩表 WHERE 用户代码 = 'card'")->asText(), "88");
-    EXPECT_EQ(work.QueryValue("SELECT COUNT(*) FROM system")->asInt(), 1);
+    EXPECT_EQ(work.QueryValue("SELECT 成绩 FROM 成绩表 WHERE 用户代码 = 'card'").value()->asText(),
+              "88");
+    EXPECT_EQ(work.QueryValue("SELECT COUNT(*) FROM system").value()->asInt(), 1);
     db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
-    EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM 题库表")->asInt(), questions);
+    EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM 题库表").value()->asInt(), questions);
     EXPECT_FALSE(fs::exists(File("dll/win32tk.dat.new")));
 }
 
 TEST_F(ProgramFolderTest, SyntheticBank) {
     ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData) + " --synthetic 400"), 0);
     db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
-    EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM 题库表")->asInt(), 400);
-    EXPECT_GT(bank.QueryValue("SELECT COUNT(DISTINCT 单多判) FROM 题库表")->asInt(), 10);
+    EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM 题库表").value()->asInt(), 400);
+    EXPECT_GT(bank.QueryValue("SELECT COUNT(DISTINCT 单多判) FROM 题库表").value()->asInt(), 10);
     EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM tklrzb WHERE 父标识 NOT IN "
                               "(SELECT 标识 FROM 题库表)")
+                  .value()
                   ->asInt(),
               0);
     const BankTextCodec codec(edition_);
@@ -244,10 +246,11 @@ TEST_F(ProgramFolderTest, LegacyHistoryFileOnRequest) {
     ASSERT_TRUE(tested);
     EXPECT_EQ(std::to_string(tested->size()), r[4].asText());
     for (const auto& q : *tested) {
-        EXPECT_EQ(bank.QueryValue("SELECT 题型 FROM 题库表 WHERE 标识 = ?", {q[0]})->asText(),
-                  subject);
+        EXPECT_EQ(
+            bank.QueryValue("SELECT 题型 FROM 题库表 WHERE 标识 = ?", {q[0]}).value()->asText(),
+            subject);
     }
-    EXPECT_EQ(legacy.QueryValue("SELECT COUNT(*) FROM 星级精华表")->asInt(),
+    EXPECT_EQ(legacy.QueryValue("SELECT COUNT(*) FROM 星级精华表").value()->asInt(),
               static_cast<std::int64_t>(tested->size()));
 }
 

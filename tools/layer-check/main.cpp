@@ -1,8 +1,9 @@
-// layer-check <source tree>: lists every breach of the include rules; exit status 1 when there
-// is one.
+// layer-check <source tree>: lists every breach of the include rules and every SQL text in the
+// windows; exit status 1 when there is one.
 #include <cstdio>
 
 #include "layer-check/layer_check.h"
+#include "layer-check/sql_check.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
     const auto breaches = tavlen::layers::CheckIncludes(tavlen::layers::ReadIncludes(argv[1]));
     for (const auto& b : breaches) std::printf("%s\n", b.c_str());
     if (!breaches.empty()) std::printf("%zu breaches of the include rules\n", breaches.size());
-    return breaches.empty() ? 0 : 1;
+    const auto sql = tavlen::layers::CheckWindowSql(argv[1]);
+    for (const auto& b : sql) std::printf("%s\n", b.c_str());
+    if (!sql.empty()) std::printf("%zu SQL texts in the windows\n", sql.size());
+    return breaches.empty() && sql.empty() ? 0 : 1;
 }

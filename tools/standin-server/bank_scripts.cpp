@@ -159,7 +159,8 @@ HttpReply PredictedCount(ScriptContext& c, const HttpRequest& r) {
     auto n =
         db->QueryValue("SELECT count(*) FROM ytb WHERE ksmc=? AND 类别=? AND 题型=? AND 章节=?",
                        {Category(q), q.Get("lb"), q.Get("km"), q.Get("zj")});
-    return GbkReply(n ? n->asText() : "0");
+    if (!n) return Error();
+    return GbkReply(*n ? (*n)->asText() : "0");
 }
 
 HttpReply PredictedPaper(ScriptContext& c, const HttpRequest& r) {
@@ -173,7 +174,7 @@ HttpReply PredictedPaper(ScriptContext& c, const HttpRequest& r) {
             "SELECT count(*) FROM userb WHERE 账号=? AND 登录密码=? AND "
             "考试名称=?",
             {q.Get("user"), q.Get("pwd"), c.edition.ExamFullName});
-        if (!card || card->asInt() == 0) return Error();
+        if (!card || !*card || (*card)->asInt() == 0) return Error();
         auto rows = db->Query("SELECT " + std::string(kContentColumns) +
                                   " FROM ytb WHERE ksmc=? AND 类别=? AND 题型=? AND 章节=? "
                                   "ORDER BY CAST(题号 AS INTEGER), 标识",

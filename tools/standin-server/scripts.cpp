@@ -147,7 +147,8 @@ HttpReply FeedbackCount(ScriptContext& c, const HttpRequest& r) {
         "SELECT count(*) FROM feedback WHERE bs=? AND ssks=? AND tx=? "
         "AND zcxlh=?",
         {q.Get("bsz"), q.Get("ksmcz"), q.Get("kskmz"), q.Get("zcxlh")});
-    return GbkReply(n ? n->asText() : "0");
+    if (!n) return HttpReply{500, "text/plain", n.error(), false};
+    return GbkReply(*n ? (*n)->asText() : "0");
 }
 
 HttpReply FeedbackStore(ScriptContext& c, const HttpRequest& r) {

@@ -133,7 +133,8 @@ Result<StandinStore> StandinStore::Open(const std::string& path, const std::stri
     if (!db) return Error{db.error()};
     if (Status s = db->Exec(kSchema); !s) return Error{s.error()};
     auto accounts = db->QueryValue("SELECT count(*) FROM userb");
-    if (accounts && accounts->asInt() == 0) {
+    if (!accounts) return Error{accounts.error()};
+    if (*accounts && (*accounts)->asInt() == 0) {
         db::Transaction tx(*db);
         if (!bankDir.empty()) {
             if (Status s = LoadServerBank(*db, bankDir, edition); !s) return Error{s.error()};

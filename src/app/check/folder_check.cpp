@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/codec/bank_text.h"
+#include "common/database/bank_store.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/remote_sql/server_date.h"
@@ -49,12 +50,10 @@ class RecordingAppControl : public ui::AppControl {
 };
 
 // Deciphers every stored text of one bank table and checks every tag; returns the faults.
-int CheckBankTable(db::Database& bank, const BankTextCodec& codec, const std::string& table,
+int CheckBankTable(db::Database& bank, const BankTextCodec& codec, modDB::BankTable which,
                    int& rows, std::ostream& out) {
-    auto result = bank.Query(
-        "SELECT 标识, 题型, 章节, 类别, 标签, 题目, 选项A, 选项B, 选项C, "
-        "选项D, 选项E FROM " +
-        table + " ORDER BY 标识");
+    const std::string table = which == modDB::BankTable::Questions ? "题库表" : "tklrzb";
+    auto result = modDB::ReadStoredTexts(bank, which);
     if (!result) {
         out << "  " << table << ": " << result.error() << "\n";
         return 1;
@@ -99,13 +98,11 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
     int faults = 0;
     int questions = 0;
     int subQuestions = 0;
-    faults += CheckBankTable(dbs->bank, codec, "题库表", questions, out);
-    faults += CheckBankTable(dbs->bank, codec, "tklrzb", subQuestions, out);
+    faults += CheckBankTable(dbs->bank, codec, modDB::BankTable::Questions, questions, out);
+    faults += CheckBankTable(dbs->bank, codec, modDB::BankTable::SubQuestions, subQuestions, out);
     out << "bank: " << questions << " questions, " << subQuestions << " sub-questions, " << faults
         << " faults\n";
-    if (auto kinds = dbs->bank.Query(
-            "SELECT 题型, 单多判, count(*) AS n FROM 题库表 GROUP BY 题型, 单多判 ORDER BY 题型, "
-            "单多判")) {
+    if (auto kinds = modDB::CountQuestionsByKind(dbs->bank)) {
         for (const auto& row : *kinds) {
             out << "  " << row["题型"].asText() << " / " << row["单多判"].asText() << ": "
                 << row["n"].asInt() << "\n";

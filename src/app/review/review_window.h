@@ -8,18 +8,9 @@
 #include <memory>
 
 #include "app/ui/qt_event_pump.h"
+#include "app/ui/widget_declarations.h"
 #include "shell/core_root.h"
 #include "shell/review/frmfz_a3.h"
-
-class QAbstractButton;
-class QCheckBox;
-class QFrame;
-class QGridLayout;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QWebEngineView;
 
 namespace tavlen::app {
 

@@ -11,18 +11,9 @@
 #include <memory>
 
 #include "app/ui/qt_event_pump.h"
+#include "app/ui/widget_declarations.h"
 #include "shell/core_root.h"
 #include "shell/simexam/frmfz.h"
-
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QWebEngineView;
 
 namespace tavlen::app {
 

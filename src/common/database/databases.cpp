@@ -118,7 +118,8 @@ bool TableExists(db::Database& work, const std::string& name) {
 
 Status KeepJournal(db::Database& work) {
     auto mode = work.QueryValue("PRAGMA journal_mode = PERSIST");
-    if (!mode || mode->asText() != "persist")
+    if (!mode) return Error{mode.error()};
+    if (!*mode || (*mode)->asText() != "persist")
         return Error{"cannot keep the journal of " + work.path()};
     return Ok();
 }
@@ -157,19 +158,21 @@ namespace modpublic {
 std::string GetKindClass(db::Database& bank, const std::string& kind) {
     auto v = bank.QueryValue(
         "SELECT 题大类 FROM tklrtxb WHERE 题型 = ? ORDER BY rowid DESC LIMIT 1", {kind});
-    return v ? v->asText() : "";
+    // An unreadable kind row reads as an unknown kind: the question is shown plainly.
+    return v && *v ? (*v)->asText() : "";
 }
 
-std::optional<int> GetKindOrder(db::Database& bank, const std::string& kind) {
-    if (textchars::TrimBlanks(kind).empty()) return std::nullopt;
+Result<std::optional<int>> GetKindOrder(db::Database& bank, const std::string& kind) {
+    if (textchars::TrimBlanks(kind).empty()) return std::optional<int>();
     auto v = bank.QueryValue("SELECT 序列 FROM tklrtxb WHERE 题型 = ? ORDER BY rowid DESC LIMIT 1",
                              {kind});
-    return v ? ClampInteger<int>(v->asInt()) : 0;
+    if (!v) return Error{v.error()};
+    return std::optional<int>(*v ? ClampInteger<int>((*v)->asInt()) : 0);
 }
 
 std::int64_t CountSubQuestions(db::Database& bank, std::int64_t questionId) {
     auto v = bank.QueryValue("SELECT count(*) FROM tklrzb WHERE 父标识 = ?", {questionId});
-    return v ? v->asInt() : 0;
+    return v && *v ? (*v)->asInt() : 0;
 }
 
 std::optional<std::string> GetFirstSubQuestionClass(db::Database& bank, std::int64_t questionId) {

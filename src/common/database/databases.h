@@ -77,8 +77,8 @@ namespace modpublic {
 std::string GetKindClass(db::Database& bank, const std::string& kind);
 
 // 序列 of the kind; 0 when tklrtxb does not list it; nullopt, without a query, when the kind is
-// blank.
-std::optional<int> GetKindOrder(db::Database& bank, const std::string& kind);
+// blank; an error when tklrtxb cannot be read.
+Result<std::optional<int>> GetKindOrder(db::Database& bank, const std::string& kind);
 
 // Number of sub-questions (tklrzb rows) of the question.
 std::int64_t CountSubQuestions(db::Database& bank, std::int64_t questionId);

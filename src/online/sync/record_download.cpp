@@ -31,7 +31,8 @@ Result<bool> ServerHasMore(db::Database& work, const std::string& localCountSql,
                            const Result<std::int64_t>& serverCount, const std::string& card) {
     if (!serverCount) return Error{serverCount.error()};
     auto local = work.QueryValue(localCountSql, {card});
-    return local && *serverCount > local->asInt();
+    TRY(local);
+    return *serverCount > (*local ? (*local)->asInt() : 0);
 }
 
 std::optional<std::string> CanonicalTime(const std::string& text) {
@@ -70,72 +71,88 @@ Result<bool> HasTrackRow(db::Database& work, const remote::TrackRecord& r,
     });
 }
 
-}  // namespace
-
-Status DownloadTrackRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
-                            online::SyncProgress& progress) {
-    db::Database& work = ctx.work();
-    const std::string& card = ctx.session.cardNumber;
-    if (card.empty()) return Status::Ok();  // nobody signed in
-    const auto more = ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
-                                    remote::CountServerTrack(serverWorkSql, card), card);
-    if (!more) return Error{more.error()};
-    if (!*more) return Status::Ok();
-    auto rows = remote::SelectServerTrack(serverWorkSql, card);
-    if (!rows) return Error{rows.error()};
-    ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));
-    return db::Transact(work, [&](db::Database& d) -> Status {
-        int n = 0;
-        for (const remote::TrackRecord& r : *rows) {
-            progress.SetValue(++n);
-            auto present = HasTrackRow(d, r, card);
-            TRY(present);
-            if (*present) continue;
-            TRY(Run(d, "INSERT INTO stgjb (rq, da, bs, km, xlh, kh) VALUES (?, ?, ?, ?, ?, ?)",
-                    {CanonicalTime(r.rq).value_or(r.rq), r.da, r.bs, r.km, r.xlh, card}));
-        }
-        return Status::Ok();
-    });
+// Adds the server's track rows that the local stgjb lacks; added rows are not marked for upload.
+Status WriteTrackRows(db::Database& d, const std::vector<remote::TrackRecord>& rows,
+                      const std::string& card, online::SyncProgress& progress) {
+    if (rows.empty()) return Status::Ok();
+    ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows.size(), INT32_MAX)));
+    int n = 0;
+    for (const remote::TrackRecord& r : rows) {
+        progress.SetValue(++n);
+        auto present = HasTrackRow(d, r, card);
+        TRY(present);
+        if (*present) continue;
+        TRY(Run(d, "INSERT INTO stgjb (rq, da, bs, km, xlh, kh) VALUES (?, ?, ?, ?, ?, ?)",
+                {CanonicalTime(r.rq).value_or(r.rq), r.da, r.bs, r.km, r.xlh, card}));
+    }
+    return Status::Ok();
 }
 
-Status DownloadAttributeRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
-                                online::SyncProgress& progress) {
+// Copies the server's xjjhb rows: an existing local row of the question gets the server's study
+// fields (its xlh stays), a missing one is added.
+Status WriteAttributeRows(db::Database& d, const std::vector<remote::AttributeRecord>& rows,
+                          const std::string& card, online::SyncProgress& progress) {
+    if (rows.empty()) return Status::Ok();
+    ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows.size(), INT32_MAX)));
+    // Questions whose local change waits for upload keep it: the upload sends it later.
+    const auto pendingList = PendingQuestions(d, card);
+    TRY(pendingList);
+    const std::set<QuestionKey> pending(pendingList->begin(), pendingList->end());
+    int n = 0;
+    for (const remote::AttributeRecord& r : rows) {
+        progress.SetValue(++n);
+        if (pending.count({r.km, r.bs})) continue;
+        auto local = d.QueryValue(
+            "SELECT rowid FROM xjjhb WHERE bs = ? AND km = ? AND kh = ? ORDER BY rowid",
+            {r.bs, r.km, card});
+        TRY(local);
+        if (*local) {
+            TRY(Run(d,
+                    "UPDATE xjjhb SET xj = ?, jh = ?, cc = ?, dc = ?, biaoji = ?, fl = ?, "
+                    "bj = ?, ksda = ? WHERE rowid = ?",
+                    {NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
+                     r.biaoji, r.fl, r.bj, r.ksda, (*local)->asInt()}));
+        } else {
+            TRY(Run(d,
+                    "INSERT INTO xjjhb (bs, xj, jh, cc, dc, km, biaoji, fl, bj, ksda, xlh, kh) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {r.bs, NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
+                     r.km, r.biaoji, r.fl, r.bj, r.ksda, r.xlh, card}));
+        }
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status DownloadRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
+                       online::SyncProgress& progress) {
     db::Database& work = ctx.work();
     const std::string& card = ctx.session.cardNumber;
     if (card.empty()) return Status::Ok();  // nobody signed in
-    const auto more = ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
-                                    remote::CountServerAttributes(serverWorkSql, card), card);
-    if (!more) return Error{more.error()};
-    if (!*more) return Status::Ok();
-    auto rows = remote::SelectServerAttributes(serverWorkSql, card);
-    if (!rows) return Error{rows.error()};
-    ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows->size(), INT32_MAX)));
+    std::vector<remote::TrackRecord> track;
+    const auto moreTrack = ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
+                                         remote::CountServerTrack(serverWorkSql, card), card);
+    TRY(moreTrack);
+    if (*moreTrack) {
+        auto rows = remote::SelectServerTrack(serverWorkSql, card);
+        TRY(rows);
+        track = std::move(rows).value();
+    }
+    std::vector<remote::AttributeRecord> attributes;
+    const auto moreAttributes =
+        ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
+                      remote::CountServerAttributes(serverWorkSql, card), card);
+    TRY(moreAttributes);
+    if (*moreAttributes) {
+        auto rows = remote::SelectServerAttributes(serverWorkSql, card);
+        TRY(rows);
+        attributes = std::move(rows).value();
+    }
+    if (track.empty() && attributes.empty()) return Status::Ok();
     return db::Transact(work, [&](db::Database& d) -> Status {
-        // Questions whose local change waits for upload keep it: the upload sends it later.
-        const auto pendingList = PendingQuestions(d, card);
-        const std::set<QuestionKey> pending(pendingList.begin(), pendingList.end());
-        int n = 0;
-        for (const remote::AttributeRecord& r : *rows) {
-            progress.SetValue(++n);
-            if (pending.count({r.km, r.bs})) continue;
-            auto local = d.QueryValue(
-                "SELECT rowid FROM xjjhb WHERE bs = ? AND km = ? AND kh = ? ORDER BY rowid",
-                {r.bs, r.km, card});
-            if (local) {
-                TRY(Run(d,
-                        "UPDATE xjjhb SET xj = ?, jh = ?, cc = ?, dc = ?, biaoji = ?, fl = ?, "
-                        "bj = ?, ksda = ? WHERE rowid = ?",
-                        {NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
-                         r.biaoji, r.fl, r.bj, r.ksda, local->asInt()}));
-            } else {
-                TRY(Run(d,
-                        "INSERT INTO xjjhb (bs, xj, jh, cc, dc, km, biaoji, fl, bj, ksda, xlh, kh) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        {r.bs, NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc),
-                         Optional(r.dc), r.km, r.biaoji, r.fl, r.bj, r.ksda, r.xlh, card}));
-            }
-        }
-        return Status::Ok();
+        TRY(WriteTrackRows(d, track, card, progress));
+        return WriteAttributeRows(d, attributes, card, progress);
     });
 }
 

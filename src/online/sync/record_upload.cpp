@@ -80,12 +80,12 @@ Status SendQuestion(classSql& sql, const LocalRows& rows, const std::string& car
 
 }  // namespace
 
-std::vector<QuestionKey> PendingQuestions(db::Database& work, const std::string& card) {
+Result<std::vector<QuestionKey>> PendingQuestions(db::Database& work, const std::string& card) {
     std::vector<QuestionKey> out;
     for (const char* sql : {"SELECT km, bs FROM stgjb WHERE kh = ? AND zw = '1' ORDER BY rowid",
                             "SELECT km, bs FROM xjjhb WHERE kh = ? AND zw = '1' ORDER BY rowid"}) {
         auto rows = work.Query(sql, {card});
-        if (!rows) continue;
+        TRY(rows);
         for (const db::Row& r : *rows) {
             QuestionKey key{r[0].asText(), r[1].asText()};
             if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(std::move(key));

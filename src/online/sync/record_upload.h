@@ -17,8 +17,8 @@ namespace tavlen::modcommon {
 using QuestionKey = std::pair<std::string, std::string>;
 
 // The card's questions with a pending mark: those of flagged track rows in row order, then
-// those flagged only in their study fields.
-std::vector<QuestionKey> PendingQuestions(db::Database& work, const std::string& card);
+// those flagged only in their study fields; an error when either table cannot be read.
+Result<std::vector<QuestionKey>> PendingQuestions(db::Database& work, const std::string& card);
 
 // Sends the delete and the inserts of both tables in order and stops at the first failure (the
 // error); the next upload of the question starts again with the deletes, so a cut in the

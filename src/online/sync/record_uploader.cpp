@@ -18,8 +18,13 @@ void RecordUploader::tick() {
     if (seconds <= 0 || seconds % kSlotSeconds != 0 || seconds == lastSlot_) return;
     lastSlot_ = seconds;
 
-    const std::vector<modcommon::QuestionKey> pending =
-        modcommon::PendingQuestions(ctx_.work(), ctx_.session.cardNumber);
+    const auto read = modcommon::PendingQuestions(ctx_.work(), ctx_.session.cardNumber);
+    if (!read) {
+        // Tried again at the next slot.
+        ctx_.log.Write("pending records unreadable", read.error());
+        return;
+    }
+    const std::vector<modcommon::QuestionKey>& pending = *read;
     if (pending.empty()) {
         enabled_ = false;
         failed_.clear();

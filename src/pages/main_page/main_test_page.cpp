@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/database/bank_store.h"
 #include "common/database/databases.h"
 #include "common/util/text_search.h"
 #include "common/util/wait_seconds.h"
@@ -62,7 +63,8 @@ std::string MainTestPage::SheetAnswer(int n) {
                                     {ctx_.session.paperKey, n});
     // Clearing the answers leaves "未做" behind: the box shows it as empty, so that saving the
     // box does not store the word as an answer.
-    return v ? std::string(papers::EffectiveAnswer(v->asText())) : std::string();
+    if (!v) ctx_.log.Write("answer sheet unreadable", v.error());
+    return v && *v ? std::string(papers::EffectiveAnswer((*v)->asText())) : std::string();
 }
 
 SubQuestionSource MainTestPage::SubQuestions() {
@@ -136,7 +138,11 @@ std::optional<std::string> MainTestPage::BuildPage() {
     papers::TestSession& s = ctx_.session;
     if (s.paperKey.empty()) return std::nullopt;
     auto count = ctx_.work().QueryValue("select count(*) as tsa from 输入表");
-    s.mainRowCount = count ? ClampInteger<int>(count->asInt()) : 0;
+    if (!count) {
+        ctx_.log.Write("answer sheet unreadable", count.error());
+        return std::nullopt;
+    }
+    s.mainRowCount = *count ? ClampInteger<int>((*count)->asInt()) : 0;
     if (s.mainQuestionNumber > s.mainRowCount + 1) {
         s.mainQuestionNumber -= 1;
         return std::nullopt;
@@ -151,7 +157,11 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     db::Database& work = ctx_.work();
     db::Database& bank = ctx_.bank();
     auto count = work.QueryValue("select count(*) from 输入表");
-    const int rows = count ? ClampInteger<int>(count->asInt()) : 0;
+    if (!count) {
+        ctx_.log.Write("answer sheet unreadable", count.error());
+        return std::nullopt;
+    }
+    const int rows = *count ? ClampInteger<int>((*count)->asInt()) : 0;
     if (s0 < 0 || s0 >= rows) return std::nullopt;
     // The check may rewrite the question in its own transaction: it runs before the render's.
     check_.VerifyAndRefreshQuestion(s0 + 1);
@@ -189,13 +199,12 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     // The question.
     q.id = s.currentQuestionId;
     s.SetQuestionId(q.n, q.id);
-    auto bankRows = bank.Query(
-        "select 题目, 题型, 选项A, 选项B, 选项C, 选项D, 选项E, 页码, 正确项, 答案解释, 标识, "
-        "单多判 "
-        "from 题库表 where 标识 = ?",
-        {IdValue(q.id)});
+    auto bankRow = modDB::ReadBankQuestion(bank, IdValue(q.id));
     std::optional<db::Row> b;
-    if (bankRows && !bankRows->empty()) b = bankRows->front();
+    if (bankRow)
+        b = std::move(bankRow).value();
+    else
+        ctx_.log.Write("question not read", bankRow.error());
     auto col = [&](const char* name) { return b ? (*b)[name] : db::Value(); };
 
     q.bankId = col("标识").asInt();

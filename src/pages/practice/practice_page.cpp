@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/database/bank_store.h"
 #include "common/database/databases.h"
 #include "common/util/text_search.h"
 #include "pages/bank_text_html.h"
@@ -83,7 +84,11 @@ std::optional<std::string> PracticePage::BuildPage(int sl) {
     if (sl <= 0) return std::nullopt;
     papers::TestSession& s = ctx_.session;
     auto count = ctx_.work().QueryValue("select count(*) as tsa from 输入表");
-    const int n = count ? ClampInteger<int>(count->asInt(), 0, 1 << 20) : 0;
+    if (!count) {
+        ctx_.log.Write("answer sheet unreadable", count.error());
+        return std::nullopt;
+    }
+    const int n = *count ? ClampInteger<int>((*count)->asInt(), 0, 1 << 20) : 0;
     state_.questionTotal = n;
     if (state_.page > n / sl + 1) {
         state_.page -= 1;
@@ -136,12 +141,12 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     q.bs = sheet["标识"].asText();
     q.sheet = sheet["正确项"].asText();
     s.SetQuestionId(q.th, q.bs);
-    auto bankRows = ctx_.bank().Query(
-        "select 题目, 题型, 选项A, 选项B, 选项C, 选项D, 选项E, 页码, 正确项, 答案解释, 标识, "
-        "单多判 from 题库表 where 标识 = ?",
-        {IdValue(q.bs)});
+    auto bankRow = modDB::ReadBankQuestion(ctx_.bank(), IdValue(q.bs));
     std::optional<db::Row> b;
-    if (bankRows && !bankRows->empty()) b = bankRows->front();
+    if (bankRow)
+        b = std::move(bankRow).value();
+    else
+        ctx_.log.Write("question not read", bankRow.error());
     auto col = [&](const char* name) { return b ? (*b)[name] : db::Value(); };
 
     s.currentQuestionSubject = col("题型").asText();

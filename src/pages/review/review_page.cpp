@@ -18,7 +18,11 @@ void ReviewPage::infoToWeb_zwb5(int starta, int sl) {
     papers::TestSession& s = ctx_.session;
     if (sl < 1) sl = 1;
     auto count = ctx_.work().QueryValue("select count(*) from 输入表");
-    const int rows = count ? ClampInteger<int>(count->asInt(), 0, 1 << 20) : 0;
+    if (!count) {
+        ctx_.log.Write("answer sheet unreadable", count.error());
+        return;
+    }
+    const int rows = *count ? ClampInteger<int>((*count)->asInt(), 0, 1 << 20) : 0;
     if (ownNumber_ == 0) ownNumber_ = 1;
     if (ownNumber_ > rows / sl + 1) {
         ownNumber_ -= 1;

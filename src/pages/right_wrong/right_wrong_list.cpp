@@ -139,8 +139,8 @@ std::optional<int> RightWrongList::Count() {
     const char* condition = ConditionOf(state_.filter);
     if (!condition) return std::nullopt;
     auto v = work_.QueryValue(std::string("select count(*) from zwb where ") + condition);
-    if (!v) return std::nullopt;
-    return ClampInteger<int>(v->asInt());
+    if (!v || !*v) return std::nullopt;
+    return ClampInteger<int>((*v)->asInt());
 }
 
 void RightWrongList::infoToWeb_zwb(int size) {

@@ -295,18 +295,21 @@ Result<std::vector<Row>> Database::Query(const std::string& sql, const Params& p
     return rows;
 }
 
-std::optional<Value> Database::QueryValue(const std::string& sql, const Params& params) {
+Result<std::optional<Value>> Database::QueryValue(const std::string& sql, const Params& params) {
     auto st = Reuse(sql);
-    if (!st) return std::nullopt;
+    if (!st) return Error{st.error()};
     st->BindAll(params);
-    if (!st->Step()) return std::nullopt;
-    return st->Column(0);
+    if (st->Step()) return std::optional<Value>(st->Column(0));
+    if (!st->error().empty()) return Error{st->error()};
+    return std::optional<Value>();
 }
 
-std::vector<std::string> Database::QueryTexts(const std::string& sql, const Params& params) {
-    std::vector<std::string> out;
+Result<std::vector<std::string>> Database::QueryTexts(const std::string& sql,
+                                                      const Params& params) {
     auto rows = Query(sql, params);
-    if (!rows) return out;
+    if (!rows) return Error{rows.error()};
+    std::vector<std::string> out;
+    out.reserve(rows->size());
     for (const auto& row : *rows) out.push_back(row[0].asText());
     return out;
 }
@@ -315,7 +318,7 @@ bool Database::TableExists(const std::string& name) {
     if (name.rfind("sqlite_", 0) == 0) return false;
     auto v = QueryValue("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
                         {Value(name)});
-    return v && v->asInt() > 0;
+    return v && *v && (*v)->asInt() > 0;
 }
 
 Status Database::QuickCheck() {

@@ -94,10 +94,11 @@ class Database {
     // Runs a statement; returns the number of changed rows.
     Result<std::int64_t> Execute(const std::string& sql, const Params& params = {});
     Result<std::vector<Row>> Query(const std::string& sql, const Params& params = {});
-    // The first column of the first row; nullopt when there is no row or on error.
-    std::optional<Value> QueryValue(const std::string& sql, const Params& params = {});
-    // The first column of every row as text; empty when there is no row or on error.
-    std::vector<std::string> QueryTexts(const std::string& sql, const Params& params = {});
+    // The first column of the first row; nullopt when there is no row, an error when the
+    // statement failed.
+    Result<std::optional<Value>> QueryValue(const std::string& sql, const Params& params = {});
+    // The first column of every row as text; an error when the statement failed.
+    Result<std::vector<std::string>> QueryTexts(const std::string& sql, const Params& params = {});
 
     // PRAGMA quick_check: an error naming the first fault of a damaged file.
     Status QuickCheck();

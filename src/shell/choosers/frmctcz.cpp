@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/database/bank_store.h"
 #include "papers/criteria_paper.h"
 #include "papers/current_paper.h"
 #include "papers/paper_commands.h"
@@ -11,7 +12,9 @@
 namespace tavlen::shell {
 void Frmctcz::Form_Load(const std::string& mainSubject) {
     state_ = {};
-    state_.subjects = ctx_.bank().QueryTexts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型", {});
+    auto subjects = modDB::ReadSubjects(ctx_.bank());
+    if (!subjects) ctx_.log.Write("subjects unreadable", subjects.error());
+    state_.subjects = subjects.value_or({});
     const auto& s = state_.subjects;
     const auto found = std::find(s.begin(), s.end(), mainSubject);
     if (found != s.end()) Combokm_Click(static_cast<int>(found - s.begin()));
@@ -21,10 +24,10 @@ void Frmctcz::Combokm_Click(int index) {
     if (index < 0 || index >= static_cast<int>(state_.subjects.size())) return;
     state_.subject = index;
     state_.categories.clear();
-    for (auto& text :
-         ctx_.bank().QueryTexts("SELECT DISTINCT 类别 FROM 题库表 WHERE 题型 = ? ORDER BY 类别",
-                                {state_.subjects[static_cast<size_t>(index)]}))
-        state_.categories.push_back({std::move(text), true});
+    auto categories =
+        modDB::ReadSubjectCategories(ctx_.bank(), state_.subjects[static_cast<size_t>(index)]);
+    if (!categories) ctx_.log.Write("categories unreadable", categories.error());
+    for (auto& text : categories.value_or({})) state_.categories.push_back({std::move(text), true});
 }
 
 void Frmctcz::Listlb_ItemCheck(int index, bool ticked) {

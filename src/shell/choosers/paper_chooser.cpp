@@ -1,6 +1,7 @@
 #include "shell/choosers/paper_chooser.h"
 
 #include "common/database/bank_lists.h"
+#include "common/database/bank_store.h"
 #include "papers/classified_paper.h"
 #include "papers/current_paper.h"
 #include "shell/paper_tree/paper_tree.h"
@@ -18,10 +19,9 @@ void PaperChooser::Form_Activate() {
 
 void PaperChooser::LoadTreeview2() {
     auto& bank = ctx_.bank();
-    const auto subjects = bank.QueryTexts(
-        "SELECT DISTINCT 题型 FROM 题库表 WHERE COALESCE(题型, '') <> '' "
-        "ORDER BY 题型 DESC",
-        {});
+    const auto read = modDB::ReadNamedSubjectsDescending(bank);
+    if (!read) ctx_.log.Write("subjects unreadable", read.error());
+    const std::vector<std::string> subjects = read.value_or({});
     int i = 0;
     int j = 0;
     for (std::size_t k = 0; k < subjects.size(); ++k) {
@@ -33,10 +33,9 @@ void PaperChooser::LoadTreeview2() {
         for (const std::string& category : modDB::SubjectCategories(bank, subject)) {
             const std::string categoryKey = "Root_" + category + std::to_string(i++);
             tree_.Add(subjectKey, categoryKey, category, true);
-            for (const std::string& chapter :
-                 bank.QueryTexts("SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
-                                 "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
-                                 {category, subject})) {
+            const auto chapters = modDB::ReadChapters(bank, category, subject);
+            if (!chapters) ctx_.log.Write("chapters unreadable", chapters.error());
+            for (const std::string& chapter : chapters.value_or({})) {
                 tree_.Add(
                     categoryKey,
                     "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(j++),

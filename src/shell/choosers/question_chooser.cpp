@@ -1,11 +1,14 @@
 #include "shell/choosers/question_chooser.h"
 
+#include "common/database/bank_store.h"
 #include "common/database/databases.h"
 #include "common/util/file_text.h"
 #include "pages/bank_text_html.h"
 #include "pages/page_writers.h"
+#include "papers/answer_sheet.h"
 #include "papers/study_records.h"
 #include "platform/text/html_escape.h"
+#include "platform/whole_number.h"
 
 namespace tavlen::shell {
 namespace {
@@ -50,14 +53,15 @@ bool QuestionChooser::Form_Load(bool hostBound) {
 }
 
 int QuestionChooser::SheetRows() {
-    auto v = ctx_.work().QueryValue("SELECT count(*) FROM 输入表");
-    return v ? static_cast<int>(v->asInt()) : 0;
+    auto v = papers::CountSheetRows(ctx_.work());
+    if (!v) ctx_.log.Write("answer sheet unreadable", v.error());
+    return v ? ClampInteger<int>(*v, 0, 1 << 20) : 0;
 }
 
 std::string QuestionChooser::ListPage() {
     if (kind_ == ChooserKind::Question && ctx_.session.paperKey.empty()) return "";
     const ChooserCommandNames names = CommandNames(kind_);
-    auto rows = ctx_.work().Query("SELECT 题号, 标识 FROM 输入表 ORDER BY 题号");
+    auto rows = papers::ReadSheetNumbersAndIds(ctx_.work());
     if (!rows.ok()) return "";
     std::string page = ListPageOpening(ctx_.appPath);
     page +=
@@ -92,20 +96,16 @@ void QuestionChooser::LoadTable() {
 
 std::string QuestionChooser::Description(int n) {
     if (n < 1 || n > SheetRows()) return "";
-    auto& work = ctx_.work();
-    auto sheet = work.Query("SELECT 标识, 题型 FROM 输入表 WHERE 题号 = ?", {n});
-    if (!sheet.ok() || sheet->empty()) sheet = work.Query("SELECT 标识, 题型 FROM 输入表 LIMIT 1");
-    if (!sheet.ok() || sheet->empty()) return "";
-    const auto& s = sheet->front();
-    auto bank = ctx_.bank().Query(
-        "SELECT 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 单多判 FROM 题库表 "
-        "WHERE 标识 = ? AND 题型 = ?",
-        {s[0], s[1]});
-    if (!bank.ok() || bank->empty()) return "";
-    const auto& q = bank->front();
-    const std::string kind = q[6].asText();
+    auto sheet = papers::ReadSheetRowOrFirst(ctx_.work(), n);
+    if (!sheet.ok() || !*sheet) return "";
+    const auto& s = **sheet;
+    auto bank = modDB::ReadBankQuestionOfSubject(ctx_.bank(), s["标识"], s["题型"]);
+    if (!bank.ok() || !*bank) return "";
+    const auto& q = **bank;
+    const std::string kind = q["单多判"].asText();
+    static constexpr const char* kTexts[6] = {"题目", "选项A", "选项B", "选项C", "选项D", "选项E"};
     std::string text[6];
-    for (int k = 0; k < 6; ++k) text[k] = pages::DecodeBankHtml(codec_, q[k]);
+    for (int k = 0; k < 6; ++k) text[k] = pages::DecodeBankHtml(codec_, q[kTexts[k]]);
     const bool hasA = Present(text[1]);
     const bool hasB = Present(text[2]);
     const bool hasE = Present(text[5]);

@@ -1,9 +1,11 @@
 #include "shell/info_pages/info_entries.h"
 
+#include "common/database/info_store.h"
+
 namespace tavlen::shell {
 
 Result<std::vector<InfoEntry>> ReadRelatedMaterial(db::Database& info) {
-    auto rows = info.Query("SELECT id, 标题, 内容 FROM 考试信息表 ORDER BY rowid");
+    auto rows = modDB::ReadExamInfoRows(info);
     if (!rows) return Error{rows.error()};
     std::vector<InfoEntry> out;
     out.reserve(rows->size());
@@ -12,7 +14,7 @@ Result<std::vector<InfoEntry>> ReadRelatedMaterial(db::Database& info) {
 }
 
 Result<std::vector<InfoEntry>> ReadGuide(db::Database& info, const jmjm& codec) {
-    auto rows = info.Query("SELECT * FROM wdb ORDER BY 1, rowid");
+    auto rows = modDB::ReadGuideRows(info);
     if (!rows) return Error{rows.error()};
     std::vector<InfoEntry> out;
     out.reserve(rows->size());

@@ -1,8 +1,21 @@
 #include "shell/paper_tree/paper_tree.h"
 
 #include "common/database/bank_lists.h"
+#include "common/database/bank_store.h"
+#include "papers/paper_tables.h"
 
 namespace tavlen::shell {
+namespace {
+
+// The texts read, or none: an unreadable list is logged and the tree shows it empty.
+std::vector<std::string> Listed(log::Log& log, Result<std::vector<std::string>> read,
+                                const char* what) {
+    if (read) return std::move(read).value();
+    log.Write(std::string(what) + " unreadable", read.error());
+    return {};
+}
+
+}  // namespace
 
 std::string ChapterKeyPart(std::string_view key, int k) {
     int part = 0;
@@ -22,11 +35,9 @@ std::string ClassifiedPaperKeyOf(std::string_view chapterKey) {
 
 void PaperTree::LoadTreeview2(const std::string& subject, const std::string& firstSubjectItem) {
     const bool chosen = !subject.empty();
-    auto subjects = ctx_.bank().QueryTexts(
-        chosen ? "SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1"
-               : "SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 <> ? ORDER BY 题型 DESC",
-        {chosen ? subject : firstSubjectItem});
-    Build(subjects, subject);
+    auto subjects = chosen ? modDB::ReadSubjectIfPresent(ctx_.bank(), subject)
+                           : modDB::ReadSubjectsExceptDescending(ctx_.bank(), firstSubjectItem);
+    Build(Listed(ctx_.log, std::move(subjects), "subjects"), subject);
 }
 
 void PaperTree::BuildForSubject(const std::string& subject) {
@@ -36,8 +47,7 @@ void PaperTree::BuildForSubject(const std::string& subject) {
         subjectCount_ = 0;
         return;
     }
-    Build(ctx_.bank().QueryTexts("SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1", {subject}),
-          subject);
+    Build(Listed(ctx_.log, modDB::ReadSubjectIfPresent(ctx_.bank(), subject), "subjects"), subject);
 }
 
 void PaperTree::Build(const std::vector<std::string>& subjects, const std::string& paperSubject) {
@@ -56,10 +66,8 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
             const bool listed = category != kPredictedRoot;
             const std::string categoryKey = "Root_" + category + std::to_string(c++);
             if (listed) tree_.Add(subjectKey, categoryKey, category, true);
-            const auto chapters = ctx_.bank().QueryTexts(
-                "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
-                "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
-                {category, subject});
+            const auto chapters =
+                Listed(ctx_.log, modDB::ReadChapters(ctx_.bank(), category, subject), "chapters");
             for (const std::string& chapter : chapters) {
                 const std::string key =
                     "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(n++);
@@ -77,11 +85,8 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
 }
 
 void PaperTree::SjmcTree(const std::string& category, int rootIndex, const std::string& subject) {
-    // instr() rather than LIKE: a subject holding "%" or "_" matches only itself.
-    const auto names = ctx_.work().QueryTexts(
-        "SELECT 试卷名称 FROM 试卷表 WHERE 试卷类别 = ? "
-        "AND instr(试卷名称, ?) > 0",
-        {category, subject});
+    const auto names =
+        Listed(ctx_.log, papers::ReadPaperNames(ctx_.work(), category, subject), "papers");
     const std::string rootKey = "Root" + std::to_string(rootIndex);
     for (const std::string& name : names) tree_.Add(rootKey, "H_" + name, name, false);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "common/database/bank_store.h"
 #include "common/settings/ini_file.h"
 #include "papers/classified_paper.h"
 #include "papers/current_paper.h"
 #include "papers/exam_clock.h"
+#include "papers/paper_tables.h"
 #include "papers/test_run.h"
 #include "shell/base/not_available.h"
 
@@ -14,11 +16,8 @@ namespace tavlen::shell {
 using papers::StudyMode;
 
 bool PaperHasCompoundKind(db::Database& work, const std::string& paperKey) {
-    auto v = work.QueryValue(
-        "SELECT count(*) FROM 测试表 WHERE 卷号 = ? AND 单多判 IN "
-        "('A3型题', 'A4型题', 'B1型题', '案例分析题')",
-        {paperKey});
-    return v && v->asInt() > 0;
+    auto v = papers::CountCompoundRows(work, paperKey);
+    return v && *v > 0;
 }
 
 void PaperTreeController::LoadTreeview2() {
@@ -72,10 +71,9 @@ void PaperTreeController::ClickPredictedChapter(const TreeNode& node, const Tree
     const std::string subject = p_.state.subjectText;
     const std::string chapter = node.text;
     const auto serverCount = p_.predicted.ServerCount(parent.text, subject, chapter);
-    const auto local = p_.ctx.bank().QueryValue(
-        "SELECT count(*) FROM 题库表 WHERE 类别 = ? AND 题型 = ? AND 章节 = ?",
-        {parent.text, subject, chapter});
-    const long long localCount = local ? local->asInt() : 0;
+    const auto local = modDB::CountChapterQuestions(p_.ctx.bank(), parent.text, subject, chapter);
+    if (!local) p_.ctx.log.Write("chapter count unreadable", local.error());
+    const long long localCount = local ? *local : 0;
     // A count the server did not give counts as different: the download is offered.
     if (!serverCount || *serverCount != localCount || localCount == 0) {
         if (!p_.ctx.prompt.YesNo(kPredictedDownloadQuestion)) return;

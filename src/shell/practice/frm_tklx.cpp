@@ -3,9 +3,11 @@
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 #include "pages/keypad/saved_keypad_option.h"
+#include "papers/answer_sheet.h"
 #include "papers/classified_paper.h"
 #include "papers/composition.h"
 #include "papers/current_paper.h"
+#include "papers/paper_tables.h"
 #include "papers/study_records.h"
 #include "papers/study_time.h"
 #include "papers/test_run.h"
@@ -130,8 +132,9 @@ bool FrmTkLx::ksks() {
     papers::TestSession& s = p_.ctx.session;
     db::Database& work = p_.ctx.work();
     const std::string key = s.paperKey;
-    const auto counted = work.QueryValue("select count(*) from 测试表 where 卷号 = ?", {key});
-    const int total = counted ? ClampInteger<int>(counted->asInt(), 0, 1 << 20) : 0;
+    const auto counted = papers::CountPaperRows(work, key);
+    if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, counted, kStartError)) return false;
+    const int total = ClampInteger<int>(*counted, 0, 1 << 20);
     if (total == 0) {
         p_.ctx.prompt.Message(kPracticeEmptyPaper);
         return false;
@@ -139,41 +142,15 @@ bool FrmTkLx::ksks() {
     if (s.kindOrder.empty()) (void)frmMain::TxFzA(p_.ctx);
     std::string summary;
     for (const std::string& kind : s.kindOrder) {
-        auto c = work.QueryValue("select count(*) from 测试表 where 卷号 = ? and 单多判 = ?",
-                                 {key, kind});
-        const std::int64_t n = c ? c->asInt() : 0;
+        auto c = papers::CountPaperRowsOfKind(work, key, kind);
+        if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, c, kStartError)) return false;
+        const std::int64_t n = *c;
         if (n > 0) summary += kind + std::to_string(n) + "题、";
     }
     summary += " 共计" + std::to_string(total) + "题";
 
     // The answer sheet holds the new paper whole, or the old one stays.
-    Status filled = [&]() -> Status {
-        db::Transaction tx(work);
-        if (auto d = work.Execute("delete from 输入表"); !d) return Error{d.error()};
-        auto rows = work.Query(
-            "select 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 卷号, 单多判, 标签, 答案解释, "
-            "标识 from 测试表 where 卷号 = ? order by 题号, rowid",
-            {key});
-        if (!rows) return Error{rows.error()};
-        int th = 0;
-        for (const db::Row& r : *rows) {
-            const std::string subject = r["题型"].asText();
-            const std::string id = r["标识"].asText();
-            const std::string kind = r["单多判"].asText();
-            const auto order = modpublic::GetKindOrder(p_.ctx.bank(), kind);
-            auto added = work.Execute(
-                "insert into 输入表 (题号, 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 卷号, "
-                "单多判, 标签, 答案解释, 标识, 正确项, 用户代码, 用户名, 题型排序) values (?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0001', 'test', ?)",
-                {++th, r["题型"], r["题目"], r["选项A"], r["选项B"], r["选项C"], r["选项D"],
-                 r["选项E"].isNull() ? db::Value(std::string()) : r["选项E"], r["卷号"],
-                 r["单多判"], r["标签"], r["答案解释"], r["标识"],
-                 modpublic::GetQuestionStudyField(p_.ctx, subject, id, papers::StudyField::ksda),
-                 order ? db::Value(*order) : db::Value::Null()});
-            if (!added) return Error{added.error()};
-        }
-        return tx.Commit();
-    }();
+    const auto filled = papers::FillAnswerSheet(p_.ctx, key, papers::SheetStart::Practice);
     if (!ui::ReportFailure(p_.ctx.prompt, p_.ctx.log, filled, kStartError)) return false;
     // Another paper closes the period of the last one.
     CloseStudyPeriod();

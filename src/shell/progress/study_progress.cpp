@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/database/bank_store.h"
 #include "papers/study_records.h"
 #include "platform/text/html_escape.h"
 
@@ -67,14 +68,12 @@ Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Databas
     StudyProgressReport report;
     report.subject = subject;
     report.firstRightText = "<b>首次做对率：0.00%</b>";
-    auto track = work.Query("SELECT bs, da FROM stgjb WHERE km = ? ORDER BY rq, rowid", {subject});
+    auto track = papers::ReadSubjectTrack(work, subject);
     if (!track) return Error{"cannot read the answer track: " + track.error()};
     std::map<std::string, std::string> firstAnswers;
     for (const db::Row& r : *track) firstAnswers.emplace(r[0].asText(), r[1].asText());
 
-    auto questions =
-        bank.Query("SELECT 标识, 正确项, 类别, 章节, zjid FROM 题库表 WHERE 题型 = ? ORDER BY 标识",
-                   {subject});
+    auto questions = modDB::ReadSubjectQuestionKeys(bank, subject);
     if (!questions) return Error{"cannot read the bank: " + questions.error()};
     if (questions->empty()) return report;
 

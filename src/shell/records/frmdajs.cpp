@@ -1,5 +1,6 @@
 #include "shell/records/frmdajs.h"
 
+#include "common/database/bank_store.h"
 #include "common/database/databases.h"
 #include "common/util/numeric_value.h"
 #include "pages/page_text.h"
@@ -15,20 +16,17 @@ std::string Frmdajs::Text() {
     const auto& s = ctx_.session;
     const auto id = papers::BankQuestionId(s.questionId);
     if (!id) return "";
-    auto rows = ctx_.bank().Query(
-        "SELECT 选项A, 正确项, COALESCE(答案解释, ''), COALESCE(页码, 0), 标识 FROM 题库表 "
-        "WHERE 标识 = ?",
-        {*id});
-    if (!rows || rows->empty()) return "";
-    const db::Row& r = rows->front();
+    auto row = modDB::ReadBankQuestion(ctx_.bank(), *id);
+    if (!row || !*row) return "";
+    const db::Row& r = **row;
     const bool subjective = modpublic::GetKindClass(ctx_.bank(), s.questionKind) == "主观题";
-    const std::string answer =
-        modpublic::NormalizeJudgeAnswer(subjective ? codec_.Decode(r[0]) : r[1].asText());
-    const std::string explanation = r[2].asText();
-    const std::string page = r[3].asText();
+    const std::string answer = modpublic::NormalizeJudgeAnswer(
+        subjective ? codec_.Decode(r["选项A"]) : r["正确项"].asText());
+    const std::string explanation = r["答案解释"].asText();
+    const std::string page = r["页码"].isNull() ? "0" : r["页码"].asText();
     const bool paged = NumericValue(page) != 0;
     std::string t = "『参考答案：" + answer + "』『Tavlen系统：" + text::HtmlEscape(s.cardNumber) +
-                    " 题号：" + r[4].asText();
+                    " 题号：" + r["标识"].asText();
     if (paged || !explanation.empty()) {
         t += "』<br>";
         if (!explanation.empty()) t += "答案解释：" + explanation + (paged ? "   " : "");
@@ -46,11 +44,11 @@ void Frmdajs::Form_Load(browser::PageBrowser& webBrowser1, const pages::PageLook
     webBrowser1.Navigate("about:blank");
     const std::string text = Text();
     std::string track;
-    auto id = ctx_.bank().Query("SELECT 题型, 标识 FROM 题库表 WHERE 标识 = ?",
-                                {papers::BankQuestionId(ctx_.session.questionId).value_or(-1)});
-    if (id && !id->empty()) {
-        auto history = modpublic::BuildAnswerHistoryHtml(ctx_, id->front()[0].asText(),
-                                                         id->front()[1].asText(), 0);
+    auto id = modDB::ReadBankQuestion(ctx_.bank(),
+                                      papers::BankQuestionId(ctx_.session.questionId).value_or(-1));
+    if (id && *id) {
+        auto history = modpublic::BuildAnswerHistoryHtml(ctx_, (**id)["题型"].asText(),
+                                                         (**id)["标识"].asText(), 0);
         if (ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage))
             track = modpublic::WrapInFont(look, *history);
     }

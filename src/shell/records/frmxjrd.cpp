@@ -11,11 +11,10 @@ void Frmxjrd::dqbs(int n) {
     auto& s = ctx_.session;
     bs_ = s.QuestionId(n);
     if (n == 0) return;
-    auto rows = ctx_.work().Query("SELECT jh, xj FROM xjjhb WHERE bs = ? AND kh = ? LIMIT 1",
-                                  {bs_, s.cardNumber});
-    if (!rows) ctx_.log.Write("rating not read", rows.error());
-    if (!rows || rows->empty()) return;  // nothing ticked: the first tick counts
-    const db::Row& row = rows->front();
+    auto rating = papers::ReadRating(ctx_.work(), s.cardNumber, bs_);
+    if (!rating) ctx_.log.Write("rating not read", rating.error());
+    if (!rating || !*rating) return;  // nothing ticked: the first tick counts
+    const db::Row& row = **rating;
     const double xj = row[1].isNull() ? 1 : NumericValue(row[1].asText());
     const double jh = row[0].isNull() ? 0 : NumericValue(row[0].asText());
     // A guard is armed only for a button the load really ticks; otherwise the candidate's

@@ -1,6 +1,8 @@
 #include "shell/records/frmzjsj.h"
 
 #include "online/sync/record_download.h"
+#include "papers/recent_paper_store.h"
+#include "papers/study_records.h"
 #include "platform/text/html_escape.h"
 #include "platform/ui/failure_report.h"
 #include "shell/choosers/question_chooser.h"
@@ -18,12 +20,6 @@ constexpr const char* kCaptions[kRecentPaperButtonCount] = {
 
 constexpr const char* kRecordsWarning =
     "\r\n\r\n警告：试题星级、精华、标记、您做过的答案、试题细分、做题记录、批注将全部清除！";
-
-Status Run(db::Database& d, const std::string& sql, const db::Params& params = {}) {
-    auto r = d.Execute(sql, params);
-    if (!r) return Error{r.error()};
-    return Status::Ok();
-}
 
 }  // namespace
 
@@ -43,9 +39,7 @@ bool Frmzjsj::Form_Load(bool hostBound) {
 
 std::string Frmzjsj::ListPage() {
     // Derived papers are not listed.
-    auto dropped = ctx_.work().Execute(
-        "DELETE FROM 最近试卷表 WHERE instr(试卷名称, '错题试卷') > 0 OR "
-        "instr(试卷名称, '未做试题') > 0");
+    const Status dropped = papers::DropDerivedRecentPapers(ctx_.work());
     if (!dropped) ctx_.log.Write("derived recent papers not dropped", dropped.error());
     std::string page = ListPageOpening(ctx_.appPath) +
                        "<table id='rockartists'><thead><tr> <th>最后打开试卷的日期</th>"
@@ -78,11 +72,9 @@ void Frmzjsj::Click(RecentPaperButton button) {
     const std::string& k = ctx_.session.cardNumber;
     const std::string ofSubject = "最近做过试卷(" + s + ")中的";
     // One study field of every row of the subject and card.
-    auto setField = [&](const char* assignment) {
-        return [&, assignment](db::Database& d) {
-            return Run(d,
-                       std::string("UPDATE xjjhb SET ") + assignment + " WHERE km = ? AND kh = ?",
-                       {s, k});
+    auto setField = [&](papers::StudyField field, db::Value value) {
+        return [&, field, value](db::Database& d) {
+            return papers::SetSubjectStudyField(d, s, k, field, value);
         };
     };
     switch (button) {
@@ -90,8 +82,7 @@ void Frmzjsj::Click(RecentPaperButton button) {
             if (!ctx_.prompt.YesNo("确认删除所有最近做过的试卷记录吗？\r\n\r\n"
                                    "(此操作将删除您对所有试题所做的标记和批注及考生答案)"))
                 return;
-            if (!ui::ReportFailure(ctx_.prompt, ctx_.log,
-                                   Run(ctx_.work(), "DELETE FROM 最近试卷表"),
+            if (!ui::ReportFailure(ctx_.prompt, ctx_.log, papers::DeleteRecentPapers(ctx_.work()),
                                    kRecordsUpdateFailedMessage))
                 return;
             ctx_.prompt.Message("删除完毕！点击确定退出！");
@@ -101,40 +92,37 @@ void Frmzjsj::Click(RecentPaperButton button) {
             return Clear(
                 "确认清除所有" + ofSubject + "考生答案吗？",
                 [&](db::Database& d) -> Status {
-                    TRY(Run(d, "UPDATE xjjhb SET ksda = '' WHERE km = ? AND kh = ?", {s, k}));
-                    return Run(
-                        d, "UPDATE 最近试卷表 SET 正确率 = '1' WHERE COALESCE(试卷名称, '') <> ''");
+                    TRY(papers::SetSubjectStudyField(d, s, k, papers::StudyField::ksda, ""));
+                    return papers::ResetRecentResumePoints(d);
                 },
                 "清除所有最近做过试卷中的考生答案完成！");
         case RecentPaperButton::ClearMarks:
-            return Clear("确认清除所有" + ofSubject + "试题标记吗？", setField("biaoji = '0'"),
+            return Clear("确认清除所有" + ofSubject + "试题标记吗？",
+                         setField(papers::StudyField::biaoji, "0"),
                          "清除所有最近做过试卷中的考生标记完成！");
         case RecentPaperButton::ClearNotes:
-            return Clear("确认清除所有" + ofSubject + "试题批注吗？", setField("bj = ''"),
+            return Clear("确认清除所有" + ofSubject + "试题批注吗？",
+                         setField(papers::StudyField::bj, ""),
                          "清除所有最近做过试卷中的考生批注完成！");
         case RecentPaperButton::ClearStars:
-            return Clear("确认清除所有" + ofSubject + "星级试题认定吗？", setField("xj = 1"),
+            return Clear("确认清除所有" + ofSubject + "星级试题认定吗？",
+                         setField(papers::StudyField::xj, 1),
                          "清除所有最近做过试卷中的星级认定完成！");
         case RecentPaperButton::ClearEssentials:
-            return Clear("确认清除所有" + ofSubject + "精华试题认定吗？", setField("jh = 0"),
+            return Clear("确认清除所有" + ofSubject + "精华试题认定吗？",
+                         setField(papers::StudyField::jh, 0),
                          "清除所有最近做过试卷中的精华认定完成！");
         case RecentPaperButton::ClearSubject:
             return Clear(
                 "确认清除当前科目您的做题记录吗？(" + s + ")（初始化到最初安装软件的状态）" +
                     kRecordsWarning,
-                [&](db::Database& d) -> Status {
-                    TRY(Run(d, "DELETE FROM xjjhb WHERE km = ? AND kh = ?", {s, k}));
-                    return Run(d, "DELETE FROM stgjb WHERE km = ? AND kh = ?", {s, k});
-                },
+                [&](db::Database& d) { return papers::DeleteSubjectStudyRecords(d, s, k); },
                 "当前科目做题记录已清除完成！");
         case RecentPaperButton::ClearAllSubjects:
             return Clear(
                 std::string("确认清除全部科目您的做题记录吗？（初始化到最初安装软件的状态）") +
                     kRecordsWarning,
-                [&](db::Database& d) -> Status {
-                    TRY(Run(d, "DELETE FROM xjjhb WHERE kh = ?", {k}));
-                    return Run(d, "DELETE FROM stgjb WHERE kh = ?", {k});
-                },
+                [&](db::Database& d) { return papers::DeleteStudyRecords(d, k); },
                 "全部科目做题记录已清除完成！");
         case RecentPaperButton::Download:
             return Download();
@@ -145,8 +133,7 @@ void Frmzjsj::Click(RecentPaperButton button) {
 }
 
 void Frmzjsj::Download() {
-    Status st = modcommon::DownloadTrackRecords(ctx_, serverWorkSql_, progress_);
-    if (st) st = modcommon::DownloadAttributeRecords(ctx_, serverWorkSql_, progress_);
+    const Status st = modcommon::DownloadRecords(ctx_, serverWorkSql_, progress_);
     // A failed download changed nothing here and may be tried again.
     if (!ui::ReportFailure(ctx_.prompt, ctx_.log, st, kDownloadFailedMessage)) return;
     state_.downloadEnabled = false;

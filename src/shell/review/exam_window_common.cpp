@@ -5,7 +5,9 @@
 
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
+#include "papers/answer_sheet.h"
 #include "papers/elapsed_time.h"
+#include "papers/paper_tables.h"
 #include "papers/question_id.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
@@ -57,11 +59,10 @@ int ExamWindowCommon::QuestionOnScreen() const {
 
 int ExamWindowCommon::TestRows(const std::optional<std::string>& kind) const {
     const std::string& key = ctx_.session.paperKey;
-    auto counted =
-        kind ? ctx_.work().QueryValue("select count(*) from 测试表 where 卷号 = ? and 单多判 = ?",
-                                      {key, *kind})
-             : ctx_.work().QueryValue("select count(*) from 测试表 where 卷号 = ?", {key});
-    return counted ? ClampInteger<int>(counted->asInt(), 0, 1 << 20) : 0;
+    auto counted = kind ? papers::CountPaperRowsOfKind(ctx_.work(), key, *kind)
+                        : papers::CountPaperRows(ctx_.work(), key);
+    if (!counted) ctx_.log.Write("paper rows unreadable", counted.error());
+    return counted ? ClampInteger<int>(*counted, 0, 1 << 20) : 0;
 }
 
 bool ExamWindowCommon::Activate() {
@@ -109,9 +110,9 @@ bool ExamWindowCommon::ShowJump() {
         if (table_.jumpBoundByTestRows) {
             rows = TestRows();
         } else {
-            auto counted =
-                ctx_.work().QueryValue("select count(*) from 输入表 where 卷号 = ?", {s.paperKey});
-            rows = counted ? ClampInteger<int>(counted->asInt(), 0, 1 << 20) : 0;
+            auto counted = papers::CountPaperSheetRows(ctx_.work(), s.paperKey);
+            if (!counted) ctx_.log.Write("answer sheet unreadable", counted.error());
+            rows = counted ? ClampInteger<int>(*counted, 0, 1 << 20) : 0;
         }
         if (jump > rows) {
             // A request beyond the paper is answered once; kept, every activation that follows
@@ -163,8 +164,7 @@ void ExamWindowCommon::ToggleMark(int n, bool clearSheetMark) {
     std::string mark;
     const Status st = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
         if (clearSheetMark) {
-            TRY(work.Execute("update 输入表 set 标记 = 0 where 卷号 = ? and 题号 = ?",
-                             {s.paperKey, n}));
+            TRY(papers::ClearSheetMark(work, s.paperKey, n));
         }
         auto toggled = frmMain::ZjsjUpdateBj(ctx_, n);
         if (!toggled) return Error{toggled.error()};

@@ -2,10 +2,12 @@
 
 #include <map>
 
+#include "common/database/bank_store.h"
 #include "common/util/numeric_value.h"
 #include "pages/capture/attach_page_commands.h"
 #include "pages/keypad/keypad_dispatcher.h"
 #include "pages/page_parts.h"
+#include "papers/answer_sheet.h"
 #include "papers/paper_commands.h"
 #include "papers/question_id.h"
 #include "papers/study_records.h"
@@ -116,19 +118,17 @@ void FrmfzA3::Form_Unload() {
 void FrmfzA3::cxa(int n) {
     papers::TestSession& s = ctx_.session;
     if (!common_.loaded() || s.paperKey.empty() || n == 0) return;
-    auto sheet = ctx_.work().Query(
-        "select 题号, 题型, 标识, 单多判 from 输入表 where 卷号 = ? and 题号 = ?", {s.paperKey, n});
+    auto sheet = papers::ReadPaperSheetRow(ctx_.work(), s.paperKey, n);
     // A number without a row of the answer sheet shows nothing.
-    if (!sheet || sheet->empty()) return;
-    const db::Row& row = sheet->front();
+    if (!sheet || !*sheet) return;
+    const db::Row& row = **sheet;
     const std::string subject = row["题型"].asText();
     s.currentQuestionSubject = subject;
     s.currentQuestionId = row["标识"].asText();
     std::string bankId = s.currentQuestionId;
-    if (auto id = ctx_.bank().QueryValue("select 标识 from 题库表 where 标识 = ?",
-                                         {pages::parts::IdValue(s.currentQuestionId)});
-        id && !id->isNull())
-        bankId = id->asText();
+    if (auto q = modDB::ReadBankQuestion(ctx_.bank(), pages::parts::IdValue(s.currentQuestionId));
+        q && *q && !(**q)["标识"].isNull())
+        bankId = (**q)["标识"].asText();
 
     stflxs();
     s.questionNumberText = row["题号"].asText();
@@ -160,14 +160,13 @@ void FrmfzA3::dqbs(int n) {
     if (n == 0) return;
     starArmed_ = false;
     essentialArmed_ = false;
-    auto rows = ctx_.work().Query("select jh, xj from xjjhb where kh = ? and bs = ?",
-                                  {s.cardNumber, s.currentQuestionId});
-    if (!rows || rows->empty()) {
+    auto rating = papers::ReadRating(ctx_.work(), s.cardNumber, s.currentQuestionId);
+    if (!rating || !*rating) {
         state_.stars = 1;
         state_.essential = false;
         return;
     }
-    const db::Row& r = rows->front();
+    const db::Row& r = **rating;
     int stars = ClampedNumericValue<int>(r["xj"].asText(), -1, 99);
     if (stars == 0) stars = 1;
     if (stars >= 1 && stars <= 5) state_.stars = stars;

@@ -1,5 +1,6 @@
 #include "shell/simexam/frmfz.h"
 
+#include "common/database/bank_store.h"
 #include "common/database/databases.h"
 #include "common/util/date_time_text.h"
 #include "pages/bank_text_html.h"
@@ -7,9 +8,11 @@
 #include "pages/page_parts.h"
 #include "pages/page_writers.h"
 #include "pages/question_kinds.h"
+#include "papers/answer_sheet.h"
 #include "papers/answer_store.h"
 #include "papers/current_paper.h"
 #include "papers/judge_answer.h"
+#include "papers/paper_tables.h"
 #include "papers/study_records.h"
 #include "papers/test_run.h"
 #include "platform/ui/failure_report.h"
@@ -130,18 +133,14 @@ void Frmfz::cxa(int n) {
     papers::TestSession& s = p_.ctx.session;
     if (s.paperKey.empty() || n <= 0) return;
     p_.check.VerifyAndRefreshQuestion(n);
-    auto sheet = p_.ctx.work().Query(
-        "SELECT 题号, 标识, 正确项, 题型, 单多判 FROM 输入表 WHERE 题号 = ? LIMIT 1", {n});
-    if (!sheet.ok() || sheet->empty()) return;
-    const db::Row& row = sheet->front();
+    auto sheet = papers::ReadSheetRow(p_.ctx.work(), n);
+    if (!sheet.ok() || !*sheet) return;
+    const db::Row& row = **sheet;
     const std::string id = row["标识"].asText();
     s.SetQuestionId(n, id);
-    auto bankRows = p_.ctx.bank().Query(
-        "SELECT 题型, 单多判, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 答案解释, 页码 "
-        "FROM 题库表 WHERE 标识 = ?",
-        {pages::parts::IdValue(id)});
+    auto bankRow = modDB::ReadBankQuestion(p_.ctx.bank(), pages::parts::IdValue(id));
     std::optional<db::Row> bank;
-    if (bankRows.ok() && !bankRows->empty()) bank = bankRows->front();
+    if (bankRow.ok()) bank = std::move(bankRow).value();
     auto col = [&](const char* name) { return bank ? (*bank)[name] : db::Value(); };
 
     // Without its bank row the question keeps the sheet's subject and kind.
@@ -276,11 +275,9 @@ void Frmfz::XPbutton1_Hover() {
     papers::TestSession& s = p_.ctx.session;
     const int n = QuestionOnScreen();
     if (!s.TestRunning() || n == 0) return;
-    auto key =
-        p_.ctx.work().QueryValue("SELECT 正确项 FROM 测试表 WHERE 卷号 = ? AND 标识 = ? LIMIT 1",
-                                 {s.paperKey, s.QuestionId(n)});
-    state_.referenceCaption =
-        "参考答案：" + pages::parts::JudgeLetters(key ? key->asText() : std::string());
+    auto key = papers::ReadPaperQuestionKey(p_.ctx.work(), s.paperKey, s.QuestionId(n));
+    state_.referenceCaption = "参考答案：" + pages::parts::JudgeLetters(key ? *key : std::string());
+    if (!key) p_.ctx.log.Write("answer key unreadable", key.error());
     if (p_.answerPopup) RunDialog([this, n] { p_.answerPopup(n); });
 }
 
@@ -355,32 +352,14 @@ bool Frmfz::StartOnPaper() {
     const std::string key = s.paperKey;
     const int count = common_.TestRows();
     if (count == 0) return false;
-    std::vector<std::string> kinds;
     // The sheet with empty answers and the recent-paper row, or nothing: a running test keeps
     // its own sheet when the new one cannot be written.
-    const Status written = db::Transact(p_.ctx.work(), [&](db::Database& d) -> Status {
-        TRY(d.Execute("DELETE FROM 输入表"));
-        auto rows = d.Query(
-            "SELECT 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 卷号, 单多判, 标签, 答案解释, "
-            "标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号, rowid",
-            {key});
-        TRY(rows);
-        int th = 0;
-        for (const db::Row& r : *rows) {
-            TRY(d.Execute(
-                "INSERT INTO 输入表 (题号, 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 卷号, "
-                "单多判, 标签, 答案解释, 标识, 正确项, 用户代码, 用户名) VALUES (?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, '', '0001', 'test')",
-                {++th, r["题型"], r["题目"], r["选项A"], r["选项B"], r["选项C"], r["选项D"],
-                 r["选项E"], r["卷号"], r["单多判"], r["标签"], r["答案解释"], r["标识"]}));
-            kinds.push_back(r["单多判"].asText());
-        }
-        return frmMain::Zjsjadd(p_.ctx, key);
-    });
+    auto written = frmMain::StartAnswerSheet(p_.ctx, key, papers::SheetStart::Exam);
     if (!written) {
         p_.ctx.log.Write("Frmfz.buttks", written.error());
         return false;
     }
+    const std::vector<std::string> kinds = std::move(written).value();
     EnableQuestionButtons(true);
     common_.state().nextEnabled = true;
     state_.handInEnabled = true;

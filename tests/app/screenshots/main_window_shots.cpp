@@ -105,7 +105,7 @@ void MainWindowShots(Shooter& s) {
             s.Fail("no chapter opened for " + kind);
             continue;
         }
-        auto n = work.QueryValue("SELECT min(题号) FROM 输入表 WHERE 单多判 = ?", {kind});
+        auto n = work.QueryValue("SELECT min(题号) FROM 输入表 WHERE 单多判 = ?", {kind}).value();
         if (!n || n->isNull()) {
             s.Fail("no " + kind + " in its chapter");
             continue;

@@ -81,7 +81,9 @@ class MainWindowGuiTest : public DemoMainWindowTest {
         return v ? v->toString().toStdString() : "<no answer>";
     }
     std::string Sheet(int n) {
-        auto v = root->databases().work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n});
+        auto v = root->databases()
+                     .work.QueryValue("SELECT 正确项 FROM 输入表 WHERE 题号 = ?", {n})
+                     .value();
         return v ? v->asText() : "";
     }
     template <typename T>

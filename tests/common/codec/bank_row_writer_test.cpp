@@ -88,7 +88,8 @@ TEST_F(BankRowWriterTest, BuilderFillsDefaultsAndSubQuestionsFollowTheirParent) 
     EXPECT_EQ(o["zjid"].asInt(), 9);
     EXPECT_TRUE(codec_.CheckTag(o["标签"].bytes(), "药学专业知识一", "", "模拟试题", orphanSub));
 
-    EXPECT_EQ(bank_->QueryValue("SELECT 题大类 FROM tklrtxb WHERE ID = 2")->asText(), "客观题");
+    EXPECT_EQ(bank_->QueryValue("SELECT 题大类 FROM tklrtxb WHERE ID = 2").value()->asText(),
+              "客观题");
 }
 
 TEST_F(BankRowWriterTest, BuilderFromEditionUsesTheEditionCodec) {

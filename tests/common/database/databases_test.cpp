@@ -62,7 +62,7 @@ TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
     EXPECT_EQ(o.app.endCalls, 0);
     EXPECT_FALSE(o.dbs->legacy.has_value());
     EXPECT_TRUE(modDB::TableExists(o.dbs->work, "txsetb"));
-    EXPECT_EQ(o.dbs->bank.QueryValue("SELECT count(*) FROM tklrtxb")->asInt(), 15);
+    EXPECT_EQ(o.dbs->bank.QueryValue("SELECT count(*) FROM tklrtxb").value()->asInt(), 15);
     EXPECT_TRUE(o.dbs->info.TableExists("考试信息表"));
 }
 
@@ -74,7 +74,7 @@ TEST(OpenDatabasesTest, WorkFileCommitsEndOnAClearedKeptJournal) {
     {
         Opening o(folder);
         ASSERT_TRUE(o.dbs.has_value());
-        EXPECT_EQ(o.dbs->work.QueryValue("PRAGMA journal_mode")->asText(), "persist");
+        EXPECT_EQ(o.dbs->work.QueryValue("PRAGMA journal_mode").value()->asText(), "persist");
         ASSERT_TRUE(db::Transact(o.dbs->work, [](db::Database& work) -> Status {
             TRY(work.Execute(
                 "INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (1, ?, '7', '1', '1')",
@@ -89,9 +89,10 @@ TEST(OpenDatabasesTest, WorkFileCommitsEndOnAClearedKeptJournal) {
     }
     Opening again(folder);
     ASSERT_TRUE(again.dbs.has_value());
-    EXPECT_EQ(
-        again.dbs->work.QueryValue("SELECT ts FROM txsetb WHERE tx = ?", {"单项选择题"})->asText(),
-        "7");
+    EXPECT_EQ(again.dbs->work.QueryValue("SELECT ts FROM txsetb WHERE tx = ?", {"单项选择题"})
+                  .value()
+                  ->asText(),
+              "7");
 }
 
 // An answer writes its sheet row through an index, also in a work file made without it.
@@ -237,12 +238,12 @@ TEST(OpenDatabasesTest, ASecondOpeningReplacesTheHandles) {
     fs::rename(work, old);
     fs::copy_file(old, work);
     ASSERT_TRUE(folder.OpenWork().Execute("INSERT INTO 试卷表 VALUES ('only', 'new')"));
-    ASSERT_EQ(dbs.work.QueryValue("SELECT count(*) FROM 试卷表")->asInt(), 1);
+    ASSERT_EQ(dbs.work.QueryValue("SELECT count(*) FROM 试卷表").value()->asInt(), 1);
     ASSERT_GT(OpenDescriptorsOf(old), 0);
 
     dbs = folder.OpenDatabases();
     // The handles now read the file on the disk, and the old one is released.
-    EXPECT_EQ(dbs.work.QueryValue("SELECT count(*) FROM 试卷表")->asInt(), 2);
+    EXPECT_EQ(dbs.work.QueryValue("SELECT count(*) FROM 试卷表").value()->asInt(), 2);
     EXPECT_EQ(OpenDescriptorsOf(old), 0);
     EXPECT_GT(OpenDescriptorsOf(work), 0);
 }
@@ -346,19 +347,19 @@ class LookupTest : public ::testing::Test {
 TEST_F(LookupTest, KindClassAndOrder) {
     EXPECT_EQ(modpublic::GetKindClass(bank, "单项选择题"), "客观题");
     EXPECT_EQ(modpublic::GetKindClass(bank, "论述题"), "主观题");
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "单项选择题"), 1);
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "论述题"), 15);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "单项选择题").value(), 1);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "论述题").value(), 15);
     // Unlisted kinds, and exact comparison.
     EXPECT_EQ(modpublic::GetKindClass(bank, "不存在的题型"), "");
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "不存在的题型"), 0);
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "a1型题"), 0);
-    EXPECT_EQ(modpublic::GetKindOrder(bank, ""), std::nullopt);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "不存在的题型").value(), 0);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "a1型题").value(), 0);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "").value(), std::nullopt);
 }
 
 TEST_F(LookupTest, BlankKindRunsNoQuery) {
     // A row whose kind is blank would answer 9 if a query ran.
     ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (40, '  ', '客观题', 9)"));
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "  "), std::nullopt);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "  ").value(), std::nullopt);
     EXPECT_EQ(modpublic::GetKindClass(bank, "  "), "客观题");
 }
 
@@ -366,7 +367,7 @@ TEST_F(LookupTest, DuplicateKindRowsGiveTheLastRowInTableOrder) {
     ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (30, '重复题', '主观题', 5)"));
     ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (20, '重复题', '客观题', 9)"));
     EXPECT_EQ(modpublic::GetKindClass(bank, "重复题"), "主观题");
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "重复题"), 5);
+    EXPECT_EQ(modpublic::GetKindOrder(bank, "重复题").value(), 5);
 }
 
 TEST_F(LookupTest, SubQuestionCountAndFirstClass) {

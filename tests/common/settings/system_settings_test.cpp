@@ -11,7 +11,9 @@ using testing::ProgramFolder;
 
 class SystemSettingsTest : public ::testing::Test {
   protected:
-    std::int64_t RowCount() { return work.QueryValue("SELECT count(*) FROM system")->asInt(); }
+    std::int64_t RowCount() {
+        return work.QueryValue("SELECT count(*) FROM system").value()->asInt();
+    }
 
     ProgramFolder folder;
     db::Database work = folder.OpenWork();

@@ -134,8 +134,9 @@ class PredictedDownloadTest : public testing::PapersTest {
     PredictedDownloadTest() {
         StartServer("2012-09-10 10:00:00");
         http.SetTotalTimeout(std::chrono::milliseconds(1500));
-        auto pwd =
-            server->database().QueryValue("SELECT 登录密码 FROM userb WHERE 账号 = 'demo01'");
+        auto pwd = server->database()
+                       .QueryValue("SELECT 登录密码 FROM userb WHERE 账号 = 'demo01'")
+                       .value();
         source = {server->scriptBaseUrl(), "执业药师资格", "demo01", pwd ? pwd->asText() : ""};
         // What the chapter held before: one old predicted row; beside it a row of another
         // chapter and an ordinary question.
@@ -154,7 +155,9 @@ class PredictedDownloadTest : public testing::PapersTest {
         }
         return ids;
     }
-    std::int64_t BankCount() { return dbs.bank.QueryValue("SELECT count(*) FROM 题库表")->asInt(); }
+    std::int64_t BankCount() {
+        return dbs.bank.QueryValue("SELECT count(*) FROM 题库表").value()->asInt();
+    }
     void Download() { download.Yttb(source, {kCategory, kSubject, kChapter}); }
 
     PredictedSource source;
@@ -250,7 +253,8 @@ TEST_F(PredictedDownloadTest, AWriteThatFailsPartWayIsRolledBack) {
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"预测试卷保存失败，本章试题未更新！"}));
     EXPECT_EQ(ChapterIds(), (std::vector<std::int64_t>{oldRow}));
     EXPECT_EQ(BankCount(), 4);
-    EXPECT_FALSE(dbs.bank.QueryValue("SELECT 1 FROM 题库表 WHERE 标识 = 90001").has_value());
+    EXPECT_FALSE(
+        dbs.bank.QueryValue("SELECT 1 FROM 题库表 WHERE 标识 = 90001").value().has_value());
     EXPECT_FALSE(tip.state().open);
 }
 

@@ -51,8 +51,11 @@ class RecordDialogsTest : public PagesTest {
     }
     std::string Field(const std::string& column, const std::string& bs, const std::string& km,
                       const std::string& kh) {
-        auto v = dbs.work.QueryValue(
-            "SELECT " + column + " FROM xjjhb WHERE bs = ? AND km = ? AND kh = ?", {bs, km, kh});
+        auto v =
+            dbs.work
+                .QueryValue("SELECT " + column + " FROM xjjhb WHERE bs = ? AND km = ? AND kh = ?",
+                            {bs, km, kh})
+                .value();
         return v ? v->asText() : "<none>";
     }
     std::unique_ptr<shell::Frmzjsj> Dialog(const std::string& subject = kSubject) {
@@ -205,14 +208,18 @@ class RatingAndNoteTest : public RecordDialogsTest {
         session.recentPaperKey = session.paperKey;
         // As the renders of the questions leave them.
         for (int n = 1; n <= 3; ++n)
-            session.SetQuestionId(
-                n, dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = ?", {n})->asText());
+            session.SetQuestionId(n,
+                                  dbs.work.QueryValue("SELECT 标识 FROM 输入表 WHERE 题号 = ?", {n})
+                                      .value()
+                                      ->asText());
         ASSERT_NO_FATAL_FAILURE(AddRecent(session.paperKey, "2013-05-01 09:00:00", "1"));
     }
     std::string Bs(int n) { return session.QuestionId(n); }
     std::string Resume() {
-        auto v = dbs.work.QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?",
-                                     {session.paperKey});
+        auto v =
+            dbs.work
+                .QueryValue("SELECT 正确率 FROM 最近试卷表 WHERE 试卷名称 = ?", {session.paperKey})
+                .value();
         return v ? v->asText() : "<none>";
     }
     std::vector<std::int64_t> ids;

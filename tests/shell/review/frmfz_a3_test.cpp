@@ -47,8 +47,10 @@ class FrmfzA3Test : public PagesTest {
                                                 std::to_string(ids[static_cast<size_t>(n - 1)]), f);
     }
     std::string ResumePoint() {
-        auto v = dbs.work.QueryValue("select 正确率 from 最近试卷表 where 试卷名称 = ?",
-                                     {session.recentPaperKey});
+        auto v = dbs.work
+                     .QueryValue("select 正确率 from 最近试卷表 where 试卷名称 = ?",
+                                 {session.recentPaperKey})
+                     .value();
         return v ? v->asText() : "<none>";
     }
 

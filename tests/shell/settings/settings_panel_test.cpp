@@ -29,7 +29,7 @@ class SettingsPanelTest : public PapersTest {
     }
     std::string IniBytes() { return modpublic::ReadFileBytes(folder.iniPath()).value(); }
     std::string StoredLimit() {
-        auto v = dbs.work.QueryValue("SELECT cssj FROM system");
+        auto v = dbs.work.QueryValue("SELECT cssj FROM system").value();
         return v ? NumberText(v->asReal()) : "?";
     }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The reads of the information file: the exam information 考试信息表 and the guide wdb.
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace tavlen::modDB {
+
+// Every 考试信息表 row in stored order: id, 标题, 内容.
+Result<std::vector<db::Row>> ReadExamInfoRows(db::Database& info);
+// Every wdb row, by its first column and then in stored order, all its columns.
+Result<std::vector<db::Row>> ReadGuideRows(db::Database& info);
+
+}  // namespace tavlen::modDB
