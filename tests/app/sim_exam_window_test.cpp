@@ -211,8 +211,7 @@ TEST_F(SimExamLayoutGuiTest, PanesAndFramesFollowTheOptionsOfEachQuestion) {
         EXPECT_FALSE(Shown("txtdd"));
         EXPECT_FALSE(Shown("Frame1(3)"));
         Click("SmartNetXpButton12");
-        for (const char* name : {"txtdd", "Frame1(3)", "Option4"})
-            EXPECT_TRUE(Shown(name)) << name;
+        for (const char* name : {"txtdd", "Frame1(3)", "Option4"}) EXPECT_TRUE(Shown(name)) << name;
         Click("SmartNetXpButton12");
         ASSERT_TRUE(Shown("txtsr"));
         for (int i = 0; i < 5; ++i) {
