@@ -95,8 +95,8 @@ Result<bool> FinishAndList(PapersContext& ctx, PaperPanel& panel, Composition& c
 
 // Collects, finishes and lists the paper of a criterion in one transaction.
 Result<bool> ComposeCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
+    Composition composition(ctx);
     if (auto s = frmMain::XjjhUpdate(ctx, c.mark, panel.subject); !s) return Error{s.error()};
-    Composition composition(ctx.work());
     auto rows = SubjectQuestions(ctx, panel.subject, frmMain::ListToSql(panel), c.clause, c.params);
     if (!rows) return Error{rows.error()};
     if (rows->empty()) {
@@ -127,7 +127,7 @@ void RunCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
 
 Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTextCodec& codec,
                             const std::string& keyword) {
-    Composition composition(ctx.work());
+    Composition composition(ctx);
     // The stems are enciphered: they are deciphered and searched here, so the keyword never
     // reaches a query.
     auto rows = ctx.bank().Query(std::string("SELECT ") + kScratchColumns +
@@ -180,7 +180,7 @@ Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::strin
                          const std::vector<std::string>& categories) {
     const RuleNames names{.subject = subject};
     const std::string key = FinalPaperKey("错题重做", "", 0, names).value_or("");
-    Composition composition(ctx.work());
+    Composition composition(ctx);
     auto& work = ctx.work();
     if (auto d = work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}); !d)
         return Error{d.error()};
@@ -265,12 +265,19 @@ Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
     int total = 0;
     for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById)) {
         if (!k.included) continue;
-        auto questions = SubjectQuestions(ctx, panel.subject, {}, "单多判 = ?", {k.kind});
+        // The walk runs over the ids of the index; only the questions it counts are read.
+        auto ids = PickableIds(ctx, panel.subject, k.kind, {});
+        if (!ids) return Error{ids.error()};
+        std::vector<std::int64_t> counted;
+        for (std::int64_t id : *ids) {
+            if (static_cast<int>(counted.size()) >= k.count) break;
+            if (!std::binary_search(done.begin(), done.end(), std::to_string(id))) {
+                counted.push_back(id);
+            }
+        }
+        auto questions = QuestionsById(ctx, counted);
         if (!questions) return Error{questions.error()};
-        int counted = 0;
         for (const auto& q : *questions) {
-            if (std::binary_search(done.begin(), done.end(), q[kScratchId].asText())) continue;
-            if (++counted > k.count) break;
             if (!chosen.empty() && std::find(chosen.begin(), chosen.end(),
                                              q[kScratchChapter].asText()) == chosen.end())
                 continue;
@@ -283,7 +290,7 @@ Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
 
 Result<bool> ComposePracticeState(PapersContext& ctx, PaperPanel& panel) {
     const std::string& state = panel.practiceState;
-    Composition composition(ctx.work());
+    Composition composition(ctx);
     std::vector<db::Row> picks;
     Result<int> found = 0;
     if (state == "已经标记") {
@@ -345,9 +352,14 @@ Status XjjhUpdate(PapersContext& ctx, const std::string& mark, const std::string
     auto& bank = ctx.bank();
     db::Transaction tx(bank);
     const bool counts = mark == "cc";
-    auto cleared = bank.Execute(counts ? "UPDATE 题库表 SET 错次 = 0, 对次 = 0 WHERE 题型 = ?"
-                                       : "UPDATE 题库表 SET 星级 = '0', 精华 = '0' WHERE 题型 = ?",
-                                {subject});
+    // Rows that hold the reset values already are not rewritten.
+    auto cleared = bank.Execute(
+        counts
+            ? "UPDATE 题库表 SET 错次 = 0, 对次 = 0 WHERE 题型 = ? AND (错次 IS NOT 0 OR 对次 IS "
+              "NOT 0)"
+            : "UPDATE 题库表 SET 星级 = '0', 精华 = '0' WHERE 题型 = ? AND (星级 IS NOT '0' OR "
+              "精华 IS NOT '0')",
+        {subject});
     if (!cleared) return Error{cleared.error()};
     auto rows =
         ctx.work().Query(std::string("SELECT bs, xj, jh, cc FROM xjjhb WHERE kh = ? AND km = ?") +
@@ -473,7 +485,7 @@ void XPButton8_Click(PapersContext& ctx, PaperPanel& panel, const BankTextCodec&
 }
 
 Result<int> zjsj(PapersContext& ctx, PaperPanel& panel) {
-    papers::Composition composition(ctx.work());
+    papers::Composition composition(ctx);
     const papers::RuleNames names = papers::RuleNamesOf(panel);
     auto keyOf = [&](int n) { return papers::FinalPaperKey("章节", "", n, names).value_or(""); };
     auto serial = papers::TakePaperSerial(ctx, keyOf);

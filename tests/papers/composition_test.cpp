@@ -184,7 +184,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
     SetKinds({{2, "单项选择题", "5", "1"}});
     AddScratch("单项选择题", 2, 1, "left");  // left behind by a failed collector
     {
-        papers::Composition composition(dbs.work);
+        papers::Composition composition(ctx);
         EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
         AddScratch("单项选择题", 3, 1, "s");
         EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
@@ -195,7 +195,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
     EXPECT_EQ(
         Count("SELECT count(*) FROM 测试表 WHERE 卷号 <> '临时试卷' OR 标识 NOT LIKE 'left%'"), 0);
     {
-        papers::Composition composition(dbs.work);
+        papers::Composition composition(ctx);
         AddScratch("单项选择题", 1, 1, "s");
         EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "自定", names).ok());
         ASSERT_TRUE(composition.Commit().ok());
@@ -211,7 +211,7 @@ TEST_F(CompositionTest, AFailedWriteIsReportedAndNeverAnnouncedAsAPaper) {
         dbs.work.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 测试表 WHEN NEW.卷号 <> '临时试卷' "
                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     {
-        papers::Composition composition(dbs.work);
+        papers::Composition composition(ctx);
         AddScratch("单项选择题", 3, 1, "s");
         const auto n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names);
         EXPECT_FALSE(n);

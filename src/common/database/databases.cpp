@@ -77,7 +77,7 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
             return unusable(kWorkFile, std::string("missing table ") + table);
     }
     if (Status kept = KeepJournal(*work); !kept) return unusable(kWorkFile, kept.error());
-    if (Status indexed = work->Exec(schema::AnswerSheetIndexDdl()); !indexed)
+    if (Status indexed = work->Exec(schema::AddedWorkIndexesDdl()); !indexed)
         return unusable(kWorkFile, indexed.error());
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
@@ -87,6 +87,11 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
         if (!bank->TableExists(table))
             return unusable(kBankFile, std::string("missing table ") + table);
     }
+
+    // A bank of an earlier release gets the indexes the composers and the progress report read
+    // from (once; a bank that cannot be written is read without them, only slower).
+    if (Status indexed = bank->Exec(schema::AddedBankIndexesDdl()); !indexed)
+        log.Write("bank indexes", indexed.error());
 
     // The paper tree and the chapter lists walk parts of the bank's tree index again and again:
     // keep them in memory once read.
