@@ -16,7 +16,7 @@ CREATE TABLE 题库表 (
   星级 TEXT, 精华 TEXT, 错次 INTEGER, 对次 INTEGER, 子类 TEXT, 题型2 TEXT);
 CREATE INDEX 题库表_tree ON 题库表(题型, 类别, 章节, zjid);
 CREATE INDEX 题库表_kind ON 题库表(单多判);
-CREATE INDEX 题库表_pick ON 题库表(题型, 单多判, 题号, 章节);
+CREATE INDEX 题库表_pick ON 题库表(题型, 单多判, 题号, 标识, 章节);
 CREATE INDEX 题库表_progress ON 题库表(题型, 类别, 章节, zjid, 正确项);
 CREATE TABLE tklrzb (
   父标识 INTEGER NOT NULL, 标识 INTEGER PRIMARY KEY, 单多判 TEXT, 题型 TEXT,
@@ -109,7 +109,7 @@ const std::string& AddedWorkIndexesDdl() {
 
 const std::string& AddedBankIndexesDdl() {
     static const std::string ddl =
-        "CREATE INDEX IF NOT EXISTS 题库表_pick ON 题库表(题型, 单多判, 题号, 章节);"
+        "CREATE INDEX IF NOT EXISTS 题库表_pick ON 题库表(题型, 单多判, 题号, 标识, 章节);"
         "CREATE INDEX IF NOT EXISTS 题库表_progress ON 题库表(题型, 类别, 章节, zjid, 正确项);";
     return ddl;
 }
