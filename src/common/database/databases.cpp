@@ -93,9 +93,14 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
     if (Status indexed = bank->Exec(schema::AddedBankIndexesDdl()); !indexed)
         log.Write("bank indexes", indexed.error());
 
-    // The paper tree and the chapter lists walk parts of the bank's tree index again and again:
-    // keep them in memory once read.
-    if (Status cached = bank->Exec("PRAGMA cache_size = -16384"); !cached)
+    // The bank's page cache holds its index pages once read, so that the paper tree, the
+    // composers' picks, the progress report and the overview walk memory, not the file (each
+    // page read from the file is deciphered again). Its size is a trade of memory for speed,
+    // measured on a bank of 200,000 questions (bench_scale): with 16 MB the indexes no longer
+    // fit and a smart paper takes 184 ms, the overview 153 ms; with 64 MB they take 59 ms and
+    // 41 ms, for about 55 MB more at the peak. The cache fills only as pages are read: a bank of
+    // 5,000 questions uses a few MB whatever the size.
+    if (Status cached = bank->Exec("PRAGMA cache_size = -65536"); !cached)
         log.Write("bank cache size", cached.error());
 
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
