@@ -123,15 +123,17 @@ int main(int argc, char** argv) {
                                                  : "the program's");
         std::printf("%-16s %10s %10s %10s %9s %7s\n", "operation (ms)", "5,000", "50,000",
                     "200,000", "200k/5k", "target");
-        const std::map<std::string, double> targets = {{"smart paper", 5},
-                                                       {"keyword paper", 40},
-                                                       {"progress report", 40},
-                                                       {"bank overview", 40}};
+        // The keyword paper deciphers every stem of the subject: linear, no ratio target (its
+        // target is beside its raw select, in bench_compose).
+        const std::map<std::string, std::string> targets = {{"smart paper", "5"},
+                                                            {"keyword paper", "-"},
+                                                            {"progress report", "40"},
+                                                            {"bank overview", "40"}};
         for (const char* op :
              {"smart paper", "keyword paper", "progress report", "bank overview"}) {
             const double small = bySize[5000].ms[op], big = bySize[200000].ms[op];
-            std::printf("%-16s %10.2f %10.2f %10.2f %9.1f %7.0f\n", op, small, bySize[50000].ms[op],
-                        big, big / small, targets.at(op));
+            std::printf("%-16s %10.2f %10.2f %10.2f %9.1f %7s\n", op, small, bySize[50000].ms[op],
+                        big, big / small, targets.at(op).c_str());
         }
         std::printf("%-16s %10.0f %10.0f %10.0f\n", "peak RSS (MB)", bySize[5000].rssMb,
                     bySize[50000].rssMb, bySize[200000].rssMb);

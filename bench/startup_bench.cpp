@@ -4,10 +4,11 @@
 //     QWebEngineView drawn with its page (target: at most 1.5x); a bare Qt window for scale;
 //   - from the login click (the stand-in server answering at once) to the main window shown
 //     with its first page loaded, beside the same bare page view;
-// on the demo program folder and on one with a generated bank of 200,000 questions. Each child
-// also gives its peak resident set: the program's on the large bank beside the bare page view's.
+// on the demo program folder and on one with a generated bank (200,000 questions unless told).
+// Each child also gives its peak resident set: the program's on the large bank beside the bare
+// page view's.
 //
-//   bench_startup [runs]      (default 5; prints medians and ratios)
+//   bench_startup [runs] [questions]   (default 5 runs and 200,000; prints medians and ratios)
 //
 // Each figure is the median of `runs` child processes (this program run with --child). A
 // process's start is taken just before it is spawned. Run with QT_QPA_PLATFORM=offscreen.
@@ -255,14 +256,14 @@ std::string Ratio(const std::optional<double>& a, const std::optional<double>& b
     return buf;
 }
 
-int Parent(const std::string& self, int runs) {
+int Parent(const std::string& self, int runs, int questions) {
     tavlen::testing::TempDir dir;
     const fs::path demo = CopyProgramFolder(dir.path() / "demo");
     const fs::path big = CopyProgramFolder(dir.path() / "big");
     fs::remove(big / "dll" / "win32tk.dat");
     const std::string mkbank = std::string(TAVLEN_BINARY_DIR) + "/tools/mkbank/mkbank " +
                                big.string() + " --source " + TAVLEN_SOURCE_DIR +
-                               "/data --synthetic 200000 > /dev/null";
+                               "/data --synthetic " + std::to_string(questions) + " > /dev/null";
     if (std::system(mkbank.c_str()) != 0) {
         std::fprintf(stderr, "mkbank failed\n");
         return 1;
@@ -281,16 +282,16 @@ int Parent(const std::string& self, int runs) {
                 Figure(bareQt.ms).c_str(), bareQt.rssMb);
     std::printf("bare QWebEngineView page drawn:    %s, peak RSS %.0f MB\n",
                 Figure(bareWeb.ms).c_str(), bareWeb.rssMb);
-    for (const auto& [name, folder] :
-         {std::pair{"demo bank", demo}, std::pair{"200,000 bank", big}}) {
+    for (const auto& [name, folder] : {std::pair{std::string("demo bank"), demo},
+                                       std::pair{std::to_string(questions) + " bank", big}}) {
         const auto login = Median(self, "login", folder.string(), runs);
         const auto main = Median(self, "main", folder.string(), runs);
-        std::printf("%-12s login window drawn:  %s (%s x bare page view; target <= 1.5)\n", name,
-                    Figure(login.ms).c_str(), Ratio(login.ms, bareWeb.ms).c_str());
+        std::printf("%-12s login window drawn:  %s (%s x bare page view; target <= 1.5)\n",
+                    name.c_str(), Figure(login.ms).c_str(), Ratio(login.ms, bareWeb.ms).c_str());
         std::printf(
             "%-12s click to main page:  %s (%s x bare page view; target < 1.5), peak "
             "RSS %.0f MB\n",
-            name, Figure(main.ms).c_str(), Ratio(main.ms, bareWeb.ms).c_str(), main.rssMb);
+            name.c_str(), Figure(main.ms).c_str(), Ratio(main.ms, bareWeb.ms).c_str(), main.rssMb);
     }
     return 0;
 }
@@ -300,8 +301,9 @@ int Parent(const std::string& self, int runs) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "--child") return Child(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int questions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200000;
     try {
-        return Parent(fs::canonical("/proc/self/exe").string(), runs);
+        return Parent(fs::canonical("/proc/self/exe").string(), runs, questions);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup benchmark failed: %s\n", e.what());
         return 1;

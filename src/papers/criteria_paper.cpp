@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
@@ -157,7 +158,17 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
         return !chosen.empty() && std::find(chosen.begin(), chosen.end(),
                                             (*r)[kScratchChapter].asText()) == chosen.end();
     });
-    if (auto s = AppendScratchRows(ctx.work(), hits); !s) return Error{s.error()};
+    // The finishing stage takes the first ts hits of each included kind: only those are written
+    // to the scratch paper (the rest would be deleted unread).
+    std::map<std::string, int> taken;
+    for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById))
+        if (k.included) taken[k.kind] = std::max(taken[k.kind], k.count);
+    std::vector<const db::Row*> kept;
+    for (const db::Row* r : hits) {
+        const auto left = taken.find((*r)[kScratchKind].asText());
+        if (left != taken.end() && left->second-- > 0) kept.push_back(r);
+    }
+    if (auto s = AppendScratchRows(ctx.work(), kept); !s) return Error{s.error()};
     auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial,
                                 "关键字", names);
     if (!count) return Error{count.error()};
