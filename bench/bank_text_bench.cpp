@@ -1,5 +1,6 @@
 // Deciphering bank texts: the edition's cipher (through the bank-text codec) against OpenSSL's
 // standard DES on the same bytes. Compare the per-block times (items are 8-byte blocks).
+// Target: BM_VariantDecipher at most 1.1x BM_OpensslDesDecipher.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <benchmark/benchmark.h>
 #include <openssl/des.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The core as the program builds it (CoreRoot), over SQLCipher files in a temporary folder
-// holding a generated bank of 50,000 questions with its kinds seeded; the server is not
-// reachable. Shared by the benchmarks that render and compose without a browser.
+// holding a generated bank (50,000 questions unless told) with its kinds seeded; the server is
+// not reachable. Shared by the benchmarks that render and compose without a browser.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,10 +26,11 @@ inline constexpr int kBankQuestions = 50000;
 class BenchCore {
   public:
     explicit BenchCore(std::unique_ptr<papers::RandomSource> randomSource =
-                           std::make_unique<testing::ScriptedRandomSource>())
+                           std::make_unique<testing::ScriptedRandomSource>(),
+                       int questions = kBankQuestions)
         : random(std::move(randomSource)) {
         if (!root.CheckWired()) throw std::runtime_error(root.CheckWired().error());
-        auto written = mkbank::WriteSyntheticBank(dbs.bank, root.codec(), kBankQuestions);
+        auto written = mkbank::WriteSyntheticBank(dbs.bank, root.codec(), questions);
         if (!written) throw std::runtime_error(written.error());
         Require(modDB::SeedKindSettings(dbs.work, dbs.bank), "kind seeding");
     }

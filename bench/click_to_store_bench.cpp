@@ -224,7 +224,7 @@ class ClickBench {
         auto serial = papers::TakePaperSerial(ctx, keyOf);
         Require(serial.ok(), "cannot take a paper serial");
 
-        papers::Composition composition(dbs.work);
+        papers::Composition composition(ctx);
         const std::vector<int> order = random.Permutation(static_cast<int>(rows->size()));
         for (int i = 0; i < kScratchQuestions && i < static_cast<int>(order.size()); ++i) {
             const db::Row& r = (*rows)[order[i] - 1];

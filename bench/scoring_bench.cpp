@@ -1,11 +1,13 @@
 // Scoring a handed-in paper of 500 questions and writing its tables (zwb and the score row),
-// on SQLCipher files in a temporary folder.
+// on SQLCipher files in a temporary folder, the work file in the program's journal mode.
+// Target: under 10 ms wall for BM_ScoreAndWriteTables.
 #include <benchmark/benchmark.h>
 
 #include <optional>
 #include <string>
 
 #include "bench_require.h"
+#include "common/database/databases.h"
 #include "common/database/schema.h"
 #include "papers/result_page.h"
 #include "papers/right_wrong_table.h"
@@ -44,6 +46,8 @@ class Fixture {
         bank.emplace(
             db::Database::Open(dir.file("bank.dat"), "bankpass", {.create = true}).value());
         bench::Require(work->Exec(schema::WorkDdl()), "work schema");
+        // As the program opens it: commits keep the journal file.
+        bench::Require(modDB::KeepJournal(*work), "journal mode");
         bench::Require(bank->Exec(schema::BankDdl()), "bank schema");
         db::Transaction tw(*work), tb(*bank);
         for (int i = 1; i <= kQuestions; ++i) {
@@ -92,7 +96,7 @@ void BM_ScoreAndWriteTables(benchmark::State& state) {
         benchmark::DoNotOptimize(score->percent);
     }
 }
-BENCHMARK(BM_ScoreAndWriteTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreAndWriteTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScoringPassOnly(benchmark::State& state) {
     Fixture f;

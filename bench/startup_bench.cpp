@@ -1,10 +1,14 @@
-// Start-up times, each in a fresh process and beside the bare toolkit in the same run:
-//   - from process start to the login window shown, beside a bare Qt window;
+// Start-up times, each in a fresh process and beside the bare toolkit in the same run, every
+// window timed the same way (exposed and painted):
+//   - from process start to the login window drawn, beside process start to a bare
+//     QWebEngineView drawn with its page (target: at most 1.5x); a bare Qt window for scale;
 //   - from the login click (the stand-in server answering at once) to the main window shown
-//     with its first page loaded, beside a bare QWebEngineView started and showing a page;
-// on the demo program folder and on one with a generated bank of 50,000 questions.
+//     with its first page loaded, beside the same bare page view;
+// on the demo program folder and on one with a generated bank (200,000 questions unless told).
+// Each child also gives its peak resident set: the program's on the large bank beside the bare
+// page view's.
 //
-//   bench_startup [runs]      (default 5; prints medians and ratios)
+//   bench_startup [runs] [questions]   (default 5 runs and 200,000; prints medians and ratios)
 //
 // Each figure is the median of `runs` child processes (this program run with --child). A
 // process's start is taken just before it is spawned. Run with QT_QPA_PLATFORM=offscreen.
@@ -46,6 +50,16 @@ std::int64_t NowNs() {
         .count();
 }
 
+// The child's peak resident set in KB (VmHWM), printed after its figure.
+long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
 double MsSince(std::int64_t startNs) {
     return static_cast<double>(NowNs() - startNs) / 1e6;
 }
@@ -68,14 +82,21 @@ void PrepareEnvironment() {
     tavlen::app::AddEngineSwitches();  // as the program starts; the bare views get them too
 }
 
-// ---- the children: each prints one figure in milliseconds, or "n/a"
+// A window is drawn once it is exposed and has painted itself (repaint: at once, also into the
+// screen), the same for the program's windows and the bare ones.
+void Report(QWidget& window, std::int64_t fromNs) {
+    window.repaint();
+    std::printf("%.3f %ld\n", MsSince(fromNs), PeakRssKb());
+}
+
+// ---- the children: each prints one figure in milliseconds and its peak RSS in KB, or "n/a"
 
 int BareQt(std::int64_t startNs) {
     QWidget window;
     window.resize(440, 260);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    std::printf("%.3f\n", MsSince(startNs));
+    Report(window, startNs);
     return 0;
 }
 
@@ -87,7 +108,7 @@ int BareWeb(std::int64_t startNs) {
     view.setHtml(QStringLiteral("<html><body><p>第1题</p></body></html>"));
     view.show();
     if (!QTest::qWaitForWindowExposed(&view) || !WaitUntil([&] { return loaded; })) return 1;
-    std::printf("%.3f\n", MsSince(startNs));
+    Report(view, startNs);
     return 0;
 }
 
@@ -101,7 +122,7 @@ int Login(std::int64_t startNs, const std::string& folder) {
     if (!root) return 1;
     root->Start();
     if (!QTest::qWaitForWindowExposed(&root->login().view())) return 1;
-    std::printf("%.3f\n", MsSince(startNs));
+    Report(root->login().view(), startNs);
     return 0;
 }
 
@@ -119,7 +140,7 @@ int MainWindow(const std::string& folder) {
     const std::int64_t clickNs = NowNs();
     button->click();
     if (!WaitUntil([&] { return root->MainWindowReady(); })) return 1;
-    std::printf("%.3f\n", MsSince(clickNs));
+    std::printf("%.3f %ld\n", MsSince(clickNs), PeakRssKb());
     return 0;
 }
 
@@ -141,9 +162,14 @@ int Child(int argc, char** argv) {
 
 // ---- the parent
 
+struct ChildFigure {
+    double ms = 0;
+    long rssKb = 0;
+};
+
 // Runs one child and reads its figure; nullopt for "n/a" or a failure (reported).
-std::optional<double> RunChild(const std::string& self, const std::string& mode,
-                               const std::string& folder) {
+std::optional<ChildFigure> RunChild(const std::string& self, const std::string& mode,
+                                    const std::string& folder) {
     int out[2];
     if (::pipe(out) != 0) return std::nullopt;
     const std::string start = std::to_string(NowNs());
@@ -171,18 +197,31 @@ std::optional<double> RunChild(const std::string& self, const std::string& mode,
         return std::nullopt;
     }
     if (text.rfind("n/a", 0) == 0) return std::nullopt;
-    return std::atof(text.c_str());
+    ChildFigure f;
+    std::istringstream(text) >> f.ms >> f.rssKb;
+    return f;
 }
 
-std::optional<double> Median(const std::string& self, const std::string& mode,
-                             const std::string& folder, int runs) {
+// The median time of the runs, and the largest peak RSS (MB) of any of them.
+struct Figures {
+    std::optional<double> ms;
+    double rssMb = 0;
+};
+
+Figures Median(const std::string& self, const std::string& mode, const std::string& folder,
+               int runs) {
     std::vector<double> figures;
+    Figures out;
     for (int i = 0; i < runs; ++i) {
-        if (auto f = RunChild(self, mode, folder)) figures.push_back(*f);
+        if (auto f = RunChild(self, mode, folder)) {
+            figures.push_back(f->ms);
+            out.rssMb = std::max(out.rssMb, static_cast<double>(f->rssKb) / 1024);
+        }
     }
-    if (figures.empty()) return std::nullopt;
+    if (figures.empty()) return out;
     std::sort(figures.begin(), figures.end());
-    return figures[figures.size() / 2];
+    out.ms = figures[figures.size() / 2];
+    return out;
 }
 
 void PointAt(const fs::path& folder, int port) {
@@ -217,14 +256,14 @@ std::string Ratio(const std::optional<double>& a, const std::optional<double>& b
     return buf;
 }
 
-int Parent(const std::string& self, int runs) {
+int Parent(const std::string& self, int runs, int questions) {
     tavlen::testing::TempDir dir;
     const fs::path demo = CopyProgramFolder(dir.path() / "demo");
     const fs::path big = CopyProgramFolder(dir.path() / "big");
     fs::remove(big / "dll" / "win32tk.dat");
     const std::string mkbank = std::string(TAVLEN_BINARY_DIR) + "/tools/mkbank/mkbank " +
                                big.string() + " --source " + TAVLEN_SOURCE_DIR +
-                               "/data --synthetic 50000 > /dev/null";
+                               "/data --synthetic " + std::to_string(questions) + " > /dev/null";
     if (std::system(mkbank.c_str()) != 0) {
         std::fprintf(stderr, "mkbank failed\n");
         return 1;
@@ -237,17 +276,22 @@ int Parent(const std::string& self, int runs) {
 
     const auto bareQt = Median(self, "bare-qt", "", runs);
     const auto bareWeb = Median(self, "bare-web", "", runs);
-    std::printf("runs per figure: %d (medians)\n", runs);
-    std::printf("bare Qt window shown:              %s\n", Figure(bareQt).c_str());
-    std::printf("bare QWebEngineView with a page:   %s\n", Figure(bareWeb).c_str());
-    for (const auto& [name, folder] :
-         {std::pair{"demo bank", demo}, std::pair{"50,000 bank", big}}) {
+    std::printf("runs per figure: %d (medians; peak RSS: the largest of the runs' main process)\n",
+                runs);
+    std::printf("bare Qt window drawn:              %s, peak RSS %.0f MB\n",
+                Figure(bareQt.ms).c_str(), bareQt.rssMb);
+    std::printf("bare QWebEngineView page drawn:    %s, peak RSS %.0f MB\n",
+                Figure(bareWeb.ms).c_str(), bareWeb.rssMb);
+    for (const auto& [name, folder] : {std::pair{std::string("demo bank"), demo},
+                                       std::pair{std::to_string(questions) + " bank", big}}) {
         const auto login = Median(self, "login", folder.string(), runs);
         const auto main = Median(self, "main", folder.string(), runs);
-        std::printf("%-12s login window shown:  %s (%s x bare Qt)\n", name, Figure(login).c_str(),
-                    Ratio(login, bareQt).c_str());
-        std::printf("%-12s click to main page:  %s (%s x bare WebEngine; target < 1.5)\n", name,
-                    Figure(main).c_str(), Ratio(main, bareWeb).c_str());
+        std::printf("%-12s login window drawn:  %s (%s x bare page view; target <= 1.5)\n",
+                    name.c_str(), Figure(login.ms).c_str(), Ratio(login.ms, bareWeb.ms).c_str());
+        std::printf(
+            "%-12s click to main page:  %s (%s x bare page view; target < 1.5), peak "
+            "RSS %.0f MB\n",
+            name.c_str(), Figure(main.ms).c_str(), Ratio(main.ms, bareWeb.ms).c_str(), main.rssMb);
     }
     return 0;
 }
@@ -257,8 +301,9 @@ int Parent(const std::string& self, int runs) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "--child") return Child(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int questions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200000;
     try {
-        return Parent(fs::canonical("/proc/self/exe").string(), runs);
+        return Parent(fs::canonical("/proc/self/exe").string(), runs, questions);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup benchmark failed: %s\n", e.what());
         return 1;

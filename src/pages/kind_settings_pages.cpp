@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/database/bank_lists.h"
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 #include "pages/html_text.h"
@@ -55,15 +56,6 @@ std::string Input(const std::string& type, int size, const std::string& value,
 std::string Link(const std::string& command, int id, const std::string& name) {
     return "<a class=funBtn1 href='happ://ct." + command + "(" + std::to_string(id) +
            ")' id=" + QuoteAttr(name) + " name=" + QuoteAttr(name) + ">修改</a>";
-}
-
-std::vector<std::string> Distinct(db::Database& bank, const std::string& column) {
-    std::vector<std::string> values;
-    auto rows = bank.Query("SELECT DISTINCT " + column + " FROM 题库表 WHERE " + column +
-                           " IS NOT NULL ORDER BY " + column);
-    if (rows)
-        for (const auto& r : *rows) values.push_back(r[0].asText());
-    return values;
 }
 
 std::string KindName(db::Database& work, int id) {
@@ -157,14 +149,9 @@ namespace tavlen::frmMain {
 using pages::Cell;
 using pages::QuoteAttr;
 
-BankLists Lx_Disp(papers::PapersContext& ctx) {
-    BankLists lists{pages::Distinct(ctx.bank(), "类别"), pages::Distinct(ctx.bank(), "题型")};
-    TxFzA(ctx);
-    return lists;
-}
-
 std::string TkgkdispPage(papers::PapersContext& ctx) {
-    std::vector<std::string> subjects = pages::Distinct(ctx.bank(), "题型");
+    // The subjects as Combokm lists them, one index seek each.
+    std::vector<std::string> subjects = modDB::BankSubjects(ctx.bank());
     if (subjects.size() > pages::kMaxOverviewSubjects) subjects.resize(pages::kMaxOverviewSubjects);
     std::string rows;
     for (const char* title : {"序号", "名称", "数量"})

@@ -12,15 +12,6 @@
 
 namespace tavlen::frmMain {
 
-// The subjects and categories of the bank, each distinct and sorted.
-struct BankLists {
-    std::vector<std::string> categories;  // for the given category box
-    std::vector<std::string> subjects;    // Combokm and xskm
-};
-
-// Fills the lists of the main window; the box texts become the last entry. Loads KindOrder.
-BankLists Lx_Disp(papers::PapersContext& ctx);
-
 // The pages; a read that fails leaves its part of the page empty.
 std::string TkgkdispPage(papers::PapersContext& ctx);
 std::string TktxdispPage(papers::PapersContext& ctx);

@@ -23,6 +23,8 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
 
     auto& bank = ctx.bank();
     frmMain::TxFzA(ctx);
+    // The joined keys of compound questions go to the bank in one commit, before the paper's.
+    db::Transaction bankTx(bank);
     TRY(db::Transact(ctx.work(), [&](db::Database& work) -> Status {
         TRY(work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {paperKey}));
         TRY(work.Execute("DELETE FROM 试卷表 WHERE 试卷名称 = ?", {kClassifiedListName}));
@@ -68,7 +70,7 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
         }
         TRY(work.Execute("INSERT INTO 试卷表 (试卷名称, 试卷类别) VALUES (?, ?)",
                          {kClassifiedListName, ClassifiedListCategory(nodeKey)}));
-        return Ok();
+        return bankTx.Commit();
     }));
     return paperKey;
 }

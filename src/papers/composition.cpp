@@ -8,7 +8,7 @@
 
 namespace tavlen::papers {
 
-Composition::Composition(db::Database& work) : tx_(work) {
+Composition::Composition(db::Database& work, db::Database& bank) : tx_(work), bankTx_(bank) {
     if (auto cleared = work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kScratchPaperKey});
         !cleared)
         cleared_ = Error{cleared.error()};
@@ -146,7 +146,14 @@ Result<std::string> JoinSubQuestionAnswers(db::Database& bank, const std::string
         if (i) joined += ',';
         joined += (*rows)[i][0].asText();
     }
-    TRY(bank.Execute("UPDATE 题库表 SET 正确项 = ? WHERE 标识 = ?", {joined, *parent}));
+    // A key that is already stored is not written again: a write would take the bank's write
+    // lock and cost a commit.
+    auto stored = bank.Query("SELECT 正确项 FROM 题库表 WHERE 标识 = ?", {*parent});
+    TRY(stored);
+    const bool same =
+        !stored->empty() && !(*stored)[0][0].isNull() && (*stored)[0][0].asText() == joined;
+    if (!stored->empty() && !same)
+        TRY(bank.Execute("UPDATE 题库表 SET 正确项 = ? WHERE 标识 = ?", {joined, *parent}));
     return joined;
 }
 

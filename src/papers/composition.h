@@ -2,8 +2,8 @@
 // The composition pipeline. A collector copies candidate questions into the scratch paper (the
 // 测试表 rows of "临时试卷"); the finishing stage copies at most the configured number of each
 // kind (txsetb) into the final paper, numbered on across the kinds, and deletes the scratch
-// paper. A composition runs in one transaction (Composition), so one that fails part-way
-// leaves nothing behind.
+// paper. A composition runs in one transaction of each file (Composition), so one that fails
+// part-way leaves nothing behind, and it commits the bank once at most.
 #include <string>
 #include <vector>
 
@@ -15,21 +15,26 @@
 
 namespace tavlen::papers {
 
-// One composition on the work file: opens a transaction and clears leftover scratch rows.
-// Destroyed without Commit(), everything it wrote is rolled back; Commit() gives the error of
-// a clearing that failed (and then rolls back) instead of committing.
+// One composition: opens a transaction on the work file and one on the bank, and clears
+// leftover scratch rows. The bank's is written only when a compound question's joined key or a
+// mark copy changes a row; its reads share it. Destroyed without Commit(), everything it wrote
+// is rolled back; Commit() gives the error of a clearing that failed (and then rolls back)
+// instead of committing. The bank commits first: a failed bank commit leaves no paper.
 class Composition {
   public:
-    explicit Composition(db::Database& work);
+    Composition(db::Database& work, db::Database& bank);
+    explicit Composition(PapersContext& ctx) : Composition(ctx.work(), ctx.bank()) {}
     Composition(const Composition&) = delete;
     Composition& operator=(const Composition&) = delete;
     Status Commit() {
         TRY(cleared_);
+        TRY(bankTx_.Commit());
         return tx_.Commit();
     }
 
   private:
     db::Transaction tx_;
+    db::Transaction bankTx_;
     Status cleared_;
 };
 

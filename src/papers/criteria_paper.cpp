@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
@@ -100,8 +101,8 @@ Result<bool> FinishAndList(PapersContext& ctx, PaperPanel& panel, Composition& c
 
 // Collects, finishes and lists the paper of a criterion in one transaction.
 Result<bool> ComposeCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
+    Composition composition(ctx);
     if (auto s = frmMain::XjjhUpdate(ctx, c.mark, panel.subject); !s) return Error{s.error()};
-    Composition composition(ctx.work());
     auto rows = SubjectQuestions(ctx, panel.subject, frmMain::ListToSql(panel), c.clause, c.params);
     if (!rows) return Error{rows.error()};
     if (rows->empty()) {
@@ -132,7 +133,7 @@ void RunCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
 
 Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTextCodec& codec,
                             const std::string& keyword) {
-    Composition composition(ctx.work());
+    Composition composition(ctx);
     // The stems are enciphered: they are deciphered and searched here, so the keyword never
     // reaches a query.
     auto rows = ctx.bank().Query(std::string("SELECT ") + kScratchColumns +
@@ -162,7 +163,17 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
         return !chosen.empty() && std::find(chosen.begin(), chosen.end(),
                                             (*r)[kScratchChapter].asText()) == chosen.end();
     });
-    if (auto s = AppendScratchRows(ctx.work(), hits); !s) return Error{s.error()};
+    // The finishing stage takes the first ts hits of each included kind: only those are written
+    // to the scratch paper (the rest would be deleted unread).
+    std::map<std::string, int> taken;
+    for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById))
+        if (k.included) taken[k.kind] = std::max(taken[k.kind], k.count);
+    std::vector<const db::Row*> kept;
+    for (const db::Row* r : hits) {
+        const auto left = taken.find((*r)[kScratchKind].asText());
+        if (left != taken.end() && left->second-- > 0) kept.push_back(r);
+    }
+    if (auto s = AppendScratchRows(ctx.work(), kept); !s) return Error{s.error()};
     auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial,
                                 "关键字", names);
     if (!count) return Error{count.error()};
@@ -185,7 +196,7 @@ Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::strin
                          const std::vector<std::string>& categories) {
     const RuleNames names{.subject = subject};
     const std::string key = FinalPaperKey("错题重做", "", 0, names).value_or("");
-    Composition composition(ctx.work());
+    Composition composition(ctx);
     auto& work = ctx.work();
     if (auto d = work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}); !d)
         return Error{d.error()};
@@ -270,12 +281,19 @@ Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
     int total = 0;
     for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById)) {
         if (!k.included) continue;
-        auto questions = SubjectQuestions(ctx, panel.subject, {}, "单多判 = ?", {k.kind});
+        // The walk runs over the ids of the index; only the questions it counts are read.
+        auto ids = PickableIds(ctx, panel.subject, k.kind, {});
+        if (!ids) return Error{ids.error()};
+        std::vector<std::int64_t> counted;
+        for (std::int64_t id : *ids) {
+            if (static_cast<int>(counted.size()) >= k.count) break;
+            if (!std::binary_search(done.begin(), done.end(), std::to_string(id))) {
+                counted.push_back(id);
+            }
+        }
+        auto questions = QuestionsById(ctx, counted);
         if (!questions) return Error{questions.error()};
-        int counted = 0;
         for (const auto& q : *questions) {
-            if (std::binary_search(done.begin(), done.end(), q[kScratchId].asText())) continue;
-            if (++counted > k.count) break;
             if (!chosen.empty() && std::find(chosen.begin(), chosen.end(),
                                              q[kScratchChapter].asText()) == chosen.end())
                 continue;
@@ -288,7 +306,7 @@ Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
 
 Result<bool> ComposePracticeState(PapersContext& ctx, PaperPanel& panel) {
     const std::string& state = panel.practiceState;
-    Composition composition(ctx.work());
+    Composition composition(ctx);
     std::vector<db::Row> picks;
     Result<int> found = 0;
     if (state == "已经标记") {
@@ -350,9 +368,14 @@ Status XjjhUpdate(PapersContext& ctx, const std::string& mark, const std::string
     auto& bank = ctx.bank();
     db::Transaction tx(bank);
     const bool counts = mark == "cc";
-    auto cleared = bank.Execute(counts ? "UPDATE 题库表 SET 错次 = 0, 对次 = 0 WHERE 题型 = ?"
-                                       : "UPDATE 题库表 SET 星级 = '0', 精华 = '0' WHERE 题型 = ?",
-                                {subject});
+    // Rows that hold the reset values already are not rewritten.
+    auto cleared = bank.Execute(
+        counts
+            ? "UPDATE 题库表 SET 错次 = 0, 对次 = 0 WHERE 题型 = ? AND (错次 IS NOT 0 OR 对次 IS "
+              "NOT 0)"
+            : "UPDATE 题库表 SET 星级 = '0', 精华 = '0' WHERE 题型 = ? AND (星级 IS NOT '0' OR "
+              "精华 IS NOT '0')",
+        {subject});
     if (!cleared) return Error{cleared.error()};
     auto rows =
         ctx.work().Query(std::string("SELECT bs, xj, jh, cc FROM xjjhb WHERE kh = ? AND km = ?") +
@@ -478,7 +501,7 @@ void XPButton8_Click(PapersContext& ctx, PaperPanel& panel, const BankTextCodec&
 }
 
 Result<int> zjsj(PapersContext& ctx, PaperPanel& panel) {
-    papers::Composition composition(ctx.work());
+    papers::Composition composition(ctx);
     const papers::RuleNames names = papers::RuleNamesOf(panel);
     auto keyOf = [&](int n) { return papers::FinalPaperKey("章节", "", n, names).value_or(""); };
     auto serial = papers::TakePaperSerial(ctx, keyOf);

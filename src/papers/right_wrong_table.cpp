@@ -34,6 +34,9 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
         "标识) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!insert) return Error{insert.error()};
 
+    // The keys of every question are read in one read transaction of the bank, not each in a
+    // transaction of its own (a lock and a look at the file per question).
+    db::Transaction bankRead(bank);
     return db::Transact(work, [&](db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM zwb"));
         for (const auto& q : *sheet) {
@@ -60,7 +63,7 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
             insert->Step();
             if (!insert->error().empty()) return Error{insert->error()};
         }
-        return Ok();
+        return bankRead.Commit();
     });
 }
 

@@ -85,32 +85,81 @@ Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const std::str
     return ctx.bank().Query(sql + " ORDER BY 题号, 标识", params);
 }
 
+Result<std::vector<std::int64_t>> PickableIds(PapersContext& ctx, const std::string& subject,
+                                              const std::string& kind,
+                                              const ChapterCondition& chapters, int limit) {
+    // Subject, kind, number and chapter are all in the bank's pick index: the walk reads no
+    // question row.
+    std::string sql = "SELECT 标识 FROM 题库表 WHERE 题型 = ? AND 单多判 = ?";
+    db::Params params{subject, kind};
+    if (!chapters.clause.empty()) {
+        sql += " AND " + chapters.clause;
+        params.insert(params.end(), chapters.params.begin(), chapters.params.end());
+    }
+    sql += " ORDER BY 题号, 标识";
+    if (limit >= 0) {
+        sql += " LIMIT ?";
+        params.emplace_back(limit);
+    }
+    auto st = ctx.bank().Prepare(sql);
+    if (!st) return Error{st.error()};
+    st->BindAll(params);
+    std::vector<std::int64_t> ids;
+    while (st->Step()) ids.push_back(st->Column(0).asInt());
+    if (!st->error().empty()) return Error{st->error()};
+    return ids;
+}
+
+Result<std::vector<db::Row>> QuestionsById(PapersContext& ctx,
+                                           const std::vector<std::int64_t>& ids) {
+    auto st = ctx.bank().Prepare(std::string("SELECT ") + kScratchColumns +
+                                 " FROM 题库表 WHERE 标识 = ?");
+    if (!st) return Error{st.error()};
+    std::vector<db::Row> rows;
+    rows.reserve(ids.size());
+    for (std::int64_t id : ids) {
+        st->Reset();
+        st->Bind(1, id);
+        if (st->Step()) rows.push_back(st->CurrentRow());
+        if (!st->error().empty()) return Error{st->error()};
+    }
+    return rows;
+}
+
 namespace {
+
+Result<int> CountQuestions(PapersContext& ctx, const std::string& subject,
+                           const ChapterCondition& chapters) {
+    std::string sql = "SELECT count(*) FROM 题库表 WHERE 题型 = ?";
+    db::Params params{subject};
+    if (!chapters.clause.empty()) {
+        sql += " AND " + chapters.clause;
+        params.insert(params.end(), chapters.params.begin(), chapters.params.end());
+    }
+    auto n = ctx.bank().Query(sql, params);
+    if (!n) return Error{n.error()};
+    return ClampToWhole<int>(static_cast<double>(n->at(0)[0].asInt()), 0);
+}
 
 // The first ts questions of each included kind (txsetb by id), in 题号 order.
 Result<std::vector<db::Row>> SequentialPicks(PapersContext& ctx, PaperPanel& panel) {
-    auto questions = SubjectQuestions(ctx, panel.subject, frmMain::ListToSql(panel), "", {});
-    if (!questions) return Error{questions.error()};
-    panel.progressMax = std::max<int>(2, static_cast<int>(questions->size()));
-    std::vector<db::Row> picks;
+    const ChapterCondition chapters = frmMain::ListToSql(panel);
+    auto candidates = CountQuestions(ctx, panel.subject, chapters);
+    if (!candidates) return Error{candidates.error()};
+    panel.progressMax = std::max(2, *candidates);
+    std::vector<std::int64_t> picks;
     for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById)) {
         if (!k.included) continue;
-        int taken = 0;
-        for (const auto& q : *questions) {
-            if (taken >= k.count) break;
-            if (q[kScratchKind].asText() != k.kind) continue;
-            picks.push_back(q);
-            ++taken;
-        }
+        auto ids = PickableIds(ctx, panel.subject, k.kind, chapters, k.count);
+        if (!ids) return Error{ids.error()};
+        picks.insert(picks.end(), ids->begin(), ids->end());
         panel.progressValue = static_cast<int>(picks.size());
     }
-    return picks;
+    return QuestionsById(ctx, picks);
 }
 
 Result<int> BankSize(PapersContext& ctx, const std::string& subject) {
-    auto n = ctx.bank().Query("SELECT count(*) FROM 题库表 WHERE 题型 = ?", {subject});
-    if (!n) return Error{n.error()};
-    return ClampToWhole<int>(static_cast<double>(n->at(0)[0].asInt()), 0);
+    return CountQuestions(ctx, subject, {});
 }
 
 }  // namespace
@@ -122,33 +171,32 @@ using papers::PaperPanel;
 using papers::PapersContext;
 
 Status txflxz(PapersContext& ctx, const PaperPanel& panel, const std::string& kind, int quota,
-              std::vector<db::Row>& picks) {
-    auto rows =
-        papers::SubjectQuestions(ctx, panel.subject, ListToSql(panel), "单多判 = ?", {kind});
-    if (!rows) return Error{rows.error()};
-    const int m = static_cast<int>(rows->size());
+              std::vector<std::int64_t>& picks) {
+    auto ids = papers::PickableIds(ctx, panel.subject, kind, ListToSql(panel));
+    if (!ids) return Error{ids.error()};
+    const int m = static_cast<int>(ids->size());
     const std::vector<int> order = ctx.random.Permutation(m);
     const int take = std::min({quota, m, static_cast<int>(order.size())});
     for (int i = 0; i < take; ++i) {
         const int position = order[static_cast<size_t>(i)];
         if (position >= 1 && position <= m)
-            picks.push_back((*rows)[static_cast<size_t>(position - 1)]);
+            picks.push_back((*ids)[static_cast<size_t>(position - 1)]);
     }
     return {};
 }
 
 Result<std::vector<db::Row>> RndID2(PapersContext& ctx, const PaperPanel& panel) {
-    std::vector<db::Row> picks;
+    std::vector<std::int64_t> picks;
     for (const auto& k :
          papers::ReadKindSettings(ctx.work(), papers::KindSettingOrder::TableOrder)) {
         if (!k.included) continue;
         if (auto s = txflxz(ctx, panel, k.kind, k.count, picks); !s) return Error{s.error()};
     }
-    return picks;
+    return papers::QuestionsById(ctx, picks);
 }
 
 Result<int> SCSJ(PapersContext& ctx, PaperPanel& panel) {
-    papers::Composition composition(ctx.work());
+    papers::Composition composition(ctx);
     panel.status.clear();
     double quotaSum = 0;
     for (const auto& k : papers::ReadKindSettings(ctx.work(), papers::KindSettingOrder::ById))

@@ -44,6 +44,17 @@ Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const std::str
                                               const std::string& extraClause = "",
                                               const db::Params& extraParams = {});
 
+// The ids of the subject's questions of one kind under the chapter condition, in 题号 order (at
+// most limit of them; all for a negative limit), read from the bank's index alone.
+Result<std::vector<std::int64_t>> PickableIds(PapersContext& ctx, const std::string& subject,
+                                              const std::string& kind,
+                                              const ChapterCondition& chapters, int limit = -1);
+
+// The bank questions of the ids, read with kScratchColumns, in the order given; an id without a
+// question is left out.
+Result<std::vector<db::Row>> QuestionsById(PapersContext& ctx,
+                                           const std::vector<std::int64_t>& ids);
+
 // Adds the 试卷表 row of a composed paper.
 Status ListComposedPaper(db::Database& work, const std::string& name, const std::string& category);
 
@@ -67,12 +78,12 @@ void Atjscsj(papers::PapersContext& ctx, papers::PaperPanel& panel);
 Result<int> SCSJ(papers::PapersContext& ctx, papers::PaperPanel& panel);
 
 // The random picks of every included kind (txsetb in table order): per kind, the first
-// min(quota, m) questions of a random order of its m questions. Bank rows read with
-// kScratchColumns.
+// min(quota, m) questions of a random order of its m questions. Only the picked questions' rows
+// are read (with kScratchColumns).
 Result<std::vector<db::Row>> RndID2(papers::PapersContext& ctx, const papers::PaperPanel& panel);
 
-// The random picks of one kind, appended to picks.
+// The random picks of one kind, their ids appended to picks.
 Status txflxz(papers::PapersContext& ctx, const papers::PaperPanel& panel, const std::string& kind,
-              int quota, std::vector<db::Row>& picks);
+              int quota, std::vector<std::int64_t>& picks);
 
 }  // namespace tavlen::frmMain

@@ -357,8 +357,14 @@ Status DeleteStudyRecords(db::Database& work, const std::string& card) {
     });
 }
 
-Result<std::vector<db::Row>> ReadSubjectTrack(db::Database& work, const std::string& km) {
-    return work.Query("SELECT bs, da FROM stgjb WHERE km = ? ORDER BY rq, rowid", {km});
+Status ForEachSubjectTrackRecord(db::Database& work, const std::string& km,
+                                 const std::function<void(const db::Statement&)>& row) {
+    auto st = work.Prepare("SELECT bs, rq, rowid, da FROM stgjb WHERE km = ? ORDER BY bs, rq");
+    if (!st) return Error{st.error()};
+    st->Bind(1, km);
+    while (st->Step()) row(*st);
+    if (!st->error().empty()) return Error{st->error()};
+    return Ok();
 }
 
 }  // namespace tavlen::papers

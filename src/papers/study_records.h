@@ -3,6 +3,7 @@
 // (xjjhb), the answer track of timed attempts (stgjb) with its upload flags and the mastery
 // class derived from the track.
 // The card is always TestSession::cardNumber; the installation serial TestSession::InstallSerial().
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,7 +95,9 @@ Status SetSubjectStudyField(db::Database& work, const std::string& km, const std
 Status DeleteSubjectStudyRecords(db::Database& work, const std::string& km,
                                  const std::string& card);
 Status DeleteStudyRecords(db::Database& work, const std::string& card);
-// The answer track of a subject, oldest first: bs, da in that order.
-Result<std::vector<db::Row>> ReadSubjectTrack(db::Database& work, const std::string& km);
+// The answer track of a subject (every card) by question and time, handed to `row` one record at
+// a time as bs, rq, rowid, da; a failed read is the error.
+Status ForEachSubjectTrackRecord(db::Database& work, const std::string& km,
+                                 const std::function<void(const db::Statement&)>& row);
 
 }  // namespace tavlen::papers

@@ -106,7 +106,7 @@ TEST_F(WriteFailureTest, AFailingStatementLeavesTheTablesAsTheyWereAndIsReported
          "试卷生成出错！分类试卷未能生成。"},
         {"finishing a composition", "INSERT ON 测试表", "NEW.卷号 <> '临时试卷'",
          [&] {
-             papers::Composition composition(dbs.work);
+             papers::Composition composition(ctx);
              for (int i = 1; i <= 2; ++i) {
                  EXPECT_TRUE(dbs.work.Execute(
                      "INSERT INTO 测试表 (题号, 题型, 正确项, 卷号, 标识, 单多判) VALUES (?, ?, "

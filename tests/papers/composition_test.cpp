@@ -1,5 +1,11 @@
 #include "papers/composition.h"
 
+#include <functional>
+
+#include "common/settings/ini_file.h"
+#include "papers/classified_paper.h"
+#include "papers/criteria_paper.h"
+#include "papers/smart_paper.h"
 #include "papers_fixture.h"
 
 namespace tavlen::testing {
@@ -129,6 +135,71 @@ TEST_F(CompositionTest, ACompoundQuestionsKeyIsItsSubQuestionKeysJoined) {
     EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "abc").value_or("<failed>"), "");
 }
 
+// The bank is written once at most per composition: the joined keys of compound questions and the
+// mark copy share one commit, and keys that are stored already are not written at all.
+TEST_F(CompositionTest, AComposedPaperCommitsTheBankOnceAtMost) {
+    SetKinds({{2, "单项选择题", "5", "1"}, {7, "A3型题", "5", "1"}});
+    for (int i = 0; i < 3; ++i) {
+        TestQuestion parent = Question("法规", "章节练习", "第一章", "A3型题");
+        parent.key = "stale";
+        const auto id = AddQuestion(parent);
+        for (const char* k : {"A", "B"}) {
+            TestQuestion sub = Question("法规", "章节练习", "第一章", "单项选择题");
+            sub.key = k;
+            bank.AddSub(id, sub);
+        }
+        const auto single = AddQuestion(Question("法规", "章节练习", "第一章", "单项选择题"));
+        ASSERT_TRUE(
+            dbs.work.Execute("INSERT INTO xjjhb (bs, km, kh, xj) VALUES (?, '法规', "
+                             "'card01', 3), (?, '法规', 'card01', 3)",
+                             {std::to_string(id), std::to_string(single)}));
+    }
+    ASSERT_TRUE(modini::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0").ok());
+    session.cardNumber = "card01";
+    panel.subject = "法规";
+    panel.category = "章节练习";
+    int commits = 0;
+    dbs.bank.OnCommit([&] { ++commits; });
+    struct Case {
+        const char* what;
+        std::function<void()> compose;
+        int bankCommits;
+    };
+    const Case cases[] = {
+        {"a smart paper with stale compound keys",
+         [&] { ASSERT_EQ(frmMain::SCSJ(ctx, panel).value_or(-1), 6); }, 1},
+        {"the same paper again: the keys are stored",
+         [&] { ASSERT_TRUE(frmMain::SCSJ(ctx, panel)); }, 0},
+        {"a star paper: the mark copy and the keys",
+         [&] {
+             prompt.inputAnswers = {"3"};
+             frmMain::XPButton9_Click(ctx, panel);
+             ASSERT_EQ(prompt.messages.back(), "按试题星级组卷完成!");
+         },
+         1},
+        {"a classified paper",
+         [&] {
+             ASSERT_TRUE(dbs.bank.Execute("UPDATE 题库表 SET 正确项 = 'stale'"));
+             commits = 0;
+             ASSERT_FALSE(frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_1").empty());
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commits = 0;
+        c.compose();
+        EXPECT_EQ(commits, c.bankCommits);
+    }
+    dbs.bank.OnCommit({});
+    EXPECT_EQ(
+        dbs.bank
+            .QueryValue("SELECT count(*) FROM 题库表 WHERE 单多判 = 'A3型题' AND 正确项 = 'A,B'")
+            .value()
+            ->asInt(),
+        3);
+}
+
 TEST_F(CompositionTest, ReportsAndComposedKeyByRule) {
     SetKinds({{2, "单项选择题", "2", "0"}});
     AddScratch("单项选择题", 2, 1, "s");
@@ -185,7 +256,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
     SetKinds({{2, "单项选择题", "5", "1"}});
     AddScratch("单项选择题", 2, 1, "left");  // left behind by a failed collector
     {
-        papers::Composition composition(dbs.work);
+        papers::Composition composition(ctx);
         EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
         AddScratch("单项选择题", 3, 1, "s");
         EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
@@ -196,7 +267,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
     EXPECT_EQ(
         Count("SELECT count(*) FROM 测试表 WHERE 卷号 <> '临时试卷' OR 标识 NOT LIKE 'left%'"), 0);
     {
-        papers::Composition composition(dbs.work);
+        papers::Composition composition(ctx);
         AddScratch("单项选择题", 1, 1, "s");
         EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "自定", names).ok());
         ASSERT_TRUE(composition.Commit().ok());
@@ -212,7 +283,7 @@ TEST_F(CompositionTest, AFailedWriteIsReportedAndNeverAnnouncedAsAPaper) {
         dbs.work.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 测试表 WHEN NEW.卷号 <> '临时试卷' "
                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     {
-        papers::Composition composition(dbs.work);
+        papers::Composition composition(ctx);
         AddScratch("单项选择题", 3, 1, "s");
         const auto n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names);
         EXPECT_FALSE(n);

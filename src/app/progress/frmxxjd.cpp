@@ -3,11 +3,15 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "app/browser/web_page_browser.h"
 #include "platform/ui/failure_report.h"
 
 namespace tavlen::app {
+namespace {
+constexpr int kProgressSteps = 1000;
+}  // namespace
 
 Frmxxjd::Frmxxjd(StudyProgressParts parts, QWidget* parent)
     : QDialog(parent),
@@ -21,15 +25,15 @@ Frmxxjd::Frmxxjd(StudyProgressParts parts, QWidget* parent)
     setModal(true);
     view_ = new QWebEngineView(this);
     view_->setObjectName(QStringLiteral("brwjd"));
-    progressBar1_ = new QProgressBar(this);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar1_->setRange(0, 0);
-    progressBar1_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_, 1);
-    layout->addWidget(progressBar1_);
     setFixedSize(760, 520);
+    // Across the middle, over the page.
+    progressBar1_ = new QProgressBar(this);
+    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_->setGeometry(40, height() / 2 - 12, width() - 80, 24);
+    progressBar1_->hide();
 
     brwjd_ = std::make_unique<WebPageBrowser>(*view_);
     brwjd_->SetBaseFolder(QString::fromStdString(parts.appPath));
@@ -38,6 +42,8 @@ Frmxxjd::Frmxxjd(StudyProgressParts parts, QWidget* parent)
         host_.AddObject("ct", ct_);
         pages::BindCommand(ct_, "kmjd", [this](int i) { kmjd(i); });
     }
+    // The report is computed on the window thread: the bar is drawn at once at every step.
+    window_.OnProgress([this] { RedrawProgress(); });
     window_.Form_Load();
     Redraw();
     timer1_.setInterval(1000);
@@ -53,19 +59,33 @@ Frmxxjd::~Frmxxjd() {
 void Frmxxjd::Timer1_Timer() {
     timer1_.stop();
     // One more second before the report of the main window's subject.
-    QTimer::singleShot(1000, this, [this] {
-        progressBar1_->show();
-        Report(window_.Timer1_Timer());
-    });
+    QTimer::singleShot(1000, this, [this] { Report(window_.Timer1_Timer()); });
 }
 
 void Frmxxjd::kmjd(int i) {
-    progressBar1_->show();
     Report(window_.kmjd(i));
 }
 
+void Frmxxjd::RedrawProgress() {
+    const shell::StudyProgressWindowState& s = window_.state();
+    if (!s.progressVisible) {
+        progressBar1_->hide();
+        return;
+    }
+    // The counts are scaled to the bar's int range.
+    const auto max = std::max<std::int64_t>(s.progressMax, 1);
+    const int value = static_cast<int>(s.progressValue * kProgressSteps / max);
+    if (!progressBar1_->isVisible()) {
+        progressBar1_->setRange(0, kProgressSteps);
+        progressBar1_->setValue(value);
+        progressBar1_->show();
+        progressBar1_->raise();
+        progressBar1_->repaint();
+    }
+    progressBar1_->setValue(value);  // repaints at once when the drawn bar changes
+}
+
 void Frmxxjd::Report(const Status& status) {
-    progressBar1_->hide();
     Redraw();
     (void)ui::ReportFailure(prompt_, log_, status, kStudyProgressFailedMessage);
 }

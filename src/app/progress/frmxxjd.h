@@ -46,6 +46,7 @@ class Frmxxjd : public QDialog {
   private:
     void Timer1_Timer();
     void Report(const Status& status);
+    void RedrawProgress();
     void Redraw();
 
     ui::Prompt& prompt_;

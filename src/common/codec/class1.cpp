@@ -1,5 +1,7 @@
 #include "common/codec/class1.h"
 
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -86,6 +88,13 @@ class BitPermutation {
         return out;
     }
     const std::array<std::uint64_t, 256>& table(int byte) const { return tables_[byte]; }
+    // The same for a 64-bit permutation, unrolled.
+    std::uint64_t Permute64(std::uint64_t in) const {
+        const auto* t = tables_.data();
+        return t[0][in >> 56] | t[1][(in >> 48) & 0xFF] | t[2][(in >> 40) & 0xFF] |
+               t[3][(in >> 32) & 0xFF] | t[4][(in >> 24) & 0xFF] | t[5][(in >> 16) & 0xFF] |
+               t[6][(in >> 8) & 0xFF] | t[7][in & 0xFF];
+    }
 
   private:
     int inBits_;
@@ -102,41 +111,50 @@ const BitPermutation& Fp() {
     return p;
 }
 
+// A block is read most significant byte first.
 std::uint64_t LoadBlock(const char* p) {
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
     return v;
 }
 
 void StoreBlock(std::uint64_t v, char* p) {
-    for (int i = 7; i >= 0; --i) {
-        p[i] = static_cast<char>(v & 0xFF);
-        v >>= 8;
-    }
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
+// The shift that brings bit `bit` (1 = most significant) of a half, rotated right by one, to
+// the lowest place.
+int RotatedShift(int bit) {
+    return 31 - bit % 32;
 }
 
 }  // namespace
 
 Class1::Class1(const Variant& variant) : variant_(variant) {
-    int e[48];
-    std::copy(std::begin(kE), std::end(kE), e);
     if (variant.expansionEntry != 0) {
         if (variant.expansionEntry < 1 || variant.expansionEntry > 48 || variant.expansionBit < 1 ||
             variant.expansionBit > 32) {
             throw std::invalid_argument("cipher expansion entry must be 1..48 and bit 1..32");
         }
-        e[variant.expansionEntry - 1] = variant.expansionBit;
+        if (variant.expansionBit != kE[variant.expansionEntry - 1]) {
+            const int group = (variant.expansionEntry - 1) / 6;
+            const int inGroup = (variant.expansionEntry - 1) % 6;
+            const bool even = group % 2 == 0;
+            changed_ = even ? Changed::InEven : Changed::InOdd;
+            changedAt = (even ? 26 - 4 * group : 30 - 4 * group) + 5 - inGroup;
+            selectedAt = RotatedShift(variant.expansionBit);
+            standardAt = RotatedShift(kE[variant.expansionEntry - 1]);
+        }
     }
-    const BitPermutation expand(e, 48, 32);
-    for (int b = 0; b < 4; ++b) expand_[b] = expand.table(b);
-
     const BitPermutation p(kP, 32, 32);
     for (int j = 0; j < 8; ++j) {
         for (int six = 0; six < 64; ++six) {
             const int row = ((six >> 4) & 2) | (six & 1);
             const int col = (six >> 1) & 0xF;
             const std::uint64_t s = std::uint64_t{kS[j][row][col]} << (28 - 4 * j);
-            sp_[j][six] = static_cast<std::uint32_t>(p(s));
+            sp_[j][six] = std::rotr(static_cast<std::uint32_t>(p(s)), 1);
         }
     }
 }
@@ -162,59 +180,91 @@ Class1::KeySchedule Class1::MakeKeySchedule(const std::array<unsigned char, 8>& 
         const int s = kShifts[i];
         c = ((c << s) | (c >> (28 - s))) & 0x0FFFFFFF;
         d = ((d << s) | (d >> (28 - s))) & 0x0FFFFFFF;
-        schedule[i] = pc2((std::uint64_t{c} << 28) | d);
+        const std::uint64_t k = pc2((std::uint64_t{c} << 28) | d);
+        for (int m = 0; m < 4; ++m) {
+            const auto chunk = [&](int j) {
+                return static_cast<std::uint32_t>((k >> (42 - 6 * j)) & 0x3F) << (26 - 8 * m);
+            };
+            schedule.even[i] |= chunk(2 * m);
+            schedule.odd[i] |= chunk(2 * m + 1);
+        }
     }
     return schedule;
 }
 
-std::uint32_t Class1::Round(std::uint32_t r, std::uint64_t roundKey) const {
-    const std::uint64_t x = (expand_[0][r >> 24] | expand_[1][(r >> 16) & 0xFF] |
-                             expand_[2][(r >> 8) & 0xFF] | expand_[3][r & 0xFF]) ^
-                            roundKey;
-    return sp_[0][(x >> 42) & 0x3F] | sp_[1][(x >> 36) & 0x3F] | sp_[2][(x >> 30) & 0x3F] |
-           sp_[3][(x >> 24) & 0x3F] | sp_[4][(x >> 18) & 0x3F] | sp_[5][(x >> 12) & 0x3F] |
-           sp_[6][(x >> 6) & 0x3F] | sp_[7][x & 0x3F];
-}
-
-std::uint64_t Class1::Feistel(std::uint64_t block, const KeySchedule& key, bool decipher) const {
-    const std::uint64_t x = Ip()(block);
+template <Class1::Changed where, bool decipher>
+std::uint64_t Class1::Feistel(std::uint64_t block, const KeySchedule& key) const {
+    const std::uint64_t x = Ip().Permute64(block);
     const auto hi = static_cast<std::uint32_t>(x >> 32);
     const auto lo = static_cast<std::uint32_t>(x);
     // Without the final swap, deciphering starts with the halves swapped to match.
     const bool swapIn = decipher && !variant_.swapAfterLastRound;
-    std::uint32_t l = swapIn ? lo : hi;
-    std::uint32_t r = swapIn ? hi : lo;
-    for (int i = 0; i < 16; ++i) {
-        const std::uint32_t t = r;
-        r = l ^ Round(r, key[decipher ? 15 - i : i]);
-        l = t;
+    std::uint32_t l = std::rotr(swapIn ? lo : hi, 1);
+    std::uint32_t r = std::rotr(swapIn ? hi : lo, 1);
+    const auto f = [&](std::uint32_t half, int round) {
+        const int k = decipher ? 15 - round : round;
+        std::uint32_t even = half ^ key.even[k];
+        std::uint32_t odd = std::rotl(half, 4) ^ key.odd[k];
+        if constexpr (where != Changed::None) {
+            const std::uint32_t differs = ((half >> selectedAt) ^ (half >> standardAt)) & 1;
+            if constexpr (where == Changed::InEven) {
+                even ^= differs << changedAt;
+            } else {
+                odd ^= differs << changedAt;
+            }
+        }
+        return sp_[0][(even >> 26) & 0x3F] ^ sp_[2][(even >> 18) & 0x3F] ^
+               sp_[4][(even >> 10) & 0x3F] ^ sp_[6][(even >> 2) & 0x3F] ^
+               sp_[1][(odd >> 26) & 0x3F] ^ sp_[3][(odd >> 18) & 0x3F] ^
+               sp_[5][(odd >> 10) & 0x3F] ^ sp_[7][(odd >> 2) & 0x3F];
+    };
+    for (int i = 0; i < 16; i += 2) {
+        l ^= f(r, i);
+        r ^= f(l, i + 1);
     }
+    // Two rounds a step: after each step l and r are the left and right halves again.
+    l = std::rotl(l, 1);
+    r = std::rotl(r, 1);
     const bool swapOut = decipher || variant_.swapAfterLastRound;
-    return Fp()(swapOut ? (std::uint64_t{r} << 32) | l : (std::uint64_t{l} << 32) | r);
+    return Fp().Permute64(swapOut ? (std::uint64_t{r} << 32) | l : (std::uint64_t{l} << 32) | r);
+}
+
+template <bool decipher>
+std::uint64_t Class1::Block(std::uint64_t block, const KeySchedule& key) const {
+    switch (changed_) {
+        case Changed::InEven:
+            return Feistel<Changed::InEven, decipher>(block, key);
+        case Changed::InOdd:
+            return Feistel<Changed::InOdd, decipher>(block, key);
+        case Changed::None:
+            break;
+    }
+    return Feistel<Changed::None, decipher>(block, key);
 }
 
 std::uint64_t Class1::EncipherBlock(std::uint64_t block, const KeySchedule& key) const {
-    return Feistel(block, key, false);
+    return Block<false>(block, key);
 }
 
 std::uint64_t Class1::DecipherBlock(std::uint64_t block, const KeySchedule& key) const {
-    return Feistel(block, key, true);
+    return Block<true>(block, key);
+}
+
+template <bool decipher>
+std::string Class1::Blocks(std::string_view data, const KeySchedule& key) const {
+    std::string out((data.size() + 7) / 8 * 8, '\0');
+    std::memcpy(out.data(), data.data(), data.size());
+    for (size_t i = 0; i < out.size(); i += 8)
+        StoreBlock(Block<decipher>(LoadBlock(&out[i]), key), &out[i]);
+    return out;
 }
 
 std::string Class1::EncipherBytes(std::string_view data, const KeySchedule& key) const {
-    std::string out(data);
-    out.resize((out.size() + 7) / 8 * 8, '\0');
-    for (size_t i = 0; i < out.size(); i += 8)
-        StoreBlock(EncipherBlock(LoadBlock(&out[i]), key), &out[i]);
-    return out;
+    return Blocks<false>(data, key);
 }
 
 std::string Class1::DecipherBytes(std::string_view data, const KeySchedule& key) const {
-    std::string out(data);
-    out.resize((out.size() + 7) / 8 * 8, '\0');
-    for (size_t i = 0; i < out.size(); i += 8)
-        StoreBlock(DecipherBlock(LoadBlock(&out[i]), key), &out[i]);
-    return out;
+    return Blocks<true>(data, key);
 }
 
 std::string Class1::md5En(std::u16string_view text, std::string_view keyUtf8) const {

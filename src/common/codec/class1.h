@@ -26,8 +26,13 @@ class Class1 {
     // Fills the tables. Throws std::invalid_argument for an entry or bit out of range.
     explicit Class1(const Variant& variant);
 
-    // The 16 round keys (48 bits each, in the low bits).
-    using KeySchedule = std::array<std::uint64_t, 16>;
+    // The 16 round keys, each split in the two words the rounds combine with the right half:
+    // the key bits of the odd-numbered S-boxes (1, 3, 5, 7) in `even`, the others in `odd`, each
+    // six bits where the rotated half brings that S-box's input.
+    struct KeySchedule {
+        std::array<std::uint32_t, 16> even{};
+        std::array<std::uint32_t, 16> odd{};
+    };
     // The key text's first 8 GBK bytes, zero bytes appended when there are fewer.
     static std::array<unsigned char, 8> KeyBytes(std::string_view keyUtf8);
     static KeySchedule MakeKeySchedule(const std::array<unsigned char, 8>& key);
@@ -52,13 +57,27 @@ class Class1 {
     const Variant& variant() const { return variant_; }
 
   private:
-    std::uint64_t Feistel(std::uint64_t block, const KeySchedule& key, bool decipher) const;
-    std::uint32_t Round(std::uint32_t right, std::uint64_t roundKey) const;
+    // Where the changed expansion entry is read: nowhere (the standard table), in the word of
+    // the odd-numbered S-boxes or in the other.
+    enum class Changed { None, InEven, InOdd };
+    template <Changed where, bool decipher>
+    std::uint64_t Feistel(std::uint64_t block, const KeySchedule& key) const;
+    template <bool decipher>
+    std::uint64_t Block(std::uint64_t block, const KeySchedule& key) const;
+    template <bool decipher>
+    std::string Blocks(std::string_view data, const KeySchedule& key) const;
 
     Variant variant_;
-    // Expansion: one table per byte of the right half, giving the 48 expanded bits.
-    std::array<std::array<std::uint64_t, 256>, 4> expand_{};
-    // S-box j and the permutation P in one: indexed by the 6 input bits.
+    // The rounds keep both halves rotated right by one bit: then every S-box's six expanded
+    // input bits lie side by side, in the half (S-boxes 1, 3, 5, 7) or in the half rotated left
+    // by four (S-boxes 2, 4, 6, 8). The changed entry of the edition's table is mended by one
+    // bit: the difference of the two bits it may select, put in its place.
+    Changed changed_ = Changed::None;
+    int changedAt = 0;   // the place of the changed bit in its word
+    int selectedAt = 0;  // the shift of the bit the entry selects, in the rotated half
+    int standardAt = 0;  // the shift of the bit the standard entry selects
+    // S-box j and the permutation P in one, the result rotated like the halves: indexed by the
+    // 6 input bits.
     std::array<std::array<std::uint32_t, 64>, 8> sp_{};
 };
 

@@ -75,11 +75,18 @@ Result<std::int64_t> CountChapterQuestions(db::Database& bank, const std::string
                         {category, subject, chapter}));
 }
 
-Result<std::vector<db::Row>> ReadSubjectQuestionKeys(db::Database& bank,
-                                                     const std::string& subject) {
-    return bank.Query(
-        "SELECT 标识, 正确项, 类别, 章节, zjid FROM 题库表 WHERE 题型 = ? ORDER BY 标识",
-        {subject});
+Result<std::int64_t> CountSubjectQuestions(db::Database& bank, const std::string& subject) {
+    return CountOf(bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 题型 = ?", {subject}));
+}
+
+Status ForEachSubjectQuestionKey(db::Database& bank, const std::string& subject,
+                                 const std::function<void(const db::Statement&)>& row) {
+    auto st = bank.Prepare("SELECT 标识, 正确项, 类别, 章节, zjid FROM 题库表 WHERE 题型 = ?");
+    if (!st) return Error{st.error()};
+    st->Bind(1, subject);
+    while (st->Step()) row(*st);
+    if (!st->error().empty()) return Error{st->error()};
+    return Ok();
 }
 
 Result<std::vector<db::Row>> ReadStoredTexts(db::Database& bank, BankTable table) {

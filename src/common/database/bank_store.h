@@ -2,6 +2,7 @@
 // The reads of the question bank 题库表 (and of its sub-question table for the folder check).
 // A read that fails is an error, never "no row".
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +42,11 @@ Result<std::vector<std::string>> ReadDistinctChapters(db::Database& bank,
 // The number of questions of a chapter.
 Result<std::int64_t> CountChapterQuestions(db::Database& bank, const std::string& category,
                                            const std::string& subject, const std::string& chapter);
-// The questions of a subject by id: 标识, 正确项, 类别, 章节, zjid in that order.
-Result<std::vector<db::Row>> ReadSubjectQuestionKeys(db::Database& bank,
-                                                     const std::string& subject);
+Result<std::int64_t> CountSubjectQuestions(db::Database& bank, const std::string& subject);
+// The questions of a subject in the order of the bank's progress index, which covers them, handed
+// to `row` one at a time as 标识, 正确项, 类别, 章节, zjid; a failed read is the error.
+Status ForEachSubjectQuestionKey(db::Database& bank, const std::string& subject,
+                                 const std::function<void(const db::Statement&)>& row);
 
 // The two tables that hold enciphered texts.
 enum class BankTable { Questions, SubQuestions };

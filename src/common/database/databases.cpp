@@ -77,7 +77,7 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
             return unusable(kWorkFile, std::string("missing table ") + table);
     }
     if (Status kept = KeepJournal(*work); !kept) return unusable(kWorkFile, kept.error());
-    if (Status indexed = work->Exec(schema::AnswerSheetIndexDdl()); !indexed)
+    if (Status indexed = work->Exec(schema::AddedWorkIndexesDdl()); !indexed)
         return unusable(kWorkFile, indexed.error());
 
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
@@ -88,9 +88,19 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
             return unusable(kBankFile, std::string("missing table ") + table);
     }
 
-    // The paper tree and the chapter lists walk parts of the bank's tree index again and again:
-    // keep them in memory once read.
-    if (Status cached = bank->Exec("PRAGMA cache_size = -16384"); !cached)
+    // A bank of an earlier release gets the indexes the composers and the progress report read
+    // from (once; a bank that cannot be written is read without them, only slower).
+    if (Status indexed = bank->Exec(schema::AddedBankIndexesDdl()); !indexed)
+        log.Write("bank indexes", indexed.error());
+
+    // The bank's page cache holds its index pages once read, so that the paper tree, the
+    // composers' picks, the progress report and the overview walk memory, not the file (each
+    // page read from the file is deciphered again). Its size is a trade of memory for speed,
+    // measured on a bank of 200,000 questions (bench_scale): with 16 MB the indexes no longer
+    // fit and a smart paper takes 184 ms, the overview 153 ms; with 64 MB they take 59 ms and
+    // 41 ms, for about 55 MB more at the peak. The cache fills only as pages are read: a bank of
+    // 5,000 questions uses a few MB whatever the size.
+    if (Status cached = bank->Exec("PRAGMA cache_size = -65536"); !cached)
         log.Write("bank cache size", cached.error());
 
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);

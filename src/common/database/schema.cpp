@@ -16,6 +16,8 @@ CREATE TABLE 题库表 (
   星级 TEXT, 精华 TEXT, 错次 INTEGER, 对次 INTEGER, 子类 TEXT, 题型2 TEXT);
 CREATE INDEX 题库表_tree ON 题库表(题型, 类别, 章节, zjid);
 CREATE INDEX 题库表_kind ON 题库表(单多判);
+CREATE INDEX 题库表_pick ON 题库表(题型, 单多判, 题号, 标识, 章节);
+CREATE INDEX 题库表_progress ON 题库表(题型, 类别, 章节, zjid, 正确项);
 CREATE TABLE tklrzb (
   父标识 INTEGER NOT NULL, 标识 INTEGER PRIMARY KEY, 单多判 TEXT, 题型 TEXT,
   题目 BLOB, 选项A BLOB, 选项B BLOB, 选项C BLOB, 选项D BLOB, 选项E BLOB,
@@ -62,6 +64,7 @@ CREATE TABLE stgjb (
   rq TEXT, da TEXT, bs TEXT, km TEXT, kh TEXT, xlh TEXT, zw TEXT);
 CREATE INDEX stgjb_key ON stgjb(kh, km, bs, rq);
 CREATE INDEX stgjb_flag ON stgjb(kh, zw);
+CREATE INDEX stgjb_subject ON stgjb(km, bs, rq, da);
 CREATE TABLE system (
   login INTEGER, zdtt INTEGER, ttsj INTEGER, zdda INTEGER, sdda INTEGER,
   qpcs INTEGER, cssj REAL, zkz INTEGER, kskm TEXT);
@@ -97,8 +100,17 @@ const std::string& KindSettingsDdl() {
     return ddl;
 }
 
-const std::string& AnswerSheetIndexDdl() {
-    static const std::string ddl = "CREATE INDEX IF NOT EXISTS 输入表_paper ON 输入表(卷号, 题号)";
+const std::string& AddedWorkIndexesDdl() {
+    static const std::string ddl =
+        "CREATE INDEX IF NOT EXISTS 输入表_paper ON 输入表(卷号, 题号);"
+        "CREATE INDEX IF NOT EXISTS stgjb_subject ON stgjb(km, bs, rq, da);";
+    return ddl;
+}
+
+const std::string& AddedBankIndexesDdl() {
+    static const std::string ddl =
+        "CREATE INDEX IF NOT EXISTS 题库表_pick ON 题库表(题型, 单多判, 题号, 标识, 章节);"
+        "CREATE INDEX IF NOT EXISTS 题库表_progress ON 题库表(题型, 类别, 章节, zjid, 正确项);";
     return ddl;
 }
 

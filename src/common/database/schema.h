@@ -16,8 +16,12 @@ const std::string& InfoDdl();
 const std::string& LegacyDdl();
 // The statement that creates the paper-structure table.
 const std::string& KindSettingsDdl();
-// The statement that gives a work file made without it the answer sheet's index (each answer
-// writes its row of the sheet by paper and question number).
-const std::string& AnswerSheetIndexDdl();
+// The indexes that a work file made by an earlier release lacks, added when it is opened: the
+// answer sheet's (each answer writes its row by paper and question number) and the answer
+// track's by subject (the study-progress report reads a subject's first answers from it alone).
+const std::string& AddedWorkIndexesDdl();
+// The same for the bank: the picks of the composers (ids by subject, kind and number, read from
+// the index before any row) and the study-progress report (a subject's groups and keys).
+const std::string& AddedBankIndexesDdl();
 
 }  // namespace tavlen::schema

@@ -201,7 +201,10 @@ Result<Database> Database::Open(const std::string& path, const std::string& key,
 }
 
 Database::Database(Database&& o) noexcept
-    : db_(o.db_), path_(std::move(o.path_)), kept_(std::move(o.kept_)) {
+    : db_(o.db_),
+      path_(std::move(o.path_)),
+      kept_(std::move(o.kept_)),
+      commitHook_(std::move(o.commitHook_)) {
     o.db_ = nullptr;
     o.kept_.clear();
 }
@@ -212,6 +215,7 @@ Database& Database::operator=(Database&& o) noexcept {
         db_ = o.db_;
         path_ = std::move(o.path_);
         kept_ = std::move(o.kept_);
+        commitHook_ = std::move(o.commitHook_);
         o.db_ = nullptr;
         o.kept_.clear();
     }
@@ -332,6 +336,22 @@ Status Database::QuickCheck() {
 
 std::int64_t Database::LastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
+}
+
+void Database::OnCommit(std::function<void()> hook) {
+    if (!hook) {
+        sqlite3_commit_hook(db_, nullptr, nullptr);
+        commitHook_.reset();
+        return;
+    }
+    commitHook_ = std::make_unique<std::function<void()>>(std::move(hook));
+    sqlite3_commit_hook(
+        db_,
+        [](void* f) {
+            (*static_cast<std::function<void()>*>(f))();
+            return 0;  // go on committing
+        },
+        commitHook_.get());
 }
 
 // ---- Transaction

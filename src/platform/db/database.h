@@ -108,6 +108,9 @@ class Database {
     std::int64_t LastInsertRowId() const;
     const std::string& path() const { return path_; }
 
+    // Called at every commit of a write transaction (not of a read); an empty function ends it.
+    void OnCommit(std::function<void()> hook);
+
   private:
     struct Kept {
         sqlite3_stmt* stmt = nullptr;
@@ -122,6 +125,7 @@ class Database {
     sqlite3* db_ = nullptr;
     std::string path_;
     std::unordered_map<std::string, std::unique_ptr<Kept>> kept_;
+    std::unique_ptr<std::function<void()>> commitHook_;  // where the engine's hook points
 };
 
 // All-or-nothing work: rolled back unless Commit() is called. Nests (savepoints).

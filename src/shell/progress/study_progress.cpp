@@ -1,9 +1,12 @@
 #include "shell/progress/study_progress.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "common/database/bank_store.h"
 #include "papers/study_records.h"
@@ -22,12 +25,12 @@ struct Group {
     std::string category;
     std::string chapter;
     std::int64_t zjid = 0;
-    std::size_t firstSeen = 0;
-    Tally tally;
+    std::int64_t firstId = 0;  // the smallest question id of the group
 };
 
-void Count(Tally& t, const std::map<std::string, std::string>& firstAnswers, const std::string& id,
-           const std::string& key) {
+using FirstAnswers = std::unordered_map<std::int64_t, std::string>;
+
+void Count(Tally& t, const FirstAnswers& firstAnswers, std::int64_t id, const std::string& key) {
     ++t.questions;
     const auto it = firstAnswers.find(id);
     if (it == firstAnswers.end()) return;
@@ -35,6 +38,48 @@ void Count(Tally& t, const std::map<std::string, std::string>& firstAnswers, con
     if (modpublic::NormalizeJudgeAnswer(it->second) == modpublic::NormalizeJudgeAnswer(key)) {
         ++t.right;
     }
+}
+
+// A record's question id: only the decimal text of a whole number names a bank question.
+std::optional<std::int64_t> RecordId(const std::string& bs) {
+    std::int64_t id = 0;
+    const auto [end, ec] = std::from_chars(bs.data(), bs.data() + bs.size(), id);
+    if (ec != std::errc() || end != bs.data() + bs.size() || std::to_string(id) != bs) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+// The answer of each question's earliest record of the subject (every card), ties in time going
+// to the record entered first. Read in the order of the track's subject index, which covers it.
+Result<FirstAnswers> ReadFirstAnswers(db::Database& work, const std::string& subject) {
+    FirstAnswers first;
+    std::string bs, rq;
+    std::int64_t rowid = 0;
+    std::string da;
+    bool have = false;
+    const auto keep = [&] {
+        if (!have) return;
+        if (const auto id = RecordId(bs)) first.emplace(*id, da);
+    };
+    TRY(papers::ForEachSubjectTrackRecord(work, subject, [&](const db::Statement& st) {
+        std::string rowBs = st.Column(0).asText();
+        std::string rowRq = st.Column(1).asText();
+        const std::int64_t rowRowid = st.Column(2).asInt();
+        if (!have || rowBs != bs) {
+            keep();
+            bs = std::move(rowBs);
+            rq = std::move(rowRq);
+            rowid = rowRowid;
+            da = st.Column(3).asText();
+            have = true;
+        } else if (rowRq == rq && rowRowid < rowid) {
+            rowid = rowRowid;
+            da = st.Column(3).asText();
+        }
+    }));
+    keep();
+    return first;
 }
 
 const char* const kHeaderCell = "<td align=center width=%s bgcolor=#9dd7fd height=18>";
@@ -64,50 +109,75 @@ std::string PercentText(std::int64_t part, std::int64_t whole) {
 }
 
 Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Database& work,
-                                                 const std::string& subject) {
+                                                 const std::string& subject,
+                                                 const ProgressSink& progress) {
     StudyProgressReport report;
     report.subject = subject;
     report.firstRightText = "<b>首次做对率：0.00%</b>";
-    auto track = papers::ReadSubjectTrack(work, subject);
-    if (!track) return Error{"cannot read the answer track: " + track.error()};
-    std::map<std::string, std::string> firstAnswers;
-    for (const db::Row& r : *track) firstAnswers.emplace(r[0].asText(), r[1].asText());
+    auto firstAnswers = ReadFirstAnswers(work, subject);
+    if (!firstAnswers) return Error{"cannot read the answer track: " + firstAnswers.error()};
 
-    auto questions = modDB::ReadSubjectQuestionKeys(bank, subject);
-    if (!questions) return Error{"cannot read the bank: " + questions.error()};
-    if (questions->empty()) return report;
+    auto total = modDB::CountSubjectQuestions(bank, subject);
+    if (!total) return Error{"cannot read the bank: " + total.error()};
+    const std::int64_t questions = *total;
+    if (questions == 0) return report;
+    if (progress) progress(0, questions);
 
+    // The rows of one group come together in the order of the bank's progress index.
     Tally all;
     std::vector<Group> groups;
     std::map<std::tuple<std::string, std::string, std::int64_t>, std::size_t> groupIndex;
-    std::map<std::string, std::size_t> categoryOrder;
-    for (const db::Row& q : *questions) {
-        const std::string id = q[0].asText();
-        const std::string key = q[1].asText();
-        Count(all, firstAnswers, id, key);
-        const auto groupKey = std::make_tuple(q[2].asText(), q[3].asText(), q[4].asInt());
-        auto [it, added] = groupIndex.emplace(groupKey, groups.size());
-        if (added) {
-            categoryOrder.emplace(q[2].asText(), categoryOrder.size());
-            groups.push_back({q[2].asText(), q[3].asText(), q[4].asInt(), groups.size(), {}});
+    std::unordered_map<std::string, std::int64_t> categoryFirstId;
+    std::unordered_map<std::string, Tally> byChapter;
+    const std::int64_t step = std::max<std::int64_t>(1, questions / 100);
+    std::int64_t counted = 0;
+    std::size_t current = 0;
+    Tally* chapterTally = nullptr;
+    Status read = modDB::ForEachSubjectQuestionKey(bank, subject, [&](const db::Statement& st) {
+        const std::int64_t id = st.Column(0).asInt();
+        const std::string key = st.Column(1).asText();
+        std::string category = st.Column(2).asText();
+        std::string chapter = st.Column(3).asText();
+        const std::int64_t zjid = st.Column(4).asInt();
+        if (groups.empty() || groups[current].zjid != zjid || groups[current].chapter != chapter ||
+            groups[current].category != category) {
+            auto [it, added] =
+                groupIndex.emplace(std::make_tuple(category, chapter, zjid), groups.size());
+            if (added) groups.push_back({category, chapter, zjid, id});
+            current = it->second;
+            chapterTally = &byChapter[chapter];
+            auto [first, fresh] = categoryFirstId.emplace(category, id);
+            if (!fresh) first->second = std::min(first->second, id);
         }
-        Count(groups[it->second].tally, firstAnswers, id, key);
-    }
+        Group& g = groups[current];
+        g.firstId = std::min(g.firstId, id);
+        Count(all, *firstAnswers, id, key);
+        // A chapter row counts every question of that chapter name, whatever its category.
+        Count(*chapterTally, *firstAnswers, id, key);
+        if (progress && ++counted % step == 0) progress(counted, questions);
+    });
+    if (!read) return Error{"cannot read the bank: " + read.error()};
+    if (progress) progress(questions, questions);
+    if (all.questions == 0) return report;
+
     report.overallText = "<b>(" + text::HtmlEscape(subject) + ")&nbsp;&nbsp;做题总进度：" +
                          PercentText(all.done, all.questions) + "%</b>";
     report.firstRightText = "<b>首次做对率：" + PercentText(all.right, all.done) + "%</b>";
-    // Categories in the order they first appear, chapters by ascending chapter number.
-    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-        const auto ca = categoryOrder.at(a.category);
-        const auto cb = categoryOrder.at(b.category);
-        return ca != cb ? ca < cb : a.zjid < b.zjid;
+    // Categories in the order their first question comes in the bank, chapters by ascending
+    // chapter number (equal numbers in the order of their first question).
+    std::sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+        const auto ca = categoryFirstId.at(a.category);
+        const auto cb = categoryFirstId.at(b.category);
+        if (ca != cb) return ca < cb;
+        if (a.zjid != b.zjid) return a.zjid < b.zjid;
+        return a.firstId < b.firstId;
     });
     for (const Group& g : groups) {
-        report.rows.push_back({g.category, g.chapter,
-                               PercentText(g.tally.done, g.tally.questions) + "%",
-                               PercentText(g.tally.right, g.tally.done) + "%",
-                               std::to_string(g.tally.done) + "/" +
-                                   std::to_string(g.tally.questions - g.tally.done)});
+        const Tally& t = byChapter.at(g.chapter);
+        report.rows.push_back(
+            {g.category, g.chapter, PercentText(t.done, t.questions) + "%",
+             PercentText(t.right, t.done) + "%",
+             std::to_string(t.done) + "/" + std::to_string(t.questions - t.done)});
     }
     return report;
 }

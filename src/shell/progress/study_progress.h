@@ -3,6 +3,7 @@
 // how often the first attempt was right, for the subject and per category and chapter group,
 // and the page that shows it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,17 @@ struct StudyProgressReport {
 // whole of 0.
 std::string PercentText(std::int64_t part, std::int64_t whole);
 
+// Told how many of the subject's questions have been counted, of how many.
+using ProgressSink = std::function<void(std::int64_t counted, std::int64_t questions)>;
+
 // Reads the subject's bank questions and every card's answer track of the subject. A question
 // is done when it has a record, right at the first attempt when its earliest record's answer
-// is its key (true/false answers "T"/"F" read as "A"/"B"). A row counts the questions of its own
-// category, chapter and chapter number.
+// is its key (true/false answers "T"/"F" read as "A"/"B"). There is a row per category, chapter
+// and chapter number; its figures count every question of the subject with that chapter name,
+// whatever its category. progress is told of the count about a hundred times.
 Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Database& work,
-                                                 const std::string& subject);
+                                                 const std::string& subject,
+                                                 const ProgressSink& progress = {});
 
 // The report page: a button per subject (page command ct.kmjd(i)), the summary, the header and
 // one row per group (rowsShown empty rows before the first computation).

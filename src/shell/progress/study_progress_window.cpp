@@ -41,7 +41,21 @@ Status StudyProgressWindow::kmjd(int i) {
 
 Status StudyProgressWindow::xxjd(int i) {
     const std::string subject = i < 0 ? subject_ : subjects_[static_cast<std::size_t>(i)];
-    auto report = ComputeStudyProgress(bank_, work_, subject);
+    const auto shown = [this] {
+        if (redraw_) redraw_();
+    };
+    state_.progressVisible = true;
+    state_.progressMax = 0;
+    state_.progressValue = 0;
+    shown();
+    auto report = ComputeStudyProgress(bank_, work_, subject,
+                                       [&](std::int64_t counted, std::int64_t questions) {
+                                           state_.progressMax = questions;
+                                           state_.progressValue = counted;
+                                           shown();
+                                       });
+    state_.progressVisible = false;
+    shown();
     if (!report) return Error{report.error()};
     report_ = std::move(report).value();
     state_.page = StudyProgressPage(appPath_, subjects_, report_);

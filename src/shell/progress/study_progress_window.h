@@ -1,6 +1,8 @@
 #pragma once
 // frmxxjd without Qt: shows an empty report at once, computes the report of the main window's
 // subject at the first timer tick, and recomputes it for the subject a page button names.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ struct StudyProgressWindowState {
     std::string caption = "Tavlen系统学习进度";
     std::string page;  // the page of brwjd
     bool timerOn = false;
+    // ProgressBar1: shown while a report is computed.
+    bool progressVisible = false;
+    std::int64_t progressMax = 0;
+    std::int64_t progressValue = 0;
 };
 
 class StudyProgressWindow {
@@ -31,6 +37,10 @@ class StudyProgressWindow {
     // is ignored.
     Status kmjd(int i);
 
+    // Called whenever the progress of a computation changes, while it runs: the view draws the
+    // bar then and there (the computation holds the window thread).
+    void OnProgress(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
     const StudyProgressWindowState& state() const { return state_; }
     const StudyProgressReport& report() const { return report_; }
 
@@ -44,6 +54,7 @@ class StudyProgressWindow {
     std::string subject_;
     StudyProgressWindowState state_;
     StudyProgressReport report_;
+    std::function<void()> redraw_;
 };
 
 }  // namespace tavlen::shell

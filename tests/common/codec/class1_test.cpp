@@ -142,6 +142,28 @@ TEST(Class1Test, EditionVariantPinnedVectors) {
     }
 }
 
+// Every group of the expansion table may hold the changed entry, the wrapping ends included;
+// vectors computed with the earlier, table-per-byte expansion.
+TEST(Class1Test, AChangedEntryInAnyGroupGivesThePinnedBlocks) {
+    struct Case {
+        int entry, bit;
+        std::uint64_t cipher;
+    } cases[] = {
+        {1, 5, 0xdde385c81db87aa7},   {7, 1, 0x611068591237bdd6},   {12, 30, 0xbf2b64ee2c77842c},
+        {19, 32, 0x5c5471e14d5236d0}, {26, 3, 0xa0afe1cd70b5327b},  {36, 17, 0x39981ed6983b4e9e},
+        {43, 8, 0x029923e32366a587},  {48, 31, 0xcbd7b620e5e0d178}, {13, 1, 0x6b939e4506650ccd},
+    };
+    const std::uint64_t key = 0x133457799BBCDFF1, plain = 0x0123456789ABCDEF;
+    const auto ks = Class1::MakeKeySchedule(ToBytes(key));
+    for (const auto& c : cases) {
+        const Class1 variant(Class1::Variant{c.entry, c.bit, false});
+        EXPECT_EQ(variant.EncipherBlock(plain, ks), c.cipher)
+            << std::hex << "0x" << variant.EncipherBlock(plain, ks) << std::dec << " entry "
+            << c.entry;
+        EXPECT_EQ(variant.DecipherBlock(c.cipher, ks), plain) << c.entry;
+    }
+}
+
 TEST(Class1Test, InvalidVariantIsRejected) {
     EXPECT_THROW(Class1(Class1::Variant{49, 1, false}), std::invalid_argument);
     EXPECT_THROW(Class1(Class1::Variant{13, 0, false}), std::invalid_argument);

@@ -95,22 +95,51 @@ TEST(OpenDatabasesTest, WorkFileCommitsEndOnAClearedKeptJournal) {
               "7");
 }
 
-// An answer writes its sheet row through an index, also in a work file made without it.
-TEST(OpenDatabasesTest, TheAnswerSheetIsIndexedAtOpening) {
+// The indexes that later releases added are added to older files when they are opened: an answer
+// writes its sheet row through one, the progress report and the composers read through others.
+TEST(OpenDatabasesTest, OlderFilesGetTheNewIndexesAtOpening) {
     ProgramFolder folder;
     {
         db::Database work = folder.OpenWork();
-        ASSERT_TRUE(work.Exec("DROP INDEX 输入表_paper"));
+        ASSERT_TRUE(work.Exec("DROP INDEX 输入表_paper; DROP INDEX stgjb_subject"));
+        db::Database bank = folder.OpenBank();
+        ASSERT_TRUE(bank.Exec("DROP INDEX 题库表_pick; DROP INDEX 题库表_progress"));
     }
     Opening o(folder);
     ASSERT_TRUE(o.dbs.has_value());
-    auto plan = o.dbs->work.Query(
-        "EXPLAIN QUERY PLAN UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
-        {"A", "卷", 1});
-    ASSERT_TRUE(plan);
-    std::string detail;
-    for (const auto& row : *plan) detail += row[3].asText() + "\n";
-    EXPECT_NE(detail.find("INDEX 输入表_paper (卷号=? AND 题号=?)"), std::string::npos) << detail;
+    struct Case {
+        bool inBank;
+        const char* sql;
+        db::Params params;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {false,
+         "UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
+         {"A", "卷", 1},
+         "INDEX 输入表_paper (卷号=? AND 题号=?)"},
+        {false,
+         "SELECT bs, rq, rowid, da FROM stgjb WHERE km = ? ORDER BY bs, rq",
+         {"法规"},
+         "COVERING INDEX stgjb_subject (km=?)"},
+        {true,
+         "SELECT 标识 FROM 题库表 WHERE 题型 = ? AND 单多判 = ? ORDER BY 题号, 标识",
+         {"法规", "单项选择题"},
+         "COVERING INDEX 题库表_pick (题型=? AND 单多判=?)"},
+        {true,
+         "SELECT 标识, 正确项, 类别, 章节, zjid FROM 题库表 WHERE 题型 = ?",
+         {"法规"},
+         "COVERING INDEX 题库表_progress (题型=?)"},
+    };
+    for (const Case& c : cases) {
+        db::Database& d = c.inBank ? o.dbs->bank : o.dbs->work;
+        auto plan = d.Query("EXPLAIN QUERY PLAN " + std::string(c.sql), c.params);
+        ASSERT_TRUE(plan) << c.sql;
+        std::string detail;
+        for (const auto& row : *plan) detail += row[3].asText() + "\n";
+        EXPECT_NE(detail.find(c.plan), std::string::npos) << c.sql << "\n" << detail;
+        EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos) << c.sql << "\n" << detail;
+    }
 }
 
 TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {

@@ -60,10 +60,11 @@ TEST_F(StudyProgressTest, FiguresOfTheSubjectAndEachGroup) {
     EXPECT_EQ(r.overallText, "<b>(法规)&nbsp;&nbsp;做题总进度：60.00%</b>");
     EXPECT_EQ(r.firstRightText, "<b>首次做对率：66.67%</b>");
     ASSERT_EQ(r.rows.size(), 3u);
+    // Both rows of 第一章 count its four questions, of either category.
     const std::vector<std::vector<std::string>> expected = {
-        {"章节练习", "第一章", "66.67%", "50.00%", "2/1"},
+        {"章节练习", "第一章", "75.00%", "66.67%", "3/1"},
         {"章节练习", "第二章", "0.00%", "0.00%", "0/1"},
-        {"模拟试卷", "第一章", "100.00%", "100.00%", "1/0"},
+        {"模拟试卷", "第一章", "75.00%", "66.67%", "3/1"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const StudyProgressRow& row = r.rows[i];
@@ -72,6 +73,86 @@ TEST_F(StudyProgressTest, FiguresOfTheSubjectAndEachGroup) {
                   expected[i])
             << i;
     }
+}
+
+// A row per category, chapter and chapter number; its figures are those of every question with
+// that chapter name.
+TEST_F(StudyProgressTest, AChapterRowCountsTheChapterNameAcrossCategories) {
+    struct Question {
+        const char* category;
+        const char* chapter;
+        std::int64_t zjid;
+        const char* firstAnswer;  // "" = never answered
+    };
+    struct Case {
+        const char* what;
+        std::vector<Question> questions;
+        std::vector<std::vector<std::string>> rows;  // category, chapter, progress, rate, counts
+    };
+    const std::vector<Case> cases = {
+        {"one category",
+         {{"章节练习", "第一章", 1, "A"}, {"章节练习", "第一章", 1, ""}},
+         {{"章节练习", "第一章", "50.00%", "100.00%", "1/1"}}},
+        {"the same chapter name in two categories",
+         {{"章节练习", "第一章", 1, "A"},
+          {"历年真题", "第一章", 5, "B"},
+          {"历年真题", "第一章", 5, ""}},
+         {{"章节练习", "第一章", "66.67%", "50.00%", "2/1"},
+          {"历年真题", "第一章", "66.67%", "50.00%", "2/1"}}},
+        {"one name under two chapter numbers of one category",
+         {{"章节练习", "第一章", 2, ""}, {"章节练习", "第一章", 1, "A"}},
+         {{"章节练习", "第一章", "50.00%", "100.00%", "1/1"},
+          {"章节练习", "第一章", "50.00%", "100.00%", "1/1"}}},
+        {"other chapters stay apart",
+         {{"章节练习", "第一章", 1, "A"},
+          {"历年真题", "第二章", 2, "A"},
+          {"历年真题", "第二章", 2, "B"}},
+         {{"章节练习", "第一章", "100.00%", "100.00%", "1/0"},
+          {"历年真题", "第二章", "100.00%", "50.00%", "2/0"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string subject = "科目" + std::to_string(++n);
+        for (const Question& q : c.questions) {
+            const std::string id = Add(subject, q.category, q.chapter, q.zjid, "A");
+            if (*q.firstAnswer) Attempt(subject, id, "2026-01-01 08:00:00", q.firstAnswer);
+        }
+        const StudyProgressReport r = Compute(subject);
+        std::vector<std::vector<std::string>> rows;
+        for (const StudyProgressRow& row : r.rows)
+            rows.push_back(
+                {row.category, row.chapter, row.progress, row.firstRightRate, row.counts});
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// Records of one time: the one entered first is the first attempt.
+TEST_F(StudyProgressTest, TheFirstRecordOfEqualTimesIsTheOneEnteredFirst) {
+    const std::string id = Add("法规", "章节练习", "第一章", 1, "B");
+    Attempt("法规", id, "2026-01-02 08:00:00", "A");
+    Attempt("法规", id, "2026-01-01 08:00:00", "B");
+    Attempt("法规", id, "2026-01-01 08:00:00", "A");
+    Attempt("法规", "0" + id, "2025-01-01 08:00:00", "A");  // not this question's id
+    EXPECT_EQ(Compute("法规").firstRightText, "<b>首次做对率：100.00%</b>");
+}
+
+TEST_F(StudyProgressTest, TheWindowShowsTheCountAsItGoes) {
+    for (int i = 0; i < 250; ++i) Add("法规", "章节练习", "第一章", 1, "A");
+    StudyProgressWindow window(dbs.bank, dbs.work, folder.appPath(), {"法规"}, "法规");
+    std::vector<std::tuple<bool, std::int64_t, std::int64_t>> seen;
+    window.OnProgress([&] {
+        const auto& s = window.state();
+        seen.emplace_back(s.progressVisible, s.progressValue, s.progressMax);
+    });
+    window.Form_Load();
+    ASSERT_TRUE(window.Timer1_Timer().ok());
+    ASSERT_GT(seen.size(), 50u);
+    EXPECT_EQ(seen.front(), std::make_tuple(true, std::int64_t{0}, std::int64_t{0}));
+    EXPECT_EQ(seen[seen.size() - 2], std::make_tuple(true, std::int64_t{250}, std::int64_t{250}));
+    EXPECT_FALSE(std::get<0>(seen.back()));
+    for (std::size_t i = 1; i + 1 < seen.size(); ++i)
+        EXPECT_LE(std::get<1>(seen[i - 1]), std::get<1>(seen[i]));
 }
 
 TEST_F(StudyProgressTest, ASubjectWithoutQuestionsHasNoFigures) {
