@@ -58,6 +58,7 @@ TEST(AppRootOpenTest, AFolderWithoutItsWorkFileIsRefusedWithTheMessage) {
 
 TEST(AppRootOpenTest, ASecondCopyStopsBeforeItTouchesTheDatabases) {
     ProgramFolder folder;
+    ASSERT_TRUE(WriteShippedPageScript(folder).ok());
     auto first = std::make_unique<instance::InstanceLock>(app::InstanceLockFile(folder.appPath()));
     ASSERT_TRUE(first->TryAcquire());
     // Without its work file the copy would stop at the databases with another message.

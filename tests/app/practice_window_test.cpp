@@ -137,9 +137,12 @@ TEST_F(PracticeGuiTest, PractisesAChapterAndPagesTheList) {
 // A paper cleared for a redo shows its questions unanswered: no option is ticked from the
 // answer the study record still holds.
 TEST_F(PracticeGuiTest, AClearedPaperShowsNoTickedOption) {
-    Chapter(3);
-    app::PracticeWindow* w = root->OpenPractice(
-        {.showMain = [] {}, .hideMain = [] {}, .displayDialog = [] {}, .calculator = [] {}});
+    ASSERT_NO_FATAL_FAILURE(Chapter(3));
+    app::PracticeWindow* w = root->OpenPractice({.showMain = [] {},
+                                                 .hideMain = [] {},
+                                                 .displayDialog = [] {},
+                                                 .calculator = [] {},
+                                                 .questionDialogs = &dialogs});
     ASSERT_NE(w, nullptr);
     auto& page = w->page();
     ASSERT_TRUE(WaitUntil([&] { return page.ElementText("txzt_z1_1").has_value(); }));
