@@ -66,12 +66,10 @@ QString Utf(const std::string& text) {
 
 }  // namespace
 
-FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
-                         papers::PapersContext& ctx, shell::MainWindowState& state,
-                         QWebEngineView& brw2, QWebEngineView& webBrowser8, QWidget* parent)
-    : QWidget(parent), frm_(frm), treeCtl_(tree), ctx_(ctx), state_(state) {
-    browsers_[QStringLiteral("brw2")] = &brw2;
-    borrowed_ = {&brw2, &webBrowser8};
+FrmMainView::FrmMainView(FrmMainViewParts parts, QWidget* parent)
+    : QWidget(parent), frm_(parts.frm), treeCtl_(parts.tree), ctx_(parts.ctx), state_(parts.state) {
+    browsers_[QStringLiteral("brw2")] = &parts.brw2;
+    borrowed_ = {&parts.brw2, &parts.webBrowser8};
     setObjectName(QStringLiteral("frmMain"));
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(2);
@@ -92,7 +90,7 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
         if (k == 1) continue;
         QWidget* frame = k == 0 ? BuildTestFrame() : new QWidget(this);
         frame->setObjectName(QString::fromUtf8(kFrameNames[k]));
-        if (k != 0) new QVBoxLayout(frame);
+        if (k != 0) frameBoxes_[k] = new QVBoxLayout(frame);
         if (k == 2) {
             // The settings tab holds more than the window's height: it scrolls.
             auto* scroll = new QScrollArea(this);
@@ -105,28 +103,10 @@ FrmMainView::FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree,
         }
         frameOfTab_[k] = frame;
     }
-    webBrowser8.setObjectName(QStringLiteral("WebBrowser8"));
-    frameOfTab_[3]->layout()->addWidget(&webBrowser8);
-    browsers_[QStringLiteral("WebBrowser8")] = &webBrowser8;
-    auto* zwmx = frameOfTab_[4];
-    combo1_ = new QComboBox(zwmx);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("选择显示内容"), zwmx);
-    filterLabel->setBuddy(combo1_);
-    filterRow->addWidget(filterLabel);
-    filterRow->addWidget(combo1_, 1);
-    qobject_cast<QBoxLayout*>(zwmx->layout())->addLayout(filterRow);
-    auto* zxgg = frameOfTab_[8];
-    chkLoadTips_ = new QCheckBox(QStringLiteral("在Tavlen系统启动时提示最新公告(&S)"), zxgg);
-    chkLoadTips_->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
-    zxgg->layout()->addWidget(chkLoadTips_);
-    auto* xtsz = frameOfTab_[2];
-    xtsz->layout()->addWidget(Button(
-        "XPButton15", "试题界面调整", [this] { frm_.Launch(shell::Dialog::DisplaySettings); },
-        xtsz));
-    xtsz->layout()->addWidget(Button(
-        "OsenXPButton1", "题库软件更新", [this] { frm_.Launch(shell::Dialog::Update); }, xtsz));
+    BuildSettingsFrame(parts);
+    BuildRecordFrame(parts.webBrowser8);
+    BuildRightWrongFrame();
+    BuildNoticeFrame();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -300,6 +280,10 @@ QWidget* FrmMainView::Frame(int frame) const {
     return it == frameOfTab_.end() ? frameOfTab_.at(0) : it->second;
 }
 
+QVBoxLayout& FrmMainView::FrameBox(int frame) const {
+    return *frameBoxes_.at(frame);
+}
+
 void FrmMainView::Forward(const std::function<void()>& handler) {
     handler();
     Redraw();
@@ -342,13 +326,14 @@ void FrmMainView::Redraw() {
     progressBar1_->setVisible(state_.progressVisible);
     chkLoadTips_->setChecked(state_.loadTipsAtStartup);
     // The six filters of the right/wrong list, the list's own one chosen.
-    if (combo1_->count() != static_cast<int>(pages::RightWrongFilters().size())) {
-        combo1_->clear();
-        for (const auto& f : pages::RightWrongFilters()) combo1_->addItem(Utf(f));
+    QComboBox* combo1 = rightWrong_.combo1;
+    if (combo1->count() != static_cast<int>(pages::RightWrongFilters().size())) {
+        combo1->clear();
+        for (const auto& f : pages::RightWrongFilters()) combo1->addItem(Utf(f));
     }
-    if (const int at = combo1_->findText(Utf(state_.rightWrongFilter));
-        at >= 0 && at != combo1_->currentIndex())
-        combo1_->setCurrentIndex(at);
+    if (const int at = combo1->findText(Utf(state_.rightWrongFilter));
+        at >= 0 && at != combo1->currentIndex())
+        combo1->setCurrentIndex(at);
     const auto& strip = s.strip;
     buttons_["buttks"]->setEnabled(strip.startEnabled);
     buttons_["buttjj"]->setEnabled(strip.handInEnabled);

@@ -1,15 +1,19 @@
 #pragma once
 // frmMain's window: the ten tabs over their frames, the paper tree and the test panel. It
 // forwards every event to FrmMain or PaperTreeController and redraws from their state; it
-// decides nothing.
+// decides nothing. It lays out every frame itself; the controls that other services drive
+// (the right/wrong list, the notice and account buttons, the progress bar) are handed to the
+// window's owner by typed accessors.
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "app/main_window/paper_panel_view.h"
 #include "pages/main_page/main_test_page.h"
 #include "papers/paper_panel.h"
 #include "shell/main_window/frm_main.h"
+#include "shell/settings/settings_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,20 +23,53 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTreeView;
+class QVBoxLayout;
 class QWebEngineView;
 
 namespace tavlen::app {
 
 class NodeTreeModel;
+class SettingsPanelView;
+
+// What the window is built over.
+struct FrmMainViewParts {
+    shell::FrmMain& frm;
+    shell::PaperTreeController& tree;
+    papers::PapersContext& ctx;
+    shell::MainWindowState& state;
+    // The settings tab's panels: "试卷管理" with its chooser frmxfsj, and the options.
+    papers::PaperPanel& paperPanel;
+    const BankTextCodec& codec;
+    PaperPanelView::PracticeStateChooser frmxfsj;
+    shell::SettingsPanel& options;
+    // The core's page views: placed in their frames and handed back when the window goes.
+    QWebEngineView& brw2;
+    QWebEngineView& webBrowser8;
+};
+
+// The controls of the tab "正误明细" (Framezwmx) that the right/wrong list drives.
+struct RightWrongControls {
+    QComboBox* combo1 = nullptr;        // Combo1: the filter
+    QPushButton* first = nullptr;       // XPButton7 "首页"
+    QPushButton* previous = nullptr;    // XPButton5 "上一页"
+    QPushButton* next = nullptr;        // XPButton4 "下一页"
+    QPushButton* last = nullptr;        // XPButton6 "末页"
+    QLabel* label2 = nullptr;           // Label2: the list's status
+    QProgressBar* pbar2 = nullptr;      // hidden until a page is built
+    QWebEngineView* browser = nullptr;  // WebBrowser2: the list's page
+};
+
+// The account buttons of the tab "学习记录" (Framexxjl).
+struct AccountButtons {
+    QPushButton* registration = nullptr;  // PushButton8 "考生注册信息"
+    QPushButton* timeDetail = nullptr;    // PushButton10 "学习时间明细"
+    QPushButton* timeTotals = nullptr;    // PushButton11 "学习时间统计"
+};
 
 class FrmMainView : public QWidget {
     Q_OBJECT
   public:
-    // brw2 and webBrowser8 are the core's page views: they are placed in their frames and
-    // handed back when the window goes.
-    FrmMainView(shell::FrmMain& frm, shell::PaperTreeController& tree, papers::PapersContext& ctx,
-                shell::MainWindowState& state, QWebEngineView& brw2, QWebEngineView& webBrowser8,
-                QWidget* parent = nullptr);
+    explicit FrmMainView(FrmMainViewParts parts, QWidget* parent = nullptr);
     ~FrmMainView() override;
 
     // The main test page behind "上一题" and "下一题".
@@ -46,6 +83,17 @@ class FrmMainView : public QWidget {
     // The frame shown for a tab index (tab 1 shows frame 0).
     QWidget* Frame(int frame) const;
 
+    // The controls the window's owner wires to the services behind them.
+    // ProgressBar1 under the paper tree: server requests and downloads.
+    QProgressBar& treeProgress() { return *progressBar1_; }
+    PaperPanelView& paperPanel() { return *paperPanel_; }
+    SettingsPanelView& optionPanel() { return *optionPanel_; }
+    const RightWrongControls& rightWrong() const { return rightWrong_; }
+    const AccountButtons& accountButtons() const { return accountButtons_; }
+    // PushButton1 "返回首页" and chkLoadTipsAtStartup of the notice tab.
+    QPushButton& noticeHome() { return *noticeHome_; }
+    QCheckBox& loadTipsBox() { return *chkLoadTips_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -56,6 +104,13 @@ class FrmMainView : public QWidget {
     QWidget* BuildTestFrame();
     QWidget* BuildTreeSide();
     QWidget* BuildStrip();
+    // The contents of the frames of the settings, records, right/wrong and notice tabs
+    // (frm_main_view_frames.cpp).
+    void BuildSettingsFrame(const FrmMainViewParts& parts);
+    void BuildRecordFrame(QWebEngineView& webBrowser8);
+    void BuildRightWrongFrame();
+    void BuildNoticeFrame();
+    QVBoxLayout& FrameBox(int frame) const;
     QPushButton* Button(const char* name, const char* caption, std::function<void()> handler,
                         QWidget* parent);
     // Runs a forwarded event, then redraws.
@@ -72,6 +127,7 @@ class FrmMainView : public QWidget {
 
     QStackedWidget* frames_ = nullptr;
     std::map<int, QWidget*> frameOfTab_;
+    std::map<int, QVBoxLayout*> frameBoxes_;  // the column of each frame but the test frame's
     std::map<QString, QWebEngineView*> browsers_;
     std::vector<QWebEngineView*> borrowed_;
     NodeTreeModel* model_ = nullptr;
@@ -85,7 +141,11 @@ class FrmMainView : public QWidget {
     QProgressBar* pbar1_ = nullptr;
     QProgressBar* progressBar1_ = nullptr;
     QCheckBox* chkLoadTips_ = nullptr;
-    QComboBox* combo1_ = nullptr;
+    PaperPanelView* paperPanel_ = nullptr;
+    SettingsPanelView* optionPanel_ = nullptr;
+    RightWrongControls rightWrong_;
+    AccountButtons accountButtons_;
+    QPushButton* noticeHome_ = nullptr;
     std::map<std::string, QPushButton*> buttons_;
 };
 

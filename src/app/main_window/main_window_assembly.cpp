@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,14 +46,29 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
                                      composers_}),
       frm_(shell::MainWindowParts{ctx_, parts.edition, state_, panel_, treeCtl_, studyWindows_,
                                   *this}),
+      settingsTab_(
+          shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_}),
       timer1_("Timer1", 1000, [this] { core_.examClock().tick(); }),
       dialogs_({ctx_, state_, [this] { return static_cast<QWidget*>(view_.get()); },
                 std::move(parts.newSkinChooser)}),
-      importProgress_(QString::fromStdString(ctx_.appPath), [this] {
-          return view_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
-      }) {
-    view_ =
-        std::make_unique<FrmMainView>(frm_, treeCtl_, ctx_, state_, parts.brw2, parts.webBrowser8);
+      importProgress_(QString::fromStdString(ctx_.appPath),
+                      [this] { return &view_->treeProgress(); }) {
+    composers_.frmxfsj = [this](papers::PaperPanel& panel) {
+        PracticeStateChooserDialog(panel, edition_.VersionText, view_.get()).Choose();
+    };
+    view_ = std::make_unique<FrmMainView>(FrmMainViewParts{
+        .frm = frm_,
+        .tree = treeCtl_,
+        .ctx = ctx_,
+        .state = state_,
+        .paperPanel = panel_,
+        .codec = core_.codec(),
+        .frmxfsj = composers_.frmxfsj,
+        .options = settingsTab_.panel(),
+        .brw2 = parts.brw2,
+        .webBrowser8 = parts.webBrowser8,
+    });
+    settingsTab_.Show(view_->optionPanel());
     modeChooser_->setParent(view_.get(), modeChooser_->windowFlags() | Qt::Dialog);
     const QString appPath = QString::fromStdString(ctx_.appPath);
     for (auto* b : {&webtx_, &webtxfz_, &brwtkgk_}) {
@@ -63,16 +78,7 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
         (*b)->SetBaseFolder(appPath);
     }
     view_->SetMainPage(&core_.mainPage());
-    composers_.frmxfsj = [this](papers::PaperPanel& panel) {
-        PracticeStateChooserDialog(panel, edition_.VersionText, view_.get()).Choose();
-    };
-
-    BuildRightWrongPanel();
-    settingsTab_ = std::make_unique<SettingsTab>(
-        *view_, shell::SettingsPanelParts{ctx_, core_.systemSettings(), core_.options(), panel_},
-        [this] {
-            if (panelView_) panelView_->Redraw();
-        });
+    BuildRightWrongList();
     infoTabs_ = std::make_unique<InfoTabs>(*view_, ctx_, core_.codec().codec());
     core_.AttachWindows({.examWindows = this,
                          .paperTree = &treeCtl_,
@@ -91,10 +97,6 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     records_ = std::make_unique<RecordWiring>(
         RecordWiringParts{core_, state_, frm_, *view_, [this] { view_->Redraw(); }});
     records_->Attach(questionDialogs_);
-    panelView_ = new PaperPanelView(
-        ctx_, panel_, core_.codec(), [this] { view_->Redraw(); }, composers_.frmxfsj, view_.get());
-    if (auto* xtsz = view_->findChild<QWidget*>(QStringLiteral("Framextsz")))
-        qobject_cast<QBoxLayout*>(xtsz->layout())->insertWidget(0, panelView_);
     SimExamServices exam;
     exam.displayDialog = [this] { displayDialog_().exec(); };
     exam.unloadNoticePopup = [this] { studyWindows_.UnloadNoticePopup(); };
@@ -115,14 +117,12 @@ MainWindowAssembly::MainWindowAssembly(MainWindowCore parts)
     exam.startupNotice = [this] { online_->notices().timer2().Start(); };
     simExam_ = std::make_unique<SimExamLauncher>(core_, exam, [this] { return view_.get(); });
     studyWindows_.simulatedExam = [this] { simExam_->Show(); };
-    auto* mainBrowser = dynamic_cast<WebPageBrowser*>(core_.host().browser());
+    WebPageBrowser* mainBrowser = &parts.mainBrowser;
     // The keypad takes the main window's keys; keys typed into a text field stay text.
-    keypadFeed_ = std::make_unique<KeypadFeed>(*view_, core_.mainPoller(), [mainBrowser] {
-        return mainBrowser ? PageFocusInTextField(*mainBrowser) : true;
-    });
-    if (mainBrowser)
-        QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
-                         [this] { view_->Redraw(); });
+    keypadFeed_ = std::make_unique<KeypadFeed>(
+        *view_, core_.mainPoller(), [mainBrowser] { return PageFocusInTextField(*mainBrowser); });
+    QObject::connect(mainBrowser, &WebPageBrowser::CommandsRun, view_.get(),
+                     [this] { view_->Redraw(); });
     online_ = std::make_unique<OnlineWiring>(
         OnlineWiringParts{core_, edition_, parts.http, parts.pump, parts.server, serverBaseUrl_,
                           frm_, state_, *view_, predicted_});
@@ -139,7 +139,6 @@ MainWindowAssembly::~MainWindowAssembly() {
     simExam_.reset();
     keypadFeed_.reset();
     infoTabs_.reset();
-    settingsTab_.reset();
     delete practice_.data();
     core_.SetNoteDialog({});
     records_->Detach(questionDialogs_);
@@ -183,7 +182,7 @@ bool MainWindowAssembly::ReopenDatabases() {
 void MainWindowAssembly::ReadSettings() {
     (void)core_.display().Look();
     // The option panel, "启用键盘快捷键做题" (INI jpkjj) among them.
-    settingsTab_->Load();
+    settingsTab_.Load();
 }
 
 void MainWindowAssembly::ShowMainWindow() {
@@ -210,11 +209,11 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             if (core_.handIn()) core_.handIn()->Xxjl();
             return;
         case shell::TabPage::Settings:
-            panelView_->Redraw();
+            view_->paperPanel().Redraw();
             frmMain::Tkgkdisp(ctx_, *brwtkgk_);
             frmMain::Tktxdisp(ctx_, *webtx_);
             frmMain::Tktxfzdisp(ctx_, *webtxfz_);
-            settingsTab_->Redraw();
+            settingsTab_.Redraw();
             return;
         case shell::TabPage::RightWrongList:
             // The list keeps its own filter and page, checked against the rows there are now.
@@ -329,41 +328,19 @@ void MainWindowAssembly::ShowStatus(const std::string& text) {
     list_->ShowStatus(text);
 }
 
-void MainWindowAssembly::BuildRightWrongPanel() {
-    listBrowser_ = std::make_unique<WebPageBrowser>(*view_->Browser(QStringLiteral("WebBrowser2")));
+void MainWindowAssembly::BuildRightWrongList() {
+    const RightWrongControls& c = view_->rightWrong();
+    listBrowser_ = std::make_unique<WebPageBrowser>(*c.browser);
     listBrowser_->SetBaseFolder(QString::fromStdString(ctx_.appPath));
     list_ = std::make_unique<pages::RightWrongList>(ctx_.work(), ctx_.bank(), core_.codec(),
                                                     core_.display(), *listBrowser_);
-    auto* frame = view_->findChild<QWidget*>(QStringLiteral("Framezwmx"));
-    auto* combo1 = view_->findChild<QComboBox*>(QStringLiteral("Combo1"));
-    if (!frame || !combo1 || !frame->layout()) return;
-    auto* label2 = new QLabel(QStringLiteral("提示信息"), frame);
-    label2->setObjectName(QStringLiteral("Label2"));
-    auto* row = new QHBoxLayout;
-    QPushButton* first = nullptr;
-    const std::pair<const char*, const char*> buttons[] = {{"XPButton7", "首页"},
-                                                           {"XPButton5", "上一页"},
-                                                           {"XPButton4", "下一页"},
-                                                           {"XPButton6", "末页"}};
-    const std::function<void()> clicks[] = {
-        [this] { list_->XPButton7_Click(); }, [this] { list_->XPButton5_Click(); },
-        [this] { list_->XPButton4_Click(); }, [this] { list_->XPButton6_Click(); }};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), frame);
-        b->setObjectName(QString::fromUtf8(buttons[i].first));
-        QObject::connect(b, &QPushButton::clicked, b, clicks[i]);
-        row->addWidget(b);
-        if (i == 0) first = b;
-    }
-    row->addWidget(label2, 1);
-    auto* pbar2 = new QProgressBar(frame);
-    pbar2->setObjectName(QStringLiteral("pbar2"));
-    pbar2->hide();
-    row->addWidget(pbar2);
-    if (auto* box = qobject_cast<QBoxLayout*>(frame->layout())) box->addLayout(row);
+    QObject::connect(c.first, &QPushButton::clicked, c.first, [this] { list_->XPButton7_Click(); });
+    QObject::connect(c.previous, &QPushButton::clicked, c.previous,
+                     [this] { list_->XPButton5_Click(); });
+    QObject::connect(c.next, &QPushButton::clicked, c.next, [this] { list_->XPButton4_Click(); });
+    QObject::connect(c.last, &QPushButton::clicked, c.last, [this] { list_->XPButton6_Click(); });
     // The page is built without processing window events: the bars are painted at each step.
-    QPointer<QProgressBar> bars[] = {
-        pbar2, view_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))};
+    QPointer<QProgressBar> bars[] = {c.pbar2, &view_->treeProgress()};
     list_->SetProgress({.begin =
                             [bars](int size) {
                                 for (QProgressBar* bar : bars) {
@@ -392,13 +369,13 @@ void MainWindowAssembly::BuildRightWrongPanel() {
                                 for (QProgressBar* bar : bars)
                                     if (bar) bar->hide();
                             }});
-    QObject::connect(combo1, &QComboBox::activated, combo1, [this, combo1, first](int) {
-        list_->Combo1_Click(combo1->currentText().toStdString());
+    QObject::connect(c.combo1, &QComboBox::activated, c.combo1, [this, c](int) {
+        list_->Combo1_Click(c.combo1->currentText().toStdString());
         state_.rightWrongFilter = list_->state().filter;
-        first->setFocus();
+        c.first->setFocus();
     });
     list_->SetChanged(
-        [this, label2] { label2->setText(QString::fromStdString(list_->state().status)); });
+        [this, c] { c.label2->setText(QString::fromStdString(list_->state().status)); });
 }
 
 void MainWindowAssembly::OpenPractice() {

@@ -36,7 +36,6 @@ class QWebEngineView;
 namespace tavlen::app {
 
 class FrmMainView;
-class PaperPanelView;
 class ModeChooserDialog;
 class QuestionChooserDialog;
 class Frmzhzt;
@@ -65,6 +64,7 @@ struct MainWindowCore {
     std::string serverBaseUrl;  // ServerBaseUrl, as the login found it
     QWebEngineView& brw2;       // the views of the core's main page and score history
     QWebEngineView& webBrowser8;
+    WebPageBrowser& mainBrowser;  // brw2's page, where the core's page commands arrive
     MainWindowSurroundings& surroundings;
     std::function<Frmzhzt&()> displayDialog;  // Frmzhzt, loaded once for the run
     // frmjsq and frmupdate, loaded anew for each opening.
@@ -182,7 +182,8 @@ class MainWindowAssembly : public shell::MainWindowHost,
     void OpenQuestionChooser(QWidget* over);
     // frmbj2.Label2: the remaining time of the test the chooser serves.
     QString ChooserRemaining() const;
-    void BuildRightWrongPanel();
+    // The right/wrong list on the view's controls of its tab.
+    void BuildRightWrongList();
 
     shell::CoreRoot& core_;
     papers::PapersContext& ctx_;
@@ -202,6 +203,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
     std::unique_ptr<ModeChooserDialog> modeChooser_;
     shell::PaperTreeController treeCtl_;
     shell::FrmMain frm_;
+    SettingsTab settingsTab_;  // outlives the view's option panel
     std::unique_ptr<FrmMainView> view_;
     std::unique_ptr<WebPageBrowser> webtx_, webtxfz_, brwtkgk_;
     pages::HyperApp hostWebtx_{ctx_.log}, hostWebtxfz_{ctx_.log};
@@ -213,8 +215,6 @@ class MainWindowAssembly : public shell::MainWindowHost,
     QPointer<PracticeWindow> practice_;
     QPointer<ReviewWindow> review_;
     std::unique_ptr<RecordWiring> records_;
-    PaperPanelView* panelView_ = nullptr;
-    std::unique_ptr<SettingsTab> settingsTab_;
     std::unique_ptr<InfoTabs> infoTabs_;
     std::unique_ptr<OnlineWiring> online_;
     MainWindowDialogs dialogs_;

@@ -1,6 +1,5 @@
 #include "app/main_window/notice_wiring.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QWebEngineView>
@@ -31,17 +30,9 @@ NoticeWiring::NoticeWiring(NoticeWiringParts parts)
     webBrowser7_ = std::make_unique<WebPageBrowser>(*view7);
     webBrowser7_->SetBaseFolder(appPath);
 
-    QWidget* frame = p_.view.findChild<QWidget*>(QStringLiteral("Framezxgg"));
-    auto* box = p_.view.findChild<QCheckBox*>(QStringLiteral("chkLoadTipsAtStartup"));
-    if (!frame || !box || !frame->layout()) return;
-    auto* home = new QPushButton(QStringLiteral("返回首页"), frame);
-    home->setObjectName(QStringLiteral("PushButton1"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(home);
-    row->addStretch(1);
-    if (auto* layout = qobject_cast<QBoxLayout*>(frame->layout())) layout->insertLayout(0, row);
-    QObject::connect(home, &QPushButton::clicked, home, [this] { OpenNoticePage(); });
-    QObject::connect(box, &QCheckBox::clicked, box,
+    QObject::connect(&p_.view.noticeHome(), &QPushButton::clicked, &p_.view.noticeHome(),
+                     [this] { OpenNoticePage(); });
+    QObject::connect(&p_.view.loadTipsBox(), &QCheckBox::clicked, &p_.view.loadTipsBox(),
                      [this](bool ticked) { ChkLoadTipsAtStartupClicked(ticked); });
 }
 

@@ -1,6 +1,5 @@
 #include "app/main_window/online_wiring.h"
 
-#include <QBoxLayout>
 #include <QPushButton>
 
 #include "app/feedback/frm_mail_fk_view.h"
@@ -12,8 +11,7 @@ OnlineWiring::OnlineWiring(OnlineWiringParts parts)
     : p_(std::move(parts)),
       notices_({p_.core, p_.frm, p_.state, p_.view,
                 online::NoticeSource{p_.serverBaseUrl, p_.edition.ExamCategory}, p_.server}),
-      progress_(p_.view.findChild<QProgressBar*>(QStringLiteral("ProgressBar1")),
-                [this] { p_.view.Redraw(); }),
+      progress_(&p_.view.treeProgress(), [this] { p_.view.Redraw(); }),
       download_(p_.http, p_.core.context().bank(), p_.core.codec(), p_.core.tip(), progress_,
                 p_.core.context().prompt, p_.core.context().log, p_.pump,
                 p_.core.context().appPath) {
@@ -21,7 +19,7 @@ OnlineWiring::OnlineWiring(OnlineWiringParts parts)
         return online::PredictedSource{p_.serverBaseUrl, p_.edition.ExamCategory,
                                        p_.core.session().cardNumber, p_.server.encodedPassword};
     });
-    AddAccountButtons();
+    ConnectAccountButtons();
 }
 
 OnlineWiring::~OnlineWiring() {
@@ -43,31 +41,17 @@ void OnlineWiring::OpenFeedback(int n) {
     dialog.exec();
 }
 
-void OnlineWiring::AddAccountButtons() {
-    QWidget* frame = p_.view.findChild<QWidget*>(QStringLiteral("Framexxjl"));
-    auto* layout = frame ? qobject_cast<QBoxLayout*>(frame->layout()) : nullptr;
-    if (!layout) return;
-    auto* row = new QHBoxLayout;
+void OnlineWiring::ConnectAccountButtons() {
+    const AccountButtons& buttons = p_.view.accountButtons();
     online::AccountPages& pages = p_.core.accountPages();
-    const std::pair<const char*, const char*> buttons[] = {{"PushButton8", "考生注册信息"},
-                                                           {"PushButton10", "学习时间明细"},
-                                                           {"PushButton11", "学习时间统计"}};
-    const std::function<void()> clicks[] = {
-        [this, &pages] { pages.PushButton8_Click(p_.core.session().cardNumber); },
-        [this, &pages] {
-            pages.PushButton10_Click(p_.serverBaseUrl, p_.core.session().cardNumber);
-        },
-        [this, &pages] {
-            pages.PushButton11_Click(p_.serverBaseUrl, p_.core.session().cardNumber);
-        }};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), frame);
-        b->setObjectName(QString::fromUtf8(buttons[i].first));
-        QObject::connect(b, &QPushButton::clicked, b, clicks[i]);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    layout->insertLayout(0, row);
+    QObject::connect(buttons.registration, &QPushButton::clicked, buttons.registration,
+                     [this, &pages] { pages.PushButton8_Click(p_.core.session().cardNumber); });
+    QObject::connect(buttons.timeDetail, &QPushButton::clicked, buttons.timeDetail, [this, &pages] {
+        pages.PushButton10_Click(p_.serverBaseUrl, p_.core.session().cardNumber);
+    });
+    QObject::connect(buttons.timeTotals, &QPushButton::clicked, buttons.timeTotals, [this, &pages] {
+        pages.PushButton11_Click(p_.serverBaseUrl, p_.core.session().cardNumber);
+    });
 }
 
 }  // namespace tavlen::app

@@ -40,7 +40,8 @@ class OnlineWiring {
     void OpenFeedback(int n);
 
   private:
-    void AddAccountButtons();
+    // The account and study-time buttons of the tab 学习记录 open their server pages.
+    void ConnectAccountButtons();
 
     OnlineWiringParts p_;
     NoticeWiring notices_;

@@ -1,6 +1,7 @@
 #pragma once
-// The option panel placed at the top of the settings tab's frame (Framextsz), with its
-// controller. The main window's owner keeps it and reads the options through it at the load.
+// The controller of the option panel at the top of the settings tab's frame (Framextsz). The
+// main window's owner keeps it and reads the options through it at the load; the main window's
+// view builds the panel that shows it.
 #include <QPointer>
 
 #include "app/settings/settings_panel_view.h"
@@ -8,17 +9,14 @@
 
 namespace tavlen::app {
 
-class FrmMainView;
-
 class SettingsTab {
   public:
-    // changed: redraws the rest of the window after each of the panel's events.
-    SettingsTab(FrmMainView& view, shell::SettingsPanelParts parts, std::function<void()> changed);
-    // The panel's widgets go with it: they refer to the controller.
-    ~SettingsTab();
+    explicit SettingsTab(shell::SettingsPanelParts parts) : panel_(parts) {}
     SettingsTab(const SettingsTab&) = delete;
     SettingsTab& operator=(const SettingsTab&) = delete;
 
+    // The panel that shows the options, once the window is built.
+    void Show(SettingsPanelView& view) { view_ = &view; }
     // frmMain.iniRead, then the panel shows what it read.
     void Load();
     void Redraw();

@@ -109,7 +109,7 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
                                             const std::string& serverBaseUrl) {
     mainWindow_ = std::make_unique<MainWindowAssembly>(
         MainWindowCore{core_, edition_, http_, serverBaseUrl, mainView_, scoreHistoryView_,
-                       surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
+                       mainBrowser_, surroundings, [this]() -> Frmzhzt& { return displayDialog(); },
                        [this](QWidget* parent) { return NewCalculator(parent); },
                        [this](QWidget* parent) { return UpdateWindowToShow(parent); }, pump_,
                        core_.server(), [this](QWidget* parent) { return NewSkinChooser(parent); }});
