@@ -9,7 +9,10 @@ std::string InstanceLockFile(const std::string& appPath) {
 }
 
 LoginStage::LoginStage(LoginStageParts p)
-    : lock_(InstanceLockFile(p.appPath)), protector_(p.keyFile) {
+    : lock_(InstanceLockFile(p.appPath)),
+      protector_(p.keyFile),
+      mainProbe_(p.http.options()),
+      backupProbe_(p.http.options()) {
     controller_ = std::make_unique<shell::frmLogin>(
         shell::LoginParts{p.appPath,     p.appPath + "/xhqset.ini",
                           p.edition,     Modczxt::GetOSVersion(),
@@ -19,6 +22,7 @@ LoginStage::LoginStage(LoginStageParts p)
                           protector_,    p.http,
                           p.serverSql,   p.serverWorkSql,
                           mainRequest_,  backupRequest_,
+                          mainProbe_,    backupProbe_,
                           logWindow_,    p.mainWindow,
                           p.updateCheck, p.server,
                           p.session});

@@ -142,7 +142,8 @@ class StartupNoticeTest : public ::testing::Test {
 
     ProgramFolder folder;
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     std::chrono::system_clock::time_point start = clock.now;
     frmTip tip;
