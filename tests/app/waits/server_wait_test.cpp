@@ -20,6 +20,7 @@
 #include "app/support/standin_edition.h"
 #include "app/support/wait_watch.h"
 #include "common/remote_sql/server_sql_setup.h"
+#include "online/sync/record_uploader.h"
 #include "support/fake_ui.h"
 #include "support/fake_views.h"
 #include "support/program_folder.h"
@@ -184,6 +185,65 @@ TEST_F(ServerWaitTest, ARecordDownloadOnAStalledServerPaintsTicksAndTakesNoInput
     // The failed download is reported once and may be tried again.
     EXPECT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(Control<QPushButton>(dialog, "Command9")->isEnabled());
+}
+
+TEST_F(ServerWaitTest, TheRecordUploadOnAStalledServerTakesNothingFromTheWindow) {
+    // The program's uploader over a clock the test moves to its slot; Timer5's drive.
+    testing::FakeClock clock;
+    shell::CoreRoot& core = root->core();
+    papers::PapersContext ctx{core.context().dbs,
+                              core.session(),
+                              core.serverSql(),
+                              core.serverClock(),
+                              clock,
+                              prompt,
+                              root->log(),
+                              core.context().random,
+                              core.context().appPath};
+    core.session().cardNumber = "demo01";
+    EditionProfile e = root->edition();
+    e.MainServerUrl = server.baseUrl();
+    remote::ConfigureServerWorkSql(core.serverWorkSql(), e);
+    ASSERT_TRUE(ctx.work()
+                    .Execute("INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) VALUES "
+                             "('2026-03-01 09:00:00', 'A', '101', '药学专业知识一', 'demo01', "
+                             "'DINST', '1')")
+                    .ok());
+    online::RecordUploader uploader(ctx, core.serverWorkSql());
+    uploader.SetMainWindowStartTime();
+    Stall("lmnet/tvsoftmdb/remotemdb1.asp");
+    QTimer timer5;
+    QObject::connect(&timer5, &QTimer::timeout, [&] {
+        clock.Advance(1000);
+        uploader.tick();
+    });
+    clock.Advance(38'000);  // the slot is two ticks away
+
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    box->setFocus();
+    WaitWatch watch(window);
+    timer5.start(100);
+    ASSERT_TRUE(WaitUntil([&] { return uploader.busy(); }, 2000));
+    // While its requests are under way the window takes every key.
+    QString typed;
+    const bool stayedUnderWay = !WaitUntil(
+        [&] {
+            QTest::keyClick(box, Qt::Key_A);
+            typed += 'a';
+            return !uploader.busy() || box->text() != typed;
+        },
+        kTimeoutMs / 2);
+    EXPECT_TRUE(stayedUnderWay);
+    EXPECT_EQ(box->text(), typed);
+    EXPECT_GE(typed.size(), 5);
+    // It ends at the request's timeout; the question stays marked for a later slot.
+    ASSERT_TRUE(WaitUntil([&] { return !uploader.busy(); }, kTimeoutMs + 3000));
+    EXPECT_FALSE(uploader.lastError().empty());
+    EXPECT_LT(watch.maxTickGapMs(), 100);
+    EXPECT_LT(watch.maxPaintGapMs(), 100);
+    EXPECT_EQ(modcommon::PendingQuestions(ctx.work(), "demo01").size(), 1u);
 }
 
 }  // namespace
