@@ -64,8 +64,9 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
                         core_.serverSql(), core_.serverWorkSql(), mainWindowLink_, updateCheck_,
                         core_.server(), core_.session(), options_.keyFile});
     // A click that waits on the server shows its disabled button and status line meanwhile.
-    QObject::connect(&waiter_, &QtWaiter::started, &login_->view(),
-                     [this] { login_->view().Redraw(); });
+    QObject::connect(&waiter_, &QtWaiter::started, &login_->view(), [this] {
+        if (login_->view().isVisible()) login_->view().Redraw();
+    });
 }
 
 AppRoot::~AppRoot() {

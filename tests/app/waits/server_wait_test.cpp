@@ -19,8 +19,11 @@
 #include "app/support/qt_wait.h"
 #include "app/support/standin_edition.h"
 #include "app/support/wait_watch.h"
+#include "common/codec/jmjm.h"
 #include "common/remote_sql/server_sql_setup.h"
+#include "online/refresh/question_refresh.h"
 #include "online/sync/record_uploader.h"
+#include "support/bank_builder.h"
 #include "support/fake_ui.h"
 #include "support/fake_views.h"
 #include "support/program_folder.h"
@@ -244,6 +247,51 @@ TEST_F(ServerWaitTest, TheRecordUploadOnAStalledServerTakesNothingFromTheWindow)
     EXPECT_LT(watch.maxTickGapMs(), 100);
     EXPECT_LT(watch.maxPaintGapMs(), 100);
     EXPECT_EQ(modcommon::PendingQuestions(ctx.work(), "demo01").size(), 1u);
+}
+
+TEST_F(ServerWaitTest, TheQuestionCheckPaintsAndSaysSoWhileItWaitsThenAsksToReconnect) {
+    shell::CoreRoot& core = root->core();
+    testing::BankBuilder bank{root->databases().bank, root->edition()};
+    const std::int64_t id = bank.Add({});
+    core.session().paperKey = "药学专业知识一_章节练习_第一章";
+    ASSERT_TRUE(root->databases()
+                    .work
+                    .Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (1, ?, ?)",
+                             {core.session().paperKey, std::to_string(id)})
+                    .ok());
+    core.server().serverBaseUrl = server.scriptBaseUrl();
+    core.session().cardNumber = "demo01";
+    core.server().encodedPassword = jmjm(root->edition().CodecShift).JmEn("tv2012");
+    EditionProfile e = root->edition();
+    e.MainServerUrl = server.baseUrl();
+    remote::ConfigureServerSql(core.serverSql(), e);
+    Stall("lmnet/infoToWeb_zwb8rq.asp");
+
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
+    WaitWatch watch(window, [&] { return Waiting(); });
+    Seen seen;
+    LookDuring(*box, seen);
+    QString note;
+    QTimer::singleShot(QtWaiter::kNoteDelayMs + 200, [&] {
+        if (auto* line = window.findChild<QLabel*>(QtWaiter::kNoteName)) note = line->text();
+    });
+    // Yes: the login is checked again (the card check still answers) and the check ends.
+    prompt.yesNoAnswers = {true};
+    prompt.defaultYes = false;
+    EXPECT_TRUE(core.questionRefresh().Verify(1));
+
+    EXPECT_EQ(note.toStdString(), modpublic::kCheckingNote);
+    EXPECT_EQ(window.findChild<QLabel*>(QtWaiter::kNoteName), nullptr);  // gone with the wait
+    EXPECT_GE(watch.ticks(), 20);
+    EXPECT_LT(watch.maxTickGapMs(), 100);
+    EXPECT_LT(watch.maxPaintGapMs(), 100);
+    EXPECT_TRUE(seen.busyCursor);
+    EXPECT_FALSE(seen.typedArrived);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{modpublic::kReconnectQuestion});
 }
 
 }  // namespace
