@@ -66,8 +66,9 @@ class BenchCore {
     testing::FakeAppControl appControl;
     log::Log log;
     std::unique_ptr<papers::RandomSource> random;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
-                                          .totalTimeout = std::chrono::milliseconds(500)}};
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
+                                                  .totalTimeout = std::chrono::milliseconds(500)}};
     testing::HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, *random, http};
     shell::CoreRoot& root = core.root;
     papers::PapersContext& ctx = root.context();

@@ -83,8 +83,9 @@ class Fixture {
     testing::FakeAppControl appControl;
     log::Log log;
     testing::ScriptedRandomSource random;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                          .totalTimeout = std::chrono::milliseconds(5000)}};
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                                  .totalTimeout = std::chrono::milliseconds(5000)}};
     testing::HeadlessCore headless{folder, dbs, prompt, appControl, log, clock, pump, random, http};
     shell::CoreRoot& core = headless.root;
 };

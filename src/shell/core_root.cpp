@@ -27,7 +27,7 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       capture_(ctx_, display_),
       displayCommands_(session_, display_, options_, mainPage_),
       examClock_(ctx_),
-      uploader_(ctx_, serverWorkSql_, parts.pump),
+      uploader_(ctx_, serverWorkSql_),
       mainKeypad_(
           ctx_, options_, [this] { return session_.keypadOption; }, MainKeypadWindow()),
       mainPoller_([this](const std::string& text) { return mainKeypad_.DispatchShortcutKey(text); },

@@ -40,7 +40,8 @@ class FeedbackDialogTest : public ::testing::Test {
 
     testing::ProgramFolder folder;
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     testing::FakeClock clock;
     testing::FakePrompt prompt;
     log::Log log{folder.path("tavlen.log")};

@@ -59,10 +59,22 @@ class RecordSyncTest : public PagesTest {
         core.server().serverBaseUrl = server->scriptBaseUrl();
     }
 
-    // Ticks the uploader at that many whole seconds after the main window's load.
+    // Ticks the uploader at that many whole seconds after the main window's load. An upload
+    // chosen by the tick is driven to its end as later ticks do: one a second later sends it,
+    // the first after its requests ended takes it in.
     void TickAt(int seconds) {
         clock.monotonicMs = startMs + seconds * 1000LL;
-        root.uploader().tick();
+        Drive(root.uploader());
+    }
+    void Drive(online::RecordUploader& uploader) {
+        uploader.tick();
+        if (!uploader.busy()) return;
+        clock.monotonicMs += online::RecordUploader::kSendDelayMs;
+        for (int i = 0; i < 2000 && uploader.busy(); ++i) {
+            uploader.tick();
+            if (uploader.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(uploader.busy());
     }
     void StartUploader() {
         startMs = clock.monotonicMs;
@@ -161,6 +173,39 @@ TEST_F(RecordSyncTest, ThreeFlaggedQuestionsGoUpOneEachFortySecondsThenTheUpload
     // A new mark switches it on again.
     ASSERT_NO_FATAL_FAILURE(Note("101", "笔记"));
     EXPECT_TRUE(root.uploader().enabled());
+}
+
+TEST_F(RecordSyncTest, TheUploadRunsBesideTheTicksAndATickWhileItIsUnderWayIsSkipped) {
+    for (const char* bs : {"101", "102"})
+        ASSERT_TRUE(modpublic::RecordAnswer(ctx, kSubject, bs, "A").ok());
+    online::RecordUploader& uploader = root.uploader();
+    StartUploader();
+    clock.monotonicMs = startMs + 40'000;
+    uploader.tick();  // the slot chooses 101
+    ASSERT_TRUE(uploader.busy());
+    // The first request stalls two seconds on the server.
+    ASSERT_TRUE(server->SetFailure(kGateway, StandinServer::Failure::Stall, 2).ok());
+    clock.monotonicMs = startMs + 41'000;
+    uploader.tick();  // sends it
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(server->ClearFailures().ok());
+
+    // The next slot comes while the requests are under way: its tick returns at once and
+    // starts nothing.
+    clock.monotonicMs = startMs + 80'000;
+    const auto before = std::chrono::steady_clock::now();
+    uploader.tick();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+    EXPECT_TRUE(uploader.busy());
+    EXPECT_TRUE(ServerTrack().empty());
+
+    Drive(uploader);  // the stalled request is answered; the upload of 101 ends
+    EXPECT_EQ(uploader.lastError(), "");
+    EXPECT_EQ(ServerTrack(), LocalTrack(dbs.work, "101"));
+    EXPECT_EQ(Pending("101"), 0);
+    EXPECT_EQ(Pending("102"), 2);  // the skipped slot sent nothing
+    TickAt(120);
+    EXPECT_EQ(Pending("102"), 0);
 }
 
 TEST_F(RecordSyncTest, AnUploadCutInTheMiddleLosesAndDuplicatesNothingAfterTheNextSlot) {
@@ -431,7 +476,7 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
     for (int slot = 1; slot <= 3; ++slot) {
         TickAt(40 * slot);
         clock.monotonicMs = startMs + 40'000LL * slot;  // the same slot for the other one
-        b.uploader().tick();
+        Drive(b.uploader());
     }
     EXPECT_FALSE(root.uploader().enabled());
     EXPECT_FALSE(b.uploader().enabled());

@@ -110,8 +110,9 @@ class FolderTest : public ::testing::Test {
     FakeAppControl appControl;
     log::Log log{folder.appPath() + "/" + log::kLogFileName};
     ScriptedRandomSource random;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                          .totalTimeout = std::chrono::milliseconds(5000)}};
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                                  .totalTimeout = std::chrono::milliseconds(5000)}};
     std::unique_ptr<StandinServer> server;
 };
 

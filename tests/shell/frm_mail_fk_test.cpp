@@ -31,7 +31,8 @@ class FrmMailFKTest : public ::testing::Test {
 
     testing::ProgramFolder folder;
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     testing::FakeClock clock;
     testing::FakePrompt prompt;
     log::Log log{folder.path("tavlen.log")};

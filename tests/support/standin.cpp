@@ -112,7 +112,8 @@ std::string StandinServer::baseUrl() const {
 }
 
 Status StandinServer::Control(const std::string& pathAndQuery) {
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     auto r = http.Get(baseUrl() + "/__standin/" + pathAndQuery);
     if (!r) return Error{r.error()};
     if (r->status != 200) return Error{"control request refused: " + r->body};

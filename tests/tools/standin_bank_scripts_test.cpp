@@ -62,7 +62,8 @@ class StandinBankScriptsTest : public ::testing::Test {
     std::string Key(std::int64_t id) const { return rule.ValueText(id); }
 
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     EditionProfile edition;
     RequestCheckRule rule;
 };

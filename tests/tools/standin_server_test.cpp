@@ -31,7 +31,8 @@ class StandinServerTest : public ::testing::Test {
     }
 
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     ui::SystemClock clock;
     EditionProfile edition;
     classSql serverSql;

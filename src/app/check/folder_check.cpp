@@ -117,7 +117,8 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
     out << "settings: skin " << modini::IniRead(ini, "xhqset", "skinz") << ", subject "
         << modini::IniRead(ini, "xhqset", "mrkm") << "\n";
 
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     ui::SystemClock clock;
     classSql serverSql(http, clock);
     remote::ConfigureServerSql(serverSql, *edition);

@@ -69,6 +69,9 @@ FrmLoginView::FrmLoginView(shell::frmLogin& controller, QWidget* parent)
     timer2_ = new QTimer(this);
     timer2_->setObjectName("Timer2");
     timer2_->setInterval(1000);
+    probePoll_ = new QTimer(this);
+    probePoll_->setObjectName("ProbePoll");
+    probePoll_->setInterval(50);
 
     auto* loginFrame = new QGroupBox(this);
     loginFrame->setObjectName("Frame1");
@@ -120,6 +123,7 @@ FrmLoginView::FrmLoginView(shell::frmLogin& controller, QWidget* parent)
     connect(command1_, &QPushButton::clicked, this,
             [this] { Forward([this] { c_.Command1_Click(); }); });
     connect(timer2_, &QTimer::timeout, this, [this] { Forward([this] { c_.Timer2_Timer(); }); });
+    connect(probePoll_, &QTimer::timeout, this, [this] { Forward([this] { c_.PollProbe(); }); });
     xpButton1_->installEventFilter(this);
 }
 
@@ -149,6 +153,9 @@ void FrmLoginView::Redraw() {
     frame2_->setVisible(v.hintShown);
     if (v.Timer2Enabled && !timer2_->isActive()) timer2_->start();
     if (!v.Timer2Enabled) timer2_->stop();
+    const bool probing = v.Timer2Enabled && c_.ProbeUnderWay();
+    if (probing && !probePoll_->isActive()) probePoll_->start();
+    if (!probing) probePoll_->stop();
 
     setFixedWidth(440);
     layout()->activate();

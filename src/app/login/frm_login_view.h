@@ -1,6 +1,7 @@
 #pragma once
 // The login window: shows frmLogin's LoginView and forwards the window's events to it. The
-// readiness tick (Timer2) is a QTimer that runs while the controller wants it.
+// readiness tick (Timer2) is a QTimer that runs while the controller wants it; a short timer
+// looks for a probe's reply between its ticks.
 #include <QDialog>
 #include <QWidget>
 
@@ -50,6 +51,7 @@ class FrmLoginView : public QWidget {
     QPlainTextEdit* text1_ = nullptr;
     QPushButton* command1_ = nullptr;
     QTimer* timer2_ = nullptr;
+    QTimer* probePoll_ = nullptr;
     bool drawing_ = false;  // controls being set from the state: no events forwarded
 };
 

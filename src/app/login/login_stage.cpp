@@ -8,7 +8,8 @@ std::string InstanceLockFile(const std::string& appPath) {
     return appPath + "/tavlen.lock";
 }
 
-LoginStage::LoginStage(LoginStageParts p) : protector_(p.keyFile) {
+LoginStage::LoginStage(LoginStageParts p)
+    : protector_(p.keyFile), mainProbe_(p.http.options()), backupProbe_(p.http.options()) {
     controller_ = std::make_unique<shell::frmLogin>(
         shell::LoginParts{p.appPath,     p.appPath + "/xhqset.ini",
                           p.edition,     Modczxt::GetOSVersion(),
@@ -18,6 +19,7 @@ LoginStage::LoginStage(LoginStageParts p) : protector_(p.keyFile) {
                           protector_,    p.http,
                           p.serverSql,   p.serverWorkSql,
                           mainRequest_,  backupRequest_,
+                          mainProbe_,    backupProbe_,
                           logWindow_,    p.mainWindow,
                           p.updateCheck, p.server,
                           p.session});

@@ -66,6 +66,8 @@ class LoginStage {
     protect::SecretProtector protector_;
     shell::HttpReachabilityRequest mainRequest_;
     shell::HttpReachabilityRequest backupRequest_;
+    shell::HttpReachabilityRequest mainProbe_;
+    shell::HttpReachabilityRequest backupProbe_;
     QtLoginLogWindow logWindow_;
     std::unique_ptr<shell::frmLogin> controller_;
     std::unique_ptr<FrmLoginView> view_;

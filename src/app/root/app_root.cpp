@@ -78,6 +78,10 @@ AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt
         LoginStageParts{appPath_, edition_, prompt_, *log_, *appControl_, clock_, skin_, http_,
                         core_.serverSql(), core_.serverWorkSql(), mainWindowLink_, updateCheck_,
                         core_.server(), core_.session(), *lock_, options_.keyFile});
+    // A click that waits on the server shows its disabled button and status line meanwhile.
+    QObject::connect(&waiter_, &QtWaiter::started, &login_->view(), [this] {
+        if (login_->view().isVisible()) login_->view().Redraw();
+    });
 }
 
 AppRoot::~AppRoot() {

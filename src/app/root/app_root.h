@@ -23,6 +23,7 @@
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/qt_skin_target.h"
+#include "app/ui/qt_waiter.h"
 #include "app/ui/tick_timer.h"
 #include "app/update/frmupdate.h"
 #include "app/update/hidden_update_check.h"
@@ -49,6 +50,8 @@ inline constexpr const char* kEditionUnreadableMessage =
 struct AppRootOptions {
     // The saved password's key file: the user's own unless a test or a driver sets another.
     std::string keyFile = protect::DefaultKeyFile();
+    // The timeouts and caps of the requests a click waits for (tests shorten them).
+    net::HttpOptions http;
 };
 
 class AppRoot {
@@ -73,6 +76,8 @@ class AppRoot {
     log::Log& log() { return *log_; }
     const ui::Clock& clock() const { return clock_; }
     ui::EventPump& pump() { return pump_; }
+    // The wait of every request a click sends.
+    QtWaiter& waiter() { return waiter_; }
     ui::AppControl& appControl() { return *appControl_; }
     // frmMain.brw2 and frmMain.WebBrowser8, and their page browsers.
     QWebEngineView& mainView() { return mainView_; }
@@ -160,7 +165,8 @@ class AppRoot {
     papers::SeededRandomSource random_;
     QtClipboard clipboard_;
     online::ProcessHandOver updaterHandOver_;
-    net::HttpClient http_;
+    QtWaiter waiter_;  // every click's wait on the server
+    net::HttpClient http_{waiter_, options_.http};
     QWebEngineView mainView_;
     QWebEngineView scoreHistoryView_;
     WebPageBrowser mainBrowser_{mainView_};

@@ -5,6 +5,7 @@
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 #include "online/server_script/server_script_request.h"
+#include "platform/text/gbk.h"
 #include "platform/text/html_escape.h"
 
 namespace tavlen::online {
@@ -20,6 +21,10 @@ std::string NoticePopupText(const std::string& date, const std::string& title) {
 }
 
 void StartupNoticePopup::Timer2_Timer(const NoticeSource& source) {
+    if (request_) {
+        TakeReply();
+        return;
+    }
     if (fired_ || !base_) return;
     if (DateTimeText::SecondsBetween(*base_, DateTimeText::Now(clock_)) != kDelaySeconds) return;
     fired_ = true;
@@ -28,13 +33,22 @@ void StartupNoticePopup::Timer2_Timer(const NoticeSource& source) {
     CacheBuster buster(clock_);
     const ServerScriptRequest request("infotoweb_ksxxa.asp",
                                       {{"ksmc", source.examCategory}, {"rnd", buster.TimeText()}});
-    auto reply = request.Send(http_, source.serverBaseUrl);
-    if (!reply || reply->IsError()) return;
+    request_ = std::make_unique<net::AsyncGet>(http_.options());
+    request_->Start(request.Url(source.serverBaseUrl));
+}
+
+void StartupNoticePopup::TakeReply() {
+    auto response = request_->Poll();
+    if (!response) return;
+    request_.reset();
+    if (!*response) return;
+    const auto reply = ServerTextReply::FromText(text::GbkToUtf8((*response)->body));
+    if (reply.IsError()) return;
     // A reply without the date/title separator is not a notice (a server error page).
-    if (reply->size() < 2) return;
-    tip_.ShowTip(NoticePopupText(reply->Field(0), reply->Field(1)));
+    if (reply.size() < 2) return;
+    tip_.ShowTip(NoticePopupText(reply.Field(0), reply.Field(1)));
     // The popup is shown; a tstime that cannot be written only loses the record of it.
-    (void)modini::IniWrite(iniPath_, "xhqset", "tstime", reply->Field(0));
+    (void)modini::IniWrite(iniPath_, "xhqset", "tstime", reply.Field(0));
 }
 
 }  // namespace tavlen::online

@@ -1,6 +1,7 @@
 #pragma once
 // The latest notice, popped up once after the main window opens (frmMain.Timer2), and the
 // readings of the INI key dispgg that decide it.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,20 +37,27 @@ class StartupNoticePopup {
     // NoticeTimeBase: set when the main window loads.
     void SetNoticeTimeBase(DateTimeText::LocalTime base) { base_ = base; }
 
-    // One tick (every second). Acts only on the tick 45 whole seconds after the base, once.
-    // A failed request, an "error" reply or an INI that cannot be written is ignored: the
-    // popup is a courtesy and nothing else depends on it.
+    // One tick (every second). Acts only on the tick 45 whole seconds after the base, once:
+    // the notice is asked for beside the window, and a later tick shows the reply (ticks
+    // while the request is under way only look at it). A failed request, an "error" reply or
+    // an INI that cannot be written is ignored: the popup is a courtesy and nothing else
+    // depends on it.
     void Timer2_Timer(const NoticeSource& source);
 
     bool fired() const { return fired_; }
+    // The notice's request is under way.
+    bool pending() const { return request_ != nullptr; }
 
   private:
+    void TakeReply();
+
     const net::HttpClient& http_;
     const ui::Clock& clock_;
     frmTip& tip_;
     std::string iniPath_;
     std::optional<DateTimeText::LocalTime> base_;
     bool fired_ = false;
+    std::unique_ptr<net::AsyncGet> request_;
 };
 
 }  // namespace tavlen::online

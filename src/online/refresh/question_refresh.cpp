@@ -66,6 +66,7 @@ bool QuestionRefresh::Verify(int n) {
     // A tag that does not match: the row is shown as stored, never refreshed.
     if (!p_.codec.CheckTag(row[3].asText(), subject, chapter, row[1].asText(), *id)) return false;
     if (!online) return true;
+    net::WaitNote note(p_.http.waiter(), kCheckingNote);
     if (GetNamePart(paperKey, 1, ctx.prompt) == kPredictedCategory) {
         (void)RefreshPredictedQuestion(*id, subject, chapter);
     } else {

@@ -21,6 +21,8 @@ namespace tavlen::modpublic {
 
 inline constexpr const char* kReconnectQuestion = "数据连接出现异常,是否重新连接考试服务器?";
 inline constexpr const char* kReconnectTitle = "Tavlen系统提示";
+// What the window says while the check waits on the server.
+inline constexpr const char* kCheckingNote = "正在检查试题，请稍候……";
 // The category of predicted papers: part 1 of their paper key, field 1 of their stamp reply.
 inline constexpr const char* kPredictedCategory = "押题试卷";
 

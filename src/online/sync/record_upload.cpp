@@ -15,18 +15,12 @@ constexpr const char* kFieldRows =
     "SELECT rowid, xj, jh, cc, dc, biaoji, fl, bj, ksda, xlh, zw FROM xjjhb "
     "WHERE kh = ? AND km = ? AND bs = ? ORDER BY rowid";
 
-// The question's local rows of both tables as read for one upload.
-struct LocalRows {
-    std::vector<db::Row> track;
-    std::vector<db::Row> fields;
-};
-
-Result<LocalRows> ReadLocalRows(db::Database& work, const db::Params& key) {
+Result<UploadRows> ReadLocalRows(db::Database& work, const db::Params& key) {
     auto track = work.Query(kTrackRows, key);
     if (!track) return Error{track.error()};
     auto fields = work.Query(kFieldRows, key);
     if (!fields) return Error{fields.error()};
-    return LocalRows{std::move(*track), std::move(*fields)};
+    return UploadRows{std::move(*track), std::move(*fields)};
 }
 
 bool SameValues(const std::vector<db::Row>& a, const std::vector<db::Row>& b) {
@@ -50,8 +44,10 @@ std::optional<std::int64_t> Number(const db::Value& v) {
     return v.asInt();
 }
 
-Status SendQuestion(classSql& sql, const LocalRows& rows, const std::string& card,
-                    const std::string& km, const std::string& bs) {
+}  // namespace
+
+Status SendUploadRows(classSql& sql, const UploadRows& rows, const std::string& card,
+                      const std::string& km, const std::string& bs) {
     TRY(remote::DeleteServerTrack(sql, km, bs, card));
     for (const db::Row& r : rows.track) {
         const remote::TrackRecord record{
@@ -78,8 +74,6 @@ Status SendQuestion(classSql& sql, const LocalRows& rows, const std::string& car
     return Status::Ok();
 }
 
-}  // namespace
-
 Result<std::vector<QuestionKey>> PendingQuestions(db::Database& work, const std::string& card) {
     std::vector<QuestionKey> out;
     for (const char* sql : {"SELECT km, bs FROM stgjb WHERE kh = ? AND zw = '1' ORDER BY rowid",
@@ -94,20 +88,18 @@ Result<std::vector<QuestionKey>> PendingQuestions(db::Database& work, const std:
     return out;
 }
 
-Status UploadQuestionRecord(papers::PapersContext& ctx, classSql& serverWorkSql,
-                            const std::string& km, const std::string& bs) {
-    db::Database& work = ctx.work();
-    const std::string& card = ctx.session.cardNumber;
-    const db::Params key{card, km, bs};
-    auto sent = ReadLocalRows(work, key);
-    if (!sent) return Error{sent.error()};
-    TRY(SendQuestion(serverWorkSql, *sent, card, km, bs));
+Result<UploadRows> ReadUploadRows(db::Database& work, const std::string& card,
+                                  const std::string& km, const std::string& bs) {
+    return ReadLocalRows(work, {card, km, bs});
+}
 
-    // Every statement succeeded: the marks go, unless the question changed during the upload.
+Status ClearUploadMarks(db::Database& work, const std::string& card, const std::string& km,
+                        const std::string& bs, const UploadRows& sent) {
+    const db::Params key{card, km, bs};
     return db::Transact(work, [&](db::Database& d) -> Status {
         auto now = ReadLocalRows(d, key);
         TRY(now);
-        if (!SameValues(sent->track, now->track) || !SameValues(sent->fields, now->fields)) {
+        if (!SameValues(sent.track, now->track) || !SameValues(sent.fields, now->fields)) {
             return Status::Ok();  // still pending: the next slot sends the newer rows
         }
         TRY(d.Execute("UPDATE stgjb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?", key));

@@ -2,9 +2,24 @@
 
 #include <vector>
 
-#include "common/util/wait_seconds.h"
+#include "platform/net/waiter.h"
 
 namespace tavlen::online {
+namespace {
+
+// The wall clock as it was when an upload was sent: the requests' time values.
+class FixedClock : public ui::Clock {
+  public:
+    explicit FixedClock(const ui::Clock& clock) : ms_(clock.MonotonicMs()), now_(clock.Now()) {}
+    std::int64_t MonotonicMs() const override { return ms_; }
+    std::chrono::system_clock::time_point Now() const override { return now_; }
+
+  private:
+    std::int64_t ms_;
+    std::chrono::system_clock::time_point now_;
+};
+
+}  // namespace
 
 void RecordUploader::SetMainWindowStartTime() {
     startMs_ = ctx_.clock.MonotonicMs();
@@ -12,8 +27,22 @@ void RecordUploader::SetMainWindowStartTime() {
 }
 
 void RecordUploader::tick() {
-    // A tick during the upload's own wait never starts a second upload.
-    if (!enabled_ || uploading_ || !startMs_ || ctx_.session.cardNumber.empty()) return;
+    if (chosen_) {
+        if (sending_) {
+            // A tick while the requests are under way is skipped.
+            if (!job_.Finished()) return;
+            const Status sent = sending_->result;
+            Finish(sent ? modcommon::ClearUploadMarks(ctx_.work(), sending_->card, chosen_->first,
+                                                      chosen_->second, sending_->rows)
+                        : sent);
+        } else if (ctx_.clock.MonotonicMs() - chosenMs_ >= kSendDelayMs) {
+            Send();
+            return;
+        } else {
+            return;
+        }
+    }
+    if (!enabled_ || !startMs_ || ctx_.session.cardNumber.empty()) return;
     const std::int64_t seconds = (ctx_.clock.MonotonicMs() - *startMs_) / 1000;
     if (seconds <= 0 || seconds % kSlotSeconds != 0 || seconds == lastSlot_) return;
     lastSlot_ = seconds;
@@ -39,12 +68,40 @@ void RecordUploader::tick() {
         }
     }
     if (failed_.count(chosen)) failed_.clear();
+    chosen_ = chosen;
+    chosenMs_ = ctx_.clock.MonotonicMs();
+}
 
-    uploading_ = true;
-    modpublic::WaitSeconds(1, ctx_.clock, pump_);
-    const Status s =
-        modcommon::UploadQuestionRecord(ctx_, serverWorkSql_, chosen.first, chosen.second);
-    uploading_ = false;
+void RecordUploader::Send() {
+    const std::string& card = ctx_.session.cardNumber;
+    auto rows = modcommon::ReadUploadRows(ctx_.work(), card, chosen_->first, chosen_->second);
+    if (!rows) {
+        Finish(Error{rows.error()});
+        return;
+    }
+    sending_ = std::make_unique<Sending>(Sending{std::move(*rows), card});
+    const classSql& from = serverWorkSql_;
+    job_.Start([s = sending_.get(), key = *chosen_, options = from.http().options(),
+                clock = FixedClock(from.clock()), scriptUrl = from.ScriptUrl(),
+                mdbFile = from.MdbFile(), password = from.DbPassWord(),
+                fetch = from.RecordsTofetch()](const std::atomic<bool>& stop) {
+        net::InlineWaiter here;  // already off the window thread
+        net::HttpOptions cancellable = options;
+        cancellable.cancel = &stop;
+        net::HttpClient http(here, cancellable);
+        classSql sql(http, clock);
+        sql.SetScriptUrl(scriptUrl);
+        sql.SetMdbFile(mdbFile);
+        sql.SetDbPassWord(password);
+        sql.SetRecordsTofetch(fetch);
+        s->result = modcommon::SendUploadRows(sql, s->rows, s->card, key.first, key.second);
+    });
+}
+
+void RecordUploader::Finish(const Status& s) {
+    const modcommon::QuestionKey chosen = *chosen_;
+    chosen_.reset();
+    sending_.reset();
     if (s) {
         failed_.erase(chosen);
         lastError_.clear();

@@ -3,7 +3,12 @@
 // MainWindowStartTime, uploads one question whose study records wait for upload. It switches
 // itself off when none waits and is switched on again when a question is marked. A failed
 // upload keeps its marks and is tried again at a later slot, after the other waiting questions.
+//
+// The upload never holds up the window: the question's rows are read on the window thread a
+// second after its slot, the requests run on a thread of their own, and a later tick clears the
+// marks. Ticks that come while the requests are under way do nothing else.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,16 +17,17 @@
 #include "online/sync/record_upload.h"
 #include "papers/papers_context.h"
 #include "papers/test_views.h"
-#include "platform/ui/event_pump.h"
+#include "platform/net/background_job.h"
 
 namespace tavlen::online {
 
 class RecordUploader : public papers::RecordUploaderSwitch {
   public:
     static constexpr int kSlotSeconds = 40;
+    static constexpr int kSendDelayMs = 1000;  // from the slot to the requests
 
-    RecordUploader(papers::PapersContext& ctx, classSql& serverWorkSql, ui::EventPump& pump)
-        : ctx_(ctx), serverWorkSql_(serverWorkSql), pump_(pump) {}
+    RecordUploader(papers::PapersContext& ctx, classSql& serverWorkSql)
+        : ctx_(ctx), serverWorkSql_(serverWorkSql) {}
 
     // MainWindowStartTime: now, at the end of the main window's load. Until it is set, and
     // after it is cleared, a tick does nothing.
@@ -32,20 +38,35 @@ class RecordUploader : public papers::RecordUploaderSwitch {
     bool enabled() const { return enabled_; }
 
     void tick();
+    // An upload is chosen and not yet taken in by a tick (waiting for its second, or its
+    // requests under way).
+    bool busy() const { return chosen_.has_value(); }
 
     // The error of the last failed upload; "" after a success.
     const std::string& lastError() const { return lastError_; }
 
   private:
+    // The requests of one upload, sent off the window thread.
+    struct Sending {
+        modcommon::UploadRows rows;
+        std::string card;
+        Status result = Status::Ok();
+    };
+    void Send();
+    // Takes the outcome of a finished upload in.
+    void Finish(const Status& sent);
+
     papers::PapersContext& ctx_;
     classSql& serverWorkSql_;
-    ui::EventPump& pump_;
     std::optional<std::int64_t> startMs_;
     bool enabled_ = true;  // runs from the main window's load
-    bool uploading_ = false;
     std::int64_t lastSlot_ = 0;
+    std::optional<modcommon::QuestionKey> chosen_;  // the upload under way
+    std::int64_t chosenMs_ = 0;
     std::set<modcommon::QuestionKey> failed_;  // questions whose last upload failed
     std::string lastError_;
+    std::unique_ptr<Sending> sending_;  // outlives the job that writes it
+    net::BackgroundJob job_;
 };
 
 }  // namespace tavlen::online

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cctype>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tavlen::net {
@@ -124,18 +126,29 @@ bool IsHttpUrl(const std::string& url) {
     return startsWith("http://") || startsWith("https://");
 }
 
-HttpClient::HttpClient(HttpOptions options) : options_(options) {
+HttpClient::HttpClient(Waiter& waiter, HttpOptions options) : waiter_(&waiter), options_(options) {
     EnsureCurlInitialised();
 }
 
 Result<HttpResponse> HttpClient::Get(const std::string& url) const {
     if (!IsHttpUrl(url)) return Error{"only http and https addresses are allowed"};
-    Transfer transfer;
-    char errorBuffer[CURL_ERROR_SIZE];
-    Easy easy = MakeEasy(url, options_, transfer, errorBuffer);
-    if (!easy) return Error{"cannot start a request"};
-    CURLcode code = curl_easy_perform(easy.get());
-    return Finish(easy.get(), code, transfer, errorBuffer);
+    std::optional<Result<HttpResponse>> result;
+    const HttpOptions options = options_;
+    waiter_->Wait([&result, &url, &options] {
+        static const std::atomic<bool> never{false};
+        struct MultiDeleter {
+            void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+        };
+        std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+        if (!multi) {
+            result.emplace(Error{"cannot start a request"});
+            return;
+        }
+        result.emplace(
+            RunCancellable(url, options, options.cancel ? *options.cancel : never, multi.get()));
+    });
+    if (!result) return Error{"request not run"};
+    return std::move(*result);
 }
 
 // ---- AsyncGet

@@ -36,7 +36,11 @@ std::string AsciiLower(std::string text) {
 
 }  // namespace
 
-frmLogin::frmLogin(LoginParts parts) : p_(std::move(parts)), codec_(p_.edition.CodecShift) {}
+frmLogin::frmLogin(LoginParts parts)
+    : p_(std::move(parts)),
+      codec_(p_.edition.CodecShift),
+      mainProbe_{p_.mainProbe, "登录提示：考试服务器已就绪，点击[登录]进入！"},
+      backupProbe_{p_.backupProbe, "登录提示：备用考试服务器已就绪，点击[登录]进入！"} {}
 
 std::int64_t frmLogin::SecondsSinceCheck() const {
     return (p_.clock.MonotonicMs() - checkStartMs_) / 1000;
@@ -102,10 +106,28 @@ void frmLogin::RestoreSavedLogin() {
     view_.Checkzt = modini::IniRead(p_.iniPath, kSection, "loginzt") == "1";
 }
 
+template <typename F>
+void frmLogin::Guarded(F step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        StopTimer2();
+        p_.log.Write("readiness tick", e.what());
+        p_.prompt.Message(std::string("登录提示：服务器连接失败，检查网络或稍后登录再试!\r\n") +
+                          e.what());
+        p_.appControl.EndProgram();
+    }
+}
+
 void frmLogin::Timer2_Timer() {
     if (!view_.Timer2Enabled) return;
-    try {
+    Guarded([this] {
         const std::int64_t s = SecondsSinceCheck();
+        // A login by the keys waits on the server: the tick only counts the seconds.
+        if (checking_) {
+            CountSeconds(s);
+            return;
+        }
         if (s >= kBackupFromSecond && !p_.server.serverReachable) {
             p_.server.serverBaseUrl = p_.edition.BackupServerUrl;
             if (!backupSent_) {
@@ -116,7 +138,9 @@ void frmLogin::Timer2_Timer() {
                 GiveUp();
                 return;
             }
-            if (auto reply = p_.backupReachability.Poll()) {
+            if (TakeProbe(backupProbe_)) return;
+            // While its probe is under way, the tick asks nothing more of the server.
+            if (auto reply = backupProbe_.underWay ? std::nullopt : p_.backupReachability.Poll()) {
                 if (!*reply) p_.log.Write("backup server reachability", reply->error());
                 std::string text = *reply ? text::GbkToUtf8(reply->value()) : "";
                 if (text != p_.edition.ReachabilityAnswer) {
@@ -124,39 +148,59 @@ void frmLogin::Timer2_Timer() {
                 } else {
                     log_.AppendLine("登录提示：验证OVMEC-1已超时!");
                     log_.AppendLine("登录提示：验证OVMEC-2通过!");
-                    if (CheckLoginOnline(p_.edition.ProbeAccountName, p_.edition.ProbeAnswer)) {
-                        ServerReady("登录提示：备用考试服务器已就绪，点击[登录]进入！");
-                        return;
-                    }
+                    StartProbe(backupProbe_, p_.server.serverBaseUrl);
                 }
             }
         }
 
-        if (auto reply = p_.mainReachability.Poll()) {
+        if (TakeProbe(mainProbe_)) return;
+        if (auto reply = mainProbe_.underWay ? std::nullopt : p_.mainReachability.Poll()) {
             p_.server.serverReachable = false;
             if (!*reply) p_.log.Write("main server reachability", reply->error());
             std::string text = *reply ? text::GbkToUtf8(reply->value()) : "";
             if (!text.empty() && text == p_.edition.ReachabilityAnswer) {
                 log_.AppendLine("登录提示：验证OVMEC-1通过!");
                 p_.server.serverBaseUrl = p_.edition.MainServerUrl + "/";
-                if (CheckLoginOnline(p_.edition.ProbeAccountName, p_.edition.ProbeAnswer)) {
-                    ServerReady("登录提示：考试服务器已就绪，点击[登录]进入！");
-                    return;
-                }
+                StartProbe(mainProbe_, p_.server.serverBaseUrl);
             }
         }
+        CountSeconds(s);
+    });
+}
 
-        if (!p_.server.serverReachable) {
-            view_.Label1 =
-                "登录提示：正在尝试连接考试服务器，请稍等！" + std::to_string(s) + "秒（60秒）";
-        }
-    } catch (const std::exception& e) {
-        StopTimer2();
-        p_.log.Write("readiness tick", e.what());
-        p_.prompt.Message(std::string("登录提示：服务器连接失败，检查网络或稍后登录再试!\r\n") +
-                          e.what());
-        p_.appControl.EndProgram();
+void frmLogin::PollProbe() {
+    if (!view_.Timer2Enabled || checking_) return;
+    Guarded([this] {
+        if (!TakeProbe(backupProbe_)) (void)TakeProbe(mainProbe_);
+    });
+}
+
+void frmLogin::CountSeconds(std::int64_t s) {
+    if (!p_.server.serverReachable) {
+        view_.Label1 =
+            "登录提示：正在尝试连接考试服务器，请稍等！" + std::to_string(s) + "秒（60秒）";
     }
+}
+
+void frmLogin::StartProbe(Probe& probe, const std::string& baseUrl) {
+    online::ServerScriptRequest request(
+        "login.asp",
+        {{"ID", p_.edition.ProbeAccountName}, {"time", online::CacheBuster(p_.clock).TimeText()}});
+    probe.baseUrl = baseUrl;
+    probe.underWay = true;
+    probe.request.Start(request.Url(baseUrl));
+}
+
+bool frmLogin::TakeProbe(Probe& probe) {
+    if (!probe.underWay) return false;
+    auto reply = probe.request.Poll();
+    if (!reply) return false;
+    probe.underWay = false;
+    if (!ProbePassed(*reply, p_.edition.ProbeAnswer)) return false;
+    // The server that passes first is the one of the rest of the run.
+    p_.server.serverBaseUrl = probe.baseUrl;
+    ServerReady(probe.readyLabel);
+    return true;
 }
 
 void frmLogin::ServerReady(const std::string& label) {
@@ -182,16 +226,14 @@ void frmLogin::GiveUp() {
     p_.appControl.EndProgram();
 }
 
-bool frmLogin::CheckLoginOnline(const std::string& account, const std::string& expected) {
-    online::ServerScriptRequest request(
-        "login.asp", {{"ID", account}, {"time", online::CacheBuster(p_.clock).TimeText()}});
-    Result<online::ServerTextReply> reply = request.Send(p_.http, p_.server.serverBaseUrl);
-    if (!reply) {
-        p_.log.Write("login probe", reply.error());
+bool frmLogin::ProbePassed(const Result<std::string>& body, const std::string& expected) {
+    if (!body) {
+        p_.log.Write("login probe", body.error());
         return false;
     }
-    if (reply->size() < 2) return false;
-    if (reply->IsError() || reply->Field(1) != expected) {
+    const auto reply = online::ServerTextReply::FromText(text::GbkToUtf8(*body));
+    if (reply.size() < 2) return false;
+    if (reply.IsError() || reply.Field(1) != expected) {
         log_.AppendLine("登录提示：验证数据库失败!");
         return false;
     }

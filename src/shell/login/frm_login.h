@@ -68,6 +68,10 @@ struct LoginParts {
     classSql& serverWorkSql;
     ReachabilityRequest& mainReachability;
     ReachabilityRequest& backupReachability;
+    // The probes of the login script on each server, sent beside the window like the two
+    // reachability requests.
+    ReachabilityRequest& mainProbe;
+    ReachabilityRequest& backupProbe;
     LoginLogWindow& logWindow;
     MainWindowLauncher& mainWindow;
     UpdateCheckHook& updateCheck;
@@ -89,6 +93,10 @@ class frmLogin {
 
     void Form_Load();
     void Timer2_Timer();
+    // Takes a probe reply that has arrived since the last tick, so that a ready server is
+    // taken at once; the view calls it often while ProbeUnderWay().
+    void PollProbe();
+    bool ProbeUnderWay() const { return mainProbe_.underWay || backupProbe_.underWay; }
     void XPbutton1_Click();
     // A key pressed in txtkh or txtPassword (Enter logs in), or on the button or the window
     // itself (any key logs in).
@@ -113,7 +121,22 @@ class frmLogin {
     void ServerReady(const std::string& label);
     void GiveUp();
     bool CheckLogin(const std::string& card, const std::string& encodedPassword);
-    bool CheckLoginOnline(const std::string& account, const std::string& expected);
+    // A probe of the login script (modpublic.CheckLoginOnline) on one server, sent beside the
+    // window; its reply is taken by a later tick.
+    struct Probe {
+        ReachabilityRequest& request;
+        std::string readyLabel;  // Label1 once it passes
+        std::string baseUrl;     // the server probed
+        bool underWay = false;
+    };
+    void StartProbe(Probe& probe, const std::string& baseUrl);
+    // True when the probe's reply has arrived and passed: the server is then ready.
+    bool TakeProbe(Probe& probe);
+    bool ProbePassed(const Result<std::string>& body, const std::string& expected);
+    void CountSeconds(std::int64_t s);
+    // Runs part of the readiness check; a run-time error ends the program.
+    template <typename F>
+    void Guarded(F step);
     void SaveLogin();
     void ShowCardMessage();
     void StopTimer2() { view_.Timer2Enabled = false; }
@@ -126,6 +149,8 @@ class frmLogin {
     bool checkUnanswered_ = false;  // the last card check got no reply from the server
     std::int64_t checkStartMs_ = 0;
     bool backupSent_ = false;
+    Probe mainProbe_;
+    Probe backupProbe_;
     bool checking_ = false;  // a formal login is under way
 };
 

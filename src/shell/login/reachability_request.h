@@ -1,6 +1,7 @@
 #pragma once
-// The asynchronous reachability request of the login: sent once, looked at by every readiness
-// tick. The app uses HttpReachabilityRequest; tests script the reply's arrival.
+// An asynchronous request of the login's readiness check (a reachability request, a probe of
+// the login script): sent beside the window, looked at by the readiness ticks. The app uses
+// HttpReachabilityRequest; tests script the reply's arrival.
 #include <optional>
 #include <string>
 
@@ -24,7 +25,9 @@ inline constexpr int kReachabilityTimeoutMs = 61'000;
 
 class HttpReachabilityRequest : public ReachabilityRequest {
   public:
+    // With the reachability request's timeout, or with the given options.
     HttpReachabilityRequest();
+    explicit HttpReachabilityRequest(const net::HttpOptions& options) : get_(options) {}
     void Start(const std::string& url) override { get_.Start(url); }
     std::optional<Result<std::string>> Poll() override;
 

@@ -15,6 +15,7 @@
 #include "app/main_window/frm_main_view.h"
 #include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
+#include "app/support/standin_edition.h"
 #include "common/settings/ini_file.h"
 #include "platform/protect/secret_protect.h"
 #include "support/fake_ui.h"
@@ -26,27 +27,11 @@ namespace tavlen::app {
 namespace {
 
 using testing::FakePrompt;
+using testing::PointAt;
 using testing::ProgramFolder;
+using testing::StandinFor;
 using testing::StandinServer;
 using testing::WaitUntil;
-
-StandinServer::Options StandinFor(const ProgramFolder& folder) {
-    StandinServer::Options o = StandinServer::DefaultOptions();
-    o.editionFile = folder.path("edition.ini");
-    return o;
-}
-
-// Points the folder's edition at the stand-in.
-void PointAt(const ProgramFolder& folder, const StandinServer& server) {
-    std::ifstream in(folder.path("edition.ini"));
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = std::regex_replace(text.str(), std::regex("MainServerUrl=.*"),
-                                       "MainServerUrl=" + server.baseUrl());
-    s = std::regex_replace(s, std::regex("BackupServerUrl=.*"),
-                           "BackupServerUrl=" + server.scriptBaseUrl());
-    std::ofstream(folder.path("edition.ini"), std::ios::trunc) << s;
-}
 
 class LoginWindowTest : public ::testing::Test {
   protected:

@@ -25,7 +25,8 @@ EditionProfile EditionFor(const StandinServer& server) {
 }
 
 TEST(ClassSql, TheClockRequestIsTheExactWireForm) {
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     clock.now = std::chrono::system_clock::from_time_t(0);
     classSql sql(http, clock);
@@ -45,7 +46,8 @@ TEST(ClassSql, TheClockRequestIsTheExactWireForm) {
 }
 
 TEST(ClassSql, GatewaySetupPointsBothClientsAtTheMainServer) {
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     classSql serverSql(http, clock), workSql(http, clock);
     EditionProfile e;
@@ -90,7 +92,8 @@ class ClassSqlServerTest : public ::testing::Test {
     }
 
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     classSql sql;
 };

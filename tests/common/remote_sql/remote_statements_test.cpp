@@ -42,7 +42,8 @@ class RemoteStatementsTest : public ::testing::Test {
     }
 
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     EditionProfile edition;
     classSql serverSql;

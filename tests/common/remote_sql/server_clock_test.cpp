@@ -48,8 +48,9 @@ class ServerClockTest : public ::testing::Test {
     }
 
     StandinServer server;
-    net::HttpClient http{net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                          .totalTimeout = std::chrono::milliseconds(3000)}};
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                                  .totalTimeout = std::chrono::milliseconds(3000)}};
     FakeClock clock;
     classSql serverSql{http, clock};
     ServerClock serverClock{serverSql, clock};

@@ -37,7 +37,8 @@ class AccountPagesTest : public ::testing::Test {
     }
 
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     FakePrompt prompt;
     EditionProfile edition;

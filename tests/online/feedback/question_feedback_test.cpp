@@ -69,7 +69,8 @@ class QuestionFeedbackTest : public ::testing::Test {
 
     ProgramFolder folder;
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     FakePrompt prompt;
     log::Log log{folder.path("tavlen.log")};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "common/settings/ini_file.h"
 #include "common/util/date_time_text.h"
 #include "online/notices/frm_tip.h"
@@ -135,14 +138,24 @@ class StartupNoticeTest : public ::testing::Test {
     void TickThrough(int from, int to) {
         for (int s = from; s <= to; ++s) {
             clock.now = base() + std::chrono::seconds(s);
-            popup.Timer2_Timer(source());
+            Tick(popup);
         }
+    }
+    // One tick; a request it sent is awaited by further ticks, as the window's timer does.
+    void Tick(StartupNoticePopup& p) {
+        p.Timer2_Timer(source());
+        for (int i = 0; i < 2000 && p.pending(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            p.Timer2_Timer(source());
+        }
+        EXPECT_FALSE(p.pending());
     }
     std::chrono::system_clock::time_point base() const { return start; }
 
     ProgramFolder folder;
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     std::chrono::system_clock::time_point start = clock.now;
     frmTip tip;
@@ -179,14 +192,14 @@ TEST_F(StartupNoticeTest, TheSettingDecides) {
         StartupNoticePopup p(http, clock, tip, folder.iniPath());
         p.SetNoticeTimeBase(DateTimeText::Now(clock));
         clock.Advance(45'000);
-        p.Timer2_Timer(source());
+        Tick(p);
         EXPECT_FALSE(tip.state().open);
     }
     ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", "2"));
     StartupNoticePopup p(http, clock, tip, folder.iniPath());
     p.SetNoticeTimeBase(DateTimeText::Now(clock));
     clock.Advance(45'000);
-    p.Timer2_Timer(source());
+    Tick(p);
     EXPECT_TRUE(tip.state().open);
 }
 
@@ -204,10 +217,25 @@ TEST_F(StartupNoticeTest, AFailingServerShowsNothingAndWritesNothing) {
         StartupNoticePopup p(http, clock, tip, folder.iniPath());
         p.SetNoticeTimeBase(DateTimeText::Now(clock));
         clock.Advance(45'000);
-        p.Timer2_Timer(source());
+        Tick(p);
         EXPECT_FALSE(tip.state().open);
         EXPECT_EQ(Ini("tstime"), "before");
     }
+}
+
+TEST_F(StartupNoticeTest, TheNoticeIsAskedBesideTheTicksAndShownByALaterOne) {
+    SetIni("dispgg", "1");
+    ASSERT_TRUE(
+        server.SetFailure("lmnet/infotoweb_ksxxa.asp", StandinServer::Failure::Delay, 300).ok());
+    clock.now = base() + std::chrono::seconds(45);
+    const auto before = std::chrono::steady_clock::now();
+    popup.Timer2_Timer(source());
+    popup.Timer2_Timer(source());  // under way: only looks
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+    EXPECT_TRUE(popup.pending());
+    EXPECT_FALSE(tip.state().open);
+    Tick(popup);
+    EXPECT_TRUE(tip.state().open);
 }
 
 TEST_F(StartupNoticeTest, AHostileTitleIsShownAsText) {

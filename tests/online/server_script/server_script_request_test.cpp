@@ -112,7 +112,8 @@ TEST(ServerTextReply, CutsAtTheFieldSeparator) {
 class ServerScriptServerTest : public ::testing::Test {
   protected:
     StandinServer server;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
 };
 
 TEST_F(ServerScriptServerTest, ReadsAGbkReplyInFields) {

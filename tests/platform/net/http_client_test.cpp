@@ -18,7 +18,8 @@ class HttpClientTest : public ::testing::Test {
 };
 
 TEST_F(HttpClientTest, GetReturnsStatusAndBody) {
-    HttpClient http;
+    InlineWaiter waiter;
+    HttpClient http{waiter};
     auto r = http.Get(Url("lmnet/netyz.asp"));
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(r->status, 200);
@@ -26,14 +27,16 @@ TEST_F(HttpClientTest, GetReturnsStatusAndBody) {
 }
 
 TEST_F(HttpClientTest, AnErrorStatusIsAReplyNotAFailure) {
-    HttpClient http;
+    InlineWaiter waiter;
+    HttpClient http{waiter};
     auto r = http.Get(Url("lmnet/no-such-script.asp"));
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(r->status, 404);
 }
 
 TEST(HttpClient, RefusesAnythingButHttpAndHttps) {
-    HttpClient http;
+    InlineWaiter waiter;
+    HttpClient http{waiter};
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "",
                             "127.0.0.1/x", "gopher://127.0.0.1/"}) {
         auto r = http.Get(url);
@@ -45,19 +48,22 @@ TEST(HttpClient, RefusesAnythingButHttpAndHttps) {
 
 TEST_F(HttpClientTest, AClosedConnectionIsAFailure) {
     ASSERT_TRUE(server.SetFailure("lmnet/netyz.asp", StandinServer::Failure::Refuse).ok());
-    HttpClient http;
+    InlineWaiter waiter;
+    HttpClient http{waiter};
     EXPECT_FALSE(http.Get(Url("lmnet/netyz.asp")).ok());
 }
 
 TEST(HttpClient, NoListenerIsAFailure) {
     // Port 1 on loopback has no listener here.
-    HttpClient http;
+    InlineWaiter waiter;
+    HttpClient http{waiter};
     EXPECT_FALSE(http.Get("http://127.0.0.1:1/lmnet/netyz.asp").ok());
 }
 
 TEST_F(HttpClientTest, AStalledServerEndsInATimeout) {
     ASSERT_TRUE(server.SetFailure("lmnet/netyz.asp", StandinServer::Failure::Stall, 30).ok());
-    HttpClient http;
+    InlineWaiter waiter;
+    HttpClient http{waiter};
     http.SetTotalTimeout(std::chrono::milliseconds(1000));
     auto r = http.Get(Url("lmnet/netyz.asp"));
     ASSERT_FALSE(r.ok());
@@ -65,7 +71,8 @@ TEST_F(HttpClientTest, AStalledServerEndsInATimeout) {
 }
 
 TEST_F(HttpClientTest, AReplyOverTheCapIsAFailure) {
-    HttpClient http;
+    InlineWaiter waiter;
+    HttpClient http{waiter};
     http.SetMaxBodyBytes(5);
     EXPECT_FALSE(http.Get(Url("lmnet/netyz.asp")).ok());
     http.SetMaxBodyBytes(11);  // exactly the body's size

@@ -5,10 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "common/settings/ini_file.h"
 #include "platform/text/gbk.h"
@@ -144,6 +146,8 @@ class LoginTest : public ::testing::Test {
                                                       serverWorkSql,
                                                       mainRequest,
                                                       backupRequest,
+                                                      mainProbe,
+                                                      backupProbe,
                                                       logWindow,
                                                       mainWindow,
                                                       updateCheck,
@@ -153,10 +157,15 @@ class LoginTest : public ::testing::Test {
         return *login;
     }
 
-    // Moves the clock to s seconds after the reachability request and runs one tick.
+    // Moves the clock to s seconds after the reachability request and runs one tick; a probe
+    // the tick sent is awaited and its reply taken, as the window's probe poll does.
     void TickAt(int s) {
         clock.monotonicMs = startMs + s * 1000LL;
         login->Timer2_Timer();
+        for (int i = 0; i < 1000 && login->ProbeUnderWay(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            login->PollProbe();
+        }
     }
 
     void MainAnswersReady() { mainRequest.Answer(edition.ReachabilityAnswer); }
@@ -178,7 +187,8 @@ class LoginTest : public ::testing::Test {
     ProgramFolder folder;
     StandinServer server;
     EditionProfile edition;
-    net::HttpClient http;
+    net::InlineWaiter waiter;
+    net::HttpClient http{waiter};
     FakeClock clock;
     std::int64_t startMs = clock.monotonicMs;
     FakePrompt prompt;
@@ -192,6 +202,8 @@ class LoginTest : public ::testing::Test {
     protect::SecretProtector protector;
     ScriptedReachability mainRequest;
     ScriptedReachability backupRequest;
+    HttpReachabilityRequest mainProbe{http.options()};
+    HttpReachabilityRequest backupProbe{http.options()};
     FakeLogWindow logWindow;
     FakeMainWindow mainWindow;
     CountingUpdateCheck updateCheck;
