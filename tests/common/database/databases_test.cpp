@@ -1,9 +1,15 @@
 #include "common/database/databases.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "common/database/schema.h"
 #include "support/fake_ui.h"
@@ -52,6 +58,77 @@ void DamageLastPages(const ProgramFolder& folder) {
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     file.seekp(static_cast<std::streamoff>(size - 6000));
     file << std::string(3000, 'x');
+}
+
+// Rewrites questions the way the question refresh does (the bank attached to the work
+// connection, both files in one transaction), commit after commit, until killed.
+[[noreturn]] void RefreshUntilKilled(const ProgramFolder& folder) {
+    db::Database work = folder.OpenWork();
+    if (!work.Exec("PRAGMA journal_mode = PERSIST") ||
+        !work.Execute("ATTACH DATABASE ? AS tk KEY ?",
+                      {folder.path(modDB::kBankFile), folder.edition().BankDatabasePassword}))
+        _exit(2);
+    for (;;) {
+        const Status st = db::Transact(work, [](db::Database& d) -> Status {
+            TRY(d.Execute("UPDATE tk.题库表 SET 答案解释 = COALESCE(答案解释, '') || 'x'"));
+            TRY(d.Execute("UPDATE tk.题库表 SET 答案解释 = ''"));
+            TRY(d.Execute("INSERT INTO zwb (标记) VALUES (0)"));
+            return Ok();
+        });
+        if (!st) _exit(2);
+    }
+}
+
+// A kill during a write over both files, then a start: every start opens, and no super-journal
+// is left behind.
+TEST(OpenDatabasesTest, EveryStartAfterAKillDuringARefreshOpens) {
+    ProgramFolder folder;
+    std::mt19937 random(24);
+    std::uniform_int_distribution<int> waitUs(2000, 40000);
+    int opened = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) RefreshUntilKilled(folder);
+        std::this_thread::sleep_for(std::chrono::microseconds(waitUs(random)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value()) << (o.prompt.messages.empty() ? "" : o.prompt.messages[0]);
+        ++opened;
+    }
+    EXPECT_EQ(opened, 40);
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(folder.path(modDB::kWorkFile)).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
+}
+
+// A super-journal while a journal is hot (another program's write in progress) stays.
+TEST(OpenDatabasesTest, ASuperJournalStaysWhileAJournalIsHot) {
+    ProgramFolder folder;
+    const std::string mj = folder.path(modDB::kWorkFile) + "-mj0123ABCD";
+    std::ofstream(mj) << "x";
+    {
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value());
+    }
+    EXPECT_FALSE(fs::exists(mj));
+    std::ofstream(mj) << "x";
+    {
+        // A write of the work file held open, large enough to spill: its journal is hot.
+        db::Database other = folder.OpenWork();
+        ASSERT_TRUE(other.Exec("PRAGMA journal_mode = PERSIST; PRAGMA cache_size = 10"));
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(
+                other.Execute("INSERT INTO zwb (标记) VALUES (?)", {std::string(900, 'q')}));
+        Opening o(folder);
+        EXPECT_TRUE(fs::exists(mj));
+        ASSERT_TRUE(other.Exec("ROLLBACK"));
+    }
 }
 
 TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
