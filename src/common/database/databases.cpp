@@ -118,6 +118,9 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = bankOpening.get();
     if (!bank) return unusable(kBankFile, bank.error());
+    // A bank cut short is found here; damage inside it by the check that runs beside the program
+    // (StartBankCheck).
+    if (Status whole = bank->CheckLength(); !whole) return unusable(kBankFile, whole.error());
     for (const char* table : kRequiredBankTables) {
         if (!bank->TableExists(table))
             return unusable(kBankFile, std::string("missing table ") + table);
@@ -133,6 +136,10 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto info = db::Database::Open(full(kInfoFile), "");
     if (!info) return unusable(kInfoFile, info.error());
+    // Small enough to read through at once.
+    Status infoChecked = info->CheckLength();
+    if (infoChecked) infoChecked = info->QuickCheck();
+    if (!infoChecked) return unusable(kInfoFile, infoChecked.error());
 
     std::optional<db::Database> legacy;
     if (FileExists(full(kLegacyFile))) {
@@ -146,6 +153,23 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 
     return Databases(std::move(work).value(), std::move(bank).value(), std::move(info).value(),
                      std::move(legacy));
+}
+
+std::unique_ptr<BackgroundCheck> StartBankCheck(const std::string& appPath,
+                                                const EditionProfile& edition) {
+    return std::make_unique<BackgroundCheck>(appPath + "/" + kBankFile,
+                                             edition.BankDatabasePassword);
+}
+
+bool TakeBankCheck(BackgroundCheck& check, ui::Prompt& prompt, log::Log& log,
+                   ui::AppControl& appControl) {
+    const std::optional<Status> checked = check.Poll();
+    if (!checked) return false;
+    if (!*checked) {
+        log.Write(std::string("cannot use ") + kBankFile, checked->error());
+        Stop(prompt, appControl, UnusableFileMessage(kBankFile));
+    }
+    return true;
 }
 
 bool TableExists(db::Database& work, const std::string& name) {

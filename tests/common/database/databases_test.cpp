@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -58,6 +59,27 @@ void DamageLastPages(const ProgramFolder& folder) {
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     file.seekp(static_cast<std::streamoff>(size - 6000));
     file << std::string(3000, 'x');
+}
+
+// Fills a table of the file with rows enough for a hundred pages or more.
+void Fill(db::Database db) {
+    ASSERT_TRUE(db.Exec("CREATE TABLE filler (x TEXT)"));
+    ASSERT_TRUE(db.Exec("BEGIN"));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(db.Execute("INSERT INTO filler VALUES (?)", {std::string(400, 'a' + i % 26)}));
+    ASSERT_TRUE(db.Exec("COMMIT"));
+}
+
+// Zeroes the page of that number (from 0).
+void ZeroPage(const std::string& path, int page, int pageSize) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(page) * pageSize);
+    file << std::string(static_cast<size_t>(pageSize), '\0');
+}
+
+// Cuts the last bytes off the file.
+void Cut(const std::string& path, std::uintmax_t bytes) {
+    fs::resize_file(path, fs::file_size(path) - bytes);
 }
 
 // Rewrites questions the way the question refresh does (the bank attached to the work
@@ -243,6 +265,22 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         {"damaged information file",
          [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kInfoFile)); },
          modDB::UnusableFileMessage("dll/win32xg.dat")},
+        {"bank file cut by its last byte",
+         [](const ProgramFolder& f, EditionProfile&) {
+             Fill(f.OpenBank());
+             Cut(f.path(modDB::kBankFile), 1);
+         },
+         modDB::UnusableFileMessage("dll/win32tk.dat")},
+        {"information file cut by its last byte",
+         [](const ProgramFolder& f, EditionProfile&) { Cut(f.path(modDB::kInfoFile), 1); },
+         modDB::UnusableFileMessage("dll/win32xg.dat")},
+        {"information file with a zeroed page",
+         [](const ProgramFolder& f, EditionProfile&) {
+             Fill(f.OpenInfo());
+             const auto pageSize = f.OpenInfo().QueryValue("PRAGMA page_size").value()->asInt();
+             ZeroPage(f.path(modDB::kInfoFile), 8, static_cast<int>(pageSize));
+         },
+         modDB::UnusableFileMessage("dll/win32xg.dat")},
         // The reason goes to the log, the file's name to the user.
         {"work file with damaged pages",
          [](const ProgramFolder& f, EditionProfile&) { DamageLastPages(f); },
@@ -256,14 +294,51 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         c.spoil(folder, edition);
         Opening o(folder, edition);
         EXPECT_FALSE(o.dbs.has_value());
-        ASSERT_EQ(o.prompt.messages.size(), 1u);
-        EXPECT_EQ(o.prompt.messages[0], c.message);
+        EXPECT_EQ(o.prompt.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(o.app.endCalls, 1);
         // A file that is there but unusable has its reason logged.
         std::ifstream log(o.logPath);
         if (c.message != workMissing && c.message != bankMissing) {
             EXPECT_TRUE(log.good() && log.peek() != EOF) << "nothing logged";
         }
+    }
+}
+
+// Runs the bank check to its end, as the program's timer does.
+bool TakeBankCheckToTheEnd(const ProgramFolder& folder, Opening& o) {
+    auto check = modDB::StartBankCheck(folder.appPath(), folder.edition());
+    log::Log log(o.logPath);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!modDB::TakeBankCheck(*check, o.prompt, log, o.app)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Damage inside the bank, which the opening does not read through, is found by the check that
+// runs beside the program: the bank's message, the reason in the log, the end.
+TEST(BankCheckTest, DamageInsideTheBankIsReportedNamingTheFile) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        ProgramFolder folder;
+        Fill(folder.OpenBank());
+        if (damaged) ZeroPage(folder.path(modDB::kBankFile), 60, 1024);
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value()) << "the opening reads the bank through";
+        ASSERT_TRUE(o.prompt.messages.empty());
+        ASSERT_TRUE(TakeBankCheckToTheEnd(folder, o));
+        if (!damaged) {
+            EXPECT_TRUE(o.prompt.messages.empty());
+            EXPECT_EQ(o.app.endCalls, 0);
+            continue;
+        }
+        EXPECT_EQ(o.prompt.messages,
+                  std::vector<std::string>{modDB::UnusableFileMessage("dll/win32tk.dat")});
+        EXPECT_EQ(o.app.endCalls, 1);
+        std::ifstream log(o.logPath);
+        const std::string logged((std::istreambuf_iterator<char>(log)), {});
+        EXPECT_NE(logged.find("cannot use dll/win32tk.dat"), std::string::npos) << logged;
     }
 }
 
