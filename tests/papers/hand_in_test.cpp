@@ -101,6 +101,18 @@ class HandInTest : public testing::PapersTest {
         return id ? id->asText() : "";
     }
 
+    // The paper's question 2 answered wrong and handed in, then "错题重做": the derived paper
+    // of that one question, made and not started.
+    std::string WrongQuestionsPaper() {
+        Start(kPaper);
+        Answer(2, "D");
+        handIn_.HandIn(1);
+        const std::string derived = std::string(kPaper) + "_错题试卷";
+        session.paperKey = derived;
+        EXPECT_EQ(handIn_.Ctcz(), 1);
+        return derived;
+    }
+
     // The test's clock at its limit: the next tick hands in.
     void ClockAtLimit() {
         session.timeLimitText = "1";
@@ -363,12 +375,7 @@ TEST_F(HandInTest, ADerivedPaperIsScoredAsItsWholeBasePaper) {
 // The restart of the base paper and the scoring are one: a scoring that fails leaves the
 // derived paper running with its own sheet and recent-paper row.
 TEST_F(HandInTest, ADerivedPaperIsRestartedAndScoredAllOrNothing) {
-    Start(kPaper);
-    Answer(2, "D");
-    handIn_.HandIn(1);
-    const std::string derived = std::string(kPaper) + "_错题试卷";
-    session.paperKey = derived;
-    ASSERT_EQ(handIn_.Ctcz(), 1);
+    const std::string derived = WrongQuestionsPaper();
     Start(derived);
     Answer(1, "B");
     ASSERT_TRUE(dbs.work.Exec(
@@ -398,12 +405,7 @@ TEST_F(HandInTest, ADerivedPaperIsRestartedAndScoredAllOrNothing) {
 }
 
 TEST_F(HandInTest, ADerivedPaperWhoseBasePaperIsGoneIsScoredAsItStands) {
-    Start(kPaper);
-    Answer(2, "D");
-    handIn_.HandIn(1);
-    const std::string derived = std::string(kPaper) + "_错题试卷";
-    session.paperKey = derived;
-    ASSERT_EQ(handIn_.Ctcz(), 1);
+    const std::string derived = WrongQuestionsPaper();
     // The base paper is deleted while its derived paper stays listed as a recent paper.
     ASSERT_TRUE(dbs.work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kPaper}));
     Start(derived);
