@@ -1,6 +1,7 @@
 #include "common/database/databases.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <string_view>
 #include <thread>
 
 #include "common/database/schema.h"
@@ -82,47 +83,75 @@ void Cut(const std::string& path, std::uintmax_t bytes) {
     fs::resize_file(path, fs::file_size(path) - bytes);
 }
 
+// The default file system of the engine, except that the removal of a super-journal (the
+// commit point of a transaction over several files, every file written) kills the process.
+sqlite3_vfs& KillAtTheCommitPoint() {
+    // The default's own methods read its application data: only the removal is replaced.
+    static sqlite3_vfs* const inner = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs wrapped = *inner;
+        wrapped.zName = "kill-at-commit-point";
+        wrapped.xDelete = [](sqlite3_vfs* self, const char* name, int syncDir) {
+            if (std::string_view(name).find("-mj") != std::string_view::npos) raise(SIGKILL);
+            return inner->xDelete(self, name, syncDir);
+        };
+        return wrapped;
+    }();
+    return vfs;
+}
+
 // Rewrites questions the way the question refresh does (the bank attached to the work
-// connection, both files in one transaction), commit after commit, until killed.
-[[noreturn]] void RefreshUntilKilled(const ProgramFolder& folder) {
+// connection, both files in one transaction) and is killed at the commit point: both journals
+// are hot and name the super-journal.
+[[noreturn]] void RefreshKilledAtTheCommitPoint(const ProgramFolder& folder) {
+    if (sqlite3_vfs_register(&KillAtTheCommitPoint(), 1) != SQLITE_OK) _exit(2);
     db::Database work = folder.OpenWork();
     if (!work.Exec("PRAGMA journal_mode = PERSIST") ||
         !work.Execute("ATTACH DATABASE ? AS tk KEY ?",
                       {folder.path(modDB::kBankFile), folder.edition().BankDatabasePassword}))
         _exit(2);
-    for (;;) {
-        const Status st = db::Transact(work, [](db::Database& d) -> Status {
-            TRY(d.Execute("UPDATE tk.题库表 SET 答案解释 = COALESCE(答案解释, '') || 'x'"));
-            TRY(d.Execute("UPDATE tk.题库表 SET 答案解释 = ''"));
-            TRY(d.Execute("INSERT INTO zwb (标记) VALUES (0)"));
-            return Ok();
-        });
-        if (!st) _exit(2);
-    }
+    (void)db::Transact(work, [](db::Database& d) -> Status {
+        TRY(d.Execute("UPDATE tk.题库表 SET 答案解释 = COALESCE(答案解释, '') || 'x'"));
+        TRY(d.Execute("INSERT INTO zwb (标记) VALUES (0)"));
+        return Ok();
+    });
+    _exit(2);
 }
 
-// A kill during a write over both files, then a start: every start opens, and no super-journal
-// is left behind.
+// A kill at the commit point of a write over both files, then a start: every start opens, and
+// no super-journal is left behind.
 TEST(OpenDatabasesTest, EveryStartAfterAKillDuringARefreshOpens) {
     ProgramFolder folder;
-    std::mt19937 random(24);
-    std::uniform_int_distribution<int> waitUs(2000, 40000);
-    int opened = 0;
+    {
+        // Questions to rewrite: pages of the bank in the transaction.
+        db::Database bank = folder.OpenBank();
+        for (int id = 1; id <= 50; ++id)
+            ASSERT_TRUE(bank.Execute("INSERT INTO 题库表 (标识, 题号, 单多判) VALUES (?, ?, ?)",
+                                     {id, id, "单项选择题"}));
+    }
+    const std::string mj = fs::path(folder.path(modDB::kWorkFile)).filename().string() + "-mj";
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) RefreshUntilKilled(folder);
-        std::this_thread::sleep_for(std::chrono::microseconds(waitUs(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
+        if (child == 0) RefreshKilledAtTheCommitPoint(folder);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        bool superJournal = false;
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(folder.path(modDB::kWorkFile)).parent_path()))
+            superJournal |= entry.path().filename().string().rfind(mj, 0) == 0;
+        ASSERT_TRUE(superJournal) << "killed before the commit point";
         Opening o(folder);
         ASSERT_TRUE(o.dbs.has_value()) << (o.prompt.messages.empty() ? "" : o.prompt.messages[0]);
-        ++opened;
+        // The killed write is rolled back in both files.
+        EXPECT_EQ(o.dbs->work.QueryValue("SELECT count(*) FROM zwb").value()->asInt(), 0);
+        EXPECT_EQ(o.dbs->bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 答案解释 <> ''")
+                      .value()
+                      ->asInt(),
+                  0);
     }
-    EXPECT_EQ(opened, 40);
     for (const auto& entry :
          fs::directory_iterator(fs::path(folder.path(modDB::kWorkFile)).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
