@@ -1,5 +1,8 @@
 #include "papers/hand_in.h"
 
+#include <optional>
+#include <utility>
+
 #include "common/util/date_time_text.h"
 #include "papers/current_paper.h"
 #include "papers/paper_key.h"
@@ -47,17 +50,27 @@ void MainHandIn::HandIn(int skipQuestion) {
     auto failed = [&](const Status& st) {
         return !ui::ReportFailure(ctx_.prompt, ctx_.log, st, kResultErrorMessage);
     };
-    if (PaperKeyEndsWith(s.paperKey, kWrongWord) || PaperKeyEndsWith(s.paperKey, kUndoneWord)) {
-        if (failed(RestartBasePaper())) return;
-    }
-
+    // A derived paper is restarted as its base paper and scored in the same transaction: a
+    // failure leaves the derived paper running, its sheet and recent-paper row as they were.
+    std::optional<TestSession> before;
+    if (PaperKeyEndsWith(s.paperKey, kWrongWord) || PaperKeyEndsWith(s.paperKey, kUndoneWord))
+        before = s;
     Result<ScoreSummary> score = Error{""};
     const Status done = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
+        if (before) TRY(RestartBasePaper());
         score = PaperScoring(work, s.paperKey, points_);
         TRY(score);
         TRY(Zwmx());
         return AddScoreRow(*score);
     });
+    if (!done && before && s.paperKey != before->paperKey) {
+        // The restart's record of the study period may have been sent: the period stays as
+        // the restart left it.
+        StudyPeriod period = s.studyPeriod;
+        s = std::move(*before);
+        s.studyPeriod = std::move(period);
+        ctx_.views.Question().ShowQuestion(s.mainQuestionNumber);
+    }
     if (failed(done)) return;
 
     StopExamClock(s);

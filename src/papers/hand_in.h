@@ -61,7 +61,7 @@ class MainHandIn final : public HandInService {
   private:
     // Restarts the base paper of a derived one, so that its whole sheet is scored; a base
     // paper without questions leaves the derived paper as it is. On an error the derived
-    // paper stays current and its sheet as it was.
+    // paper stays current and its sheet as it was. Runs inside the hand-in's transaction.
     Status RestartBasePaper();
     void CloseStudyPeriod();
 

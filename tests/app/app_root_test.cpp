@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/login/login_stage.h"
 #include "app/support/app_fixture.h"
@@ -83,6 +86,35 @@ TEST(AppRootOpenTest, AFolderWithoutEditionSettingsIsRefusedWithAMessageNamingTh
     EXPECT_EQ(prompt.messages,
               std::vector<std::string>{
                   "数据检查错误！无法读取版本设置文件edition.ini，请重装考试软件！"});
+}
+
+// Damage inside the bank, which the opening does not read through, is found once the login
+// window runs: the bank's message, and the program ends.
+TEST(AppRootOpenTest, DamageInsideTheBankIsReportedOnceTheLoginWindowRuns) {
+    ProgramFolder folder;
+    {
+        db::Database bank = folder.OpenBank();
+        ASSERT_TRUE(db::Transact(bank, [](db::Database& d) -> Status {
+            for (int i = 1; i <= 300; ++i)
+                TRY(d.Execute("INSERT INTO 题库表 (标识, 题号, 答案解释) VALUES (?, ?, ?)",
+                              {i, i, std::string(400, 'a')}));
+            return Ok();
+        }));
+    }
+    {
+        std::fstream file(folder.path(modDB::kBankFile),
+                          std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(60 * 1024);
+        file << std::string(1024, '\0');
+    }
+    FakePrompt prompt;
+    auto root = app::AppRoot::Open(folder.appPath(), prompt);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(prompt.messages.empty());
+    root->Start();
+    EXPECT_TRUE(WaitUntil([&] { return root->appControl().Ending(); }, 10000));
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{modDB::UnusableFileMessage(modDB::kBankFile)});
 }
 
 }  // namespace

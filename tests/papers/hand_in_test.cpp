@@ -101,6 +101,18 @@ class HandInTest : public testing::PapersTest {
         return id ? id->asText() : "";
     }
 
+    // The paper's question 2 answered wrong and handed in, then "错题重做": the derived paper
+    // of that one question, made and not started.
+    std::string WrongQuestionsPaper() {
+        Start(kPaper);
+        Answer(2, "D");
+        handIn_.HandIn(1);
+        const std::string derived = std::string(kPaper) + "_错题试卷";
+        session.paperKey = derived;
+        EXPECT_EQ(handIn_.Ctcz(), 1);
+        return derived;
+    }
+
     // The test's clock at its limit: the next tick hands in.
     void ClockAtLimit() {
         session.timeLimitText = "1";
@@ -360,13 +372,40 @@ TEST_F(HandInTest, ADerivedPaperIsScoredAsItsWholeBasePaper) {
     EXPECT_FALSE(session.TestRunning());
 }
 
-TEST_F(HandInTest, ADerivedPaperWhoseBasePaperIsGoneIsScoredAsItStands) {
-    ASSERT_NO_FATAL_FAILURE(Start(kPaper));
-    Answer(2, "D");
+// The restart of the base paper and the scoring are one: a scoring that fails leaves the
+// derived paper running with its own sheet and recent-paper row.
+TEST_F(HandInTest, ADerivedPaperIsRestartedAndScoredAllOrNothing) {
+    const std::string derived = WrongQuestionsPaper();
+    ASSERT_NO_FATAL_FAILURE(Start(derived));
+    Answer(1, "B");
+    ASSERT_TRUE(dbs.work.Exec(
+        "CREATE TRIGGER no_scores BEFORE INSERT ON 成绩表 BEGIN SELECT RAISE(ABORT, 'full'); "
+        "END"));
+    prompt.messages.clear();
+
     handIn_.HandIn(1);
-    const std::string derived = std::string(kPaper) + "_错题试卷";
-    session.paperKey = derived;
-    ASSERT_EQ(handIn_.Ctcz(), 1);
+
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"显示成绩出错！"});
+    EXPECT_EQ(session.paperKey, derived);
+    EXPECT_TRUE(session.TestRunning());
+    EXPECT_EQ(session.testQuestionCount, 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表 WHERE 卷号 = ?", {derived}), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM 输入表 WHERE 卷号 = ?", {kPaper}), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM 成绩表"), 1);
+
+    // Once the scores are taken again, the next hand-in scores the whole base paper.
+    ASSERT_TRUE(dbs.work.Exec("DROP TRIGGER no_scores"));
+    handIn_.HandIn(1);
+    EXPECT_EQ(session.paperKey, kPaper);
+    EXPECT_FALSE(session.TestRunning());
+    EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM zwb WHERE 试卷 = ?", {kPaper}), 3);
+    EXPECT_EQ(Count("SELECT count(*) FROM 成绩表"), 2);
+}
+
+TEST_F(HandInTest, ADerivedPaperWhoseBasePaperIsGoneIsScoredAsItStands) {
+    const std::string derived = WrongQuestionsPaper();
     // The base paper is deleted while its derived paper stays listed as a recent paper.
     ASSERT_TRUE(dbs.work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kPaper}));
     ASSERT_NO_FATAL_FAILURE(Start(derived));

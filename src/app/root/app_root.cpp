@@ -107,6 +107,10 @@ PracticeWindow* AppRoot::OpenPractice(const PracticeWindowServices& services) {
 
 void AppRoot::Start() {
     login_->Start();
+    // A second copy of the program has ended by now and reads nothing more.
+    if (appControl_->Ending()) return;
+    bankCheck_ = modDB::StartBankCheck(appPath_, edition_);
+    bankCheckTimer_.Start();
 }
 
 MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings,

@@ -174,6 +174,13 @@ class AppRoot {
     shell::CoreRoot core_;
     TickTimer serverClockTimer_;  // reads the server clock in the background
     TickTimer recordUploaderTimer_;
+    // The bank read through beside the program, from the login window's start on.
+    std::unique_ptr<modDB::BackgroundCheck> bankCheck_;
+    TickTimer bankCheckTimer_{
+        "BankCheck", 100, [this] {
+            if (modDB::TakeBankCheck(*bankCheck_, prompt_, *log_, *appControl_))
+                bankCheckTimer_.Stop();
+        }};
     bool mainPageLoaded_ = false;  // brw2 has finished a page
 
     QtSkinTarget skinTarget_;

@@ -1,6 +1,9 @@
 #include "common/database/databases.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <utility>
 
@@ -43,6 +46,34 @@ std::nullopt_t Stop(ui::Prompt& prompt, ui::AppControl& appControl, const std::s
     return std::nullopt;
 }
 
+// The file's rollback journal holds a transaction not yet finished (a kill during a write): the
+// next connection rolls it back. A persisted journal that is done has its header zeroed.
+bool HasHotJournal(const std::string& path) {
+    static constexpr std::array<unsigned char, 8> kJournalMagic = {0xd9, 0xd5, 0x05, 0xf9,
+                                                                   0x20, 0xa1, 0x63, 0xd7};
+    std::ifstream in(path + "-journal", std::ios::binary);
+    std::array<char, 8> head{};
+    if (!in.read(head.data(), head.size())) return false;
+    return std::equal(head.begin(), head.end(), kJournalMagic.begin(),
+                      [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
+
+// Super-journals of the work file's transactions over both files: none is needed once neither
+// journal is hot (the persisted journals keep naming them, so nothing else removes them).
+void RemoveSuperJournals(const std::string& workPath, const std::string& bankPath, log::Log& log) {
+    if (HasHotJournal(workPath) || HasHotJournal(bankPath)) return;
+    const std::filesystem::path work(workPath);
+    const std::string prefix = work.filename().string() + "-mj";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(work.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+        std::error_code removed;
+        if (!std::filesystem::remove(entry.path(), removed))
+            log.Write("cannot remove " + name, removed.message());
+    }
+}
+
 }  // namespace
 
 std::string UnusableFileMessage(const std::string& relativeFile) {
@@ -62,7 +93,11 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 
     // Keying a file derives its key, which takes a noticeable moment: the bank's is derived
     // beside the work file's opening and check. Its result is looked at in the usual order.
-    auto bankOpening = std::async(std::launch::async,
+    // After a kill during a write over both files, two connections would roll back the same
+    // transaction at once: then the files open one after the other.
+    const bool recovering = HasHotJournal(full(kWorkFile)) || HasHotJournal(full(kBankFile));
+    if (recovering) log.Write("opening after an unfinished write", "files opened in order");
+    auto bankOpening = std::async(recovering ? std::launch::deferred : std::launch::async,
                                   [path = full(kBankFile), key = edition.BankDatabasePassword] {
                                       return db::Database::Open(path, key);
                                   });
@@ -83,10 +118,15 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
     if (!FileExists(full(kBankFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto bank = bankOpening.get();
     if (!bank) return unusable(kBankFile, bank.error());
+    // A bank cut short is found here; damage inside it by the check that runs beside the program
+    // (StartBankCheck).
+    if (Status whole = bank->CheckLength(); !whole) return unusable(kBankFile, whole.error());
     for (const char* table : kRequiredBankTables) {
         if (!bank->TableExists(table))
             return unusable(kBankFile, std::string("missing table ") + table);
     }
+
+    RemoveSuperJournals(full(kWorkFile), full(kBankFile), log);
 
     // A bank of an earlier release gets the indexes the composers and the progress report read
     // from (once; a bank that cannot be written is read without them, only slower).
@@ -106,6 +146,10 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
     auto info = db::Database::Open(full(kInfoFile), "");
     if (!info) return unusable(kInfoFile, info.error());
+    // Small enough to read through at once.
+    Status infoChecked = info->CheckLength();
+    if (infoChecked) infoChecked = info->QuickCheck();
+    if (!infoChecked) return unusable(kInfoFile, infoChecked.error());
 
     std::optional<db::Database> legacy;
     if (FileExists(full(kLegacyFile))) {
@@ -119,6 +163,23 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
 
     return Databases(std::move(work).value(), std::move(bank).value(), std::move(info).value(),
                      std::move(legacy));
+}
+
+std::unique_ptr<BackgroundCheck> StartBankCheck(const std::string& appPath,
+                                                const EditionProfile& edition) {
+    return std::make_unique<BackgroundCheck>(appPath + "/" + kBankFile,
+                                             edition.BankDatabasePassword);
+}
+
+bool TakeBankCheck(BackgroundCheck& check, ui::Prompt& prompt, log::Log& log,
+                   ui::AppControl& appControl) {
+    const std::optional<Status> checked = check.Poll();
+    if (!checked) return false;
+    if (!*checked) {
+        log.Write(std::string("cannot use ") + kBankFile, checked->error());
+        Stop(prompt, appControl, UnusableFileMessage(kBankFile));
+    }
+    return true;
 }
 
 bool TableExists(db::Database& work, const std::string& name) {

@@ -2,9 +2,11 @@
 // The local database files of the program folder's dll/ folder, their opening, the paper-structure
 // table txsetb and the small lookups on the question bank.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "common/database/background_check.h"
 #include "common/settings/edition_profile.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
@@ -43,13 +45,25 @@ inline constexpr const char* kMissingBankMessage =
 std::string UnusableFileMessage(const std::string& relativeFile);
 
 // Opens the work, bank and information files (and the legacy file when present), creates and
-// seeds txsetb. The work file must pass a quick integrity check. A required file that is
+// seeds txsetb. The work and information files must pass a quick integrity check, the bank
+// file must be as long as its pages. A required file that is
 // missing, damaged or cannot be opened shows its message (naming the file; the reason goes to
 // the log), ends the program through appControl and gives nullopt. A legacy file that cannot
 // be opened is skipped.
 std::optional<Databases> OpenDatabases(const std::string& appPath, const EditionProfile& edition,
                                        ui::Prompt& prompt, log::Log& log,
                                        ui::AppControl& appControl);
+
+// Starts the full integrity check of the bank file beside the program: it reads every page,
+// which takes longer than the start may wait.
+std::unique_ptr<BackgroundCheck> StartBankCheck(const std::string& appPath,
+                                                const EditionProfile& edition);
+
+// Looks at the bank check: once it has found damage, shows the bank's message (naming the
+// file; the reason goes to the log) and ends the program through appControl. True once the
+// check has finished.
+bool TakeBankCheck(BackgroundCheck& check, ui::Prompt& prompt, log::Log& log,
+                   ui::AppControl& appControl);
 
 // True when the work file holds a table of exactly that name (case-sensitive); the engine's own
 // tables (and names beginning with "MSys") are never reported.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "common/settings/ini_lines.h"
 #include "common/util/file_text.h"
+#include "common/util/stale_saves.h"
 #include "platform/text/gbk.h"
 
 namespace tavlen::modini {
@@ -54,15 +56,18 @@ Status ReplaceFile(const std::string& path, std::string_view content) {
     if (ec || ::stat(target.c_str(), &original) != 0) return Error{"cannot read " + path};
     if (::access(target.c_str(), W_OK) != 0) return Error{"cannot write " + path};
     std::string temp =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        (target.parent_path() / (modpublic::SavePrefixOf(target.filename().string()) + "XXXXXX"))
+            .string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Error{"cannot write beside " + path + ": " + std::strerror(errno)};
-    bool ok = KeepOwner(fd, original) && ::fchmod(fd, original.st_mode & 07777) == 0 &&
-              WriteAll(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return {};
-    const std::string why = std::strerror(errno);
-    ::unlink(temp.c_str());
+    // Locked until renamed: the start's clean-up leaves a save under way alone.
+    bool ok = ::flock(fd, LOCK_EX) == 0 && KeepOwner(fd, original) &&
+              ::fchmod(fd, original.st_mode & 07777) == 0 && WriteAll(fd, content) &&
+              ::fsync(fd) == 0 && ::rename(temp.c_str(), target.c_str()) == 0;
+    const std::string why = ok ? "" : std::strerror(errno);
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);
+    if (ok) return {};
     return Error{"cannot rewrite " + path + ": " + why};
 }
 

@@ -1,6 +1,7 @@
 #include "online/update/updater_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "common/util/stale_saves.h"
 #include "platform/crypto/digest.h"
 
 extern char** environ;
@@ -30,14 +32,16 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
 // Writes into a new file in dir and renames it to target; the new file is removed on failure.
 Status WriteBeside(const std::string& dir, const std::string& target, mode_t mode,
                    const std::function<bool(int)>& fill) {
-    std::string temp = dir + "/.tavlen-new.XXXXXX";
+    std::string temp = dir + "/" + modpublic::kUpdateSavePrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Error{"cannot write in " + dir + ": " + std::strerror(errno)};
-    bool ok = ::fchmod(fd, mode) == 0 && fill(fd) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return Status::Ok();
-    const std::string why = std::strerror(errno);
-    ::unlink(temp.c_str());
+    // Locked until renamed: the start's clean-up leaves a save under way alone.
+    const bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, mode) == 0 && fill(fd) &&
+                    ::fsync(fd) == 0 && ::rename(temp.c_str(), target.c_str()) == 0;
+    const std::string why = ok ? "" : std::strerror(errno);
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);
+    if (ok) return Status::Ok();
     return Error{"cannot write " + target + ": " + why};
 }
 

@@ -334,6 +334,23 @@ Status Database::QuickCheck() {
     return Error{"quick_check: " + first};
 }
 
+Status Database::CheckLength() {
+    auto pageSize = QueryValue("PRAGMA page_size");
+    if (!pageSize) return Error{pageSize.error()};
+    auto pageCount = QueryValue("PRAGMA page_count");
+    if (!pageCount) return Error{pageCount.error()};
+    if (!*pageSize || !*pageCount) return Error{"no page size or count: " + path_};
+    std::error_code ec;
+    const auto length = std::filesystem::file_size(path_, ec);
+    if (ec) return Error{"cannot measure " + path_ + ": " + ec.message()};
+    const auto expected = static_cast<std::uintmax_t>((*pageSize)->asInt()) *
+                          static_cast<std::uintmax_t>((*pageCount)->asInt());
+    if (length != expected)
+        return Error{path_ + " holds " + std::to_string(length) + " bytes, its pages " +
+                     std::to_string(expected)};
+    return Ok();
+}
+
 std::int64_t Database::LastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
 }

@@ -102,6 +102,9 @@ class Database {
 
     // PRAGMA quick_check: an error naming the first fault of a damaged file.
     Status QuickCheck();
+    // The file is as long as its pages: a file cut short (or lengthened) is an error. Reads
+    // nothing but the first page.
+    Status CheckLength();
 
     // A user table of exactly that name (case-sensitive); never an internal sqlite_ table.
     bool TableExists(const std::string& name);

@@ -6,6 +6,7 @@
 #include "common/remote_sql/remote_statements.h"
 #include "common/remote_sql/server_sql_setup.h"
 #include "common/settings/ini_file.h"
+#include "common/util/stale_saves.h"
 #include "common/util/text_chars.h"
 #include "online/server_script/server_script_request.h"
 #include "platform/text/gbk.h"
@@ -64,6 +65,7 @@ void frmLogin::Form_Load() {
             p_.appControl.EndProgram();
             return;
         }
+        modpublic::RemoveStaleSaves(p_.appPath, p_.log);
 
         CheckNetwork();
         RestoreSavedLogin();

@@ -68,18 +68,22 @@ void SettingsPanel::Txtcssj_Change(const std::string& text) {
 
 void SettingsPanel::SmartNetXpButton1_MouseDown() {
     auto& ctx = p_.ctx;
+    // The table first, the file last: a save cut short leaves the file as it was, and the
+    // first failure is shown and ends the save.
+    const bool limitAccepted = TimeLimitAccepted(ctx.session.timeLimitText);
+    if (limitAccepted) {
+        const SystemControls controls{.login = state_.Checkclip ? 1 : 0,
+                                      .zdda = p_.options.autoShow ? 1 : 0,
+                                      .sdda = p_.options.manualShow ? 1 : 0,
+                                      .cssjText = ctx.session.timeLimitText,
+                                      .zkz = state_.Check4 ? 1 : 0};
+        if (!ui::ReportFailure(ctx.prompt, ctx.log,
+                               modpublic::SaveSystemSettings(ctx.work(), controls, p_.settings),
+                               kSystemSettingsNotSaved))
+            return;
+    }
     if (!WriteIni("jpkjj", ctx.session.keypadOption ? "1" : "0")) return;
-    if (!TimeLimitAccepted(ctx.session.timeLimitText)) return;
-    const SystemControls controls{.login = state_.Checkclip ? 1 : 0,
-                                  .zdda = p_.options.autoShow ? 1 : 0,
-                                  .sdda = p_.options.manualShow ? 1 : 0,
-                                  .cssjText = ctx.session.timeLimitText,
-                                  .zkz = state_.Check4 ? 1 : 0};
-    if (!ui::ReportFailure(ctx.prompt, ctx.log,
-                           modpublic::SaveSystemSettings(ctx.work(), controls, p_.settings),
-                           kSystemSettingsNotSaved))
-        return;
-    p_.panel.status = kSystemSettingsSaved;
+    if (limitAccepted) p_.panel.status = kSystemSettingsSaved;
 }
 
 }  // namespace tavlen::shell

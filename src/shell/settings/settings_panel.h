@@ -55,8 +55,8 @@ class SettingsPanel {
     void chkjp_Click(bool ticked);
     // The time-limit box as typed; the exam clock reads it.
     void Txtcssj_Change(const std::string& text);
-    // "保存系统设置": INI jpkjj, then `system` when the time limit is accepted (a limit that is
-    // not is left as stored, silently).
+    // "保存系统设置": `system` when the time limit is accepted (a limit that is not is left as
+    // stored, silently), then INI jpkjj. A failure is shown and stops the save there.
     void SmartNetXpButton1_MouseDown();
 
     const SettingsPanelState& state() const { return state_; }

@@ -1,9 +1,17 @@
 #include "common/database/databases.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string_view>
+#include <thread>
 
 #include "common/database/schema.h"
 #include "support/fake_ui.h"
@@ -52,6 +60,126 @@ void DamageLastPages(const ProgramFolder& folder) {
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     file.seekp(static_cast<std::streamoff>(size - 6000));
     file << std::string(3000, 'x');
+}
+
+// Fills a table of the file with rows enough for a hundred pages or more.
+void Fill(db::Database db) {
+    ASSERT_TRUE(db.Exec("CREATE TABLE filler (x TEXT)"));
+    ASSERT_TRUE(db.Exec("BEGIN"));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(db.Execute("INSERT INTO filler VALUES (?)", {std::string(400, 'a' + i % 26)}));
+    ASSERT_TRUE(db.Exec("COMMIT"));
+}
+
+// Zeroes the page of that number (from 0).
+void ZeroPage(const std::string& path, int page, int pageSize) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(page) * pageSize);
+    file << std::string(static_cast<size_t>(pageSize), '\0');
+}
+
+// Cuts the last bytes off the file.
+void Cut(const std::string& path, std::uintmax_t bytes) {
+    fs::resize_file(path, fs::file_size(path) - bytes);
+}
+
+// The default file system of the engine, except that the removal of a super-journal (the
+// commit point of a transaction over several files, every file written) kills the process.
+sqlite3_vfs& KillAtTheCommitPoint() {
+    // The default's own methods read its application data: only the removal is replaced.
+    static sqlite3_vfs* const inner = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs wrapped = *inner;
+        wrapped.zName = "kill-at-commit-point";
+        wrapped.xDelete = [](sqlite3_vfs* self, const char* name, int syncDir) {
+            if (std::string_view(name).find("-mj") != std::string_view::npos) raise(SIGKILL);
+            return inner->xDelete(self, name, syncDir);
+        };
+        return wrapped;
+    }();
+    return vfs;
+}
+
+// Rewrites questions the way the question refresh does (the bank attached to the work
+// connection, both files in one transaction) and is killed at the commit point: both journals
+// are hot and name the super-journal.
+[[noreturn]] void RefreshKilledAtTheCommitPoint(const ProgramFolder& folder) {
+    if (sqlite3_vfs_register(&KillAtTheCommitPoint(), 1) != SQLITE_OK) _exit(2);
+    db::Database work = folder.OpenWork();
+    if (!work.Exec("PRAGMA journal_mode = PERSIST") ||
+        !work.Execute("ATTACH DATABASE ? AS tk KEY ?",
+                      {folder.path(modDB::kBankFile), folder.edition().BankDatabasePassword}))
+        _exit(2);
+    (void)db::Transact(work, [](db::Database& d) -> Status {
+        TRY(d.Execute("UPDATE tk.题库表 SET 答案解释 = COALESCE(答案解释, '') || 'x'"));
+        TRY(d.Execute("INSERT INTO zwb (标记) VALUES (0)"));
+        return Ok();
+    });
+    _exit(2);
+}
+
+// A kill at the commit point of a write over both files, then a start: every start opens, and
+// no super-journal is left behind.
+TEST(OpenDatabasesTest, EveryStartAfterAKillDuringARefreshOpens) {
+    ProgramFolder folder;
+    {
+        // Questions to rewrite: pages of the bank in the transaction.
+        db::Database bank = folder.OpenBank();
+        for (int id = 1; id <= 50; ++id)
+            ASSERT_TRUE(bank.Execute("INSERT INTO 题库表 (标识, 题号, 单多判) VALUES (?, ?, ?)",
+                                     {id, id, "单项选择题"}));
+    }
+    const std::string mj = fs::path(folder.path(modDB::kWorkFile)).filename().string() + "-mj";
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) RefreshKilledAtTheCommitPoint(folder);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        bool superJournal = false;
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(folder.path(modDB::kWorkFile)).parent_path()))
+            superJournal |= entry.path().filename().string().rfind(mj, 0) == 0;
+        ASSERT_TRUE(superJournal) << "killed before the commit point";
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value()) << (o.prompt.messages.empty() ? "" : o.prompt.messages[0]);
+        // The killed write is rolled back in both files.
+        EXPECT_EQ(o.dbs->work.QueryValue("SELECT count(*) FROM zwb").value()->asInt(), 0);
+        EXPECT_EQ(o.dbs->bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 答案解释 <> ''")
+                      .value()
+                      ->asInt(),
+                  0);
+    }
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(folder.path(modDB::kWorkFile)).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
+}
+
+// A super-journal while a journal is hot (another program's write in progress) stays.
+TEST(OpenDatabasesTest, ASuperJournalStaysWhileAJournalIsHot) {
+    ProgramFolder folder;
+    const std::string mj = folder.path(modDB::kWorkFile) + "-mj0123ABCD";
+    std::ofstream(mj) << "x";
+    {
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value());
+    }
+    EXPECT_FALSE(fs::exists(mj));
+    std::ofstream(mj) << "x";
+    {
+        // A write of the work file held open, large enough to spill: its journal is hot.
+        db::Database other = folder.OpenWork();
+        ASSERT_TRUE(other.Exec("PRAGMA journal_mode = PERSIST; PRAGMA cache_size = 10"));
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(
+                other.Execute("INSERT INTO zwb (标记) VALUES (?)", {std::string(900, 'q')}));
+        Opening o(folder);
+        EXPECT_TRUE(fs::exists(mj));
+        ASSERT_TRUE(other.Exec("ROLLBACK"));
+    }
 }
 
 TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
@@ -195,6 +323,22 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         {"damaged information file",
          [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kInfoFile)); },
          modDB::UnusableFileMessage("dll/win32xg.dat")},
+        {"bank file cut by its last byte",
+         [](const ProgramFolder& f, EditionProfile&) {
+             Fill(f.OpenBank());
+             Cut(f.path(modDB::kBankFile), 1);
+         },
+         modDB::UnusableFileMessage("dll/win32tk.dat")},
+        {"information file cut by its last byte",
+         [](const ProgramFolder& f, EditionProfile&) { Cut(f.path(modDB::kInfoFile), 1); },
+         modDB::UnusableFileMessage("dll/win32xg.dat")},
+        {"information file with a zeroed page",
+         [](const ProgramFolder& f, EditionProfile&) {
+             Fill(f.OpenInfo());
+             const auto pageSize = f.OpenInfo().QueryValue("PRAGMA page_size").value()->asInt();
+             ZeroPage(f.path(modDB::kInfoFile), 8, static_cast<int>(pageSize));
+         },
+         modDB::UnusableFileMessage("dll/win32xg.dat")},
         // The reason goes to the log, the file's name to the user.
         {"work file with damaged pages",
          [](const ProgramFolder& f, EditionProfile&) { DamageLastPages(f); },
@@ -208,14 +352,51 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         c.spoil(folder, edition);
         Opening o(folder, edition);
         EXPECT_FALSE(o.dbs.has_value());
-        ASSERT_EQ(o.prompt.messages.size(), 1u);
-        EXPECT_EQ(o.prompt.messages[0], c.message);
+        EXPECT_EQ(o.prompt.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(o.app.endCalls, 1);
         // A file that is there but unusable has its reason logged.
         std::ifstream log(o.logPath);
         if (c.message != workMissing && c.message != bankMissing) {
             EXPECT_TRUE(log.good() && log.peek() != EOF) << "nothing logged";
         }
+    }
+}
+
+// Runs the bank check to its end, as the program's timer does.
+bool TakeBankCheckToTheEnd(const ProgramFolder& folder, Opening& o) {
+    auto check = modDB::StartBankCheck(folder.appPath(), folder.edition());
+    log::Log log(o.logPath);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!modDB::TakeBankCheck(*check, o.prompt, log, o.app)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Damage inside the bank, which the opening does not read through, is found by the check that
+// runs beside the program: the bank's message, the reason in the log, the end.
+TEST(BankCheckTest, DamageInsideTheBankIsReportedNamingTheFile) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        ProgramFolder folder;
+        Fill(folder.OpenBank());
+        if (damaged) ZeroPage(folder.path(modDB::kBankFile), 60, 1024);
+        Opening o(folder);
+        ASSERT_TRUE(o.dbs.has_value()) << "the opening reads the bank through";
+        ASSERT_TRUE(o.prompt.messages.empty());
+        ASSERT_TRUE(TakeBankCheckToTheEnd(folder, o));
+        if (!damaged) {
+            EXPECT_TRUE(o.prompt.messages.empty());
+            EXPECT_EQ(o.app.endCalls, 0);
+            continue;
+        }
+        EXPECT_EQ(o.prompt.messages,
+                  std::vector<std::string>{modDB::UnusableFileMessage("dll/win32tk.dat")});
+        EXPECT_EQ(o.app.endCalls, 1);
+        std::ifstream log(o.logPath);
+        const std::string logged((std::istreambuf_iterator<char>(log)), {});
+        EXPECT_NE(logged.find("cannot use dll/win32tk.dat"), std::string::npos) << logged;
     }
 }
 

@@ -258,11 +258,24 @@ TEST_F(LoginTest, SavedPasswordUnderAnotherKeyRestoresNothing) {
 TEST_F(LoginTest, SecondCopyIsRefusedAndEnds) {
     instance::InstanceLock first(folder.path("tavlen.lock"));
     ASSERT_TRUE(first.TryAcquire());
+    // The first copy's save under way.
+    std::ofstream(folder.path(".xhqset.ini.AbC123")) << "x";
     frmLogin& w = Load();
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"Tavlen系统软件进程已经打开!"});
     EXPECT_EQ(app.endCalls, 1);
     EXPECT_FALSE(w.view().Timer2Enabled);
     EXPECT_TRUE(mainRequest.started.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder.path(".xhqset.ini.AbC123")));
+}
+
+// The new files of saves that a kill left in the program folder go once the start holds the lock.
+TEST_F(LoginTest, TheStartRemovesWhatKilledSavesLeft) {
+    std::ofstream(folder.path(".xhqset.ini.AbC123")) << "x";
+    std::ofstream(folder.path(".tavlen-new.AbC123")) << "x";
+    Load();
+    EXPECT_TRUE(lock.held());
+    EXPECT_FALSE(std::filesystem::exists(folder.path(".xhqset.ini.AbC123")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path(".tavlen-new.AbC123")));
 }
 
 TEST(AdministratorHint, ShowsOnlyAboveVersion5Point1UnlessTurnedOff) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "common/settings/ini_file.h"
 #include "common/util/file_text.h"
 #include "common/util/numeric_value.h"
@@ -175,6 +178,41 @@ TEST_F(SettingsPanelTest, SaveStoresAcceptedLimitsOnlyAndAlwaysTheKeypadOption) 
         EXPECT_EQ(panel.status, c.saved ? shell::kSystemSettingsSaved : "");
     }
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+// The table is saved first and the file last; a failure of either is shown, and the table's
+// stops the save before the file.
+TEST_F(SettingsPanelTest, SaveWritesTheTableFirstAndShowsEitherFailure) {
+    SetSystem(0, 0, 0, "120");
+    SetIni("jpkjj", "0");
+    sp.iniRead();
+    sp.chkjp_Click(true);
+    prompt.messages.clear();
+    sp.Txtcssj_Change("45");
+
+    ASSERT_TRUE(dbs.work.Exec(
+        "CREATE TRIGGER no_save BEFORE UPDATE ON system BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    sp.SmartNetXpButton1_MouseDown();
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{shell::kSystemSettingsNotSaved});
+    EXPECT_EQ(StoredLimit(), "120");
+    EXPECT_EQ(Ini("jpkjj"), "0");
+    EXPECT_EQ(panel.status, "");
+
+    ASSERT_TRUE(dbs.work.Exec("DROP TRIGGER no_save"));
+    prompt.messages.clear();
+    const std::string ini = IniBytes();
+    ASSERT_EQ(std::remove(folder.iniPath().c_str()), 0);
+    sp.SmartNetXpButton1_MouseDown();
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{papers::kSettingsWriteFailedMessage});
+    EXPECT_EQ(StoredLimit(), "45");
+    EXPECT_EQ(panel.status, "");
+
+    std::ofstream(folder.iniPath(), std::ios::binary) << ini;
+    prompt.messages.clear();
+    sp.SmartNetXpButton1_MouseDown();
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(Ini("jpkjj"), "1");
+    EXPECT_EQ(panel.status, shell::kSystemSettingsSaved);
 }
 
 TEST_F(SettingsPanelTest, SaveRoundTripsThroughTheFileAndTheTable) {
