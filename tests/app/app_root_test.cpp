@@ -92,6 +92,7 @@ TEST(AppRootOpenTest, AFolderWithoutEditionSettingsIsRefusedWithAMessageNamingTh
 // window runs: the bank's message, and the program ends.
 TEST(AppRootOpenTest, DamageInsideTheBankIsReportedOnceTheLoginWindowRuns) {
     ProgramFolder folder;
+    ASSERT_TRUE(WriteShippedPageScript(folder).ok());
     {
         db::Database bank = folder.OpenBank();
         ASSERT_TRUE(db::Transact(bank, [](db::Database& d) -> Status {

@@ -27,6 +27,7 @@
 #include "support/fake_ui.h"
 #include "support/fake_views.h"
 #include "support/program_folder.h"
+#include "support/shipped_page_script.h"
 #include "support/standin.h"
 
 namespace tavlen::app {
@@ -54,6 +55,7 @@ class ServerWaitTest : public ::testing::Test {
   protected:
     ServerWaitTest() : server(StandinFor(folder)) {
         PointAt(folder, server);
+        if (!WriteShippedPageScript(folder)) throw std::runtime_error("no page script");
         root = AppRoot::Open(folder.appPath(), prompt, ShortTimeouts(folder));
         if (!root) throw std::runtime_error("the program folder cannot be opened");
     }
