@@ -5,9 +5,11 @@
 #include "online/refresh/question_refresh.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -269,6 +271,45 @@ TEST_F(QuestionRefreshTest, APredictedPaperQuestionIsRefreshedOnlyFromAPredicted
         EXPECT_TRUE(TagIntact("题库表", id)) << c.name;
     }
     EXPECT_EQ(ReconnectQuestions(), 0);
+}
+
+TEST_F(QuestionRefreshTest, ABackgroundCheckRewritesOnTheTickThatFindsItDoneAndAsksOnFailure) {
+    Connect();
+    const auto id = AddMirrored(Stem("旧题干"));
+    ASSERT_NO_FATAL_FAILURE(StartChapterPaper());
+    ASSERT_TRUE(server->SetQuestionVersion("tkb7", id, kNewStamp, "新题干").ok());
+    pages::QuestionCheck& check = root.questionCheck();
+    // Polls as the ticker does, once the requests have had time to end.
+    const auto applied = [&] {
+        for (int i = 0; i < 500; ++i) {
+            if (!check.PollBackgroundCheck()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+
+    check.StartBackgroundCheck(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Nothing is written off the window thread: the rewrite waits for a tick.
+    EXPECT_EQ(BankText("题库表", id, "题目"), "旧题干");
+    ASSERT_TRUE(applied());
+    EXPECT_EQ(BankText("题库表", id, "题目"), "新题干");
+    EXPECT_EQ(PaperText("测试表", id, "题目"), "新题干");
+    EXPECT_TRUE(TagIntact("题库表", id));
+    EXPECT_EQ(ReconnectQuestions(), 0);
+
+    // A failed content reply asks the reconnect question when the tick applies it.
+    ASSERT_TRUE(server->SetQuestionVersion("tkb7", id, "2026-04-01 00:00:00", "第三版").ok());
+    ASSERT_TRUE(
+        server->SetFailure("lmnet/infoToWeb_zwb8c.asp", StandinServer::Failure::Malformed).ok());
+    prompt.yesNoAnswers = {false};
+    prompt.defaultYes = false;
+    check.StartBackgroundCheck(1);
+    EXPECT_EQ(ReconnectQuestions(), 0);
+    ASSERT_TRUE(applied());
+    EXPECT_EQ(ReconnectQuestions(), 1);
+    EXPECT_EQ(appControl.endCalls, 1);
+    EXPECT_EQ(BankText("题库表", id, "题目"), "新题干");
 }
 
 }  // namespace

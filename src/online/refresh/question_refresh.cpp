@@ -8,6 +8,7 @@
 #include "common/settings/request_check_rule.h"
 #include "common/util/name_part.h"
 #include "online/refresh/question_rewrite.h"
+#include "online/refresh/stored_stamp.h"
 #include "papers/question_id.h"
 #include "platform/text/utf16.h"
 
@@ -17,69 +18,73 @@ namespace {
 using online::QueryPair;
 using online::ServerTextReply;
 
-// A stamp this long is no stamp (an error page, say): nothing is refreshed.
-constexpr std::size_t kStampLimit = 31;
-
-bool OverLong(const std::string& stamp) {
-    return text::Utf8ToUtf16(stamp).size() >= kStampLimit;
-}
-
-// The stored stamp (输入日期) of a bank row; nullopt when there is no such row.
-std::optional<std::string> StoredStamp(db::Database& bank, const std::string& sql,
-                                       const db::Params& params) {
-    auto rows = bank.Query(sql, params);
-    if (!rows || rows->empty()) return std::nullopt;
-    return rows->front()[0].asText();
-}
-
-// Marks a running call so that a call from inside it (a timer during a message box) is skipped.
-class RunningFlag {
-  public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-
-  private:
-    bool& flag_;
-};
+using online::OverLongStamp;
 
 }  // namespace
 
 QuestionRefresh::QuestionRefresh(const Parts& parts) : p_(parts), buster_(parts.ctx.clock) {}
 
 bool QuestionRefresh::Verify(int n) {
-    if (running_) return false;
+    if (running_ || job_.Running()) return false;
     RunningFlag running(running_);
-    papers::PapersContext& ctx = p_.ctx;
+    const auto t = ReadTarget(n);
+    if (!t) return false;
     // Without a server chosen at login there is nothing to compare with.
-    const bool online = !p_.server.serverBaseUrl.empty();
-    const std::string& paperKey = ctx.session.paperKey;
-    auto sheet =
-        ctx.work().Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? AND 题号 = ?", {paperKey, n});
-    if (!sheet || sheet->empty()) return false;
-    const auto id = papers::BankQuestionId(sheet->front()[0].asText());
-    if (!id) return false;
-    auto bank = ctx.bank().Query("SELECT 题型, 类别, 章节, 标签 FROM 题库表 WHERE 标识 = ?", {*id});
-    if (!bank || bank->empty()) return false;
-    const db::Row& row = bank->front();
-    const std::string subject = row[0].asText();
-    const std::string chapter = row[2].asText();
-    // A tag that does not match: the row is shown as stored, never refreshed.
-    if (!p_.codec.CheckTag(row[3].asText(), subject, chapter, row[1].asText(), *id)) return false;
-    if (!online) return true;
+    if (p_.server.serverBaseUrl.empty()) return true;
     net::WaitNote note(p_.http.waiter(), kCheckingNote);
-    if (GetNamePart(paperKey, 1, ctx.prompt) == kPredictedCategory) {
-        (void)RefreshPredictedQuestion(*id, subject, chapter);
+    if (Predicted()) {
+        (void)RefreshPredictedQuestion(t->id, t->subject, t->chapter);
     } else {
-        (void)RefreshQuestion(*id, subject);
+        (void)RefreshQuestion(t->id, t->subject);
     }
     return true;
 }
 
+std::optional<QuestionRefresh::Target> QuestionRefresh::ReadTarget(int n) const {
+    papers::PapersContext& ctx = p_.ctx;
+    auto sheet = ctx.work().Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? AND 题号 = ?",
+                                  {ctx.session.paperKey, n});
+    if (!sheet || sheet->empty()) return std::nullopt;
+    const auto id = papers::BankQuestionId(sheet->front()[0].asText());
+    if (!id) return std::nullopt;
+    auto bank = ctx.bank().Query("SELECT 题型, 类别, 章节, 标签 FROM 题库表 WHERE 标识 = ?", {*id});
+    if (!bank || bank->empty()) return std::nullopt;
+    const db::Row& row = bank->front();
+    Target t{*id, row[0].asText(), row[2].asText()};
+    // A tag that does not match: the row is shown as stored, never refreshed.
+    if (!p_.codec.CheckTag(row[3].asText(), t.subject, t.chapter, row[1].asText(), *id))
+        return std::nullopt;
+    return t;
+}
+
+bool QuestionRefresh::Predicted() const {
+    return GetNamePart(p_.ctx.session.paperKey, 1, p_.ctx.prompt) == kPredictedCategory;
+}
+
+std::vector<QueryPair> QuestionRefresh::QuestionQuery(std::int64_t id) const {
+    return {{"ksmc", p_.edition.ExamCategory},
+            {"bs", std::to_string(id)},
+            {"key", Key(id)},
+            {"bm", p_.edition.BankTableName}};
+}
+
+std::vector<QueryPair> QuestionRefresh::PredictedQuery(std::int64_t id, const std::string& subject,
+                                                       const std::string& chapter) const {
+    return {
+        {"ksmc", p_.edition.ExamCategory}, {"km", subject},  {"zj", chapter},
+        {"bs", std::to_string(id)},        {"key", Key(id)}, {"bm", p_.edition.PredictedTableName}};
+}
+
+std::vector<QueryPair> QuestionRefresh::SubQuery(std::int64_t parentId, std::int64_t subId) const {
+    return {{"ksmc", p_.edition.ExamCategory},
+            {"fbs", std::to_string(parentId)},
+            {"zbs", std::to_string(subId)},
+            {"key", Key(parentId)},
+            {"bm", "tklrzb"}};
+}
+
 Status QuestionRefresh::RefreshQuestion(std::int64_t id, const std::string& subject) {
-    const std::vector<QueryPair> query{{"ksmc", p_.edition.ExamCategory},
-                                       {"bs", std::to_string(id)},
-                                       {"key", Key(id)},
-                                       {"bm", p_.edition.BankTableName}};
+    const std::vector<QueryPair> query = QuestionQuery(id);
     auto go = RefreshRow({"infoToWeb_zwb8rq.asp", "infoToWeb_zwb8c.asp", false}, query, id,
                          "SELECT 输入日期 FROM 题库表 WHERE 标识 = ? AND 题型 = ?", {id, subject});
     if (!go) return Error{go.error()};
@@ -99,15 +104,11 @@ Status QuestionRefresh::RefreshSubQuestions(std::int64_t parentId, const std::st
     if (!subs) return Error{subs.error()};
     for (const db::Row& sub : *subs) {
         const std::int64_t subId = sub[0].asInt();
-        const std::vector<QueryPair> query{{"ksmc", p_.edition.ExamCategory},
-                                           {"fbs", std::to_string(parentId)},
-                                           {"zbs", std::to_string(subId)},
-                                           {"key", Key(parentId)},
-                                           {"bm", "tklrzb"}};
+        const std::vector<QueryPair> query = SubQuery(parentId, subId);
         auto stamp = Send("infoToWeb_zwb8ztrq.asp", query);
         if (!stamp) return Error{stamp.error()};
         const std::string& f0 = stamp->Field(0);
-        if (OverLong(f0)) return Status::Ok();  // the remaining sub-questions stay as they are
+        if (OverLongStamp(f0)) return Status::Ok();  // the remaining sub-questions stay as they are
         if (f0 == "error" || f0 == sub[1].asText()) continue;
         auto reply = Send("infoToWeb_zwb8zt.asp", query);
         if (!reply) return Error{reply.error()};
@@ -129,9 +130,7 @@ Status QuestionRefresh::RefreshSubQuestions(std::int64_t parentId, const std::st
 
 Status QuestionRefresh::RefreshPredictedQuestion(std::int64_t id, const std::string& subject,
                                                  const std::string& chapter) {
-    const std::vector<QueryPair> query{
-        {"ksmc", p_.edition.ExamCategory}, {"km", subject},  {"zj", chapter},
-        {"bs", std::to_string(id)},        {"key", Key(id)}, {"bm", p_.edition.PredictedTableName}};
+    const std::vector<QueryPair> query = PredictedQuery(id, subject, chapter);
     auto go = RefreshRow({"ytUpdate2rq.asp", "ytUpdate2.asp", true}, query, id,
                          "SELECT 输入日期 FROM 题库表 WHERE 标识 = ? AND 题型 = ? AND 章节 = ?",
                          {id, subject, chapter});
@@ -148,7 +147,7 @@ Result<bool> QuestionRefresh::RefreshRow(const ScriptPair& scripts,
         return Error{stamp.error()};
     }
     const std::string& f0 = stamp->Field(0);
-    if (OverLong(f0)) return false;
+    if (OverLongStamp(f0)) return false;
     const auto stored = StoredStamp(p_.ctx.bank(), storedSql, row);
     const bool newer = stored && f0 != "error" && f0 != *stored &&
                        (!scripts.predicted || stamp->Field(1) == kPredictedCategory);

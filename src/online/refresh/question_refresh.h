@@ -5,14 +5,18 @@
 // compound question are checked after it; predicted-paper questions take their own scripts.
 // A failed request, reply or write of a question asks whether to reconnect; No ends the program.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "common/codec/bank_text.h"
 #include "common/settings/edition_profile.h"
+#include "online/refresh/question_fetch.h"
 #include "online/server_script/server_script_request.h"
 #include "online/session/server_session.h"
 #include "pages/question_check.h"
 #include "papers/papers_context.h"
+#include "platform/net/background_job.h"
 #include "platform/net/http_client.h"
 #include "platform/result.h"
 #include "platform/ui/app_control.h"
@@ -23,8 +27,6 @@ inline constexpr const char* kReconnectQuestion = "数据连接出现异常,是�
 inline constexpr const char* kReconnectTitle = "Tavlen系统提示";
 // What the window says while the check waits on the server.
 inline constexpr const char* kCheckingNote = "正在检查试题，请稍候……";
-// The category of predicted papers: part 1 of their paper key, field 1 of their stamp reply.
-inline constexpr const char* kPredictedCategory = "押题试卷";
 
 class QuestionRefresh : public pages::QuestionCheck {
   public:
@@ -45,6 +47,13 @@ class QuestionRefresh : public pages::QuestionCheck {
     bool Verify(int n);
     void VerifyAndRefreshQuestion(int n) override { (void)Verify(n); }
 
+    // The check of a ticker (the practice window's): the rows are read here, the requests run
+    // on a thread of their own with a client of their own, and PollBackgroundCheck rewrites what
+    // changed and, after a failure of the question, asks the reconnect question here. Nothing
+    // starts while a check (this one or Verify) is under way.
+    void StartBackgroundCheck(int n) override;
+    bool PollBackgroundCheck() override;
+
     // The bank path of a question; its sub-questions follow. An error when a request, the reply
     // or the rewrite failed (the reconnect question has then been asked).
     Status RefreshQuestion(std::int64_t id, const std::string& subject);
@@ -55,6 +64,23 @@ class QuestionRefresh : public pages::QuestionCheck {
                                     const std::string& chapter);
 
   private:
+    // The bank row of question n of the running paper, when its tag is intact.
+    struct Target {
+        std::int64_t id;
+        std::string subject;
+        std::string chapter;
+    };
+    std::optional<Target> ReadTarget(int n) const;
+    bool Predicted() const;
+    std::vector<online::QueryPair> QuestionQuery(std::int64_t id) const;
+    std::vector<online::QueryPair> PredictedQuery(std::int64_t id, const std::string& subject,
+                                                  const std::string& chapter) const;
+    std::vector<online::QueryPair> SubQuery(std::int64_t parentId, std::int64_t subId) const;
+    // What a background check needs from the databases, read on the window thread.
+    Result<online::QuestionFetchPlan> Plan(const Target& t);
+    // Rewrites what a background check brought, on the window thread.
+    void Apply(const online::QuestionFetch& fetched, std::int64_t id, const std::string& paperKey);
+
     // The stamp and content scripts of one path.
     struct ScriptPair {
         const char* stamp;
@@ -81,6 +107,14 @@ class QuestionRefresh : public pages::QuestionCheck {
     Parts p_;
     mutable online::CacheBuster buster_;
     bool running_ = false;
+    // The background check under way: its question, paper and what its requests brought.
+    struct Checking {
+        std::int64_t id;
+        std::string paperKey;
+        online::QuestionFetch fetched;
+    };
+    std::unique_ptr<Checking> checking_;  // outlives the job that writes it
+    net::BackgroundJob job_;
 };
 
 }  // namespace tavlen::modpublic

@@ -240,6 +240,9 @@ void FrmTkLx::Timer1_Tick() {
 }
 
 void FrmTkLx::Timer2_Tick() {
+    // The check runs in the background; its outcome is applied here, and a tick that comes while
+    // it is under way is skipped.
+    if (p_.check.PollBackgroundCheck()) return;
     if (!practice_.checkTimerOn || !practice_.pageShownAt) return;
     const auto since = std::chrono::duration_cast<std::chrono::seconds>(p_.ctx.clock.Now() -
                                                                         *practice_.pageShownAt);
@@ -249,9 +252,11 @@ void FrmTkLx::Timer2_Tick() {
         const int q = (practice_.page - 1) * pages::kPracticePageSize + practice_.checksDone;
         ++practice_.checksDone;
         // Only numbers of the running paper are checked.
-        if (q >= 1 && q <= practice_.questionTotal) p_.check.VerifyAndRefreshQuestion(q);
+        if (q >= 1 && q <= practice_.questionTotal) p_.check.StartBackgroundCheck(q);
         if (q >= practice_.page * pages::kPracticePageSize || q >= practice_.questionTotal)
             practice_.checkTimerOn = false;
+        // The next question waits for a tick after this check.
+        if (p_.check.PollBackgroundCheck()) return;
     }
 }
 

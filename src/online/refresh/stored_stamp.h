@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces shared by the question check's window-thread halves.
+#include <optional>
+#include <string>
+
+#include "platform/db/database.h"
+
+namespace tavlen::modpublic {
+
+// The stored stamp (输入日期) of a bank row; nullopt when there is no such row.
+inline std::optional<std::string> StoredStamp(db::Database& bank, const std::string& sql,
+                                              const db::Params& params) {
+    auto rows = bank.Query(sql, params);
+    if (!rows || rows->empty()) return std::nullopt;
+    return rows->front()[0].asText();
+}
+
+// Marks a running call so that a call from inside it (a timer during a message box) is skipped.
+class RunningFlag {
+  public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+}  // namespace tavlen::modpublic
