@@ -6,12 +6,12 @@
 namespace tavlen::papers {
 namespace {
 
-// One row's lookup: the first row of the statement for the bound values, or nullopt.
-std::optional<db::Row> FirstRow(db::Statement& st, const db::Params& params) {
+// One row's lookup: true when the statement has a first row for the bound values, which is then
+// read from the statement in place.
+bool FirstRow(db::Statement& st, const db::Params& params) {
     st.Reset();
     st.BindAll(params);
-    if (!st.Step()) return std::nullopt;
-    return st.CurrentRow();
+    return st.Step();
 }
 
 }  // namespace
@@ -46,14 +46,13 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
 
             // 题库表.标识 is a number; an id that is none has no bank row.
             db::Value key;
-            if (auto r = FirstRow(*bankKey, {ClampToWhole<std::int64_t>(NumericValue(id))});
-                r && !id.empty()) {
-                key = (*r)[0];
+            if (FirstRow(*bankKey, {ClampToWhole<std::int64_t>(NumericValue(id))}) && !id.empty()) {
+                key = bankKey->Column(0);
             }
             std::string saved, mark;
-            if (auto r = FirstRow(*study, {cardNumber, subject, id})) {
-                saved = (*r)[0].asText();
-                mark = (*r)[1].asText();
+            if (FirstRow(*study, {cardNumber, subject, id})) {
+                saved = study->Column(0).asText();
+                mark = study->Column(1).asText();
             }
             const std::string verdict = modpublic::JudgeAnswer(key.asText(), saved, kind);
 

@@ -105,7 +105,7 @@ Result<std::vector<std::int64_t>> PickableIds(PapersContext& ctx, const std::str
     if (!st) return Error{st.error()};
     st->BindAll(params);
     std::vector<std::int64_t> ids;
-    while (st->Step()) ids.push_back(st->Column(0).asInt());
+    while (st->Step()) ids.push_back(st->ColumnInt(0));
     if (!st->error().empty()) return Error{st->error()};
     return ids;
 }

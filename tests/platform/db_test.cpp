@@ -82,6 +82,31 @@ TEST(DatabaseTest, ValuesKeepTheirTypesAndBlobsStayByteExact) {
     }
 }
 
+// The copy-free column readers give what Column(i).asInt() and asText() give, for every type.
+TEST(DatabaseTest, ColumnIntAndColumnTextReadAsTheValueWould) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("c.dat"), "k", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (v)"));
+    const std::string cipher("\x00\xd8\x41", 3);
+    for (const Value& v : {Value::Null(), Value(42), Value(-7.75), Value("12abc"),
+                           Value("中文题型"), Value::Blob(cipher), Value("")}) {
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (?)", {v}));
+    }
+    auto st = db->Prepare("SELECT v FROM t ORDER BY rowid");
+    ASSERT_TRUE(st) << st.error();
+    int rows = 0;
+    std::string scratch;
+    while (st->Step()) {
+        ++rows;
+        const Value v = st->Column(0);
+        EXPECT_EQ(st->ColumnInt(0), v.asInt()) << rows;
+        EXPECT_EQ(std::string(st->ColumnText(0, scratch)), v.asText()) << rows;
+    }
+    EXPECT_TRUE(st->error().empty());
+    EXPECT_EQ(rows, 7);
+}
+
 TEST(ValueTest, AsIntDropsTheFractionAndClampsBeyondTheRange) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();

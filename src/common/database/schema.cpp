@@ -18,6 +18,7 @@ CREATE INDEX 题库表_tree ON 题库表(题型, 类别, 章节, zjid);
 CREATE INDEX 题库表_kind ON 题库表(单多判);
 CREATE INDEX 题库表_pick ON 题库表(题型, 单多判, 题号, 标识, 章节);
 CREATE INDEX 题库表_progress ON 题库表(题型, 类别, 章节, zjid, 正确项);
+CREATE INDEX 题库表_subject ON 题库表(题型);
 CREATE TABLE tklrzb (
   父标识 INTEGER NOT NULL, 标识 INTEGER PRIMARY KEY, 单多判 TEXT, 题型 TEXT,
   题目 BLOB, 选项A BLOB, 选项B BLOB, 选项C BLOB, 选项D BLOB, 选项E BLOB,
@@ -110,7 +111,8 @@ const std::string& AddedWorkIndexesDdl() {
 const std::string& AddedBankIndexesDdl() {
     static const std::string ddl =
         "CREATE INDEX IF NOT EXISTS 题库表_pick ON 题库表(题型, 单多判, 题号, 标识, 章节);"
-        "CREATE INDEX IF NOT EXISTS 题库表_progress ON 题库表(题型, 类别, 章节, zjid, 正确项);";
+        "CREATE INDEX IF NOT EXISTS 题库表_progress ON 题库表(题型, 类别, 章节, zjid, 正确项);"
+        "CREATE INDEX IF NOT EXISTS 题库表_subject ON 题库表(题型);";
     return ddl;
 }
 

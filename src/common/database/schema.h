@@ -21,7 +21,8 @@ const std::string& KindSettingsDdl();
 // track's by subject (the study-progress report reads a subject's first answers from it alone).
 const std::string& AddedWorkIndexesDdl();
 // The same for the bank: the picks of the composers (ids by subject, kind and number, read from
-// the index before any row) and the study-progress report (a subject's groups and keys).
+// the index before any row), the study-progress report (a subject's groups and keys) and the
+// counts of a subject's questions (an index of the subject alone, the smallest to walk).
 const std::string& AddedBankIndexesDdl();
 
 }  // namespace tavlen::schema

@@ -145,6 +145,36 @@ Value Statement::Column(int index) const {
     }
 }
 
+std::int64_t Statement::ColumnInt(int index) const {
+    switch (sqlite3_column_type(stmt_, index)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(stmt_, index);
+        default:
+            return Column(index).asInt();
+    }
+}
+
+std::string_view Statement::ColumnText(int index, std::string& scratch) const {
+    const char* p = nullptr;
+    switch (sqlite3_column_type(stmt_, index)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_TEXT:
+            p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+            break;
+        case SQLITE_BLOB:
+            p = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
+            break;
+        default:
+            scratch = Column(index).asText();
+            return scratch;
+    }
+    const int n = sqlite3_column_bytes(stmt_, index);
+    return p ? std::string_view(p, static_cast<std::size_t>(n)) : std::string_view();
+}
+
 int Statement::ColumnCount() const {
     return sqlite3_column_count(stmt_);
 }
@@ -182,6 +212,10 @@ Result<Database> Database::Open(const std::string& path, const std::string& key,
     }
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly) flags |= SQLITE_OPEN_CREATE;
+    // A connection is used by one thread at a time (a file opened on a helper thread is handed
+    // over whole), so SQLite's own lock around every call, a third of the cost of reading a
+    // column, is left out.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     Database db(raw, path);

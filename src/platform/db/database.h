@@ -51,6 +51,12 @@ class Statement {
     // Advances; true while a row is available. Errors end the stepping (see error()).
     bool Step();
     Value Column(int index) const;
+    // Column(index).asInt() without building a Value.
+    std::int64_t ColumnInt(int index) const;
+    // Column(index).asText() without a copy: a text, blob or NULL column is viewed where SQLite
+    // holds it (valid until the next Step or Reset), a number is written into scratch and viewed
+    // there.
+    std::string_view ColumnText(int index, std::string& scratch) const;
     int ColumnCount() const;
     std::string ColumnName(int index) const;
     Row CurrentRow() const;

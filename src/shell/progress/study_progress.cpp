@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "common/database/bank_store.h"
 #include "papers/study_records.h"
@@ -28,20 +30,47 @@ struct Group {
     std::int64_t firstId = 0;  // the smallest question id of the group
 };
 
-using FirstAnswers = std::unordered_map<std::int64_t, std::string>;
-
-void Count(Tally& t, const FirstAnswers& firstAnswers, std::int64_t id, const std::string& key) {
-    ++t.questions;
-    const auto it = firstAnswers.find(id);
-    if (it == firstAnswers.end()) return;
-    ++t.done;
-    if (modpublic::NormalizeJudgeAnswer(it->second) == modpublic::NormalizeJudgeAnswer(key)) {
-        ++t.right;
+// The first answers of the answered questions, looked up once per bank question. Most questions
+// of a large bank have no record: a bit per id (ids modulo a power of two) turns those away
+// before the hash table is asked.
+class FirstAnswers {
+  public:
+    void Add(std::int64_t id, std::string_view answer) {
+        answers_.emplace(id, modpublic::NormalizeJudgeAnswer(answer));
     }
+    // Fixes the bit table once every answer is added.
+    void Seal() {
+        std::size_t bits = 64;
+        while (bits < 16 * answers_.size()) bits *= 2;
+        mask_ = bits - 1;
+        seen_.assign(bits / 64, 0);
+        for (const auto& [id, answer] : answers_) seen_[Bit(id) / 64] |= Flag(id);
+    }
+    // The normalised first answer of question id; null when it has none.
+    const std::string* Find(std::int64_t id) const {
+        if (!(seen_[Bit(id) / 64] & Flag(id))) return nullptr;
+        const auto it = answers_.find(id);
+        return it == answers_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    std::size_t Bit(std::int64_t id) const { return static_cast<std::size_t>(id) & mask_; }
+    std::uint64_t Flag(std::int64_t id) const { return std::uint64_t{1} << (Bit(id) % 64); }
+
+    std::unordered_map<std::int64_t, std::string> answers_;
+    std::vector<std::uint64_t> seen_{0};
+    std::size_t mask_ = 63;
+};
+
+// Counts a question in t: done when it has a first answer, right when that answer is its key.
+void Count(Tally& t, bool done, bool right) {
+    ++t.questions;
+    t.done += done;
+    t.right += right;
 }
 
 // A record's question id: only the decimal text of a whole number names a bank question.
-std::optional<std::int64_t> RecordId(const std::string& bs) {
+std::optional<std::int64_t> RecordId(std::string_view bs) {
     std::int64_t id = 0;
     const auto [end, ec] = std::from_chars(bs.data(), bs.data() + bs.size(), id);
     if (ec != std::errc() || end != bs.data() + bs.size() || std::to_string(id) != bs) {
@@ -54,31 +83,33 @@ std::optional<std::int64_t> RecordId(const std::string& bs) {
 // to the record entered first. Read in the order of the track's subject index, which covers it.
 Result<FirstAnswers> ReadFirstAnswers(db::Database& work, const std::string& subject) {
     FirstAnswers first;
-    std::string bs, rq;
+    std::string bs, rq, da;
+    std::string scratch[4];  // a number column's text, per column
     std::int64_t rowid = 0;
-    std::string da;
     bool have = false;
     const auto keep = [&] {
         if (!have) return;
-        if (const auto id = RecordId(bs)) first.emplace(*id, da);
+        if (const auto id = RecordId(bs)) first.Add(*id, da);
     };
     TRY(papers::ForEachSubjectTrackRecord(work, subject, [&](const db::Statement& st) {
-        std::string rowBs = st.Column(0).asText();
-        std::string rowRq = st.Column(1).asText();
-        const std::int64_t rowRowid = st.Column(2).asInt();
+        const std::string_view rowBs = st.ColumnText(0, scratch[0]);
         if (!have || rowBs != bs) {
             keep();
-            bs = std::move(rowBs);
-            rq = std::move(rowRq);
-            rowid = rowRowid;
-            da = st.Column(3).asText();
+            bs.assign(rowBs);
+            rq.assign(st.ColumnText(1, scratch[1]));
+            rowid = st.ColumnInt(2);
+            da.assign(st.ColumnText(3, scratch[3]));
             have = true;
-        } else if (rowRq == rq && rowRowid < rowid) {
+            return;
+        }
+        const std::int64_t rowRowid = st.ColumnInt(2);
+        if (rowRowid < rowid && st.ColumnText(1, scratch[1]) == rq) {
             rowid = rowRowid;
-            da = st.Column(3).asText();
+            da.assign(st.ColumnText(3, scratch[3]));
         }
     }));
     keep();
+    first.Seal();
     return first;
 }
 
@@ -123,7 +154,8 @@ Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Databas
     if (questions == 0) return report;
     if (progress) progress(0, questions);
 
-    // The rows of one group come together in the order of the bank's progress index.
+    // The rows of one group come together in the order of the bank's progress index: a row is
+    // compared with its group in place, and only a new group is copied out.
     Tally all;
     std::vector<Group> groups;
     std::map<std::tuple<std::string, std::string, std::int64_t>, std::size_t> groupIndex;
@@ -133,27 +165,31 @@ Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Databas
     std::int64_t counted = 0;
     std::size_t current = 0;
     Tally* chapterTally = nullptr;
+    std::string scratch[5];  // a number column's text, per column
     Status read = modDB::ForEachSubjectQuestionKey(bank, subject, [&](const db::Statement& st) {
-        const std::int64_t id = st.Column(0).asInt();
-        const std::string key = st.Column(1).asText();
-        std::string category = st.Column(2).asText();
-        std::string chapter = st.Column(3).asText();
-        const std::int64_t zjid = st.Column(4).asInt();
+        const std::int64_t id = st.ColumnInt(0);
+        const std::int64_t zjid = st.ColumnInt(4);
+        const std::string_view chapter = st.ColumnText(3, scratch[3]);
         if (groups.empty() || groups[current].zjid != zjid || groups[current].chapter != chapter ||
-            groups[current].category != category) {
+            groups[current].category != st.ColumnText(2, scratch[2])) {
+            std::string category(st.ColumnText(2, scratch[2]));
+            std::string chapterText(st.ColumnText(3, scratch[3]));
             auto [it, added] =
-                groupIndex.emplace(std::make_tuple(category, chapter, zjid), groups.size());
-            if (added) groups.push_back({category, chapter, zjid, id});
+                groupIndex.emplace(std::make_tuple(category, chapterText, zjid), groups.size());
+            if (added) groups.push_back({category, chapterText, zjid, id});
             current = it->second;
-            chapterTally = &byChapter[chapter];
+            chapterTally = &byChapter[chapterText];
             auto [first, fresh] = categoryFirstId.emplace(category, id);
             if (!fresh) first->second = std::min(first->second, id);
         }
         Group& g = groups[current];
         g.firstId = std::min(g.firstId, id);
-        Count(all, *firstAnswers, id, key);
+        const std::string* answer = firstAnswers->Find(id);
+        const bool right =
+            answer && *answer == modpublic::NormalizeJudgeAnswer(st.ColumnText(1, scratch[1]));
+        Count(all, answer != nullptr, right);
         // A chapter row counts every question of that chapter name, whatever its category.
-        Count(*chapterTally, *firstAnswers, id, key);
+        Count(*chapterTally, answer != nullptr, right);
         if (progress && ++counted % step == 0) progress(counted, questions);
     });
     if (!read) return Error{"cannot read the bank: " + read.error()};

@@ -231,7 +231,8 @@ TEST(OpenDatabasesTest, OlderFilesGetTheNewIndexesAtOpening) {
         db::Database work = folder.OpenWork();
         ASSERT_TRUE(work.Exec("DROP INDEX 输入表_paper; DROP INDEX stgjb_subject"));
         db::Database bank = folder.OpenBank();
-        ASSERT_TRUE(bank.Exec("DROP INDEX 题库表_pick; DROP INDEX 题库表_progress"));
+        ASSERT_TRUE(bank.Exec(
+            "DROP INDEX 题库表_pick; DROP INDEX 题库表_progress; DROP INDEX 题库表_subject"));
     }
     Opening o(folder);
     ASSERT_TRUE(o.dbs.has_value());
@@ -258,6 +259,10 @@ TEST(OpenDatabasesTest, OlderFilesGetTheNewIndexesAtOpening) {
          "SELECT 标识, 正确项, 类别, 章节, zjid FROM 题库表 WHERE 题型 = ?",
          {"法规"},
          "COVERING INDEX 题库表_progress (题型=?)"},
+        {true,
+         "SELECT count(*) FROM 题库表 WHERE 题型 = ?",
+         {"法规"},
+         "COVERING INDEX 题库表_subject (题型=?)"},
     };
     for (const Case& c : cases) {
         db::Database& d = c.inBank ? o.dbs->bank : o.dbs->work;
