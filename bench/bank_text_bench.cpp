@@ -13,7 +13,7 @@ namespace tavlen {
 namespace {
 
 const char kKey[] = "执业药师资格";
-const Class1::Variant kVariant{13, 10, false};
+const common::Class1::Variant kVariant{13, 10, false};
 
 // A stem of a typical case-analysis question, about 150 characters.
 std::string SampleText() {
@@ -23,8 +23,8 @@ std::string SampleText() {
            "应采取哪些处理措施？";
 }
 
-const BankTextCodec& Codec() {
-    static const BankTextCodec codec(kKey, 3, kVariant);
+const common::BankTextCodec& Codec() {
+    static const common::BankTextCodec codec(kKey, 3, kVariant);
     return codec;
 }
 
@@ -40,8 +40,8 @@ void SetBlocks(benchmark::State& state, size_t bytes) {
 
 // The cipher layer alone, with the key prepared once (as the codec holds it).
 void BM_VariantDecipher(benchmark::State& state) {
-    const Class1& cipher = Codec().cipher();
-    const auto key = Class1::MakeKeySchedule(kKey);
+    const common::Class1& cipher = Codec().cipher();
+    const auto key = common::Class1::MakeKeySchedule(kKey);
     for (auto _ : state) benchmark::DoNotOptimize(cipher.DecipherBytes(Stored(), key));
     SetBlocks(state, Stored().size());
 }
@@ -58,7 +58,7 @@ std::string OpensslDecipher(std::string& in, DES_key_schedule& ks) {
 }
 
 void BM_OpensslDesDecipher(benchmark::State& state) {
-    auto keyBytes = Class1::KeyBytes(kKey);
+    auto keyBytes = common::Class1::KeyBytes(kKey);
     DES_key_schedule ks;
     DES_set_key_unchecked(reinterpret_cast<const_DES_cblock*>(keyBytes.data()), &ks);
     std::string in = Stored();  // OpenSSL takes non-const blocks
@@ -71,14 +71,14 @@ BENCHMARK(BM_OpensslDesDecipher);
 
 // As a caller with a key text does: the key schedule made on every call.
 void BM_VariantMd5De(benchmark::State& state) {
-    const Class1& cipher = Codec().cipher();
+    const common::Class1& cipher = Codec().cipher();
     for (auto _ : state) benchmark::DoNotOptimize(cipher.md5De(Stored(), kKey));
     SetBlocks(state, Stored().size());
 }
 BENCHMARK(BM_VariantMd5De);
 
 void BM_OpensslDesWithKeySetup(benchmark::State& state) {
-    auto keyBytes = Class1::KeyBytes(kKey);
+    auto keyBytes = common::Class1::KeyBytes(kKey);
     std::string in = Stored();  // OpenSSL takes non-const blocks
     for (auto _ : state) {
         DES_key_schedule ks;

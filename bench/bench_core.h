@@ -32,7 +32,7 @@ class BenchCore {
         if (!root.CheckWired()) throw std::runtime_error(root.CheckWired().error());
         auto written = mkbank::WriteSyntheticBank(dbs.bank, root.codec(), questions);
         if (!written) throw std::runtime_error(written.error());
-        Require(modDB::SeedKindSettings(dbs.work, dbs.bank), "kind seeding");
+        Require(common::SeedKindSettings(dbs.work, dbs.bank), "kind seeding");
     }
 
     // Starts a paper of count questions spread over the bank, every kind as it comes.
@@ -40,35 +40,36 @@ class BenchCore {
         auto ids = dbs.bank.Query(
             "select 标识, 题型, 单多判 from 题库表 where 标识 % ? = 0 order by 标识 limit ?",
             {kBankQuestions / count, count});
-        Require(db::Transact(dbs.work,
-                             [&](db::Database& d) -> Status {
-                                 int n = 0;
-                                 for (const db::Row& r : ids.value()) {
-                                     TRY(
-                                         d.Execute("insert into 测试表 (题号, 题型, 单多判, 卷号, "
+        Require(platform::db::Transact(dbs.work,
+                                       [&](platform::db::Database& d) -> Status {
+                                           int n = 0;
+                                           for (const platform::db::Row& r : ids.value()) {
+                                               TRY(d.Execute(
+                                                   "insert into 测试表 (题号, 题型, 单多判, 卷号, "
                                                    "标识) values (?, ?, ?, ?, ?)",
                                                    {++n, r[1], r[2], paperKey, r[0].asText()}));
-                                 }
-                                 return Ok();
-                             }),
+                                           }
+                                           return Ok();
+                                       }),
                 "paper rows");
         session.cardNumber = "card01";
         session.paperKey = paperKey;
         // The answer sheet; the server is not reachable.
-        if (!frmMain::Ksksaa(ctx).ok()) throw std::runtime_error("the test did not start");
+        if (!papers::Ksksaa(ctx).ok()) throw std::runtime_error("the test did not start");
     }
 
     testing::ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
+    common::Databases dbs = folder.OpenDatabases();
     testing::FakeClock clock;
     testing::FakeEventPump pump{clock};
     testing::FakePrompt prompt;
     testing::FakeAppControl appControl;
-    log::Log log;
+    platform::log::Log log;
     std::unique_ptr<papers::RandomSource> random;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
-                                                  .totalTimeout = std::chrono::milliseconds(500)}};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{
+        waiter, platform::net::HttpOptions{.connectTimeout = std::chrono::milliseconds(200),
+                                           .totalTimeout = std::chrono::milliseconds(500)}};
     testing::HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, *random, http};
     shell::CoreRoot& root = core.root;
     papers::PapersContext& ctx = root.context();

@@ -92,9 +92,9 @@ class ClickBench {
         Require(core.CheckWired().ok(), core.CheckWired().error());
         root->mainView().resize(900, 700);
         root->mainView().show();
-        EditionProfile edition = folder.edition();
+        common::EditionProfile edition = folder.edition();
         edition.MainServerUrl = server.baseUrl();
-        remote::ConfigureServerSql(serverSql, edition);
+        common::remote::ConfigureServerSql(serverSql, edition);
         Require(core.serverClock().ReadNow().ok(), "no server clock");
         Require(testing::WriteShippedPageScript(folder).ok(), "cannot store the page script");
         // The host's own hook, timed: when a command arrives and how long it runs.
@@ -107,7 +107,7 @@ class ClickBench {
         auto start = Steady::now();
         auto written = mkbank::WriteSyntheticBank(dbs.bank, codec, kBankQuestions);
         Require(written.ok(), written ? "" : written.error());
-        Require(modDB::SeedKindSettings(dbs.work, dbs.bank).ok(), "cannot seed the kinds");
+        Require(common::SeedKindSettings(dbs.work, dbs.bank).ok(), "cannot seed the kinds");
         std::printf("bank: %lld questions, %lld sub-questions (%.1f s)\n",
                     static_cast<long long>(written->questions),
                     static_cast<long long>(written->subQuestions), SecondsSince(start));
@@ -116,7 +116,7 @@ class ClickBench {
         session.cardNumber = "card01";
         session.installCode = "INST";
         session.paperKey = ComposePaper();
-        Require(frmMain::Ksksaa(ctx).ok(), "the test did not start");
+        Require(papers::Ksksaa(ctx).ok(), "the test did not start");
         Require(session.testQuestionCount == kPaperQuestions,
                 "the paper holds " + std::to_string(session.testQuestionCount) + " questions");
         auto first = dbs.work.QueryValue(
@@ -170,7 +170,7 @@ class ClickBench {
     // synchronous reads of the page (the capture's page reads and writes are of this kind).
     std::vector<double> TimeServerClockReads(int n) {
         return Timed(
-            n, [&] { Require(!modpublic::GetServerDate(serverClock).empty(), "no server clock"); });
+            n, [&] { Require(!common::GetServerDate(serverClock).empty(), "no server clock"); });
     }
     // Every reply of the stand-in comes after `delay`; the server clock is read every second.
     void DelayServer(std::chrono::milliseconds delay) {
@@ -227,7 +227,7 @@ class ClickBench {
         papers::Composition composition(ctx);
         const std::vector<int> order = random.Permutation(static_cast<int>(rows->size()));
         for (int i = 0; i < kScratchQuestions && i < static_cast<int>(order.size()); ++i) {
-            const db::Row& r = (*rows)[order[i] - 1];
+            const platform::db::Row& r = (*rows)[order[i] - 1];
             Require(
                 dbs.work
                     .Execute("INSERT INTO 测试表 (题号, 题型, 标识, 单多判, 正确项, 标签, 卷号) "
@@ -238,8 +238,8 @@ class ClickBench {
                 "cannot write the scratch paper");
         }
         papers::PaperPanel panel;
-        auto composed = frmMain::SJZL2(ctx, panel, std::string(papers::kScratchPaperKey), "",
-                                       *serial, rule, names);
+        auto composed = papers::SJZL2(ctx, panel, std::string(papers::kScratchPaperKey), "",
+                                      *serial, rule, names);
         Require(composed.ok(), composed ? "" : composed.error());
         Require(composition.Commit().ok(), "cannot commit the composition");
         return keyOf(*serial);
@@ -255,7 +255,7 @@ class ClickBench {
     static double SecondsSince(Steady::time_point a) { return MsBetween(a, Steady::now()) / 1000; }
 
     static std::unique_ptr<app::AppRoot> OpenRoot(const testing::ProgramFolder& folder,
-                                                  ui::Prompt& prompt) {
+                                                  platform::ui::Prompt& prompt) {
         auto root = app::AppRoot::Open(folder.appPath(), prompt);
         Require(root != nullptr, "cannot open the program folder");
         return root;
@@ -266,13 +266,13 @@ class ClickBench {
     testing::FakePrompt prompt;
     std::unique_ptr<app::AppRoot> root = OpenRoot(folder, prompt);
     shell::CoreRoot& core = root->core();
-    Databases& dbs = root->databases();
-    const BankTextCodec& codec = core.codec();
+    common::Databases& dbs = root->databases();
+    const common::BankTextCodec& codec = core.codec();
     papers::PapersContext& ctx = core.context();
     papers::TestSession& session = core.session();
     papers::RandomSource& random = ctx.random;
-    classSql& serverSql = core.serverSql();
-    ServerClock& serverClock = core.serverClock();
+    common::classSql& serverSql = core.serverSql();
+    common::ServerClock& serverClock = core.serverClock();
     app::WebPageBrowser& browser = root->mainBrowser();
     pages::MainTestPage& mainPage = core.mainPage();
     pages::HyperApp& host = core.host();

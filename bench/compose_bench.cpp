@@ -27,7 +27,7 @@ bench::ScaledBank& Shared(int questions) {
 void BM_SmartPaper100(benchmark::State& state) {
     bench::ScaledBank& f = Shared(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto n = frmMain::SCSJ(f.ctx, f.panel);
+        auto n = papers::SCSJ(f.ctx, f.panel);
         if (!n || *n != bench::kPaperQuestions) state.SkipWithError("the paper was not composed");
         state.PauseTiming();
         f.Clear();
@@ -63,7 +63,7 @@ void BM_KeywordPaper(benchmark::State& state) {
     bench::ScaledBank& f = Shared(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         f.prompt.inputAnswers = {bench::kKeyword};
-        frmMain::XPButton8_Click(f.ctx, f.panel, f.root.codec());
+        papers::XPButton8_Click(f.ctx, f.panel, f.root.codec());
         state.PauseTiming();
         if (f.session.composedPaperKey.empty()) state.SkipWithError("no keyword paper");
         f.session.composedPaperKey.clear();

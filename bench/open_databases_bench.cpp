@@ -20,8 +20,8 @@ constexpr int kBankQuestions = 50000;
 struct LargeFolder {
     testing::ProgramFolder folder;
     LargeFolder() {
-        db::Database bank = folder.OpenBank();
-        const BankTextCodec codec(folder.edition());
+        platform::db::Database bank = folder.OpenBank();
+        const common::BankTextCodec codec(folder.edition());
         bench::Require(mkbank::WriteSyntheticBank(bank, codec, kBankQuestions), "bank");
     }
 };
@@ -35,9 +35,9 @@ void BM_OpenDatabases(benchmark::State& state) {
     const testing::ProgramFolder& folder = Folder();
     testing::FakePrompt prompt;
     testing::FakeAppControl app;
-    log::Log log(folder.path(log::kLogFileName));
+    platform::log::Log log(folder.path(platform::log::kLogFileName));
     for (auto _ : state) {
-        auto dbs = modDB::OpenDatabases(folder.appPath(), folder.edition(), prompt, log, app);
+        auto dbs = common::OpenDatabases(folder.appPath(), folder.edition(), prompt, log, app);
         if (!dbs) state.SkipWithError("the opening failed");
         benchmark::DoNotOptimize(dbs);
     }
@@ -47,7 +47,7 @@ BENCHMARK(BM_OpenDatabases)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_BankQuickCheck(benchmark::State& state) {
     const testing::ProgramFolder& folder = Folder();
     for (auto _ : state) {
-        db::Database bank = folder.OpenBank();
+        platform::db::Database bank = folder.OpenBank();
         bench::Require(bank.QuickCheck(), "bank check");
     }
 }

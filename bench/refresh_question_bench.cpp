@@ -39,7 +39,7 @@ class Fixture {
     Fixture() {
         auto written = mkbank::WriteSyntheticBank(dbs.bank, core.codec(), kBankQuestions);
         if (!written) throw std::runtime_error(written.error());
-        bench::Require(modDB::SeedKindSettings(dbs.work, dbs.bank), "kind seeding");
+        bench::Require(common::SeedKindSettings(dbs.work, dbs.bank), "kind seeding");
         bench::Require(pages::WritePageScript(folder.appPath(), "function abc(a,b){}", 2),
                        "page script");
         auto ids = dbs.bank.Query(
@@ -47,10 +47,10 @@ class Fixture {
             "limit ?",
             {kBankQuestions / kPaperQuestions, kPaperQuestions});
         {
-            db::Transaction tx(dbs.work);
-            db::Transaction serverTx(server.database());
+            platform::db::Transaction tx(dbs.work);
+            platform::db::Transaction serverTx(server.database());
             int n = 0;
-            for (const db::Row& r : ids.value()) {
+            for (const platform::db::Row& r : ids.value()) {
                 bench::Require(
                     dbs.work.Execute("insert into 测试表 (题号, 题型, 单多判, 卷号, 标识) "
                                      "values (?, ?, ?, ?, ?)",
@@ -66,26 +66,27 @@ class Fixture {
             bench::Require(serverTx.Commit(), "server rows");
             bench::Require(tx.Commit(), "paper rows");
         }
-        EditionProfile e = folder.edition();
+        common::EditionProfile e = folder.edition();
         e.MainServerUrl = server.baseUrl();
-        remote::ConfigureServerSql(core.serverSql(), e);
+        common::remote::ConfigureServerSql(core.serverSql(), e);
         core.session().cardNumber = "card01";
         core.session().paperKey = kPaper;
-        if (Status s = frmMain::Ksksaa(core.context()); !s) throw std::runtime_error(s.error());
+        if (Status s = papers::Ksksaa(core.context()); !s) throw std::runtime_error(s.error());
     }
 
     testing::ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
+    common::Databases dbs = folder.OpenDatabases();
     testing::StandinServer server{ServerOptions(folder)};
     testing::FakeClock clock;
     testing::FakeEventPump pump{clock};
     testing::FakePrompt prompt;
     testing::FakeAppControl appControl;
-    log::Log log;
+    platform::log::Log log;
     testing::ScriptedRandomSource random;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                                  .totalTimeout = std::chrono::milliseconds(5000)}};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{
+        waiter, platform::net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                           .totalTimeout = std::chrono::milliseconds(5000)}};
     testing::HeadlessCore headless{folder, dbs, prompt, appControl, log, clock, pump, random, http};
     shell::CoreRoot& core = headless.root;
 };

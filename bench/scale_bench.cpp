@@ -70,14 +70,14 @@ Figures Measure(int questions, int cacheMb) {
     ResetPeakRss();
     f.ms["smart paper"] = MedianMs(
         [&] {
-            auto n = frmMain::SCSJ(b.ctx, b.panel);
+            auto n = papers::SCSJ(b.ctx, b.panel);
             if (!n || *n != bench::kPaperQuestions) throw std::runtime_error("no smart paper");
         },
         [&] { b.Clear(); });
     f.ms["keyword paper"] = MedianMs(
         [&] {
             b.prompt.inputAnswers = {bench::kKeyword};
-            frmMain::XPButton8_Click(b.ctx, b.panel, b.root.codec());
+            papers::XPButton8_Click(b.ctx, b.panel, b.root.codec());
             if (b.session.composedPaperKey.empty()) throw std::runtime_error("no keyword paper");
         },
         [&] {
@@ -89,7 +89,7 @@ Figures Measure(int questions, int cacheMb) {
         if (!r || r->rows.empty()) throw std::runtime_error("no progress report");
     });
     f.ms["bank overview"] = MedianMs([&] {
-        if (frmMain::TkgkdispPage(b.ctx).empty()) throw std::runtime_error("no overview");
+        if (pages::TkgkdispPage(b.ctx).empty()) throw std::runtime_error("no overview");
     });
     f.rssMb = PeakRssMb();
     return f;

@@ -29,16 +29,16 @@ struct ScaledBank : BenchCore {
         const auto answered =
             dbs.bank.Query("SELECT 标识 FROM 题库表 WHERE 题型 = ? AND 标识 % 10 = 0", {subject});
         Require(answered, "answered questions");
-        Require(db::Transact(dbs.work,
-                             [&](db::Database& d) -> Status {
-                                 for (const db::Row& r : *answered) {
-                                     TRY(
-                                         d.Execute("INSERT INTO stgjb (rq, da, bs, km, kh) VALUES "
+        Require(platform::db::Transact(dbs.work,
+                                       [&](platform::db::Database& d) -> Status {
+                                           for (const platform::db::Row& r : *answered) {
+                                               TRY(d.Execute(
+                                                   "INSERT INTO stgjb (rq, da, bs, km, kh) VALUES "
                                                    "('2026-01-01 08:00:00', 'A', ?, ?, 'card01')",
                                                    {r[0].asText(), subject}));
-                                 }
-                                 return Ok();
-                             }),
+                                           }
+                                           return Ok();
+                                       }),
                 "answer track");
         panel.subject = subject;
         panel.category = "章节练习";

@@ -42,14 +42,16 @@ class Fixture {
   public:
     Fixture() {
         work.emplace(
-            db::Database::Open(dir.file("work.dat"), "workpass", {.create = true}).value());
+            platform::db::Database::Open(dir.file("work.dat"), "workpass", {.create = true})
+                .value());
         bank.emplace(
-            db::Database::Open(dir.file("bank.dat"), "bankpass", {.create = true}).value());
-        bench::Require(work->Exec(schema::WorkDdl()), "work schema");
+            platform::db::Database::Open(dir.file("bank.dat"), "bankpass", {.create = true})
+                .value());
+        bench::Require(work->Exec(common::schema::WorkDdl()), "work schema");
         // As the program opens it: commits keep the journal file.
-        bench::Require(modDB::KeepJournal(*work), "journal mode");
-        bench::Require(bank->Exec(schema::BankDdl()), "bank schema");
-        db::Transaction tw(*work), tb(*bank);
+        bench::Require(common::KeepJournal(*work), "journal mode");
+        bench::Require(bank->Exec(common::schema::BankDdl()), "bank schema");
+        platform::db::Transaction tw(*work), tb(*bank);
         for (int i = 1; i <= kQuestions; ++i) {
             const Kind& k = kKinds[i % std::size(kKinds)];
             const std::string answer = k.answers[i % 3];
@@ -80,14 +82,14 @@ class Fixture {
 
     static constexpr const char* kPaper = "药学专业知识一_类别_第一章_0_分类试卷";
     testing::TempDir dir;
-    std::optional<db::Database> work, bank;
+    std::optional<platform::db::Database> work, bank;
 };
 
 void BM_ScoreAndWriteTables(benchmark::State& state) {
     Fixture f;
     const papers::KindPoints points;
     for (auto _ : state) {
-        db::Transaction tx(*f.work);
+        platform::db::Transaction tx(*f.work);
         auto score = papers::PaperScoring(*f.work, Fixture::kPaper, points);
         auto zwb = papers::RebuildRightWrongTable(*f.work, *f.bank, "card", Fixture::kPaper);
         auto row = papers::AddScoreRow(*f.work, "药学专业知识一", "2026-12-17 10:00:00", *score);

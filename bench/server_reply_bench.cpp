@@ -31,7 +31,7 @@ void BM_SplitTextOfLineBreaks(benchmark::State& state) {
     std::string text = "[a.gif]";
     text += std::string(static_cast<size_t>(state.range(0)), '\n');
     text += "[b.gif]";
-    for (auto _ : state) benchmark::DoNotOptimize(modpublic::SplitImageMarkup(text));
+    for (auto _ : state) benchmark::DoNotOptimize(pages::SplitImageMarkup(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_SplitTextOfLineBreaks)->Arg(512 << 10)->Unit(benchmark::kMillisecond);

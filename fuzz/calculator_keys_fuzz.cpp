@@ -1,6 +1,6 @@
 // The calculator driven by any sequence of its keys (one input byte a key).
 #include "fuzz_input.h"
-#include "shell/calculator/calculator.h"
+#include "shell/calculator/calculator_controller.h"
 
 namespace {
 class NoClipboard : public tavlen::shell::CalculatorClipboard {

@@ -6,7 +6,7 @@
 #include "papers/question_id.h"
 
 namespace {
-class SilentPrompt : public tavlen::ui::Prompt {
+class SilentPrompt : public tavlen::platform::ui::Prompt {
   public:
     void Message(const std::string&, const std::string&) override {}
     bool YesNo(const std::string&, const std::string&) override { return false; }
@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavlen;
     const auto parts = fuzz::Parts(fuzz::Text(data, size), 3);
     SilentPrompt prompt;
-    for (const std::string& id : modcommon::LegacyListElements(parts[0])) {
+    for (const std::string& id : papers::LegacyListElements(parts[0])) {
         (void)papers::BankQuestionId(id);
     }
-    (void)modcommon::LegacyListElements(parts[1]);
-    for (int n = -1; n < 4; ++n) (void)modpublic::GetNamePart(parts[2], n, prompt);
+    (void)papers::LegacyListElements(parts[1]);
+    for (int n = -1; n < 4; ++n) (void)common::GetNamePart(parts[2], n, prompt);
     return 0;
 }

@@ -9,10 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavlen;
     const auto parts = fuzz::Parts(fuzz::Text(data, size), 3);
-    (void)modpublic::UnescapeText(parts[0]);
+    (void)online::UnescapeText(parts[0]);
     (void)online::DispggValue(parts[0]);
     (void)online::NoticePopupText(parts[1], parts[2]);
     (void)online::AccountDateText(parts[1]);
-    (void)online::BuildAccountPage(remote::AccountRow{parts[0], parts[1], parts[2]});
+    (void)online::BuildAccountPage(common::remote::AccountRow{parts[0], parts[1], parts[2]});
     return 0;
 }

@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = tavlen::fuzz::Text(data, size);
-    (void)tavlen::remote::ParseRemoteSqlReply(text);
-    (void)tavlen::remote::SplitRow(text);
+    (void)tavlen::common::remote::ParseRemoteSqlReply(text);
+    (void)tavlen::common::remote::SplitRow(text);
     return 0;
 }

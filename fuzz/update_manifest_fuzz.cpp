@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavlen;
     const auto parts = fuzz::Parts(fuzz::Text(data, size), 3);
     const online::Manifest manifest = online::ReadManifest(parts[0]);
-    (void)crypto::VerifyEd25519(kKey, parts[0], parts[1]);
+    (void)platform::crypto::VerifyEd25519(kKey, parts[0], parts[1]);
     (void)online::IsNewerVersion(manifest.version, parts[2]);
     static const std::string dir = std::filesystem::temp_directory_path().string();
     for (const online::ManifestEntry& e : manifest.entries) {

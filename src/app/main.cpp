@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
 
     tavlen::app::QtPrompt prompt;
     const std::unique_ptr<tavlen::app::AppRoot> root =
-        tavlen::app::AppRoot::Open(tavlen::modpublic::GetAppPath(), prompt);
+        tavlen::app::AppRoot::Open(tavlen::common::GetAppPath(), prompt);
     if (!root) return 1;
     root->Start();
     if (root->appControl().Ending()) return 0;

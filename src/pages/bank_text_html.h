@@ -8,7 +8,8 @@
 
 namespace tavlen::pages {
 
-inline std::string DecodeBankHtml(const BankTextCodec& codec, const db::Value& stored) {
+inline std::string DecodeBankHtml(const common::BankTextCodec& codec,
+                                  const platform::db::Value& stored) {
     return SanitizeBankHtml(codec.Decode(stored));
 }
 

@@ -4,8 +4,8 @@
 
 namespace tavlen::pages {
 
-using text::HtmlEscape;
-using text::JsQuoted;
-using text::QuoteAttr;
+using platform::text::HtmlEscape;
+using platform::text::JsQuoted;
+using platform::text::QuoteAttr;
 
 }  // namespace tavlen::pages

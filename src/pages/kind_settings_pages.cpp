@@ -33,7 +33,7 @@ std::string Frame(const papers::PapersContext& ctx, const std::string& rows) {
            "false;}' onSelectStart='return(false)' oncontextmenu='return(false)' oncopy='return "
            "false;' oncut='return false;' >"
            "<LINK href=" +
-           QuoteAttr(text::LocalAddress(ctx.appPath + "/skin/img/core.css")) +
+           QuoteAttr(platform::text::LocalAddress(ctx.appPath + "/skin/img/core.css")) +
            " type=text/css rel=stylesheet><style type='text/css'>.STYLE5 {font-size: 12px}</style>"
            "<div><table cellspacing=1 cellpadding=0 width=100% align=center bgcolor=#0099ff "
            "border=0><tbody>" +
@@ -58,7 +58,7 @@ std::string Link(const std::string& command, int id, const std::string& name) {
            ")' id=" + QuoteAttr(name) + " name=" + QuoteAttr(name) + ">修改</a>";
 }
 
-std::string KindName(db::Database& work, int id) {
+std::string KindName(platform::db::Database& work, int id) {
     auto v = work.QueryValue("SELECT tx FROM txsetb WHERE ID = ?", {id});
     return v && *v ? (*v)->asText() : "";
 }
@@ -69,14 +69,14 @@ void Show(papers::PapersContext& ctx, const std::string& text) {
 
 }  // namespace
 
-void txset(papers::PapersContext& ctx, browser::PageBrowser& Webtx, int id) {
+void txset(papers::PapersContext& ctx, platform::browser::PageBrowser& Webtx, int id) {
     const auto typed = Webtx.ElementValue("sl" + std::to_string(id));
     if (!typed) return;
-    const double count = std::fabs(NumericValue(*typed));
+    const double count = std::fabs(common::NumericValue(*typed));
     if (count > kMaxKindCount || !std::isfinite(count)) {
         Show(ctx, "单个题型的数量范围为 0～200 请重新输入！");
     } else {
-        const std::string c = NumberText(count);
+        const std::string c = common::NumberText(count);
         auto stored = ctx.work().Execute("UPDATE txsetb SET ts = ? WHERE ID = ?", {c, id});
         if (!stored) {
             ctx.log.Write("txset", stored.error());
@@ -85,10 +85,10 @@ void txset(papers::PapersContext& ctx, browser::PageBrowser& Webtx, int id) {
             Show(ctx, KindName(ctx.work(), id) + "数量修改成功！当前数量为：" + c);
         }
     }
-    frmMain::Tktxdisp(ctx, Webtx);
+    pages::Tktxdisp(ctx, Webtx);
 }
 
-void txxztf(papers::PapersContext& ctx, browser::PageBrowser& Webtx, int id) {
+void txxztf(papers::PapersContext& ctx, platform::browser::PageBrowser& Webtx, int id) {
     const auto ticked = Webtx.ElementChecked("xz" + std::to_string(id));
     if (!ticked) return;
     auto stored =
@@ -99,7 +99,7 @@ void txxztf(papers::PapersContext& ctx, browser::PageBrowser& Webtx, int id) {
     }
 }
 
-void txfzset(papers::PapersContext& ctx, browser::PageBrowser& Webtxfz, int /*id*/) {
+void txfzset(papers::PapersContext& ctx, platform::browser::PageBrowser& Webtxfz, int /*id*/) {
     struct Change {
         const char* iniKey;
         std::string value;
@@ -109,32 +109,32 @@ void txfzset(papers::PapersContext& ctx, browser::PageBrowser& Webtxfz, int /*id
     for (const auto& k : kPointsKeys) {
         const auto typed = Webtxfz.ElementValue("fzsl" + std::to_string(k.id));
         if (!typed) continue;  // a kind the bank does not have
-        if (!IsPlainNumber(*typed)) {
+        if (!common::IsPlainNumber(*typed)) {
             const auto kind =
                 ctx.bank().QueryValue("SELECT 题型 FROM tklrtxb WHERE ID = ?", {k.id});
             Show(ctx, (kind && *kind ? (*kind)->asText() : "") + "的分值必须是数字，请重新输入！");
             return;
         }
-        changes.push_back({k.iniKey, NumberText(NumericValue(*typed)),
-                           modini::IniRead(ctx.IniPath(), kSection, k.iniKey)});
+        changes.push_back({k.iniKey, common::NumberText(common::NumericValue(*typed)),
+                           common::IniRead(ctx.IniPath(), kSection, k.iniKey)});
     }
     for (size_t i = 0; i < changes.size(); ++i) {
-        if (modini::IniWrite(ctx.IniPath(), kSection, changes[i].iniKey, changes[i].value).ok())
+        if (common::IniWrite(ctx.IniPath(), kSection, changes[i].iniKey, changes[i].value).ok())
             continue;
         // All or none: put back what was written already.
         for (size_t j = 0; j < i; ++j)
-            if (!modini::IniWrite(ctx.IniPath(), kSection, changes[j].iniKey, changes[j].before)
+            if (!common::IniWrite(ctx.IniPath(), kSection, changes[j].iniKey, changes[j].before)
                      .ok())
                 ctx.log.Write("txfzset", std::string("cannot restore ") + changes[j].iniKey);
         Show(ctx, "题型分值保存失败！");
         return;
     }
     Show(ctx, "题型分值修改成功！");
-    frmMain::Tktxfzdisp(ctx, Webtxfz);
+    pages::Tktxfzdisp(ctx, Webtxfz);
 }
 
-void BindKindSettingCommands(Classhtml& kindsPage, browser::PageBrowser& Webtx,
-                             Classhtml& pointsPage, browser::PageBrowser& Webtxfz,
+void BindKindSettingCommands(Classhtml& kindsPage, platform::browser::PageBrowser& Webtx,
+                             Classhtml& pointsPage, platform::browser::PageBrowser& Webtxfz,
                              papers::PapersContext& ctx) {
     pages::BindCommand(kindsPage, "txset", [&ctx, &Webtx](int id) { txset(ctx, Webtx, id); });
     pages::BindCommand(kindsPage, "txxztf", [&ctx, &Webtx](int id) { txxztf(ctx, Webtx, id); });
@@ -142,16 +142,12 @@ void BindKindSettingCommands(Classhtml& kindsPage, browser::PageBrowser& Webtx,
                        [&ctx, &Webtxfz](int id) { txfzset(ctx, Webtxfz, id); });
 }
 
-}  // namespace tavlen::pages
-
-namespace tavlen::frmMain {
-
 using pages::Cell;
 using pages::QuoteAttr;
 
 std::string TkgkdispPage(papers::PapersContext& ctx) {
     // The subjects as Combokm lists them, one index seek each.
-    std::vector<std::string> subjects = modDB::BankSubjects(ctx.bank());
+    std::vector<std::string> subjects = common::BankSubjects(ctx.bank());
     if (subjects.size() > pages::kMaxOverviewSubjects) subjects.resize(pages::kMaxOverviewSubjects);
     std::string rows;
     for (const char* title : {"序号", "名称", "数量"})
@@ -188,7 +184,7 @@ std::string TktxdispPage(papers::PapersContext& ctx) {
             const int id = static_cast<int>(r[0].asInt());
             const std::string n = std::to_string(id);
             const std::string kind = r[1].asText();
-            const bool included = NumericValue(r[3].asText()) == 1;
+            const bool included = common::NumericValue(r[3].asText()) == 1;
             rows += "<tr>" +
                     Cell(10, std::string("<input type='checkbox' ") + (included ? "checked" : "") +
                                  " id='xz" + n + "' name='xz" + n +
@@ -216,25 +212,25 @@ std::string TktxfzdispPage(papers::PapersContext& ctx) {
             const std::string n = std::to_string(id);
             const std::string kind = r[1].asText();
             const double points =
-                NumericValue(modini::IniRead(ctx.IniPath(), pages::kSection, key->iniKey));
+                common::NumericValue(common::IniRead(ctx.IniPath(), pages::kSection, key->iniKey));
             rows += "<tr>" +
                     Cell(50, pages::HtmlEscape(kind) + pages::Input("hidden", 2, kind, "fztx" + n),
                          "left") +
-                    Cell(20, pages::Input("text", 5, OneDecimalText(points), "fzsl" + n)) +
+                    Cell(20, pages::Input("text", 5, common::OneDecimalText(points), "fzsl" + n)) +
                     Cell(20, pages::Link("txfzset", id, "fzsz" + n)) + "</tr>";
         }
     }
     return pages::Frame(ctx, rows);
 }
 
-void Tkgkdisp(papers::PapersContext& ctx, browser::PageBrowser& brwtkgk) {
+void Tkgkdisp(papers::PapersContext& ctx, platform::browser::PageBrowser& brwtkgk) {
     brwtkgk.WritePage(TkgkdispPage(ctx));
 }
-void Tktxdisp(papers::PapersContext& ctx, browser::PageBrowser& Webtx) {
+void Tktxdisp(papers::PapersContext& ctx, platform::browser::PageBrowser& Webtx) {
     Webtx.WritePage(TktxdispPage(ctx));
 }
-void Tktxfzdisp(papers::PapersContext& ctx, browser::PageBrowser& Webtxfz) {
+void Tktxfzdisp(papers::PapersContext& ctx, platform::browser::PageBrowser& Webtxfz) {
     Webtxfz.WritePage(TktxfzdispPage(ctx));
 }
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::pages

@@ -3,7 +3,7 @@
 #include "pages/answer_list.h"
 #include "pages/question_kinds.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 namespace {
 
 namespace k = pages::kinds;
@@ -52,4 +52,4 @@ std::string FormatAnswerList(std::string_view keyList, std::string& givenList,
     return {};
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 
 // The type text of option `letter`'s input for the given answer: "'radio' CHECKED",
 // "'checkbox' CHECKED", "radio", "checkbox", "'radio'", "hidden" (B1型题) or "". For a 判断题
@@ -16,4 +16,4 @@ std::string GetOptionInputType(std::string& answer, std::string_view kind, char 
 std::string FormatAnswerList(std::string_view keyList, std::string& givenList,
                              std::string_view mode);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

@@ -24,7 +24,7 @@ inline std::string AppFile(const PageLook& look, std::string_view relative) {
 
 // The same file as a page names it: the path escaped as an address.
 inline std::string AppAddress(const PageLook& look, std::string_view relative) {
-    return text::LocalAddress(AppFile(look, relative));
+    return platform::text::LocalAddress(AppFile(look, relative));
 }
 
 }  // namespace tavlen::pages

@@ -7,10 +7,10 @@
 namespace tavlen::pages::parts {
 
 std::optional<std::int64_t> ToInt(std::string_view text) {
-    return WholeNumberText(text);
+    return common::WholeNumberText(text);
 }
 
-db::Value IdValue(const std::string& id) {
+platform::db::Value IdValue(const std::string& id) {
     if (auto v = ToInt(id)) return *v;
     return id;
 }
@@ -21,11 +21,12 @@ std::string JudgeLetters(std::string key) {
     return key;
 }
 
-std::string ExplanationText(const db::Value& explanation, const db::Value& page) {
+std::string ExplanationText(const platform::db::Value& explanation,
+                            const platform::db::Value& page) {
     if (explanation.isNull()) return {};
     std::string x = SanitizeBankHtml(explanation.asText());
     bool hasPage = !page.isNull() && !page.asText().empty() &&
-                   (page.type() == db::Value::Type::Integer || ToInt(page.asText())) &&
+                   (page.type() == platform::db::Value::Type::Integer || ToInt(page.asText())) &&
                    page.asInt() != 0;
     if (hasPage) x += "   教材页码：第 " + std::to_string(page.asInt()) + " 页";
     return x;

@@ -15,12 +15,13 @@ inline constexpr char kLetters[] = {'A', 'B', 'C', 'D', 'E'};
 // A whole decimal number, nothing else; nullopt otherwise.
 std::optional<std::int64_t> ToInt(std::string_view text);
 // A question id as the bank compares it: a number when the text is one.
-db::Value IdValue(const std::string& id);
+platform::db::Value IdValue(const std::string& id);
 // "T" reads as "A" and "F" as "B".
 std::string JudgeLetters(std::string key);
 // The explanation with its textbook page ("   教材页码：第 <page> 页" for a page other than 0),
 // through the allow-list; empty when the explanation is NULL.
-std::string ExplanationText(const db::Value& explanation, const db::Value& page);
+std::string ExplanationText(const platform::db::Value& explanation,
+                            const platform::db::Value& page);
 // The onclick statement that sends a page command: location.href='happ://<command>';
 std::string Send(const std::string& command);
 // An input's type attribute value; "''" for the empty type.

@@ -9,7 +9,7 @@ namespace tavlen::pages {
 
 const std::string& PageScript::Text() {
     if (!text_) {
-        auto text = modpublic::ReadAppTextFile(appPath_, kPageScriptFile);
+        auto text = common::ReadAppTextFile(appPath_, kPageScriptFile);
         if (!text) {
             static const std::string none;
             return none;  // try again at the next page
@@ -77,9 +77,9 @@ Status CheckPageScriptText(std::string_view script) {
 }
 
 Status CheckPageScript(const std::string& appPath, int codecShift) {
-    auto text = modpublic::ReadAppTextFile(appPath, kPageScriptFile);
+    auto text = common::ReadAppTextFile(appPath, kPageScriptFile);
     if (!text) return Error{std::string("cannot read ") + kPageScriptFile + ": " + text.error()};
-    return CheckPageScriptText(jmjm(codecShift).jmDe(*text));
+    return CheckPageScriptText(common::jmjm(codecShift).jmDe(*text));
 }
 
 std::string EncodePageScript(const std::string& plainUtf8, int codecShift) {
@@ -96,7 +96,7 @@ std::string EncodePageScript(const std::string& plainUtf8, int codecShift) {
             crlf += c;
         }
     }
-    return jmjm(codecShift).JmEn(crlf);
+    return common::jmjm(codecShift).JmEn(crlf);
 }
 
 Status WritePageScript(const std::string& appPath, const std::string& plainUtf8, int codecShift) {

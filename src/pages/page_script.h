@@ -23,7 +23,7 @@ class PageScript {
 
   private:
     std::string appPath_;
-    jmjm codec_;
+    common::jmjm codec_;
     std::optional<std::string> text_;
 };
 

@@ -5,7 +5,7 @@
 #include "pages/html_text.h"
 #include "pages/picture_marks.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 namespace {
 
 using pages::QuoteAttr;
@@ -138,4 +138,4 @@ std::string BuildSegmentsPagePlain(const pages::PageLook& look, std::string_view
            Pieces(look, SplitImageMarkup(text)) + "</font></body></html>";
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

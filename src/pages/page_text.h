@@ -6,7 +6,7 @@
 
 #include "pages/page_look.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 
 // Every LF, then every CR, becomes "<br>" (a CR LF pair gives two).
 std::string LineBreaksToBr(std::string_view text);
@@ -43,4 +43,4 @@ std::string BuildSegmentsPageWithHead(const pages::PageLook& look, std::string_v
 // The light-blue text page: font face and size only, no colours and no guards.
 std::string BuildSegmentsPagePlain(const pages::PageLook& look, std::string_view text);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

@@ -7,7 +7,7 @@
 #include "pages/page_text.h"
 #include "pages/picture_marks.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 namespace {
 
 using pages::QuoteAttr;
@@ -36,7 +36,7 @@ std::string BodyOpen(const pages::PageLook& look, std::string_view margins) {
 
 // A bank text on a page: with pictures the page of BuildSegmentsPage, else the text in
 // `fontOpen` on a body with the given side margins.
-void WriteTextPage(browser::PageBrowser& browser, const pages::PageLook& look,
+void WriteTextPage(platform::browser::PageBrowser& browser, const pages::PageLook& look,
                    std::string_view text, std::string_view margins, const std::string& fontOpen) {
     if (IsBlank(text)) browser.Navigate(std::string(kBlank));
     std::string content = Content(text);
@@ -50,19 +50,19 @@ void WriteTextPage(browser::PageBrowser& browser, const pages::PageLook& look,
 
 }  // namespace
 
-void WriteQuestionPage(browser::PageBrowser& browser, const pages::PageLook& look,
+void WriteQuestionPage(platform::browser::PageBrowser& browser, const pages::PageLook& look,
                        std::string_view text) {
     WriteTextPage(browser, look, text, "leftmargin=0 rightmargin=0", FontOpen(look));
 }
 
-void WriteQuestionPageMargin5(browser::PageBrowser& browser, const pages::PageLook& look,
+void WriteQuestionPageMargin5(platform::browser::PageBrowser& browser, const pages::PageLook& look,
                               std::string_view text) {
     WriteTextPage(browser, look, text, "leftmargin=5 rightmargin=5",
                   "<font color=" + QuoteAttr(look.fontColor) +
                       " face=" + QuoteAttr(FaceList(look.face)) + " size='3'>");
 }
 
-void WriteQuestionPageWithHead(browser::PageBrowser& browser, const pages::PageLook& look,
+void WriteQuestionPageWithHead(platform::browser::PageBrowser& browser, const pages::PageLook& look,
                                std::string_view text, std::string_view head,
                                std::string_view tail) {
     std::string content = Content(text);
@@ -74,7 +74,7 @@ void WriteQuestionPageWithHead(browser::PageBrowser& browser, const pages::PageL
                       FontOpen(look) + content + std::string(tail) + "</font></body></html>");
 }
 
-void WriteHtmlMargin0(browser::PageBrowser& browser, std::string_view html) {
+void WriteHtmlMargin0(platform::browser::PageBrowser& browser, std::string_view html) {
     if (IsBlank(html)) browser.Navigate(std::string(kBlank));
     // The text comes from the server (notices): it passes the allow-list of bank texts.
     std::string content = Content(html);
@@ -83,4 +83,4 @@ void WriteHtmlMargin0(browser::PageBrowser& browser, std::string_view html) {
         std::string(PageGuardAttributes()) + ">" + content + "</body></html>");
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

@@ -3,7 +3,7 @@
 #include "pages/full_width.h"
 #include "platform/text/replace_all.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 namespace {
 
 // The full-width forms the split looks for.
@@ -14,7 +14,7 @@ constexpr std::string_view kWideBr =
     "\xEF\xBC\x9C\xEF\xBD\x82\xEF\xBD\x92\xEF\xBC\x9E";  // ＜ｂｒ＞
 
 std::string NarrowBreaks(std::string_view segment) {
-    return text::ReplaceAll(segment, kWideBr, "<br>");
+    return platform::text::ReplaceAll(segment, kWideBr, "<br>");
 }
 
 }  // namespace
@@ -35,7 +35,8 @@ MarkupSplit SplitImageMarkup(std::string_view text) {
         split.segments[0] = std::string(text);
         return split;
     }
-    std::string prepared = text::ReplaceAll(text::ReplaceAll(text, "\n", "<br>"), "\r", "<br>");
+    std::string prepared =
+        platform::text::ReplaceAll(platform::text::ReplaceAll(text, "\n", "<br>"), "\r", "<br>");
     prepared = pages::ToFullWidth(prepared);
 
     std::string_view rest = prepared;
@@ -66,4 +67,4 @@ MarkupSplit SplitImageMarkup(std::string_view text) {
     return split;
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 
 inline constexpr int kMaxPicturesPerText = 40;
 
@@ -27,4 +27,4 @@ bool IsBarePictureName(std::string_view name);
 // Splits a text at its picture marks. A text without marks is the only segment, unchanged.
 MarkupSplit SplitImageMarkup(std::string_view text);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

@@ -27,10 +27,10 @@ std::string QuestionPageStart(PageVariant variant, const PageLook& look,
     if (variant == PageVariant::MainTest || variant == PageVariant::Review)
         page += " style='overflow:auto;'";
     if (!look.backgroundImage.empty())
-        page += " background=" + QuoteAttr(text::LocalAddress(look.backgroundImage));
+        page += " background=" + QuoteAttr(platform::text::LocalAddress(look.backgroundImage));
     page += " bgcolor=" + QuoteAttr(look.backColor) +
             " text='#000000' leftmargin='0' topmargin='0' marginwidth='0' marginheight='0' " +
-            std::string(modpublic::PageGuardAttributes()) + ">";
+            std::string(pages::PageGuardAttributes()) + ">";
     if (variant != PageVariant::Practice)
         page += "<noscript><iframe src=*.html></iframe></noscript>";
     return page;

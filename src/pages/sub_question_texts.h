@@ -6,16 +6,17 @@
 #include "common/codec/bank_text.h"
 #include "platform/db/database.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 
 // "<br>(k)stem<br>A、..<br>B、..<br>C、..<br>D、..<br>[E、..<br>]" for an objective
 // sub-question with options, "<br>(k)stem<br>" for any other; sub-questions by id. "" for a
 // question without sub-questions.
-std::string BuildSubQuestionsText(db::Database& bank, const BankTextCodec& codec,
+std::string BuildSubQuestionsText(platform::db::Database& bank, const common::BankTextCodec& codec,
                                   const std::string& questionId);
 
 // "<br>(k)reference answer<br>explanation" for every subjective sub-question, numbered as above.
-std::string BuildSubjectiveAnswersText(db::Database& bank, const BankTextCodec& codec,
+std::string BuildSubjectiveAnswersText(platform::db::Database& bank,
+                                       const common::BankTextCodec& codec,
                                        const std::string& questionId);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

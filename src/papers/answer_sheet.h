@@ -25,20 +25,20 @@ Result<std::vector<std::string>> FillAnswerSheet(PapersContext& ctx, const std::
                                                  SheetStart start);
 
 // The number of rows of the sheet, and of the rows of one paper.
-Result<std::int64_t> CountSheetRows(db::Database& work);
-Result<std::int64_t> CountPaperSheetRows(db::Database& work, const std::string& paperKey);
+Result<std::int64_t> CountSheetRows(platform::db::Database& work);
+Result<std::int64_t> CountPaperSheetRows(platform::db::Database& work, const std::string& paperKey);
 
 // The rows of the sheet by number: 题号, 标识 in that order.
-Result<std::vector<db::Row>> ReadSheetNumbersAndIds(db::Database& work);
+Result<std::vector<platform::db::Row>> ReadSheetNumbersAndIds(platform::db::Database& work);
 
 // A row of the sheet (题号, 标识, 正确项, 题型, 单多判, read by name): that of question n; that
 // of question n of the paper; that of question n or, without one, the first row.
-Result<std::optional<db::Row>> ReadSheetRow(db::Database& work, int n);
-Result<std::optional<db::Row>> ReadPaperSheetRow(db::Database& work, const std::string& paperKey,
-                                                 int n);
-Result<std::optional<db::Row>> ReadSheetRowOrFirst(db::Database& work, int n);
+Result<std::optional<platform::db::Row>> ReadSheetRow(platform::db::Database& work, int n);
+Result<std::optional<platform::db::Row>> ReadPaperSheetRow(platform::db::Database& work,
+                                                           const std::string& paperKey, int n);
+Result<std::optional<platform::db::Row>> ReadSheetRowOrFirst(platform::db::Database& work, int n);
 
 // Clears the sheet's mark (标记 = 0) of question n of the paper.
-Status ClearSheetMark(db::Database& work, const std::string& paperKey, int n);
+Status ClearSheetMark(platform::db::Database& work, const std::string& paperKey, int n);
 
 }  // namespace tavlen::papers

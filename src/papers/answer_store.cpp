@@ -17,16 +17,16 @@ Status StoreAnswer(PapersContext& ctx, int n, const std::string& answer,
     TestSession& s = ctx.session;
     // The track's time is read first: the transaction never waits on the server.
     const std::string serverTime =
-        options.track ? modpublic::GetServerDate(ctx.serverClock) : std::string();
-    TRY(db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+        options.track ? common::GetServerDate(ctx.serverClock) : std::string();
+    TRY(platform::db::Transact(ctx.work(), [&](platform::db::Database& work) -> Status {
         TRY(work.Execute("UPDATE 输入表 SET 正确项 = ? WHERE 卷号 = ? AND 题号 = ?",
                          {answer, s.paperKey, n}));
         TRY(StoreResumePoint(ctx, n));
-        TRY(modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, questionId,
-                                             StudyField::ksda, answer));
+        TRY(papers::SetQuestionStudyField(ctx, s.currentQuestionSubject, questionId,
+                                          StudyField::ksda, answer));
         if (options.track)
-            TRY(modpublic::RecordAnswerAt(ctx, s.currentQuestionSubject, questionId, answer,
-                                          serverTime));
+            TRY(papers::RecordAnswerAt(ctx, s.currentQuestionSubject, questionId, answer,
+                                       serverTime));
         return Ok();
     }));
     if (options.track) s.trackedAnswer = answer;

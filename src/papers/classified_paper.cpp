@@ -11,9 +11,9 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
                                            ClassifiedSource source) {
     const std::string paperKey = ClassifiedPaperKey(nodeKey);
     const std::string node(nodeKey);
-    const std::string subject = modpublic::GetNamePart(node, 1, ctx.prompt);
-    const std::string category = modpublic::GetNamePart(node, 2, ctx.prompt);
-    const std::string chapter = modpublic::GetNamePart(node, 3, ctx.prompt);
+    const std::string subject = common::GetNamePart(node, 1, ctx.prompt);
+    const std::string category = common::GetNamePart(node, 2, ctx.prompt);
+    const std::string chapter = common::GetNamePart(node, 3, ctx.prompt);
     const bool mainTree = source == ClassifiedSource::MainTree;
     const bool withTexts = !mainTree;
     const bool withOrder = mainTree || source == ClassifiedSource::ChooserTree;
@@ -22,10 +22,10 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
                                  source == ClassifiedSource::ChooserTree;
 
     auto& bank = ctx.bank();
-    frmMain::TxFzA(ctx);
+    papers::TxFzA(ctx);
     // The joined keys of compound questions go to the bank in one commit, before the paper's.
-    db::Transaction bankTx(bank);
-    TRY(db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+    platform::db::Transaction bankTx(bank);
+    TRY(platform::db::Transact(ctx.work(), [&](platform::db::Database& work) -> Status {
         TRY(work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {paperKey}));
         TRY(work.Execute("DELETE FROM 试卷表 WHERE 试卷名称 = ?", {kClassifiedListName}));
         int number = 0;
@@ -39,33 +39,34 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
             for (const auto& r : *rows) {
                 ++number;
                 const std::string id = r[0].asText();
-                db::Value key = r[10];
+                platform::db::Value key = r[10];
                 if (mainTree) {
-                    auto joined = modpublic::JoinSubQuestionAnswers(bank, id);
+                    auto joined = papers::JoinSubQuestionAnswers(bank, id);
                     TRY(joined);
                     if (!joined->empty()) key = *joined;
                 }
-                db::Value stem = r[3];
+                platform::db::Value stem = r[3];
                 // A question without a stem shows its kind instead.
                 if (emptyStemIsKind && stem.bytes().empty()) stem = r[2];
-                const db::Value page =
-                    r[11].isNull() || r[11].asText().empty() ? db::Value(0) : r[11];
+                const platform::db::Value page =
+                    r[11].isNull() || r[11].asText().empty() ? platform::db::Value(0) : r[11];
                 std::optional<int> order;
                 if (withOrder) {
-                    auto kindOrder = modpublic::GetKindOrder(bank, kind);
+                    auto kindOrder = common::GetKindOrder(bank, kind);
                     TRY(kindOrder);
                     order = *kindOrder;
                 }
-                const db::Value none = db::Value::Null();
+                const platform::db::Value none = platform::db::Value::Null();
                 TRY(work.Execute(
                     "INSERT INTO 测试表 (题号, 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, "
                     "答案解释, 正确项, 页码, 卷号, 标识, 单多判, 标签, 输入答案, 题型排序) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {number, mainTree ? db::Value(subject) : r[1], withTexts ? stem : none,
-                     withTexts ? r[4] : none, withTexts ? r[5] : none, withTexts ? r[6] : none,
-                     withTexts ? r[7] : none, withTexts ? r[8] : none, withTexts ? r[9] : none, key,
-                     withTexts ? page : none, paperKey, id, r[2], r[12],
-                     withTexts ? db::Value("") : none, order ? db::Value(*order) : none}));
+                    {number, mainTree ? platform::db::Value(subject) : r[1],
+                     withTexts ? stem : none, withTexts ? r[4] : none, withTexts ? r[5] : none,
+                     withTexts ? r[6] : none, withTexts ? r[7] : none, withTexts ? r[8] : none,
+                     withTexts ? r[9] : none, key, withTexts ? page : none, paperKey, id, r[2],
+                     r[12], withTexts ? platform::db::Value("") : none,
+                     order ? platform::db::Value(*order) : none}));
             }
         }
         TRY(work.Execute("INSERT INTO 试卷表 (试卷名称, 试卷类别) VALUES (?, ?)",
@@ -75,10 +76,6 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
     return paperKey;
 }
 
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
-
 using papers::ClassifiedSource;
 
 namespace {
@@ -87,7 +84,8 @@ namespace {
 std::string Composed(papers::PapersContext& ctx, std::string_view nodeKey,
                      ClassifiedSource source) {
     auto key = papers::ComposeClassifiedPaper(ctx, nodeKey, source);
-    if (!ui::ReportFailure(ctx.prompt, ctx.log, key, papers::kClassifiedFailedMessage)) return "";
+    if (!platform::ui::ReportFailure(ctx.prompt, ctx.log, key, papers::kClassifiedFailedMessage))
+        return "";
     return *key;
 }
 
@@ -110,4 +108,4 @@ std::string Zjsjts(papers::PapersContext& ctx, const std::string& nodeKey) {
     return Composed(ctx, nodeKey, ClassifiedSource::ChooserTree);
 }
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

@@ -27,10 +27,6 @@ Result<std::string> ComposeClassifiedPaper(PapersContext& ctx, std::string_view 
 // Shown when a classified paper cannot be composed.
 inline constexpr const char* kClassifiedFailedMessage = "试卷生成出错！分类试卷未能生成。";
 
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
-
 // The composers of each place; each returns the paper key, which the caller puts into
 // TestSession::paperKey before starting the paper; a composition that failed is shown and
 // gives "".
@@ -40,4 +36,4 @@ std::string ZjsjZj(papers::PapersContext& ctx);
 std::string Zjsjlx(papers::PapersContext& ctx, const std::string& nodeKey);
 std::string Zjsjts(papers::PapersContext& ctx, const std::string& nodeKey);
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

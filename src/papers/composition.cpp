@@ -8,7 +8,8 @@
 
 namespace tavlen::papers {
 
-Composition::Composition(db::Database& work, db::Database& bank) : tx_(work), bankTx_(bank) {
+Composition::Composition(platform::db::Database& work, platform::db::Database& bank)
+    : tx_(work), bankTx_(bank) {
     if (auto cleared = work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {kScratchPaperKey});
         !cleared)
         cleared_ = Error{cleared.error()};
@@ -20,19 +21,19 @@ RuleNames RuleNamesOf(const PaperPanel& panel) {
             .practiceClass = panel.practiceState};
 }
 
-std::vector<KindSetting> ReadKindSettings(db::Database& work, KindSettingOrder order) {
+std::vector<KindSetting> ReadKindSettings(platform::db::Database& work, KindSettingOrder order) {
     std::vector<KindSetting> kinds;
     auto rows = work.Query(order == KindSettingOrder::ById
                                ? "SELECT tx, ts, tf FROM txsetb ORDER BY id, rowid"
                                : "SELECT tx, ts, tf FROM txsetb ORDER BY rowid");
     if (!rows.ok()) return kinds;
     for (const auto& r : *rows) {
-        const double value = NumericValue(r[1].asText());
+        const double value = common::NumericValue(r[1].asText());
         // ts is read as its rounded numeric value (halves to even).
         kinds.push_back({.kind = r[0].asText(),
                          .count = ClampToWhole<int>(std::nearbyint(value), 0),
                          .countValue = value,
-                         .included = NumericValue(r[2].asText()) == 1});
+                         .included = common::NumericValue(r[2].asText()) == 1});
     }
     return kinds;
 }
@@ -58,7 +59,7 @@ Result<int> Finish(papers::PapersContext& ctx, PaperPanel& panel, const std::str
         } else if (!k.included) {
             continue;
         }
-        auto next = frmMain::Txsjzl(ctx, panel, k.count, k.kind, number, source, key, rule);
+        auto next = papers::Txsjzl(ctx, panel, k.count, k.kind, number, source, key, rule);
         if (!next) return Error{next.error()};
         number = *next;
     }
@@ -74,9 +75,6 @@ Result<int> Finish(papers::PapersContext& ctx, PaperPanel& panel, const std::str
 }
 
 }  // namespace
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
 
 Result<int> SJZL2(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& source,
                   const std::string& extra, int serial, const std::string& rule,
@@ -99,23 +97,24 @@ Result<int> Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int co
         "SELECT 题型, 标识, 单多判, 输入答案, 标签, 正确项 FROM 测试表 WHERE 卷号 = ? AND "
         "单多判 = ? ORDER BY 题号, rowid" +
             std::string(chapter ? "" : " LIMIT ?"),
-        chapter ? db::Params{source, kind} : db::Params{source, kind, count});
+        chapter ? platform::db::Params{source, kind} : platform::db::Params{source, kind, count});
     if (!rows.ok()) return Error{rows.error()};
     panel.progressMax += std::max<int>(1, static_cast<int>(rows->size()));
     for (const auto& r : *rows) {
         ++number;
         const std::string id = r[1].asText();
-        auto joined = modpublic::JoinSubQuestionAnswers(ctx.bank(), id);
+        auto joined = papers::JoinSubQuestionAnswers(ctx.bank(), id);
         TRY(joined);
         const std::string& answerKey = *joined;
-        const auto kindOrder = modpublic::GetKindOrder(ctx.bank(), r[2].asText());
+        const auto kindOrder = common::GetKindOrder(ctx.bank(), r[2].asText());
         TRY(kindOrder);
         const std::optional<int>& order = *kindOrder;
         auto inserted = ctx.work().Execute(
             "INSERT INTO 测试表 (题号, 题型, 标识, 单多判, 输入答案, 标签, 正确项, 卷号, 题型排序) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {number, r[0], id, r[2], r[3], r[4], answerKey.empty() ? r[5] : db::Value(answerKey),
-             key, order ? db::Value(*order) : db::Value::Null()});
+            {number, r[0], id, r[2], r[3], r[4],
+             answerKey.empty() ? r[5] : platform::db::Value(answerKey), key,
+             order ? platform::db::Value(*order) : platform::db::Value::Null()});
         if (!inserted) return Error{inserted.error()};
         panel.progressValue = number;
     }
@@ -131,11 +130,7 @@ int TxFzA(papers::PapersContext& ctx) {
     return static_cast<int>(order.size());
 }
 
-}  // namespace tavlen::frmMain
-
-namespace tavlen::modpublic {
-
-Result<std::string> JoinSubQuestionAnswers(db::Database& bank, const std::string& id) {
+Result<std::string> JoinSubQuestionAnswers(platform::db::Database& bank, const std::string& id) {
     const auto parent = papers::BankQuestionId(id);
     if (!parent) return std::string();
     auto rows = bank.Query("SELECT 正确项 FROM tklrzb WHERE 父标识 = ? ORDER BY 标识", {*parent});
@@ -157,4 +152,4 @@ Result<std::string> JoinSubQuestionAnswers(db::Database& bank, const std::string
     return joined;
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::papers

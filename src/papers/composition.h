@@ -22,7 +22,7 @@ namespace tavlen::papers {
 // instead of committing. The bank commits first: a failed bank commit leaves no paper.
 class Composition {
   public:
-    Composition(db::Database& work, db::Database& bank);
+    Composition(platform::db::Database& work, platform::db::Database& bank);
     explicit Composition(PapersContext& ctx) : Composition(ctx.work(), ctx.bank()) {}
     Composition(const Composition&) = delete;
     Composition& operator=(const Composition&) = delete;
@@ -33,8 +33,8 @@ class Composition {
     }
 
   private:
-    db::Transaction tx_;
-    db::Transaction bankTx_;
+    platform::db::Transaction tx_;
+    platform::db::Transaction bankTx_;
     Status cleared_;
 };
 
@@ -49,15 +49,11 @@ struct KindSetting {
 enum class KindSettingOrder { ById, TableOrder };
 
 // The kind settings by id or in table order; empty when they cannot be read.
-std::vector<KindSetting> ReadKindSettings(db::Database& work, KindSettingOrder order);
+std::vector<KindSetting> ReadKindSettings(platform::db::Database& work, KindSettingOrder order);
 
 // The names the finishing stage puts into the key: the panel's subject, its first chosen
 // chapter and its practice state.
 RuleNames RuleNamesOf(const PaperPanel& panel);
-
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
 
 // Finishing: copies the scratch rows of every included kind (txsetb tf 1, by id) into the
 // final paper of the rule (key: FinalPaperKey(rule, extra, serial, names)), deletes the scratch
@@ -85,13 +81,9 @@ Result<int> Txsjzl(papers::PapersContext& ctx, papers::PaperPanel& panel, int co
 // Fills KindOrder with the kinds of tklrtxb in 序列 order; returns their number.
 int TxFzA(papers::PapersContext& ctx);
 
-}  // namespace tavlen::frmMain
-
-namespace tavlen::modpublic {
-
 // The keys of the sub-questions of question id joined by "," (by sub-question id), also
 // written to the question's 正确项 in the bank; "" when it has none. An error when the bank
 // could not be read or written.
-Result<std::string> JoinSubQuestionAnswers(db::Database& bank, const std::string& id);
+Result<std::string> JoinSubQuestionAnswers(platform::db::Database& bank, const std::string& id);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::papers

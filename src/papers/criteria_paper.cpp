@@ -18,15 +18,15 @@ namespace tavlen::papers {
 
 std::optional<CountCondition> ParseCountCondition(std::string_view text) {
     // Blanks around the operator and the number are not part of the condition.
-    text = textchars::TrimBlanks(text);
+    text = common::textchars::TrimBlanks(text);
     if (text.empty()) return CountCondition{">=", 1};
     // Two-character operators first, so that ">=1" is not read as ">" and "=1".
     static constexpr std::array<std::string_view, 6> kOperators = {">=", "<=", "<>", ">", "<", "="};
     for (std::string_view op : kOperators) {
         if (!text.starts_with(op)) continue;
-        const std::string_view number = textchars::TrimBlanks(text.substr(op.size()));
+        const std::string_view number = common::textchars::TrimBlanks(text.substr(op.size()));
         if (number.empty() || number.front() == '-') return std::nullopt;
-        const auto n = WholeNumberText(number, 0);
+        const auto n = common::WholeNumberText(number, 0);
         if (!n) return std::nullopt;
         return CountCondition{std::string(op), *n};
     }
@@ -47,7 +47,7 @@ void ReportFailure(PapersContext& ctx, const std::string& what, const std::strin
 // The category check of the criteria buttons: without a category the status line asks for one
 // and the category box is shown red.
 bool CategoryChosen(PaperPanel& panel) {
-    panel.categoryAlert = textchars::TrimBlanks(panel.category).empty();
+    panel.categoryAlert = common::textchars::TrimBlanks(panel.category).empty();
     if (panel.categoryAlert) panel.status = "请选择类别！";
     return !panel.categoryAlert;
 }
@@ -56,7 +56,7 @@ bool CategoryChosen(PaperPanel& panel) {
 struct Criterion {
     std::string mark{};    // the marks copied first: "xj", "jh" or "cc"
     std::string clause{};  // the condition on 题库表, values bound
-    db::Params params{};
+    platform::db::Params params{};
     std::string rule{};          // the finishing rule word
     std::string extra{};         // the finishing extra text
     std::string noneMessage{};   // nothing collected
@@ -79,8 +79,8 @@ Result<bool> FinishAndList(PapersContext& ctx, PaperPanel& panel, Composition& c
                            const Finishing& f, const std::string& emptyMessage) {
     const std::string before = ctx.session.composedPaperKey;
     const std::string statusBefore = panel.status;
-    auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), f.extra, f.serial,
-                                f.rule, f.names);
+    auto count = papers::SJZL2(ctx, panel, std::string(kScratchPaperKey), f.extra, f.serial, f.rule,
+                               f.names);
     if (!count) return Error{count.error()};
     if (*count == 0) {
         // The empty paper is rolled back: the status line does not announce it.
@@ -102,8 +102,8 @@ Result<bool> FinishAndList(PapersContext& ctx, PaperPanel& panel, Composition& c
 // Collects, finishes and lists the paper of a criterion in one transaction.
 Result<bool> ComposeCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
     Composition composition(ctx);
-    if (auto s = frmMain::XjjhUpdate(ctx, c.mark, panel.subject); !s) return Error{s.error()};
-    auto rows = SubjectQuestions(ctx, panel.subject, frmMain::ListToSql(panel), c.clause, c.params);
+    if (auto s = papers::XjjhUpdate(ctx, c.mark, panel.subject); !s) return Error{s.error()};
+    auto rows = SubjectQuestions(ctx, panel.subject, papers::ListToSql(panel), c.clause, c.params);
     if (!rows) return Error{rows.error()};
     if (rows->empty()) {
         ctx.prompt.Message(c.noneMessage, kTitle);
@@ -125,14 +125,14 @@ void RunCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
     if (!done) {
         ReportFailure(ctx, "criteria paper", done.error(), c.failMessage);
     } else if (*done) {
-        frmMain::sj_Disp(ctx, panel);
+        papers::sj_Disp(ctx, panel);
         ctx.prompt.Message(c.doneMessage, kTitle);
     }
     panel.enabled = true;
 }
 
-Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTextCodec& codec,
-                            const std::string& keyword) {
+Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel,
+                            const common::BankTextCodec& codec, const std::string& keyword) {
     Composition composition(ctx);
     // The stems are enciphered: they are deciphered and searched here, so the keyword never
     // reaches a query.
@@ -142,7 +142,7 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
     if (!rows) return Error{rows.error()};
     panel.progressVisible = true;
     panel.progressMax = std::max<int>(1, static_cast<int>(rows->size()));
-    std::vector<const db::Row*> hits;
+    std::vector<const platform::db::Row*> hits;
     for (const auto& r : *rows) {
         if (codec.Decode(r[kScratchColumnCount]).find(keyword) != std::string::npos)
             hits.push_back(&r);
@@ -159,7 +159,7 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
         ctx, [&](int n) { return FinalPaperKey("关键字", keyword, n, names).value_or(""); });
     if (!serial) return Error{serial.error()};
     const auto& chosen = panel.chosenChapters;
-    std::erase_if(hits, [&](const db::Row* r) {
+    std::erase_if(hits, [&](const platform::db::Row* r) {
         return !chosen.empty() && std::find(chosen.begin(), chosen.end(),
                                             (*r)[kScratchChapter].asText()) == chosen.end();
     });
@@ -168,14 +168,14 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
     std::map<std::string, int> taken;
     for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById))
         if (k.included) taken[k.kind] = std::max(taken[k.kind], k.count);
-    std::vector<const db::Row*> kept;
-    for (const db::Row* r : hits) {
+    std::vector<const platform::db::Row*> kept;
+    for (const platform::db::Row* r : hits) {
         const auto left = taken.find((*r)[kScratchKind].asText());
         if (left != taken.end() && left->second-- > 0) kept.push_back(r);
     }
     if (auto s = AppendScratchRows(ctx.work(), kept); !s) return Error{s.error()};
-    auto count = frmMain::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial,
-                                "关键字", names);
+    auto count =
+        papers::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial, "关键字", names);
     if (!count) return Error{count.error()};
     panel.progressValue = panel.progressMax;
     if (*count == 0) {
@@ -185,7 +185,7 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel, const BankTex
     const std::string name = ComposedPaperName("关键字-" + keyword, panel.subject, *serial);
     if (auto s = ListComposedPaper(ctx.work(), name, "知识点试卷"); !s) return Error{s.error()};
     if (auto s = composition.Commit(); !s) return Error{s.error()};
-    frmMain::sj_Disp(ctx, panel);
+    papers::sj_Disp(ctx, panel);
     panel.status =
         panel.category + "-(关键字-" + keyword + ")" + std::to_string(*serial) + "已生成!";
     ctx.prompt.Message(panel.status, kTitle);
@@ -204,11 +204,11 @@ Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::strin
                               {NameOfPaperKey(key), CategoryOfPaperKey(key)});
         !d)
         return Error{d.error()};
-    if (auto s = frmMain::XjjhUpdate(ctx, "cc", subject); !s) return Error{s.error()};
-    std::vector<db::Row> rows;
+    if (auto s = papers::XjjhUpdate(ctx, "cc", subject); !s) return Error{s.error()};
+    std::vector<platform::db::Row> rows;
     if (!categories.empty()) {
         std::string clause = "错次 >= 1 AND 类别 IN (";
-        db::Params params;
+        platform::db::Params params;
         for (size_t i = 0; i < categories.size(); ++i) {
             clause += i ? ", ?" : "?";
             params.emplace_back(categories[i]);
@@ -229,7 +229,7 @@ Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::strin
     if (auto s = AppendScratchRows(work, rows, true); !s) return Error{s.error()};
     const std::string before = ctx.session.composedPaperKey;
     auto count =
-        frmMain::SJZL2_ctcz(ctx, panel, std::string(kScratchPaperKey), "", 0, "错题重做", names);
+        papers::SJZL2_ctcz(ctx, panel, std::string(kScratchPaperKey), "", 0, "错题重做", names);
     if (!count) return Error{count.error()};
     if (*count > 0) {
         if (auto s = ListComposedPaper(work, NameOfPaperKey(key), CategoryOfPaperKey(key)); !s)
@@ -249,13 +249,14 @@ Result<bool> ComposeRedo(PapersContext& ctx, PaperPanel& panel, const std::strin
 // and its question is taken when it lies in the subject and the chapter condition. Returns the
 // number of records read.
 Result<int> RecordQuestions(PapersContext& ctx, const PaperPanel& panel, const std::string& where,
-                            const db::Params& params, std::vector<db::Row>& picks) {
-    db::Params all{ctx.session.cardNumber, panel.subject};
+                            const platform::db::Params& params,
+                            std::vector<platform::db::Row>& picks) {
+    platform::db::Params all{ctx.session.cardNumber, panel.subject};
     all.insert(all.end(), params.begin(), params.end());
     auto records = ctx.work().Query(
         "SELECT bs FROM xjjhb WHERE kh = ? AND km = ? AND " + where + " ORDER BY rowid", all);
     if (!records) return Error{records.error()};
-    const ChapterCondition chapters = frmMain::ListToSql(panel);
+    const ChapterCondition chapters = papers::ListToSql(panel);
     for (const auto& r : *records) {
         const auto id = BankQuestionId(r[0].asText());
         if (!id) continue;
@@ -270,7 +271,7 @@ Result<int> RecordQuestions(PapersContext& ctx, const PaperPanel& panel, const s
 // any answer record of the card, in bank order; a question outside the chapter condition
 // counts against ts but is not taken.
 Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
-                           std::vector<db::Row>& picks) {
+                           std::vector<platform::db::Row>& picks) {
     auto attempted = ctx.work().Query("SELECT DISTINCT bs FROM stgjb WHERE kh = ? AND km = ?",
                                       {ctx.session.cardNumber, panel.subject});
     if (!attempted) return Error{attempted.error()};
@@ -307,7 +308,7 @@ Result<int> NeverAttempted(PapersContext& ctx, const PaperPanel& panel,
 Result<bool> ComposePracticeState(PapersContext& ctx, PaperPanel& panel) {
     const std::string& state = panel.practiceState;
     Composition composition(ctx);
-    std::vector<db::Row> picks;
+    std::vector<platform::db::Row> picks;
     Result<int> found = 0;
     if (state == "已经标记") {
         found = RecordQuestions(ctx, panel, "biaoji = '1'", {}, picks);
@@ -333,9 +334,6 @@ Result<bool> ComposePracticeState(PapersContext& ctx, PaperPanel& panel) {
 }
 
 }  // namespace
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
 
 void cmdscflsj_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
                      const std::function<void(papers::PaperPanel&)>& frmxfsj) {
@@ -349,7 +347,7 @@ void cmdscflsj_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
     }
     panel.enabled = false;
     auto done = papers::ComposePracticeState(ctx, panel);
-    if (!ui::ReportFailure(ctx.prompt, ctx.log, done, "组卷失败！")) {
+    if (!platform::ui::ReportFailure(ctx.prompt, ctx.log, done, "组卷失败！")) {
         panel.enabled = true;
         return;
     }
@@ -366,7 +364,7 @@ using papers::PapersContext;
 
 Status XjjhUpdate(PapersContext& ctx, const std::string& mark, const std::string& subject) {
     auto& bank = ctx.bank();
-    db::Transaction tx(bank);
+    platform::db::Transaction tx(bank);
     const bool counts = mark == "cc";
     // Rows that hold the reset values already are not rewritten.
     auto cleared = bank.Execute(
@@ -387,10 +385,11 @@ Status XjjhUpdate(PapersContext& ctx, const std::string& mark, const std::string
         // bs may come from the server: only a whole number names a bank question.
         const auto id = papers::BankQuestionId(r[0].asText());
         if (!id) continue;
-        const db::Value value =
-            mark == "xj"   ? db::Value(r[1].asText())
-            : mark == "jh" ? db::Value(r[2].asText())
-                           : db::Value(ClampToWhole<std::int64_t>(NumericValue(r[3].asText()), 0));
+        const platform::db::Value value = mark == "xj" ? platform::db::Value(r[1].asText())
+                                          : mark == "jh"
+                                              ? platform::db::Value(r[2].asText())
+                                              : platform::db::Value(ClampToWhole<std::int64_t>(
+                                                    common::NumericValue(r[3].asText()), 0));
         auto set_ = bank.Execute("UPDATE 题库表 SET " + set + " WHERE 题型 = ? AND 标识 = ?",
                                  {value, subject, *id});
         if (!set_) return Error{set_.error()};
@@ -407,13 +406,13 @@ void XPButton9_Click(PapersContext& ctx, PaperPanel& panel) {
     }
     AbandonTest(ctx);
     if (!papers::CategoryChosen(panel)) return;
-    const double stars = NumericValue(*input);
+    const double stars = common::NumericValue(*input);
     if (stars < 1 || stars > 5) {
         ctx.prompt.Message("请输入数字1至5中的任意一个数字来表示试题的星级!", "提示");
         panel.progressVisible = false;
         return;
     }
-    const std::string value = NumberText(NumericValue(*input));
+    const std::string value = common::NumberText(common::NumericValue(*input));
     papers::RunCriterion(
         ctx, panel,
         {.mark = "xj",
@@ -484,7 +483,7 @@ void XPButton2_Click(PapersContext& ctx, PaperPanel& panel) {
                           .failMessage = ""});
 }
 
-void XPButton8_Click(PapersContext& ctx, PaperPanel& panel, const BankTextCodec& codec) {
+void XPButton8_Click(PapersContext& ctx, PaperPanel& panel, const common::BankTextCodec& codec) {
     const auto keyword =
         ctx.prompt.Input("请输入试题知识点（如 ETF）：\r\n\r\n此过程时间较长，需稍等！", "提示");
     if (!keyword || keyword->empty()) {
@@ -513,7 +512,7 @@ Result<int> zjsj(PapersContext& ctx, PaperPanel& panel) {
     panel.progressMax = std::max(1, m);
     // Question k of the chapter becomes scratch question order[k].
     const std::vector<int> order = ctx.random.Permutation(m);
-    std::vector<const db::Row*> placed(static_cast<size_t>(m), nullptr);
+    std::vector<const platform::db::Row*> placed(static_cast<size_t>(m), nullptr);
     for (int k = 0; k < m && k < static_cast<int>(order.size()); ++k)
         if (order[k] >= 1 && order[k] <= m) placed[static_cast<size_t>(order[k] - 1)] = &(*rows)[k];
     std::erase(placed, nullptr);
@@ -535,7 +534,7 @@ Result<int> zjsj(PapersContext& ctx, PaperPanel& panel) {
 }
 
 void XPbutton1_Click(PapersContext& ctx, PaperPanel& panel) {
-    if (textchars::TrimBlanks(panel.category).empty()) {
+    if (common::textchars::TrimBlanks(panel.category).empty()) {
         ctx.prompt.Message("类别项目未选择或为空，无法进行！", "提示");
         return;
     }
@@ -548,7 +547,7 @@ void XPbutton1_Click(PapersContext& ctx, PaperPanel& panel) {
     bool ok = true;
     for (const auto& chapter : panel.chapterChoices) {
         panel.chosenChapters = {chapter};
-        if (!ui::ReportFailure(ctx.prompt, ctx.log, zjsj(ctx, panel), "组卷失败！")) {
+        if (!platform::ui::ReportFailure(ctx.prompt, ctx.log, zjsj(ctx, panel), "组卷失败！")) {
             ok = false;
             break;
         }
@@ -565,4 +564,4 @@ void CmdCtcz(PapersContext& ctx, PaperPanel& panel, const std::string& subject,
     if (!done) papers::ReportFailure(ctx, "redo paper", done.error(), "组卷失败！");
 }
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

@@ -35,10 +35,6 @@ inline constexpr std::array<std::string_view, 6> kPracticeStates = {
 // The keyword hit list holds at most this many questions.
 inline constexpr size_t kMaxKeywordHits = 10000;
 
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
-
 // Copies the card's marks of the subject into the bank's working columns: "xj" the stars, "jh"
 // the essential marks (both clear 星级 and 精华 first), "cc" the wrong counts (clears 错次 and
 // 对次 first). Marks of another card never stay.
@@ -55,7 +51,7 @@ void XPButton2_Click(papers::PapersContext& ctx, papers::PaperPanel& panel);
 // "按照输入的知识点生成试卷": asks for a keyword and takes every question of the subject whose
 // deciphered stem holds it (plain, case-sensitive search), at most kMaxKeywordHits.
 void XPButton8_Click(papers::PapersContext& ctx, papers::PaperPanel& panel,
-                     const BankTextCodec& codec);
+                     const common::BankTextCodec& codec);
 
 // "按做题情况生成分类试卷": chooser (frmxfsj) writes the practice state into the panel; the
 // paper of the card's questions in that state: marked, noted, of a mastery class, or never
@@ -76,4 +72,4 @@ Result<int> zjsj(papers::PapersContext& ctx, papers::PaperPanel& panel);
 void CmdCtcz(papers::PapersContext& ctx, papers::PaperPanel& panel, const std::string& subject,
              const std::vector<std::string>& categories);
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

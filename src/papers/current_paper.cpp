@@ -4,7 +4,7 @@
 
 #include "papers/study_time.h"
 
-namespace tavlen::frmMain {
+namespace tavlen::papers {
 namespace {
 
 std::vector<std::string> SplitAtUnderscore(const std::string& text) {
@@ -31,7 +31,7 @@ void Combo4_Change(papers::PapersContext& ctx) {
     }
     s.paperName = name;
     if (s.studyPeriod.open())
-        modpublic::SendStudyTimeRecord(ctx, s.InstallSerial(), s.questionSubject);
+        papers::SendStudyTimeRecord(ctx, s.InstallSerial(), s.questionSubject);
 }
 
 void SetCurrentPaper(papers::PapersContext& ctx, const std::string& key) {
@@ -40,4 +40,4 @@ void SetCurrentPaper(papers::PapersContext& ctx, const std::string& key) {
     Combo4_Change(ctx);
 }
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

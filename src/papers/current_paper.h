@@ -4,7 +4,7 @@
 
 #include "papers/papers_context.h"
 
-namespace tavlen::frmMain {
+namespace tavlen::papers {
 
 // Combo4_Change: the paper's name (txtdqsq) from the key, then the open study period closed
 // with its record.
@@ -14,4 +14,4 @@ void Combo4_Change(papers::PapersContext& ctx);
 // goes through here, so the name shown always belongs to the key.
 void SetCurrentPaper(papers::PapersContext& ctx, const std::string& key);
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

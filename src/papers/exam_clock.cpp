@@ -13,7 +13,7 @@
 namespace tavlen::papers {
 
 int TimeLimitSeconds(const TestSession& s) {
-    const double seconds = std::round(NumericValue(s.timeLimitText) * 60.0);
+    const double seconds = std::round(common::NumericValue(s.timeLimitText) * 60.0);
     if (!(seconds > 0)) return 0;
     // A limit longer than the counter can hold never ends the test.
     return ClampToWhole<int>(seconds);
@@ -21,7 +21,7 @@ int TimeLimitSeconds(const TestSession& s) {
 
 std::string MainTestRemainingText(const TestSession& s) {
     const auto start = std::chrono::system_clock::time_point{};
-    return RemainingTimeText(start, NumericValue(s.timeLimitText),
+    return RemainingTimeText(start, common::NumericValue(s.timeLimitText),
                              start + std::chrono::seconds(s.strip.progressValue));
 }
 
@@ -49,10 +49,10 @@ void ExamClock::tick() {
     // question is shown again.
     if (s.questionStintStart) {
         s.idleLimitSeconds = 300;
-        const auto since = DateTimeText::SecondsBetween(
-            DateTimeText::ToLocal(*s.questionStintStart), DateTimeText::Now(ctx_.clock));
+        const auto since =
+            common::SecondsBetween(common::ToLocal(*s.questionStintStart), common::Now(ctx_.clock));
         if (since >= s.idleLimitSeconds && s.questionNumberText == s.questionStintNumber) {
-            modpublic::SendStudyTimeRecord(ctx_, s.InstallSerial(), s.questionSubject);
+            papers::SendStudyTimeRecord(ctx_, s.InstallSerial(), s.questionSubject);
             s.questionStintStart.reset();
             StopExamClock(s);
             s.questionStintNumber = s.questionNumberText;
@@ -67,7 +67,7 @@ void ExamClock::tick() {
         StopExamClock(s);
         s.timeLimitReached = true;
         ctx_.views.Exam().CloseExamDialogs();
-        frmMain::buttjj_Click(ctx_);
+        papers::buttjj_Click(ctx_);
         s.timeLimitReached = false;
     }
 }

@@ -48,7 +48,7 @@ void MainHandIn::HandIn(int skipQuestion) {
     // A failure shows the result error alone; its detail goes to the log. The test then goes
     // on: nothing was written.
     auto failed = [&](const Status& st) {
-        return !ui::ReportFailure(ctx_.prompt, ctx_.log, st, kResultErrorMessage);
+        return !platform::ui::ReportFailure(ctx_.prompt, ctx_.log, st, kResultErrorMessage);
     };
     // A derived paper is restarted as its base paper and scored in the same transaction: a
     // failure leaves the derived paper running, its sheet and recent-paper row as they were.
@@ -56,13 +56,14 @@ void MainHandIn::HandIn(int skipQuestion) {
     if (PaperKeyEndsWith(s.paperKey, kWrongWord) || PaperKeyEndsWith(s.paperKey, kUndoneWord))
         before = s;
     Result<ScoreSummary> score = Error{""};
-    const Status done = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
-        if (before) TRY(RestartBasePaper());
-        score = PaperScoring(work, s.paperKey, points_);
-        TRY(score);
-        TRY(Zwmx());
-        return AddScoreRow(*score);
-    });
+    const Status done =
+        platform::db::Transact(ctx_.work(), [&](platform::db::Database& work) -> Status {
+            if (before) TRY(RestartBasePaper());
+            score = PaperScoring(work, s.paperKey, points_);
+            TRY(score);
+            TRY(Zwmx());
+            return AddScoreRow(*score);
+        });
     if (!done && before && s.paperKey != before->paperKey) {
         // The restart's record of the study period may have been sent: the period stays as
         // the restart left it.
@@ -99,19 +100,19 @@ Status MainHandIn::RestartBasePaper() {
     // hold PaperViewCurrent, which would make the start a no-op and leave the sheet empty.
     const bool viewCurrent = s.paperViewCurrent;
     s.paperViewCurrent = false;
-    frmMain::SetCurrentPaper(ctx_, base);
-    const Status restarted = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
-        TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}));
-        return frmMain::Ksksaa(ctx_);
-    });
+    papers::SetCurrentPaper(ctx_, base);
+    const Status restarted =
+        platform::db::Transact(ctx_.work(), [&](platform::db::Database& work) -> Status {
+            TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}));
+            return papers::Ksksaa(ctx_);
+        });
     s.paperViewCurrent = viewCurrent;
-    if (!restarted) frmMain::SetCurrentPaper(ctx_, derived);
+    if (!restarted) papers::SetCurrentPaper(ctx_, derived);
     return restarted;
 }
 
 void MainHandIn::CloseStudyPeriod() {
-    modpublic::SendStudyTimeRecord(ctx_, ctx_.session.InstallSerial(),
-                                   ctx_.session.questionSubject);
+    papers::SendStudyTimeRecord(ctx_, ctx_.session.InstallSerial(), ctx_.session.questionSubject);
 }
 
 Status MainHandIn::Zwmx() {
@@ -127,11 +128,11 @@ void MainHandIn::Gridaa() {
 
 Status MainHandIn::AddScoreRow(const ScoreSummary& s) {
     return papers::AddScoreRow(ctx_.work(), ctx_.session.questionSubject,
-                               DateTimeText::Format(ctx_.clock.Now()), s);
+                               common::Format(ctx_.clock.Now()), s);
 }
 
 void MainHandIn::TkcsCjdisp(const ScoreSummary& s) {
-    const std::string now = DateTimeText::Format(ctx_.clock.Now());
+    const std::string now = common::Format(ctx_.clock.Now());
     const ResultPageFacts facts{ctx_.session.paperName, ctx_.session.paperKey, now.substr(0, 10),
                                 now.substr(11), ctx_.appPath};
     views_.resultPage.WritePage(BuildResultPage(s, facts));
@@ -149,17 +150,17 @@ void MainHandIn::Xxjl() {
 
 int MainHandIn::Ctcz() {
     auto r = papers::Ctcz(ctx_.work(), ctx_.session.paperKey);
-    return ui::ReportFailure(ctx_.prompt, ctx_.log, r, kRebuildFailedMessage) ? *r : 0;
+    return platform::ui::ReportFailure(ctx_.prompt, ctx_.log, r, kRebuildFailedMessage) ? *r : 0;
 }
 
 int MainHandIn::Wzst() {
     auto r = papers::Wzst(ctx_.work(), ctx_.session.paperKey);
-    return ui::ReportFailure(ctx_.prompt, ctx_.log, r, kRebuildFailedMessage) ? *r : 0;
+    return platform::ui::ReportFailure(ctx_.prompt, ctx_.log, r, kRebuildFailedMessage) ? *r : 0;
 }
 
 void MainHandIn::XPButton10_Click() {
-    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, ClearScoreHistory(ctx_.work()),
-                           kScoreHistoryClearFailedMessage))
+    if (!platform::ui::ReportFailure(ctx_.prompt, ctx_.log, ClearScoreHistory(ctx_.work()),
+                                     kScoreHistoryClearFailedMessage))
         return;
     Gridaa_cjb();
 }

@@ -15,9 +15,9 @@ namespace tavlen::papers {
 
 // Where the hand-in shows its results.
 struct ResultViews {
-    browser::PageBrowser& resultPage;    // frmMain.brw2
-    browser::PageBrowser& scoreHistory;  // frmMain.WebBrowser8
-    RightWrongListView& rightWrongList;  // the "正误明细" panel
+    platform::browser::PageBrowser& resultPage;    // frmMain.brw2
+    platform::browser::PageBrowser& scoreHistory;  // frmMain.WebBrowser8
+    RightWrongListView& rightWrongList;            // the "正误明细" panel
 };
 
 inline constexpr const char* kHandInQuestion = "Tavlen系统提示您,确认立即交卷吗？";

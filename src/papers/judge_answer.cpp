@@ -37,7 +37,7 @@ enum class Group { None, Single, Multi };
 
 Group GroupOf(std::string_view keyElement) {
     if (keyElement.empty()) return Group::None;
-    return textchars::CharCount(keyElement) == 1 ? Group::Single : Group::Multi;
+    return common::textchars::CharCount(keyElement) == 1 ? Group::Single : Group::Multi;
 }
 
 }  // namespace
@@ -72,10 +72,6 @@ ElementCounts CountElements(std::string_view key, std::string_view answer) {
     }
     return c;
 }
-
-}  // namespace tavlen::papers
-
-namespace tavlen::modpublic {
 
 using namespace papers;
 
@@ -155,4 +151,4 @@ double ScoreAnswers(std::string_view key, std::string_view answer, const KindPoi
     return c.right1 * points.SingleChoicePoints + c.rightM * points.MultiChoicePoints;
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::papers

@@ -32,10 +32,6 @@ struct ElementCounts {
 };
 ElementCounts CountElements(std::string_view key, std::string_view answer);
 
-}  // namespace tavlen::papers
-
-namespace tavlen::modpublic {
-
 // "正确", "错误", "未做", "主观题" or "" (see the decision rules in the source).
 std::string JudgeAnswer(std::string_view key, std::string_view answer, std::string_view kind);
 
@@ -52,4 +48,4 @@ int CountUnansweredByKind(std::string_view key, std::string_view answer, std::st
 double ScoreAnswers(std::string_view key, std::string_view answer,
                     const papers::KindPoints& points);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::papers

@@ -11,7 +11,7 @@
 #include "papers/study_records.h"
 #include "platform/text/split_text.h"
 
-namespace tavlen::modcommon {
+namespace tavlen::papers {
 namespace {
 
 using papers::StudyField;
@@ -20,7 +20,8 @@ std::string Element(const std::vector<std::string>& list, std::size_t i) {
     return i < list.size() ? list[i] : std::string();
 }
 
-Result<std::vector<db::Row>> ReadAll(db::Database& legacy, const std::string& sql) {
+Result<std::vector<platform::db::Row>> ReadAll(platform::db::Database& legacy,
+                                               const std::string& sql) {
     auto rows = legacy.Query(sql);
     if (!rows) return Error{"cannot read the history file: " + rows.error()};
     return rows;
@@ -45,7 +46,7 @@ Status Checked(const Result<std::int64_t>& r) {
     return Status::Ok();
 }
 
-Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
+Status ImportRecentPapers(papers::PapersContext& ctx, platform::db::Database& legacy,
                           papers::LegacyImportProgress& progress, const std::string& stamp,
                           SkippedIds& skipped) {
     auto rows = ReadAll(legacy,
@@ -53,12 +54,12 @@ Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
                         "标记, 批注 FROM 最近试卷表 ORDER BY rowid");
     if (!rows) return Error{rows.error()};
     if (Status s = Checked(ctx.work().Execute("DELETE FROM 最近试卷表")); !s) return s;
-    for (const db::Row& row : *rows) {
+    for (const platform::db::Row& row : *rows) {
         const std::vector<std::string> ids = LegacyListElements(row[3].asText());
         const std::vector<std::string> answers = LegacyListElements(row[6].asText());
         const std::vector<std::string> marks = LegacyListElements(row[7].asText());
         const std::vector<std::string> notes = LegacyListElements(row[8].asText());
-        const std::string subject = modpublic::GetNamePart(row[1].asText(), 0, ctx.prompt);
+        const std::string subject = common::GetNamePart(row[1].asText(), 0, ctx.prompt);
         // Whatever follows the last "_" of the id list is not a question.
         const std::size_t count = ids.size() - 1;
         const bool anyAnswer = !row[6].asText().empty();
@@ -74,12 +75,12 @@ Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
                 ++skipped.count;
                 continue;
             }
-            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::ksda, answer));
-            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::biaoji, mark));
-            TRY(modpublic::SetQuestionStudyField(ctx, subject, ids[i], StudyField::bj, note));
+            TRY(papers::SetQuestionStudyField(ctx, subject, ids[i], StudyField::ksda, answer));
+            TRY(papers::SetQuestionStudyField(ctx, subject, ids[i], StudyField::biaoji, mark));
+            TRY(papers::SetQuestionStudyField(ctx, subject, ids[i], StudyField::bj, note));
             // An empty answer is no attempt: it would count as a wrong one.
             if (!answer.empty()) {
-                TRY(modpublic::RecordAnswerAt(ctx, subject, ids[i], answer, stamp));
+                TRY(papers::RecordAnswerAt(ctx, subject, ids[i], answer, stamp));
             }
         }
         if (Status s = Checked(ctx.work().Execute(
@@ -93,12 +94,12 @@ Status ImportRecentPapers(papers::PapersContext& ctx, db::Database& legacy,
     return Status::Ok();
 }
 
-Status ImportFlags(papers::PapersContext& ctx, db::Database& legacy,
+Status ImportFlags(papers::PapersContext& ctx, platform::db::Database& legacy,
                    papers::LegacyImportProgress& progress, SkippedIds& skipped) {
     auto rows = ReadAll(legacy, "SELECT 科目, 标识, 星级, 精华 FROM 星级精华表 ORDER BY rowid");
     if (!rows) return Error{rows.error()};
     int n = 0;
-    for (const db::Row& row : *rows) {
+    for (const platform::db::Row& row : *rows) {
         progress.SetBar(static_cast<int>(rows->size()), n++);
         const std::string km = row[0].asText();
         const std::string bs = row[1].asText();
@@ -110,22 +111,22 @@ Status ImportFlags(papers::PapersContext& ctx, db::Database& legacy,
         }
         // A missing flag is left as it is rather than written as 0.
         if (!row[2].isNull()) {
-            TRY(modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::xj, row[2].asText()));
+            TRY(papers::SetQuestionStudyField(ctx, km, bs, StudyField::xj, row[2].asText()));
         }
         if (!row[3].isNull()) {
-            TRY(modpublic::SetQuestionStudyField(ctx, km, bs, StudyField::jh, row[3].asText()));
+            TRY(papers::SetQuestionStudyField(ctx, km, bs, StudyField::jh, row[3].asText()));
         }
     }
     return Status::Ok();
 }
 
-Status ImportPapers(papers::PapersContext& ctx, db::Database& legacy,
+Status ImportPapers(papers::PapersContext& ctx, platform::db::Database& legacy,
                     papers::LegacyImportProgress& progress) {
     auto rows = ReadAll(legacy, "SELECT 试卷名称, 试卷类别 FROM 试卷表 ORDER BY rowid");
     if (!rows) return Error{rows.error()};
     if (Status s = Checked(ctx.work().Execute("DELETE FROM 试卷表")); !s) return s;
     int n = 0;
-    for (const db::Row& row : *rows) {
+    for (const platform::db::Row& row : *rows) {
         progress.SetBar(static_cast<int>(rows->size()), n++);
         if (Status s = Checked(ctx.work().Execute(
                 "INSERT INTO 试卷表 (试卷名称, 试卷类别) VALUES (?, ?)", {row[0], row[1]}));
@@ -136,7 +137,7 @@ Status ImportPapers(papers::PapersContext& ctx, db::Database& legacy,
     return Status::Ok();
 }
 
-Status ImportPaperQuestions(papers::PapersContext& ctx, db::Database& legacy,
+Status ImportPaperQuestions(papers::PapersContext& ctx, platform::db::Database& legacy,
                             papers::LegacyImportProgress& progress) {
     auto rows = ReadAll(legacy,
                         "SELECT 题号, 题型, 正确项, 卷号, 标识, 单多判, 批注 FROM 测试表 "
@@ -144,7 +145,7 @@ Status ImportPaperQuestions(papers::PapersContext& ctx, db::Database& legacy,
     if (!rows) return Error{rows.error()};
     if (Status s = Checked(ctx.work().Execute("DELETE FROM 测试表")); !s) return s;
     int n = 0;
-    for (const db::Row& row : *rows) {
+    for (const platform::db::Row& row : *rows) {
         progress.SetBar(static_cast<int>(rows->size()), n++);
         auto inBank = ctx.bank().Query("SELECT 1 FROM 题库表 WHERE 标识 = ? LIMIT 1", {row[4]});
         if (!inBank) return Error{"cannot read the bank: " + inBank.error()};
@@ -163,10 +164,10 @@ Status ImportPaperQuestions(papers::PapersContext& ctx, db::Database& legacy,
 }  // namespace
 
 std::vector<std::string> LegacyListElements(const std::string& text) {
-    return text::SplitText(text, '_');
+    return platform::text::SplitText(text, '_');
 }
 
-Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
+Status ImportLegacyHistory(papers::PapersContext& ctx, platform::db::Database& legacy,
                            papers::LegacyImportProgress& progress) {
     progress.ShowTip(kLegacyImportTip);
     // The answers are stamped with one time, read before the transaction opens: the server's,
@@ -174,14 +175,14 @@ Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
     if (Status read = ctx.serverClock.ReadNow(); !read) {
         ctx.log.Write("server clock before the history import", read.error());
     }
-    std::string stamp = modpublic::GetServerDate(ctx.serverClock);
+    std::string stamp = common::GetServerDate(ctx.serverClock);
     if (stamp.empty()) {
-        stamp = DateTimeText::Format(DateTimeText::Now(ctx.clock));
+        stamp = common::Format(common::Now(ctx.clock));
         ctx.log.Write("history import",
                       "no server time, answers stamped with the local clock " + stamp);
     }
     SkippedIds skipped;
-    Status result = db::Transact(ctx.work(), [&](db::Database&) -> Status {
+    Status result = platform::db::Transact(ctx.work(), [&](platform::db::Database&) -> Status {
         TRY(ImportRecentPapers(ctx, legacy, progress, stamp, skipped));
         TRY(ImportFlags(ctx, legacy, progress, skipped));
         for (auto step : {ImportPapers, ImportPaperQuestions}) {
@@ -200,7 +201,7 @@ Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
 Status ImportLegacyHistoryFile(papers::PapersContext& ctx, papers::LegacyImportProgress& progress) {
     if (!ctx.dbs.legacy) return Status::Ok();
     if (Status s = ImportLegacyHistory(ctx, *ctx.dbs.legacy, progress); !s) return s;
-    const std::string file = ctx.appPath + "/" + modDB::kLegacyFile;
+    const std::string file = ctx.appPath + "/" + common::kLegacyFile;
     ctx.dbs.legacy.reset();
     if (std::rename(file.c_str(), (file + ".bak").c_str()) != 0) {
         return Error{"cannot move the imported history file aside"};
@@ -208,4 +209,4 @@ Status ImportLegacyHistoryFile(papers::PapersContext& ctx, papers::LegacyImportP
     return Status::Ok();
 }
 
-}  // namespace tavlen::modcommon
+}  // namespace tavlen::papers

@@ -19,10 +19,6 @@ class LegacyImportProgress {
     virtual void Hide() = 0;
 };
 
-}  // namespace tavlen::papers
-
-namespace tavlen::modcommon {
-
 inline constexpr const char* kLegacyImportTip =
     "正在导入最近做过的试卷...<br>正在导入试卷列表...<br>正在导入做过的试卷明细...";
 inline constexpr const char* kLegacyImportDone = "导入用户历史做题记录成功完成！";
@@ -37,7 +33,7 @@ std::vector<std::string> LegacyListElements(const std::string& text);
 // (at the local clock's when it cannot be read); a question with a mark or a note but no answer
 // gets its study fields and no attempt. Ids that name no question of the bank are skipped and
 // counted in the log.
-Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
+Status ImportLegacyHistory(papers::PapersContext& ctx, platform::db::Database& legacy,
                            papers::LegacyImportProgress& progress);
 
 // When the history file is open (ctx.dbs.legacy): imports it, and only once the import has been
@@ -45,4 +41,4 @@ Status ImportLegacyHistory(papers::PapersContext& ctx, db::Database& legacy,
 // import runs again at the next start. Without a history file nothing happens.
 Status ImportLegacyHistoryFile(papers::PapersContext& ctx, papers::LegacyImportProgress& progress);
 
-}  // namespace tavlen::modcommon
+}  // namespace tavlen::papers

@@ -29,7 +29,7 @@ std::string BasePaperKey(std::string_view key) {
     return IsDerived(key) ? DropLastChars(key, kSuffixChars) : std::string(key);
 }
 
-Result<std::vector<RecentPaper>> RecentPapers(db::Database& work) {
+Result<std::vector<RecentPaper>> RecentPapers(platform::db::Database& work) {
     auto rows = work.Query(
         "SELECT 试卷名称, COALESCE(正确率, ''), COALESCE(成绩, ''), COALESCE(首次做卷日期, '') "
         "FROM 最近试卷表 "
@@ -48,9 +48,9 @@ namespace {
 // recent paper's resume point.
 Status ClearAnswers(PapersContext& ctx, bool asking) {
     auto& s = ctx.session;
-    frmMain::SetCurrentPaper(ctx, BasePaperKey(s.paperKey));
+    papers::SetCurrentPaper(ctx, BasePaperKey(s.paperKey));
     const std::string key = s.paperKey;
-    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+    return platform::db::Transact(ctx.work(), [&](platform::db::Database& work) -> Status {
         auto ids = work.Query("SELECT 标识 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号", {key});
         TRY(ids);
         for (const auto& r : *ids)
@@ -76,24 +76,25 @@ Status ClearPaperAnswers(PapersContext& ctx) {
 }
 
 void PaperCommands::Start() {
-    (void)ui::ReportFailure(ctx_.prompt, ctx_.log, frmMain::Ksksaa(ctx_), kTestStartFailedMessage);
+    (void)platform::ui::ReportFailure(ctx_.prompt, ctx_.log, papers::Ksksaa(ctx_),
+                                      kTestStartFailedMessage);
 }
 
 void PaperCommands::Derived(std::string_view word, const char* noneMessage) {
     auto& s = ctx_.session;
     if (s.paperKey.empty()) return;
     const std::string derived = DerivedPaperKey(s.paperKey, word);
-    frmMain::SetCurrentPaper(ctx_, derived);
+    papers::SetCurrentPaper(ctx_, derived);
     const auto written =
         word == kWrongWord ? Ctcz(ctx_.work(), derived) : Wzst(ctx_.work(), derived);
-    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, written, kRebuildFailedMessage) ||
+    if (!platform::ui::ReportFailure(ctx_.prompt, ctx_.log, written, kRebuildFailedMessage) ||
         *written == 0) {
         if (written) ctx_.prompt.Message(noneMessage);
-        frmMain::SetCurrentPaper(ctx_, DropLastChars(derived, kSuffixChars));
+        papers::SetCurrentPaper(ctx_, DropLastChars(derived, kSuffixChars));
         return;
     }
     // The derived paper starts afresh: its old recent entry goes.
-    if (!ui::ReportFailure(
+    if (!platform::ui::ReportFailure(
             ctx_.prompt, ctx_.log,
             ctx_.work().Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}),
             kTestStartFailedMessage))
@@ -113,7 +114,7 @@ void PaperCommands::czbsj() {
     auto& s = ctx_.session;
     if (s.paperKey.empty()) return;
     if (PaperKeyEndsWith(s.paperKey, kWrongWord))
-        frmMain::SetCurrentPaper(ctx_, DropLastChars(s.paperKey, kSuffixChars));
+        papers::SetCurrentPaper(ctx_, DropLastChars(s.paperKey, kSuffixChars));
     Start();
 }
 
@@ -124,7 +125,8 @@ void PaperCommands::zwmxdisp() {
 
 void PaperCommands::czsj() {
     if (!ctx_.session.TestRunning() || !ctx_.prompt.YesNo(kClearQuestion)) return;
-    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, ClearAnswers(ctx_, true), kClearFailedMessage))
+    if (!platform::ui::ReportFailure(ctx_.prompt, ctx_.log, ClearAnswers(ctx_, true),
+                                     kClearFailedMessage))
         return;
     ctx_.session.resumeQuestion = 1;
     ctx_.session.jumpToQuestion = 1;
@@ -137,19 +139,20 @@ Status PaperCommands::czsj2() {
 
 void PaperCommands::zjsj(int n) {
     auto papers = RecentPapers(ctx_.work());
-    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, papers, kTestStartFailedMessage)) return;
+    if (!platform::ui::ReportFailure(ctx_.prompt, ctx_.log, papers, kTestStartFailedMessage))
+        return;
     if (n < 1 || static_cast<size_t>(n) > papers->size()) return;
     const RecentPaper& p = (*papers)[static_cast<size_t>(n - 1)];
     auto& s = ctx_.session;
-    frmMain::SetCurrentPaper(ctx_, p.key);
+    papers::SetCurrentPaper(ctx_, p.key);
     if (p.resumePoint.empty()) {
         s.resumeQuestion = 1;
     } else {
         // A resume point of 0 or below would never open the paper: start at question 1.
-        const int a = ClampToWhole<int>(std::nearbyint(NumericValue(p.resumePoint)), 1);
+        const int a = ClampToWhole<int>(std::nearbyint(common::NumericValue(p.resumePoint)), 1);
         s.resumeQuestion = s.jumpToQuestion = s.resumeLastReached = a;
         s.paperQuestionCount =
-            ClampedNumericValue<int>(p.count, 0, std::numeric_limits<int>::max());
+            common::ClampedNumericValue<int>(p.count, 0, std::numeric_limits<int>::max());
     }
     windows_.RequestResume();
 }

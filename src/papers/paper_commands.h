@@ -29,7 +29,7 @@ struct RecentPaper {
 
 // The newest 100 recent papers, newest first; papers started at the same time in name order,
 // so that the list and the command that opens its n-th line agree.
-Result<std::vector<RecentPaper>> RecentPapers(db::Database& work);
+Result<std::vector<RecentPaper>> RecentPapers(platform::db::Database& work);
 
 // czsj2: clears the candidate's answers of the current paper without asking; question 1 is
 // shown again at the next activation. Callers restart the paper.

@@ -21,12 +21,12 @@ std::string CategoryOfPaperKey(std::string_view key) {
 }
 
 std::string DropLastChars(std::string_view text, size_t n) {
-    const size_t count = textchars::CharCount(text);
-    return count <= n ? std::string() : textchars::LeftChars(text, count - n);
+    const size_t count = common::textchars::CharCount(text);
+    return count <= n ? std::string() : common::textchars::LeftChars(text, count - n);
 }
 
 bool PaperKeyEndsWith(std::string_view key, std::string_view word) {
-    return textchars::RightChars(key, 4) == word;
+    return common::textchars::RightChars(key, 4) == word;
 }
 
 std::string ComposedPaperName(std::string_view rule, std::string_view subject, int serial) {

@@ -18,15 +18,15 @@ constexpr const char* kSerialKey = "zdz4";
 }  // namespace
 
 int ReadPaperSerial(const std::string& iniPath) {
-    return ClampedNumericValue<int>(modini::IniRead(iniPath, kSection, kSerialKey), 0,
-                                    kMaxPaperSerial);
+    return common::ClampedNumericValue<int>(common::IniRead(iniPath, kSection, kSerialKey), 0,
+                                            kMaxPaperSerial);
 }
 
 int NextPaperSerial(int n) {
     return n >= kMaxPaperSerial || n < 0 ? 1 : n + 1;
 }
 
-Result<bool> PaperKeyInUse(db::Database& work, const std::string& key) {
+Result<bool> PaperKeyInUse(platform::db::Database& work, const std::string& key) {
     auto rows = work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {key});
     TRY(rows);
     if (*rows && (*rows)->asInt() > 0) return true;
@@ -50,14 +50,10 @@ Result<int> TakePaperSerial(PapersContext& ctx, const std::function<std::string(
         if (serial == first) return Error{"every paper serial is in use"};
     }
     const Status written =
-        modini::IniWrite(ctx.IniPath(), kSection, kSerialKey, std::to_string(serial));
+        common::IniWrite(ctx.IniPath(), kSection, kSerialKey, std::to_string(serial));
     if (!written.ok()) return Error{written.error()};
     return serial;
 }
-
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
 
 using papers::PaperPanel;
 using papers::PapersContext;
@@ -99,9 +95,9 @@ papers::ChapterCondition ListToSql(const PaperPanel& panel) {
 
 void Combokm_Click(PapersContext& ctx, PaperPanel& panel) {
     if (!panel.category.empty())
-        (void)ui::ReportFailure(ctx.prompt, ctx.log,
-                                modini::IniWrite(ctx.IniPath(), "xhqset", "zdz3", panel.category),
-                                papers::kSettingsWriteFailedMessage);
+        (void)platform::ui::ReportFailure(
+            ctx.prompt, ctx.log, common::IniWrite(ctx.IniPath(), "xhqset", "zdz3", panel.category),
+            papers::kSettingsWriteFailedMessage);
     panel.chapterChoices = comboaddzj(ctx, panel);
     panel.chosenChapters.clear();
     panel.chapterChoice = papers::kAllChapters;
@@ -132,15 +128,16 @@ void buttscsj_Click(PapersContext& ctx, PaperPanel& panel) {
     if (ctx.session.TestRunning()) AbandonTest(ctx);
     const std::string key = panel.deletionChoice;
     if (key.empty()) return;
-    const Status deleted = db::Transact(ctx.work(), [&](db::Database& work) -> Status {
-        TRY(work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}));
-        // The listed row of this paper only: another category may list the same name.
-        TRY(work.Execute("DELETE FROM 试卷表 WHERE 试卷名称 = ? AND 试卷类别 = ?",
-                         {papers::NameOfPaperKey(key), papers::CategoryOfPaperKey(key)}));
-        TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {key}));
-        return Ok();
-    });
-    if (!ui::ReportFailure(ctx.prompt, ctx.log, deleted, key + " 删除失败！")) return;
+    const Status deleted =
+        platform::db::Transact(ctx.work(), [&](platform::db::Database& work) -> Status {
+            TRY(work.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}));
+            // The listed row of this paper only: another category may list the same name.
+            TRY(work.Execute("DELETE FROM 试卷表 WHERE 试卷名称 = ? AND 试卷类别 = ?",
+                             {papers::NameOfPaperKey(key), papers::CategoryOfPaperKey(key)}));
+            TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {key}));
+            return Ok();
+        });
+    if (!platform::ui::ReportFailure(ctx.prompt, ctx.log, deleted, key + " 删除失败！")) return;
     panel.status = key + " 删除完毕！";
     sj_Disp(ctx, panel);
 }
@@ -153,9 +150,9 @@ void buttscsysj_MouseDown(PapersContext& ctx, PaperPanel& panel) {
     if (!ctx.prompt.YesNo("确认要删除全部试卷吗？")) return;
     auto& work = ctx.work();
     auto listed = work.QueryValue("SELECT count(*) FROM 试卷表");
-    if (!ui::ReportFailure(ctx.prompt, ctx.log, listed, "试卷删除失败！")) return;
+    if (!platform::ui::ReportFailure(ctx.prompt, ctx.log, listed, "试卷删除失败！")) return;
     if (!*listed || (*listed)->asInt() == 0) return;
-    const Status deleted = db::Transact(work, [&](db::Database& d) -> Status {
+    const Status deleted = platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM 测试表"));
         TRY(d.Execute("DELETE FROM 试卷表"));
         // Classified papers are rebuilt from their tree key when started again.
@@ -163,13 +160,13 @@ void buttscsysj_MouseDown(PapersContext& ctx, PaperPanel& panel) {
                       {papers::kClassifiedWord}));
         return Ok();
     });
-    if (!ui::ReportFailure(ctx.prompt, ctx.log, deleted, "试卷删除失败！")) return;
-    (void)ui::ReportFailure(ctx.prompt, ctx.log,
-                            modini::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0"),
-                            papers::kSettingsWriteFailedMessage);
+    if (!platform::ui::ReportFailure(ctx.prompt, ctx.log, deleted, "试卷删除失败！")) return;
+    (void)platform::ui::ReportFailure(ctx.prompt, ctx.log,
+                                      common::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0"),
+                                      papers::kSettingsWriteFailedMessage);
     panel.status = "试卷全部删除完毕！";
     ctx.session.paperKey.clear();
     sj_Disp(ctx, panel);
 }
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

@@ -41,7 +41,7 @@ struct PaperPanel {
 // The chapter condition as a clause on 章节 with its values as parameters.
 struct ChapterCondition {
     std::string clause;  // "章节 IN (?, ...)"; "" when no chapter is chosen
-    db::Params params;
+    platform::db::Params params;
 };
 
 // The largest serial of composed papers; the step after it starts again at 1.
@@ -60,11 +60,7 @@ int NextPaperSerial(int n);
 Result<int> TakePaperSerial(PapersContext& ctx, const std::function<std::string(int)>& keyOf);
 
 // True when 测试表 holds rows of the key or 试卷表 lists it; an error when either cannot be read.
-Result<bool> PaperKeyInUse(db::Database& work, const std::string& key);
-
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
+Result<bool> PaperKeyInUse(platform::db::Database& work, const std::string& key);
 
 // Rebuilds the deletion list (listed papers other than the redo and classified papers, in
 // table order) and reloads the paper tree.
@@ -97,4 +93,4 @@ void buttscsj_Click(papers::PapersContext& ctx, papers::PaperPanel& panel);
 // and resets the serial.
 void buttscsysj_MouseDown(papers::PapersContext& ctx, papers::PaperPanel& panel);
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

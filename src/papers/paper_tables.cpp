@@ -4,25 +4,25 @@
 
 namespace tavlen::papers {
 
-Result<std::int64_t> CountPaperRows(db::Database& work, const std::string& paperKey) {
-    return modDB::CountOf(
+Result<std::int64_t> CountPaperRows(platform::db::Database& work, const std::string& paperKey) {
+    return common::CountOf(
         work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ?", {paperKey}));
 }
 
-Result<std::int64_t> CountPaperRowsOfKind(db::Database& work, const std::string& paperKey,
+Result<std::int64_t> CountPaperRowsOfKind(platform::db::Database& work, const std::string& paperKey,
                                           const std::string& kind) {
-    return modDB::CountOf(work.QueryValue(
+    return common::CountOf(work.QueryValue(
         "SELECT count(*) FROM 测试表 WHERE 卷号 = ? AND 单多判 = ?", {paperKey, kind}));
 }
 
-Result<std::int64_t> CountCompoundRows(db::Database& work, const std::string& paperKey) {
-    return modDB::CountOf(
+Result<std::int64_t> CountCompoundRows(platform::db::Database& work, const std::string& paperKey) {
+    return common::CountOf(
         work.QueryValue("SELECT count(*) FROM 测试表 WHERE 卷号 = ? AND 单多判 IN "
                         "('A3型题', 'A4型题', 'B1型题', '案例分析题')",
                         {paperKey}));
 }
 
-Result<std::string> ReadPaperQuestionKey(db::Database& work, const std::string& paperKey,
+Result<std::string> ReadPaperQuestionKey(platform::db::Database& work, const std::string& paperKey,
                                          const std::string& questionId) {
     auto v = work.QueryValue("SELECT 正确项 FROM 测试表 WHERE 卷号 = ? AND 标识 = ? LIMIT 1",
                              {paperKey, questionId});
@@ -30,7 +30,8 @@ Result<std::string> ReadPaperQuestionKey(db::Database& work, const std::string& 
     return *v ? (*v)->asText() : std::string();
 }
 
-Result<std::vector<std::string>> ReadPaperNames(db::Database& work, const std::string& category,
+Result<std::vector<std::string>> ReadPaperNames(platform::db::Database& work,
+                                                const std::string& category,
                                                 const std::string& part) {
     // instr() rather than LIKE: a part holding "%" or "_" matches only itself.
     return work.QueryTexts(

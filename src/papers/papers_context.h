@@ -15,19 +15,19 @@
 namespace tavlen::papers {
 
 struct PapersContext {
-    Databases& dbs;            // the local database files
-    TestSession& session;      // the current paper and the running test
-    classSql& serverSql;       // ServerSql: the server database
-    ServerClock& serverClock;  // the server's time, answered without a request
-    const ui::Clock& clock;    // the local clock
-    ui::Prompt& prompt;        // message boxes
-    log::Log& log;             // technical detail of failures
-    RandomSource& random;      // the run's random source
-    std::string appPath;       // the program folder (xhqset.ini, skin/, help/)
-    TestViews views{};         // the calls up into pages and windows
+    common::Databases& dbs;            // the local database files
+    TestSession& session;              // the current paper and the running test
+    common::classSql& serverSql;       // ServerSql: the server database
+    common::ServerClock& serverClock;  // the server's time, answered without a request
+    const platform::ui::Clock& clock;  // the local clock
+    platform::ui::Prompt& prompt;      // message boxes
+    platform::log::Log& log;           // technical detail of failures
+    RandomSource& random;              // the run's random source
+    std::string appPath;               // the program folder (xhqset.ini, skin/, help/)
+    TestViews views{};                 // the calls up into pages and windows
 
-    db::Database& work() { return dbs.work; }
-    db::Database& bank() { return dbs.bank; }
+    platform::db::Database& work() { return dbs.work; }
+    platform::db::Database& bank() { return dbs.bank; }
     // <program folder>/xhqset.ini
     std::string IniPath() const { return appPath + "/xhqset.ini"; }
 };

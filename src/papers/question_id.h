@@ -10,7 +10,7 @@ namespace tavlen::papers {
 
 // The bank id of a question id text; nullopt when the text is not a whole number.
 inline std::optional<std::int64_t> BankQuestionId(std::string_view text) {
-    return WholeNumberText(text);
+    return common::WholeNumberText(text);
 }
 
 // The largest question number of a paper (题号 is a 16-bit number).
@@ -19,7 +19,7 @@ inline constexpr int kMaxQuestionNumber = 32767;
 // The question number in a box (its numeric prefix, the fraction dropped): 0 when the text holds
 // none or one outside 0..kMaxQuestionNumber, which names no question.
 inline int QuestionNumberValue(std::string_view text) {
-    return NumericValueWithin<int>(text, 0, kMaxQuestionNumber).value_or(0);
+    return common::NumericValueWithin<int>(text, 0, kMaxQuestionNumber).value_or(0);
 }
 
 }  // namespace tavlen::papers

@@ -3,7 +3,7 @@
 namespace tavlen::papers {
 namespace {
 
-Status Run(db::Database& work, const char* sql) {
+Status Run(platform::db::Database& work, const char* sql) {
     auto r = work.Execute(sql);
     if (!r) return Error{r.error()};
     return Ok();
@@ -11,17 +11,17 @@ Status Run(db::Database& work, const char* sql) {
 
 }  // namespace
 
-Status DropDerivedRecentPapers(db::Database& work) {
+Status DropDerivedRecentPapers(platform::db::Database& work) {
     return Run(work,
                "DELETE FROM 最近试卷表 WHERE instr(试卷名称, '错题试卷') > 0 OR "
                "instr(试卷名称, '未做试题') > 0");
 }
 
-Status DeleteRecentPapers(db::Database& work) {
+Status DeleteRecentPapers(platform::db::Database& work) {
     return Run(work, "DELETE FROM 最近试卷表");
 }
 
-Status ResetRecentResumePoints(db::Database& work) {
+Status ResetRecentResumePoints(platform::db::Database& work) {
     return Run(work, "UPDATE 最近试卷表 SET 正确率 = '1' WHERE COALESCE(试卷名称, '') <> ''");
 }
 

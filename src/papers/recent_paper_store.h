@@ -5,10 +5,10 @@
 namespace tavlen::papers {
 
 // Drops the derived papers (names holding "错题试卷" or "未做试题") from the registry.
-Status DropDerivedRecentPapers(db::Database& work);
+Status DropDerivedRecentPapers(platform::db::Database& work);
 // Empties the registry.
-Status DeleteRecentPapers(db::Database& work);
+Status DeleteRecentPapers(platform::db::Database& work);
 // Every named paper starts again from its first question (正确率 = "1").
-Status ResetRecentResumePoints(db::Database& work);
+Status ResetRecentResumePoints(platform::db::Database& work);
 
 }  // namespace tavlen::papers

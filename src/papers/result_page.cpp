@@ -52,7 +52,7 @@ std::string BuildResultPage(const ScoreSummary& s, const ResultPageFacts& facts)
     std::string page;
     page.reserve(8192);
     page += "<html><head><meta http-equiv='Content-Type' content='text/html; charset=utf-8'>";
-    page += "<link href='" + text::LocalAddress(facts.appPath + "/skin/img/core.css") +
+    page += "<link href='" + platform::text::LocalAddress(facts.appPath + "/skin/img/core.css") +
             "' rel='stylesheet' type='text/css'>";
     page += "<style>.STYLE5 {font-size: 12px}</style></head>";
     page +=
@@ -69,9 +69,10 @@ std::string BuildResultPage(const ScoreSummary& s, const ResultPageFacts& facts)
     AddHeadCell(page, "正 确 率");
     page += "</tr>";
 
-    AddRow(page, "试卷名称、考试科目", text::HtmlEscape(facts.paperName),
-           text::HtmlEscape(CategoryOfPaperKey(facts.paperKey)));
-    AddRow(page, "测试成绩时间", text::HtmlEscape(facts.date), text::HtmlEscape(facts.time));
+    AddRow(page, "试卷名称、考试科目", platform::text::HtmlEscape(facts.paperName),
+           platform::text::HtmlEscape(CategoryOfPaperKey(facts.paperKey)));
+    AddRow(page, "测试成绩时间", platform::text::HtmlEscape(facts.date),
+           platform::text::HtmlEscape(facts.time));
     AddRow(page, "总分合计", "<b>" + FormatFixed2(s.total) + "分</b>",
            "<b>" + FormatFixed2(s.total / s.full * 100) + "%</b>");
     AddRow(page, "单项选择题得分", FormatFixed2(s.scoreSingle) + "分",

@@ -5,13 +5,13 @@
 namespace tavlen::papers {
 namespace {
 
-Result<int> Rebuild(db::Database& work, const std::string& key, std::string_view suffix,
+Result<int> Rebuild(platform::db::Database& work, const std::string& key, std::string_view suffix,
                     std::string_view verdict, bool keepAnswers) {
     if (key.size() <= suffix.size() || !key.ends_with(suffix)) {
         return Error{"not a derived paper key: " + key};
     }
     int k = 0;
-    TRY(db::Transact(work, [&](db::Database& d) -> Status {
+    TRY(platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM 测试表 WHERE 卷号 = ?", {key}));
         auto rows = d.Query(
             "SELECT 类别, 正确项, 标识, 单多判, 标记, 批注, 选择项 FROM zwb "
@@ -25,8 +25,8 @@ Result<int> Rebuild(db::Database& work, const std::string& key, std::string_view
         if (!insert) return Error{insert.error()};
         for (const auto& r : *rows) {
             insert->Reset();
-            insert->BindAll({++k, r[0], key, db::Value::Blob(""), r[1], r[2], r[3], r[4], r[5],
-                             keepAnswers ? r[6] : db::Value()});
+            insert->BindAll({++k, r[0], key, platform::db::Value::Blob(""), r[1], r[2], r[3], r[4],
+                             r[5], keepAnswers ? r[6] : platform::db::Value()});
             insert->Step();
             if (!insert->error().empty()) return Error{insert->error()};
         }
@@ -37,11 +37,11 @@ Result<int> Rebuild(db::Database& work, const std::string& key, std::string_view
 
 }  // namespace
 
-Result<int> Ctcz(db::Database& work, const std::string& derivedKey) {
+Result<int> Ctcz(platform::db::Database& work, const std::string& derivedKey) {
     return Rebuild(work, derivedKey, "_错题试卷", "错误", true);
 }
 
-Result<int> Wzst(db::Database& work, const std::string& derivedKey) {
+Result<int> Wzst(platform::db::Database& work, const std::string& derivedKey) {
     return Rebuild(work, derivedKey, "_未做试题", "未做", false);
 }
 

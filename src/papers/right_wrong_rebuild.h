@@ -12,9 +12,9 @@ namespace tavlen::papers {
 // judged "错误", numbered from 1, their answers kept in 输入答案. Gives 1 when it wrote rows,
 // 0 when there were none (the derived paper is then empty). A key without the suffix is
 // refused, so that no stored paper is ever deleted here.
-Result<int> Ctcz(db::Database& work, const std::string& derivedKey);
+Result<int> Ctcz(platform::db::Database& work, const std::string& derivedKey);
 
 // The same for a key ending in "_未做试题" and the zwb rows judged "未做".
-Result<int> Wzst(db::Database& work, const std::string& derivedKey);
+Result<int> Wzst(platform::db::Database& work, const std::string& derivedKey);
 
 }  // namespace tavlen::papers

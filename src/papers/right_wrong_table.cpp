@@ -8,7 +8,7 @@ namespace {
 
 // One row's lookup: true when the statement has a first row for the bound values, which is then
 // read from the statement in place.
-bool FirstRow(db::Statement& st, const db::Params& params) {
+bool FirstRow(platform::db::Statement& st, const platform::db::Params& params) {
     st.Reset();
     st.BindAll(params);
     return st.Step();
@@ -16,8 +16,8 @@ bool FirstRow(db::Statement& st, const db::Params& params) {
 
 }  // namespace
 
-Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std::string& cardNumber,
-                              const std::string& paperKey) {
+Status RebuildRightWrongTable(platform::db::Database& work, platform::db::Database& bank,
+                              const std::string& cardNumber, const std::string& paperKey) {
     auto sheet = work.Query(
         "SELECT 题号, 题型, 正确项, 单多判, 标识 FROM 输入表 WHERE 卷号 = ? "
         "ORDER BY 题号, rowid",
@@ -36,8 +36,8 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
 
     // The keys of every question are read in one read transaction of the bank, not each in a
     // transaction of its own (a lock and a look at the file per question).
-    db::Transaction bankRead(bank);
-    return db::Transact(work, [&](db::Database& d) -> Status {
+    platform::db::Transaction bankRead(bank);
+    return platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM zwb"));
         for (const auto& q : *sheet) {
             const std::string subject = q["题型"].asText();
@@ -45,8 +45,9 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
             const std::string id = q["标识"].asText();
 
             // 题库表.标识 is a number; an id that is none has no bank row.
-            db::Value key;
-            if (FirstRow(*bankKey, {ClampToWhole<std::int64_t>(NumericValue(id))}) && !id.empty()) {
+            platform::db::Value key;
+            if (FirstRow(*bankKey, {ClampToWhole<std::int64_t>(common::NumericValue(id))}) &&
+                !id.empty()) {
                 key = bankKey->Column(0);
             }
             std::string saved, mark;
@@ -54,11 +55,11 @@ Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std:
                 saved = study->Column(0).asText();
                 mark = study->Column(1).asText();
             }
-            const std::string verdict = modpublic::JudgeAnswer(key.asText(), saved, kind);
+            const std::string verdict = papers::JudgeAnswer(key.asText(), saved, kind);
 
             insert->Reset();
             insert->BindAll({q["题号"], subject, key, q["正确项"], verdict,
-                             NumericValue(mark) != 0 ? 1 : 0, paperKey, kind, saved, id});
+                             common::NumericValue(mark) != 0 ? 1 : 0, paperKey, kind, saved, id});
             insert->Step();
             if (!insert->error().empty()) return Error{insert->error()};
         }

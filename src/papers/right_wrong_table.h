@@ -11,7 +11,7 @@ namespace tavlen::papers {
 // frmMain.Zwmx: replaces the rows of zwb with the paper's questions in 题号 order of its answer
 // sheet (输入表): the bank key, the sheet's answer, the saved answer (xjjhb.ksda of the card)
 // with its verdict, and the question's mark. All in one transaction.
-Status RebuildRightWrongTable(db::Database& work, db::Database& bank, const std::string& cardNumber,
-                              const std::string& paperKey);
+Status RebuildRightWrongTable(platform::db::Database& work, platform::db::Database& bank,
+                              const std::string& cardNumber, const std::string& paperKey);
 
 }  // namespace tavlen::papers

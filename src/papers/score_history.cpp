@@ -38,16 +38,16 @@ void AddCell(std::string& page, std::string_view width, const std::string& html)
 
 // "YYYY-MM-DD  hh:mm:ss" (two blanks); a text that is no date-time is shown as it is.
 std::string HistoryTime(const std::string& stored) {
-    auto t = DateTimeText::Parse(stored);
-    if (!t) return text::HtmlEscape(stored);
-    std::string iso = DateTimeText::Format(*t);
+    auto t = common::Parse(stored);
+    if (!t) return platform::text::HtmlEscape(stored);
+    std::string iso = common::Format(*t);
     return iso.substr(0, 10) + "  " + iso.substr(11);
 }
 
 }  // namespace
 
-Status AddScoreRow(db::Database& work, const std::string& subject, const std::string& time,
-                   const ScoreSummary& s) {
+Status AddScoreRow(platform::db::Database& work, const std::string& subject,
+                   const std::string& time, const ScoreSummary& s) {
     auto r = work.Execute(
         "INSERT INTO 成绩表 (用户代码, 用户名, 成绩, 时间, 单选题得分, 多选题得分, 判断题得分, "
         "名次) VALUES ('0001', ?, ?, ?, ?, ?, ?, ?)",
@@ -56,13 +56,13 @@ Status AddScoreRow(db::Database& work, const std::string& subject, const std::st
     return {};
 }
 
-Status ClearScoreHistory(db::Database& work) {
+Status ClearScoreHistory(platform::db::Database& work) {
     auto r = work.Execute("DELETE FROM 成绩表");
     if (!r) return Error{r.error()};
     return {};
 }
 
-std::string BuildScoreHistoryPage(db::Database& work) {
+std::string BuildScoreHistoryPage(platform::db::Database& work) {
     std::string page;
     page +=
         "<style>@media print{body{display:none}}</style>"
@@ -89,9 +89,9 @@ std::string BuildScoreHistoryPage(db::Database& work) {
     if (rows) {
         for (const auto& r : *rows) {
             page += "<tr>";
-            AddCell(page, "15%", text::HtmlEscape(r[0].asText()));
+            AddCell(page, "15%", platform::text::HtmlEscape(r[0].asText()));
             AddCell(page, "20%", HistoryTime(r[1].asText()));
-            AddCell(page, "10%", FormatFixed2(NumericValue(r[2].asText())));
+            AddCell(page, "10%", FormatFixed2(common::NumericValue(r[2].asText())));
             for (int c = 3; c <= 5; ++c) AddCell(page, "10%", FormatFixed2(r[c].asReal()));
             AddCell(page, "10%", FormatFixed2(r[6].asReal()) + "%");
             page += "</tr></table>";

@@ -39,9 +39,8 @@ void ScoreTally::Add(std::string_view kind, std::string_view key, std::string_vi
     }
     if (answer.empty()) {
         ++k.unanswered;
-    } else if (c == 3
-                   ? modpublic::NormalizeJudgeAnswer(answer) == modpublic::NormalizeJudgeAnswer(key)
-                   : answer == key) {
+    } else if (c == 3 ? papers::NormalizeJudgeAnswer(answer) == papers::NormalizeJudgeAnswer(key)
+                      : answer == key) {
         ++k.right;
         k.score += PointsOfClass(c);
     } else {
@@ -84,7 +83,7 @@ ScoreSummary ScoreTally::Summary() const {
     return s;
 }
 
-Result<ScoreSummary> PaperScoring(db::Database& work, const std::string& paperKey,
+Result<ScoreSummary> PaperScoring(platform::db::Database& work, const std::string& paperKey,
                                   const KindPoints& points) {
     auto paper = work.Query("SELECT 单多判, 正确项 FROM 测试表 WHERE 卷号 = ? ORDER BY 题号, rowid",
                             {paperKey});

@@ -45,7 +45,7 @@ class ScoreTally {
 
 // Scores the paper: its 测试表 rows against the answer sheet's 输入表 rows of the same key,
 // both in 题号 order, row i with row i. A paper row without a sheet row counts as unanswered.
-Result<ScoreSummary> PaperScoring(db::Database& work, const std::string& paperKey,
+Result<ScoreSummary> PaperScoring(platform::db::Database& work, const std::string& paperKey,
                                   const KindPoints& points);
 
 }  // namespace tavlen::papers

@@ -10,7 +10,7 @@ namespace {
 
 // A points value that is not a positive number (or too large for one) gives the default.
 double PointsOr(std::string_view text, double fallback) {
-    const double v = NumericValue(text);
+    const double v = common::NumericValue(text);
     return v > 0 && std::isfinite(v) ? v : fallback;
 }
 
@@ -27,9 +27,9 @@ KindPoints KindPointsFromTexts(std::string_view dxtfz, std::string_view duoxtfz,
 }
 
 KindPoints txfzRead(const std::string& iniPath) {
-    return KindPointsFromTexts(modini::IniRead(iniPath, "xhqset", "dxtfz"),
-                               modini::IniRead(iniPath, "xhqset", "duoxtfz"),
-                               modini::IniRead(iniPath, "xhqset", "pdtfz"));
+    return KindPointsFromTexts(common::IniRead(iniPath, "xhqset", "dxtfz"),
+                               common::IniRead(iniPath, "xhqset", "duoxtfz"),
+                               common::IniRead(iniPath, "xhqset", "pdtfz"));
 }
 
 }  // namespace tavlen::papers

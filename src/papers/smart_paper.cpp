@@ -19,39 +19,41 @@ Status Written(const Result<std::int64_t>& changed) {
 }
 }  // namespace
 
-Status AppendScratchRows(db::Database& work, const std::vector<const db::Row*>& rows,
-                         bool withTag) {
+Status AppendScratchRows(platform::db::Database& work,
+                         const std::vector<const platform::db::Row*>& rows, bool withTag) {
     auto insert = work.Prepare(
         "INSERT INTO 测试表 (题号, 卷号, 标识, 题型, 单多判, 正确项, 标签) VALUES (?, ?, ?, ?, ?, "
         "?, "
         "?)");
     if (!insert) return Error{insert.error()};
     int number = 0;
-    for (const db::Row* r : rows) {
+    for (const platform::db::Row* r : rows) {
         insert->Reset();
         insert->BindAll({++number, kScratchPaperKey, (*r)[kScratchId].asText(),
                          (*r)[kScratchSubject], (*r)[kScratchKind], (*r)[kScratchKey],
-                         withTag ? (*r)[kScratchTag] : db::Value::Null()});
+                         withTag ? (*r)[kScratchTag] : platform::db::Value::Null()});
         insert->Step();
         if (!insert->error().empty()) return Error{insert->error()};
     }
     return {};
 }
 
-Status AppendScratchRows(db::Database& work, const std::vector<db::Row>& rows, bool withTag) {
-    std::vector<const db::Row*> all;
+Status AppendScratchRows(platform::db::Database& work, const std::vector<platform::db::Row>& rows,
+                         bool withTag) {
+    std::vector<const platform::db::Row*> all;
     all.reserve(rows.size());
     for (const auto& r : rows) all.push_back(&r);
     return AppendScratchRows(work, all, withTag);
 }
 
-Status ListComposedPaper(db::Database& work, const std::string& name, const std::string& category) {
+Status ListComposedPaper(platform::db::Database& work, const std::string& name,
+                         const std::string& category) {
     return Written(
         work.Execute("INSERT INTO 试卷表 (试卷名称, 试卷类别) VALUES (?, ?)", {name, category}));
 }
 
-int SmartPaperCount(PaperPanel& panel, ui::Prompt& prompt) {
-    double value = NumericValue(panel.paperCountText);
+int SmartPaperCount(PaperPanel& panel, platform::ui::Prompt& prompt) {
+    double value = common::NumericValue(panel.paperCountText);
     if (value <= 0) {
         panel.paperCountText = "1";
         value = 1;
@@ -68,12 +70,13 @@ int SmartPaperCount(PaperPanel& panel, ui::Prompt& prompt) {
     return 1;
 }
 
-Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const std::string& subject,
-                                              const ChapterCondition& chapters,
-                                              const std::string& extraClause,
-                                              const db::Params& extraParams) {
+Result<std::vector<platform::db::Row>> SubjectQuestions(PapersContext& ctx,
+                                                        const std::string& subject,
+                                                        const ChapterCondition& chapters,
+                                                        const std::string& extraClause,
+                                                        const platform::db::Params& extraParams) {
     std::string sql = std::string("SELECT ") + kScratchColumns + " FROM 题库表 WHERE 题型 = ?";
-    db::Params params{subject};
+    platform::db::Params params{subject};
     if (!extraClause.empty()) {
         sql += " AND " + extraClause;
         params.insert(params.end(), extraParams.begin(), extraParams.end());
@@ -91,7 +94,7 @@ Result<std::vector<std::int64_t>> PickableIds(PapersContext& ctx, const std::str
     // Subject, kind, number and chapter are all in the bank's pick index: the walk reads no
     // question row.
     std::string sql = "SELECT 标识 FROM 题库表 WHERE 题型 = ? AND 单多判 = ?";
-    db::Params params{subject, kind};
+    platform::db::Params params{subject, kind};
     if (!chapters.clause.empty()) {
         sql += " AND " + chapters.clause;
         params.insert(params.end(), chapters.params.begin(), chapters.params.end());
@@ -110,12 +113,12 @@ Result<std::vector<std::int64_t>> PickableIds(PapersContext& ctx, const std::str
     return ids;
 }
 
-Result<std::vector<db::Row>> QuestionsById(PapersContext& ctx,
-                                           const std::vector<std::int64_t>& ids) {
+Result<std::vector<platform::db::Row>> QuestionsById(PapersContext& ctx,
+                                                     const std::vector<std::int64_t>& ids) {
     auto st = ctx.bank().Prepare(std::string("SELECT ") + kScratchColumns +
                                  " FROM 题库表 WHERE 标识 = ?");
     if (!st) return Error{st.error()};
-    std::vector<db::Row> rows;
+    std::vector<platform::db::Row> rows;
     rows.reserve(ids.size());
     for (std::int64_t id : ids) {
         st->Reset();
@@ -131,7 +134,7 @@ namespace {
 Result<int> CountQuestions(PapersContext& ctx, const std::string& subject,
                            const ChapterCondition& chapters) {
     std::string sql = "SELECT count(*) FROM 题库表 WHERE 题型 = ?";
-    db::Params params{subject};
+    platform::db::Params params{subject};
     if (!chapters.clause.empty()) {
         sql += " AND " + chapters.clause;
         params.insert(params.end(), chapters.params.begin(), chapters.params.end());
@@ -142,8 +145,8 @@ Result<int> CountQuestions(PapersContext& ctx, const std::string& subject,
 }
 
 // The first ts questions of each included kind (txsetb by id), in 题号 order.
-Result<std::vector<db::Row>> SequentialPicks(PapersContext& ctx, PaperPanel& panel) {
-    const ChapterCondition chapters = frmMain::ListToSql(panel);
+Result<std::vector<platform::db::Row>> SequentialPicks(PapersContext& ctx, PaperPanel& panel) {
+    const ChapterCondition chapters = papers::ListToSql(panel);
     auto candidates = CountQuestions(ctx, panel.subject, chapters);
     if (!candidates) return Error{candidates.error()};
     panel.progressMax = std::max(2, *candidates);
@@ -163,9 +166,6 @@ Result<int> BankSize(PapersContext& ctx, const std::string& subject) {
 }
 
 }  // namespace
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
 
 using papers::PaperPanel;
 using papers::PapersContext;
@@ -185,7 +185,7 @@ Status txflxz(PapersContext& ctx, const PaperPanel& panel, const std::string& ki
     return {};
 }
 
-Result<std::vector<db::Row>> RndID2(PapersContext& ctx, const PaperPanel& panel) {
+Result<std::vector<platform::db::Row>> RndID2(PapersContext& ctx, const PaperPanel& panel) {
     std::vector<std::int64_t> picks;
     for (const auto& k :
          papers::ReadKindSettings(ctx.work(), papers::KindSettingOrder::TableOrder)) {
@@ -204,7 +204,7 @@ Result<int> SCSJ(PapersContext& ctx, PaperPanel& panel) {
     auto subjectSize = papers::BankSize(ctx, panel.subject);
     if (!subjectSize) return Error{subjectSize.error()};
 
-    Result<std::vector<db::Row>> picks = std::vector<db::Row>{};
+    Result<std::vector<platform::db::Row>> picks = std::vector<platform::db::Row>{};
     bool whole = false;
     if (panel.randomPick) {
         panel.progressMax = *subjectSize;
@@ -252,7 +252,7 @@ Result<int> SCSJ(PapersContext& ctx, PaperPanel& panel) {
 void Atjscsj(PapersContext& ctx, PaperPanel& panel) {
     const int papers = papers::SmartPaperCount(panel, ctx.prompt);
     for (int i = 0; i < papers; ++i) {
-        if (!ui::ReportFailure(ctx.prompt, ctx.log, SCSJ(ctx, panel), "组卷失败！")) {
+        if (!platform::ui::ReportFailure(ctx.prompt, ctx.log, SCSJ(ctx, panel), "组卷失败！")) {
             panel.progressVisible = false;
             break;
         }
@@ -261,7 +261,7 @@ void Atjscsj(PapersContext& ctx, PaperPanel& panel) {
 }
 
 void XPbutton3_Click(PapersContext& ctx, PaperPanel& panel) {
-    if (textchars::TrimBlanks(panel.subject).empty()) {
+    if (common::textchars::TrimBlanks(panel.subject).empty()) {
         ctx.prompt.Message("请选择科目！", "提示");
         return;
     }
@@ -272,4 +272,4 @@ void XPbutton3_Click(PapersContext& ctx, PaperPanel& panel) {
     panel.enabled = true;
 }
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

@@ -31,18 +31,17 @@ enum ScratchColumn {
 
 // Appends bank rows read with kScratchColumns to the scratch paper as questions 1..n; the
 // integrity tag goes along only when withTag (the smart picks leave it empty).
-Status AppendScratchRows(db::Database& work, const std::vector<const db::Row*>& rows,
-                         bool withTag = false);
+Status AppendScratchRows(platform::db::Database& work,
+                         const std::vector<const platform::db::Row*>& rows, bool withTag = false);
 // The same for every row of a list.
-Status AppendScratchRows(db::Database& work, const std::vector<db::Row>& rows,
+Status AppendScratchRows(platform::db::Database& work, const std::vector<platform::db::Row>& rows,
                          bool withTag = false);
 
 // The bank questions of the subject under the chapter condition and an optional extra condition
 // (its values bound), read with kScratchColumns in 题号 order.
-Result<std::vector<db::Row>> SubjectQuestions(PapersContext& ctx, const std::string& subject,
-                                              const ChapterCondition& chapters,
-                                              const std::string& extraClause = "",
-                                              const db::Params& extraParams = {});
+Result<std::vector<platform::db::Row>> SubjectQuestions(
+    PapersContext& ctx, const std::string& subject, const ChapterCondition& chapters,
+    const std::string& extraClause = "", const platform::db::Params& extraParams = {});
 
 // The ids of the subject's questions of one kind under the chapter condition, in 题号 order (at
 // most limit of them; all for a negative limit), read from the bank's index alone.
@@ -52,19 +51,16 @@ Result<std::vector<std::int64_t>> PickableIds(PapersContext& ctx, const std::str
 
 // The bank questions of the ids, read with kScratchColumns, in the order given; an id without a
 // question is left out.
-Result<std::vector<db::Row>> QuestionsById(PapersContext& ctx,
-                                           const std::vector<std::int64_t>& ids);
+Result<std::vector<platform::db::Row>> QuestionsById(PapersContext& ctx,
+                                                     const std::vector<std::int64_t>& ids);
 
 // Adds the 试卷表 row of a composed paper.
-Status ListComposedPaper(db::Database& work, const std::string& name, const std::string& category);
+Status ListComposedPaper(platform::db::Database& work, const std::string& name,
+                         const std::string& category);
 
 // The number of papers per click from Text2: a value of 0 or less becomes "1"; above 10 shows
 // "最多一次生成10套！" and becomes "10"; the value is rounded (halves to even).
-int SmartPaperCount(PaperPanel& panel, ui::Prompt& prompt);
-
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
+int SmartPaperCount(PaperPanel& panel, platform::ui::Prompt& prompt);
 
 // "按选定条件智能组卷": "请选择科目！" without a subject; otherwise ends a running test and
 // composes the papers of Text2 with the panel disabled.
@@ -80,10 +76,11 @@ Result<int> SCSJ(papers::PapersContext& ctx, papers::PaperPanel& panel);
 // The random picks of every included kind (txsetb in table order): per kind, the first
 // min(quota, m) questions of a random order of its m questions. Only the picked questions' rows
 // are read (with kScratchColumns).
-Result<std::vector<db::Row>> RndID2(papers::PapersContext& ctx, const papers::PaperPanel& panel);
+Result<std::vector<platform::db::Row>> RndID2(papers::PapersContext& ctx,
+                                              const papers::PaperPanel& panel);
 
 // The random picks of one kind, their ids appended to picks.
 Status txflxz(papers::PapersContext& ctx, const papers::PaperPanel& panel, const std::string& kind,
               int quota, std::vector<std::int64_t>& picks);
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

@@ -37,10 +37,6 @@ const char* StudyFieldColumn(StudyField field) {
     return "ksda";
 }
 
-}  // namespace tavlen::papers
-
-namespace tavlen::modpublic {
-
 using papers::PapersContext;
 using papers::StudyField;
 
@@ -50,22 +46,22 @@ constexpr size_t kNoteChars = 200;
 constexpr int kTrackHeadLines = 3;
 
 // A number kept within [lo, hi]: a whole one as an integer, any other as a real.
-db::Value NumberWithin(std::string_view text, double lo, double hi) {
-    const double v = std::clamp(NumericValue(text), lo, hi);
+platform::db::Value NumberWithin(std::string_view text, double lo, double hi) {
+    const double v = std::clamp(common::NumericValue(text), lo, hi);
     if (v == std::floor(v)) return ClampToWhole<std::int64_t>(v);
     return v;
 }
 
 // The value a field is stored with: star level (0..5) and essential flag (0..1) as numbers, the
 // note cut to its first 200 characters, the rest as given.
-db::Value StoredValue(StudyField field, const std::string& value) {
+platform::db::Value StoredValue(StudyField field, const std::string& value) {
     switch (field) {
         case StudyField::xj:
             return NumberWithin(value, 0, 5);
         case StudyField::jh:
             return NumberWithin(value, 0, 1);
         case StudyField::bj:
-            return textchars::LeftChars(value, kNoteChars);
+            return common::textchars::LeftChars(value, kNoteChars);
         default:
             return value;
     }
@@ -76,7 +72,7 @@ bool FlagsUpload(StudyField field) {
 }
 
 std::string Escape(std::string_view text) {
-    return text::HtmlEscape(text);
+    return platform::text::HtmlEscape(text);
 }
 
 // A rate in percent to two decimals, written without trailing zeros ("66.67", "50").
@@ -130,9 +126,9 @@ Status SetQuestionStudyField(PapersContext& ctx, const std::string& km, const st
     const std::string& card = ctx.session.cardNumber;
     const std::string serial = ctx.session.InstallSerial();
     const std::string column = papers::StudyFieldColumn(field);
-    const db::Value stored = StoredValue(field, value);
+    const platform::db::Value stored = StoredValue(field, value);
 
-    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+    return platform::db::Transact(ctx.work(), [&](platform::db::Database& work) -> Status {
         auto found = work.Query(
             "SELECT rowid FROM xjjhb WHERE km = ? AND bs = ? AND kh = ? ORDER BY rowid LIMIT 1",
             {km, bs, card});
@@ -158,8 +154,8 @@ Status SetQuestionStudyField(PapersContext& ctx, const std::string& km, const st
 
 Status MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const std::string& km) {
     ctx.views.Uploader().SwitchOn();
-    const db::Params key{ctx.session.cardNumber, bs, km};
-    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+    const platform::db::Params key{ctx.session.cardNumber, bs, km};
+    return platform::db::Transact(ctx.work(), [&](platform::db::Database& work) -> Status {
         TRY(work.Execute("UPDATE stgjb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key));
         // The question's own pending mark: reaches the uploader also without track rows.
         TRY(work.Execute("UPDATE xjjhb SET zw = '1' WHERE kh = ? AND bs = ? AND km = ?", key));
@@ -169,42 +165,41 @@ Status MarkQuestionForUpload(PapersContext& ctx, const std::string& bs, const st
 
 Status RecordAnswer(PapersContext& ctx, const std::string& km, const std::string& bs,
                     const std::string& answer) {
-    return RecordAnswerAt(ctx, km, bs, answer, GetServerDate(ctx.serverClock));
+    return RecordAnswerAt(ctx, km, bs, answer, common::GetServerDate(ctx.serverClock));
 }
 
 Status RecordAnswerAt(PapersContext& ctx, const std::string& km, const std::string& bs,
                       const std::string& answer, const std::string& serverTime) {
     // Without a server time the attempt is stamped with the local clock rather than lost; rows
     // after such a stamp were stamped by the server and are kept.
-    auto t = DateTimeText::Parse(serverTime);
+    auto t = common::Parse(serverTime);
     const bool localStamp = !t;
     if (localStamp) {
-        t = DateTimeText::Now(ctx.clock);
+        t = common::Now(ctx.clock);
         ctx.log.Write("answer record of question " + bs,
-                      "no server time, stamped with the local clock " + DateTimeText::Format(*t));
+                      "no server time, stamped with the local clock " + common::Format(*t));
     }
-    return db::Transact(ctx.work(), [&](db::Database& work) -> Status {
+    return platform::db::Transact(ctx.work(), [&](platform::db::Database& work) -> Status {
         auto rows = ReadTrack(ctx, km, bs);
         TRY(rows);
-        std::vector<std::optional<DateTimeText::LocalTime>> times;
-        for (const auto& r : *rows) times.push_back(DateTimeText::Parse(r.rq));
+        std::vector<std::optional<common::LocalTime>> times;
+        for (const auto& r : *rows) times.push_back(common::Parse(r.rq));
         auto remove = [&](std::int64_t rowid) {
             return work.Execute("DELETE FROM stgjb WHERE rowid = ?", {rowid});
         };
         // Rows less than 120 minutes before the new attempt (or after it) give way to it.
         for (size_t i = 0; i < rows->size(); ++i) {
-            if (!times[i] || DateTimeText::MinutesBetween(*times[i], *t) >= 120) continue;
+            if (!times[i] || common::MinutesBetween(*times[i], *t) >= 120) continue;
             if (localStamp && *times[i] > *t) continue;
             TRY(remove((*rows)[i].rowid));
         }
         // Of two neighbours less than 120 minutes apart the earlier goes.
         for (size_t j = 0; j + 1 < rows->size(); ++j)
-            if (times[j] && times[j + 1] &&
-                DateTimeText::MinutesBetween(*times[j], *times[j + 1]) < 120)
+            if (times[j] && times[j + 1] && common::MinutesBetween(*times[j], *times[j + 1]) < 120)
                 TRY(remove((*rows)[j].rowid));
         TRY(work.Execute(
             "INSERT INTO stgjb (bs, km, zw, rq, da, kh, xlh) VALUES (?, ?, '1', ?, ?, ?, ?)",
-            {bs, km, DateTimeText::Format(*t), answer, ctx.session.cardNumber,
+            {bs, km, common::Format(*t), answer, ctx.session.cardNumber,
              ctx.session.InstallSerial()}));
         TRY(ctx.views.Track().ShowQuestionTrack(km, bs));
         return Ok();
@@ -236,7 +231,7 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
     }
     // Pictures of the program folder, as pages name them.
     const auto picture = [&](std::string_view relative) {
-        return text::LocalAddress(ctx.appPath + "/" + std::string(relative));
+        return platform::text::LocalAddress(ctx.appPath + "/" + std::string(relative));
     };
     const std::string normKey = NormalizeJudgeAnswer(key);
 
@@ -249,13 +244,12 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
         const int i = static_cast<int>(k) + 1;
         const bool ok = NormalizeJudgeAnswer(rows[k].da) == normKey;
         ok ? ++right : ++wrong;
-        const auto t = DateTimeText::Parse(rows[k].rq);
+        const auto t = common::Parse(rows[k].rq);
         char number[16];
         std::snprintf(number, sizeof number, "%03d", i);
         std::string line =
-            std::string("第") + number + "次 时间 " +
-            Escape(t ? DateTimeText::Format(*t) : rows[k].rq) + " 您的答案 " + Escape(rows[k].da) +
-            "  <img src='" +
+            std::string("第") + number + "次 时间 " + Escape(t ? common::Format(*t) : rows[k].rq) +
+            " 您的答案 " + Escape(rows[k].da) + "  <img src='" +
             (ok ? picture("skin/public/tick.gif") + "' border=0 alt='做对了　' id=img"
                 : picture("skin/public/cross.gif") + "' border=0 alt='做错了　' id=img") +
             std::to_string(i) + "><br>";
@@ -278,8 +272,8 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
             // then escaped for the attribute (the browser decodes the attribute first).
             const std::string id = Escape(bs);
             const std::string toggle =
-                Escape("expandIt(" + text::JsQuoted("T" + bs) + ");expandIt(" +
-                       text::JsQuoted("Y" + bs) + ");return false;");
+                Escape("expandIt(" + platform::text::JsQuoted("T" + bs) + ");expandIt(" +
+                       platform::text::JsQuoted("Y" + bs) + ");return false;");
             const std::string link = "<a href='javascript:;' onclick=\"" + toggle +
                                      "\"><img src='" + picture("help/tkcsimg/");
             const bool wrapTail = !ctx.session.practiceWindowOpen;
@@ -312,7 +306,7 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
                            (*stored)[0][2].asText() == std::to_string(right) &&
                            (*stored)[0][3].asText() == ctx.session.InstallSerial();
     if (unchanged) return html;
-    TRY(db::Transact(ctx.work(), [&](db::Database&) -> Status {
+    TRY(platform::db::Transact(ctx.work(), [&](platform::db::Database&) -> Status {
         TRY(SetQuestionStudyField(ctx, km, bs, StudyField::fl, std::string(cls)));
         TRY(SetQuestionStudyField(ctx, km, bs, StudyField::cc, std::to_string(wrong)));
         TRY(SetQuestionStudyField(ctx, km, bs, StudyField::dc, std::to_string(right)));
@@ -321,18 +315,16 @@ Result<std::string> BuildAnswerHistoryHtml(PapersContext& ctx, const std::string
     return html;
 }
 
-}  // namespace tavlen::modpublic
-
-namespace tavlen::papers {
-
-Result<std::optional<db::Row>> ReadRating(db::Database& work, const std::string& card,
-                                          const std::string& bs) {
-    return modDB::FirstRow(
+Result<std::optional<platform::db::Row>> ReadRating(platform::db::Database& work,
+                                                    const std::string& card,
+                                                    const std::string& bs) {
+    return common::FirstRow(
         work.Query("SELECT jh, xj FROM xjjhb WHERE bs = ? AND kh = ? LIMIT 1", {bs, card}));
 }
 
-Status SetSubjectStudyField(db::Database& work, const std::string& km, const std::string& card,
-                            StudyField field, const db::Value& value) {
+Status SetSubjectStudyField(platform::db::Database& work, const std::string& km,
+                            const std::string& card, StudyField field,
+                            const platform::db::Value& value) {
     auto r = work.Execute(
         std::string("UPDATE xjjhb SET ") + StudyFieldColumn(field) + " = ? WHERE km = ? AND kh = ?",
         {value, km, card});
@@ -340,25 +332,25 @@ Status SetSubjectStudyField(db::Database& work, const std::string& km, const std
     return Ok();
 }
 
-Status DeleteSubjectStudyRecords(db::Database& work, const std::string& km,
+Status DeleteSubjectStudyRecords(platform::db::Database& work, const std::string& km,
                                  const std::string& card) {
-    return db::Transact(work, [&](db::Database& d) -> Status {
+    return platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM xjjhb WHERE km = ? AND kh = ?", {km, card}));
         TRY(d.Execute("DELETE FROM stgjb WHERE km = ? AND kh = ?", {km, card}));
         return Ok();
     });
 }
 
-Status DeleteStudyRecords(db::Database& work, const std::string& card) {
-    return db::Transact(work, [&](db::Database& d) -> Status {
+Status DeleteStudyRecords(platform::db::Database& work, const std::string& card) {
+    return platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
         TRY(d.Execute("DELETE FROM xjjhb WHERE kh = ?", {card}));
         TRY(d.Execute("DELETE FROM stgjb WHERE kh = ?", {card}));
         return Ok();
     });
 }
 
-Status ForEachSubjectTrackRecord(db::Database& work, const std::string& km,
-                                 const std::function<void(const db::Statement&)>& row) {
+Status ForEachSubjectTrackRecord(platform::db::Database& work, const std::string& km,
+                                 const std::function<void(const platform::db::Statement&)>& row) {
     auto st = work.Prepare("SELECT bs, rq, rowid, da FROM stgjb WHERE km = ? ORDER BY bs, rq");
     if (!st) return Error{st.error()};
     st->Bind(1, km);

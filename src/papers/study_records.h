@@ -31,10 +31,6 @@ inline constexpr const char* kTrackFailedMessage = "做题记录出错！本题�
 // The hint that ends a full track.
 inline constexpr std::string_view kTrackHint = "(提示：做题记录的记录周期为2小时内只记录最后一次)";
 
-}  // namespace tavlen::papers
-
-namespace tavlen::modpublic {
-
 // The text of the field in the card's xjjhb row of (km, bs); "" when there is no row or the
 // value is NULL; an error when xjjhb cannot be read.
 Result<std::string> ReadQuestionStudyField(papers::PapersContext& ctx, const std::string& km,
@@ -79,25 +75,22 @@ Result<std::string> BuildAnswerHistoryHtml(papers::PapersContext& ctx, const std
 // "A" for "T", "B" for "F", any other text unchanged.
 std::string NormalizeJudgeAnswer(std::string_view text);
 
-}  // namespace tavlen::modpublic
-
-namespace tavlen::papers {
-
 // The rating fields of the card's xjjhb row of question bs: jh, xj in that order; nullopt when
 // there is no row.
-Result<std::optional<db::Row>> ReadRating(db::Database& work, const std::string& card,
-                                          const std::string& bs);
+Result<std::optional<platform::db::Row>> ReadRating(platform::db::Database& work,
+                                                    const std::string& card, const std::string& bs);
 // Sets one field of every xjjhb row of the subject and card (nothing is flagged for upload).
-Status SetSubjectStudyField(db::Database& work, const std::string& km, const std::string& card,
-                            StudyField field, const db::Value& value);
+Status SetSubjectStudyField(platform::db::Database& work, const std::string& km,
+                            const std::string& card, StudyField field,
+                            const platform::db::Value& value);
 // Deletes the card's study fields and answer track of one subject, or of every subject, all or
 // nothing.
-Status DeleteSubjectStudyRecords(db::Database& work, const std::string& km,
+Status DeleteSubjectStudyRecords(platform::db::Database& work, const std::string& km,
                                  const std::string& card);
-Status DeleteStudyRecords(db::Database& work, const std::string& card);
+Status DeleteStudyRecords(platform::db::Database& work, const std::string& card);
 // The answer track of a subject (every card) by question and time, handed to `row` one record at
 // a time as bs, rq, rowid, da; a failed read is the error.
-Status ForEachSubjectTrackRecord(db::Database& work, const std::string& km,
-                                 const std::function<void(const db::Statement&)>& row);
+Status ForEachSubjectTrackRecord(platform::db::Database& work, const std::string& km,
+                                 const std::function<void(const platform::db::Statement&)>& row);
 
 }  // namespace tavlen::papers

@@ -15,16 +15,12 @@ namespace tavlen::papers {
 void OpenStudyPeriodIfClosed(PapersContext& ctx) {
     auto& s = ctx.session;
     if (s.studyPeriod.open()) return;
-    s.studyPeriod = {.start = modpublic::GetServerDate(ctx.serverClock),
+    s.studyPeriod = {.start = common::GetServerDate(ctx.serverClock),
                      .end = "",
                      .paperKey = s.paperKey,
                      .subject = s.questionSubject,
                      .sendTried = false};
 }
-
-}  // namespace tavlen::papers
-
-namespace tavlen::modpublic {
 
 namespace {
 
@@ -58,21 +54,21 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         return described.empty() ? std::string(fallback) : described;
     };
 
-    const auto start = DateTimeText::Parse(period.start);
+    const auto start = common::Parse(period.start);
     if (!start) {  // a start that can never be measured: drop the period
         report(kStudyStartUnreadable, "study period start: " + period.start);
         period = {};
         return;
     }
     // Without the server's end time the period stays open for the next close.
-    const std::string endText = modpublic::GetServerDate(ctx.serverClock);
-    const auto end = DateTimeText::Parse(endText);
+    const std::string endText = common::GetServerDate(ctx.serverClock);
+    const auto end = common::Parse(endText);
     if (!end) {
         report(kServerTimeUnreadable, "no server time has been read yet");
         return;
     }
     period.end = endText;
-    const std::int64_t seconds = DateTimeText::SecondsBetween(*start, *end);
+    const std::int64_t seconds = common::SecondsBetween(*start, *end);
     if (seconds < 10) {
         period.start.clear();
         return;
@@ -82,18 +78,18 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
     // the paper the period was opened for, when another paper was started since.
     const bool paperChanged = !period.paperKey.empty() && period.paperKey != ctx.session.paperKey;
     const std::string key = paperChanged ? period.paperKey : ctx.session.paperKey;
-    const std::string part0 = modpublic::GetNamePart(key, 0, ctx.prompt);
-    const std::string part1 = modpublic::GetNamePart(key, 1, ctx.prompt);
+    const std::string part0 = common::GetNamePart(key, 0, ctx.prompt);
+    const std::string part1 = common::GetNamePart(key, 1, ctx.prompt);
     std::string subject = paperChanged && !period.subject.empty() ? period.subject : subjectShown;
     std::string content;
     if (std::find(std::begin(kListedCategories), std::end(kListedCategories), part0) ==
         std::end(kListedCategories)) {
-        content = modpublic::GetNamePart(key, 2, ctx.prompt);
+        content = common::GetNamePart(key, 2, ctx.prompt);
     } else {
         content = part0 + part1;
         // The first listed subject named in the content outside a stretch between two "1"s.
         for (const auto& s : ctx.session.subjects) {
-            if (!s.empty() && modEnhancedInstr::InStrOutsideQuotes(1, content, s, "1") > 0) {
+            if (!s.empty() && common::InStrOutsideQuotes(1, content, s, "1") > 0) {
                 subject = s;
                 break;
             }
@@ -106,8 +102,8 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
 
     // A send whose reply was lost may have stored the record: send it again only when missing.
     if (period.sendTried) {
-        const auto stored =
-            remote::CountStudyTimeRecordsFrom(ctx.serverSql, ctx.session.cardNumber, period.start);
+        const auto stored = common::remote::CountStudyTimeRecordsFrom(
+            ctx.serverSql, ctx.session.cardNumber, period.start);
         if (!stored.ok()) {
             report(serverFailure(kStudyTimeNotSent), stored.error());
             return;
@@ -118,13 +114,14 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
         }
     }
     period.sendTried = true;
-    const Status sent = remote::InsertStudyTime(ctx.serverSql, {.serial = serial,
-                                                                .start = period.start,
-                                                                .end = period.end,
-                                                                .seconds = seconds,
-                                                                .subject = subject,
-                                                                .content = content,
-                                                                .card = ctx.session.cardNumber});
+    const Status sent =
+        common::remote::InsertStudyTime(ctx.serverSql, {.serial = serial,
+                                                        .start = period.start,
+                                                        .end = period.end,
+                                                        .seconds = seconds,
+                                                        .subject = subject,
+                                                        .content = content,
+                                                        .card = ctx.session.cardNumber});
     if (!sent.ok()) {
         report(serverFailure(kStudyTimeNotSent), sent.error());
         return;
@@ -132,4 +129,4 @@ void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
     period = {};
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::papers

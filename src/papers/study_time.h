@@ -11,14 +11,10 @@ namespace tavlen::papers {
 // leaves it closed.
 void OpenStudyPeriodIfClosed(PapersContext& ctx);
 
-}  // namespace tavlen::papers
-
-namespace tavlen::modpublic {
-
 // Closes the open study period with a StudyTimeRecord (serial: "D" + InstallCode; subject: the
 // subject shown). A period under 10 seconds closes without a record. Errors are shown followed
 // by " [Usersjadd]".
 void SendStudyTimeRecord(papers::PapersContext& ctx, const std::string& serial,
                          const std::string& subject);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::papers

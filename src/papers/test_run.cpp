@@ -9,7 +9,7 @@
 #include "papers/study_time.h"
 #include "platform/ui/failure_report.h"
 
-namespace tavlen::frmMain {
+namespace tavlen::papers {
 
 using papers::PapersContext;
 
@@ -19,7 +19,8 @@ void buttks_Click(PapersContext& ctx) {
         return;
     }
     ctx.session.keypadPollingOn = true;
-    (void)ui::ReportFailure(ctx.prompt, ctx.log, Ksksaa(ctx), papers::kTestStartFailedMessage);
+    (void)platform::ui::ReportFailure(ctx.prompt, ctx.log, Ksksaa(ctx),
+                                      papers::kTestStartFailedMessage);
 }
 
 Status Ksksaa(PapersContext& ctx) {
@@ -36,7 +37,7 @@ Status Ksksaa(PapersContext& ctx) {
     // A period still open (the same paper started again) is closed with its record, not
     // dropped; the start opens a new one.
     if (s.studyPeriod.open())
-        modpublic::SendStudyTimeRecord(ctx, s.InstallSerial(), s.questionSubject);
+        papers::SendStudyTimeRecord(ctx, s.InstallSerial(), s.questionSubject);
 
     // The whole sheet and the recent-paper row, or nothing: a test never runs on a short
     // sheet, and a running test keeps its own sheet when the new one cannot be written.
@@ -84,7 +85,7 @@ Status Zjsjadd(PapersContext& ctx, const std::string& key) {
     const std::int64_t count = counted->empty() ? 0 : (*counted)[0][0].asInt();
     if (count == 0) return Ok();
     s.paperQuestionCount = ClampInteger<int>(count);
-    const std::string now = DateTimeText::Format(ctx.clock.Now());
+    const std::string now = common::Format(ctx.clock.Now());
     auto existing = work.Query("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key});
     TRY(existing);
     if (existing->empty() || (*existing)[0][0].asInt() == 0) {
@@ -101,7 +102,7 @@ Status Zjsjadd(PapersContext& ctx, const std::string& key) {
 Result<std::vector<std::string>> StartAnswerSheet(PapersContext& ctx, const std::string& key,
                                                   papers::SheetStart start) {
     std::vector<std::string> kinds;
-    TRY(db::Transact(ctx.work(), [&](db::Database&) -> Status {
+    TRY(platform::db::Transact(ctx.work(), [&](platform::db::Database&) -> Status {
         auto filled = papers::FillAnswerSheet(ctx, key, start);
         TRY(filled);
         kinds = std::move(filled).value();
@@ -118,7 +119,8 @@ void xytcs(PapersContext& ctx) {
     auto& s = ctx.session;
     if (s.paperKey.empty() || !s.TestRunning()) return;
     s.strip.previousEnabled = true;
-    if (NumericValue(s.testQuestionCountText) <= NumericValue(s.questionNumberText)) {
+    if (common::NumericValue(s.testQuestionCountText) <=
+        common::NumericValue(s.questionNumberText)) {
         ctx.prompt.Message("这是最后一道题!");
         s.strip.nextEnabled = false;
         return;
@@ -145,23 +147,23 @@ Status dacp(PapersContext& ctx, int n, const std::string& text) {
 Result<std::string> ZjsjUpdateBj(PapersContext& ctx, int n) {
     auto& s = ctx.session;
     const std::string id = s.QuestionId(n);
-    const double mark = NumericValue(modpublic::GetQuestionStudyField(
+    const double mark = common::NumericValue(papers::GetQuestionStudyField(
         ctx, s.currentQuestionSubject, id, papers::StudyField::biaoji));
     const std::string value = mark == 1 ? "0" : "1";
-    TRY(db::Transact(ctx.work(), [&](db::Database&) -> Status {
+    TRY(platform::db::Transact(ctx.work(), [&](platform::db::Database&) -> Status {
         TRY(Zjsjupdate(ctx, n));
-        return modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, id,
-                                                papers::StudyField::biaoji, value);
+        return papers::SetQuestionStudyField(ctx, s.currentQuestionSubject, id,
+                                             papers::StudyField::biaoji, value);
     }));
     return value;
 }
 
 Status ZjsjUpdatePz(PapersContext& ctx, int n, const std::string& text) {
     auto& s = ctx.session;
-    return db::Transact(ctx.work(), [&](db::Database&) -> Status {
+    return platform::db::Transact(ctx.work(), [&](platform::db::Database&) -> Status {
         TRY(Zjsjupdate(ctx, n));
-        return modpublic::SetQuestionStudyField(ctx, s.currentQuestionSubject, s.QuestionId(n),
-                                                papers::StudyField::bj, text);
+        return papers::SetQuestionStudyField(ctx, s.currentQuestionSubject, s.QuestionId(n),
+                                             papers::StudyField::bj, text);
     });
 }
 
@@ -188,4 +190,4 @@ void QuestionShown(PapersContext& ctx, int n) {
     if (s.TestRunning()) papers::StartExamClock(s);
 }
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

@@ -16,10 +16,6 @@ inline constexpr const char* kTestStartFailedMessage = "试卷启动出错！答
 // Shown when a question's mark cannot be saved.
 inline constexpr const char* kMarkFailedMessage = "标记出错！本题的标记未能保存。";
 
-}  // namespace tavlen::papers
-
-namespace tavlen::frmMain {
-
 // "开始": with a paper chosen, switches the keypad polling on and starts the test; without one
 // shows "请选择一个试卷！". A start that fails is shown and no test starts.
 void buttks_Click(papers::PapersContext& ctx);
@@ -68,4 +64,4 @@ void AbandonTest(papers::PapersContext& ctx);
 // clock on while a test runs.
 void QuestionShown(papers::PapersContext& ctx, int n);
 
-}  // namespace tavlen::frmMain
+}  // namespace tavlen::papers

@@ -36,8 +36,8 @@ CoreRoot::CoreRoot(const CoreParts& parts)
       cacheBuster_(parts.clock),
       accountPages_(parts.scoreHistory, serverSql_, parts.prompt, cacheBuster_),
       feedback_(parts.http, parts.clock, parts.prompt, parts.log, parts.dbs.bank, codec_) {
-    remote::ConfigureServerSql(serverSql_, parts.edition);
-    remote::ConfigureServerWorkSql(serverWorkSql_, parts.edition);
+    common::remote::ConfigureServerSql(serverSql_, parts.edition);
+    common::remote::ConfigureServerWorkSql(serverWorkSql_, parts.edition);
     ctx_.views.uploader = &uploader_;
     ctx_.views.question = &mainPage_;
     ctx_.views.track = &capture_;
@@ -74,12 +74,12 @@ pages::KeypadWindow CoreRoot::MainKeypadWindow() {
     w.previous = [this] { mainPage_.SmartNetXpButton11_Click(); };
     w.next = [this] { mainPage_.SmartNetXpButton12_Click(); };
     w.mark = [this](int n) {
-        if (!ui::ReportFailure(ctx_.prompt, ctx_.log, frmMain::ZjsjUpdateBj(ctx_, n),
-                               papers::kMarkFailedMessage))
+        if (!platform::ui::ReportFailure(ctx_.prompt, ctx_.log, papers::ZjsjUpdateBj(ctx_, n),
+                                         papers::kMarkFailedMessage))
             return;
         mainPage_.ShowQuestion(n);
     };
-    w.handIn = [this] { frmMain::buttjj_Click(ctx_); };
+    w.handIn = [this] { papers::buttjj_Click(ctx_); };
     w.note = [this](int n) {
         if (openNote_) openNote_(n);
     };

@@ -57,17 +57,17 @@ namespace tavlen::shell {
 // What the core is built on. Everything referred to must outlive the root.
 struct CoreParts {
     std::string appPath;  // the program folder
-    const EditionProfile& edition;
-    Databases& dbs;
-    ui::Prompt& prompt;
-    ui::AppControl& appControl;
-    log::Log& log;  // the technical detail of failures
-    const ui::Clock& clock;
-    ui::EventPump& pump;
+    const common::EditionProfile& edition;
+    common::Databases& dbs;
+    platform::ui::Prompt& prompt;
+    platform::ui::AppControl& appControl;
+    platform::log::Log& log;  // the technical detail of failures
+    const platform::ui::Clock& clock;
+    platform::ui::EventPump& pump;
     papers::RandomSource& random;
-    const net::HttpClient& http;
-    browser::PageBrowser& mainPage;      // frmMain.brw2: the test page, then the result page
-    browser::PageBrowser& scoreHistory;  // frmMain.WebBrowser8: the score history
+    const platform::net::HttpClient& http;
+    platform::browser::PageBrowser& mainPage;  // frmMain.brw2: the test page, then the result page
+    platform::browser::PageBrowser& scoreHistory;  // frmMain.WebBrowser8: the score history
 };
 
 // The windows' parts the core calls up into. The windows are built after the core and hand
@@ -98,15 +98,15 @@ class CoreRoot {
 
     papers::TestSession& session() { return session_; }
     // The test options of the work file (`system`); the login reads them.
-    SystemSettings& systemSettings() { return systemSettings_; }
-    classSql& serverSql() { return serverSql_; }
+    common::SystemSettings& systemSettings() { return systemSettings_; }
+    common::classSql& serverSql() { return serverSql_; }
     // The server's time; the app ticks it (ServerClock::tick) on a short timer.
-    ServerClock& serverClock() { return serverClock_; }
+    common::ServerClock& serverClock() { return serverClock_; }
     // ServerWorkSql: the server's copy of the study records.
-    classSql& serverWorkSql() { return serverWorkSql_; }
+    common::classSql& serverWorkSql() { return serverWorkSql_; }
     // The server chosen at login and the card's encoded password; the login sets them.
     online::ServerSession& server() { return server_; }
-    const BankTextCodec& codec() const { return codec_; }
+    const common::BankTextCodec& codec() const { return codec_; }
     papers::PapersContext& context() { return ctx_; }
     pages::DisplaySettings& display() { return display_; }
     pages::PageScript& script() { return script_; }
@@ -119,7 +119,7 @@ class CoreRoot {
     pages::HAFormHandler& txta() { return txta_; }
     papers::ExamClock& examClock() { return examClock_; }
     // The question check before every render of the main test page.
-    modpublic::QuestionRefresh& questionRefresh() { return refresh_; }
+    online::QuestionRefresh& questionRefresh() { return refresh_; }
     // Timer5: the app calls its tick() every second.
     online::RecordUploader& uploader() { return uploader_; }
     // Keypad answering of the main window: its view feeds the poller its key events.
@@ -139,17 +139,17 @@ class CoreRoot {
   private:
     pages::KeypadWindow MainKeypadWindow();
 
-    browser::PageBrowser& mainBrowser_;
-    browser::PageBrowser& scoreHistory_;
+    platform::browser::PageBrowser& mainBrowser_;
+    platform::browser::PageBrowser& scoreHistory_;
     papers::TestSession session_;
-    SystemSettings systemSettings_;
-    classSql serverSql_;
-    ServerClock serverClock_;
-    classSql serverWorkSql_;
+    common::SystemSettings systemSettings_;
+    common::classSql serverSql_;
+    common::ServerClock serverClock_;
+    common::classSql serverWorkSql_;
     online::ServerSession server_;
-    BankTextCodec codec_;
+    common::BankTextCodec codec_;
     papers::PapersContext ctx_;
-    modpublic::QuestionRefresh refresh_;  // the main test page's question check
+    online::QuestionRefresh refresh_;  // the main test page's question check
     pages::DisplaySettings display_;
     pages::PageScript script_;
     pages::AnswerShowOptions options_;

@@ -13,7 +13,7 @@
 #include "common/database/databases.h"
 #include "common/remote_sql/server_date.h"
 #include "platform/instance/instance_lock.h"
-#include "shell/login/frm_login.h"
+#include "shell/login/login_controller.h"
 
 namespace tavlen::testing {
 namespace {
@@ -33,13 +33,13 @@ TEST_F(AppRootTest, TheCoreRunsOnTheRootsOwnServices) {
 // event loop runs, without anyone asking for it.
 TEST_F(AppRootTest, TheServerClockIsReadInTheBackground) {
     server = std::make_unique<StandinServer>();
-    EditionProfile e = folder.edition();
+    common::EditionProfile e = folder.edition();
     e.MainServerUrl = server->baseUrl();
-    remote::ConfigureServerSql(core.serverSql(), e);
+    common::remote::ConfigureServerSql(core.serverSql(), e);
     ASSERT_TRUE(server->SetClock("2026-12-17 10:00:00").ok());
     EXPECT_FALSE(core.serverClock().Now().has_value());
     EXPECT_TRUE(WaitUntil([&] { return core.serverClock().Now().has_value(); }, 5000));
-    EXPECT_EQ(modpublic::GetServerDate(core.serverClock()).substr(0, 15), "2026-12-17 10:0");
+    EXPECT_EQ(common::GetServerDate(core.serverClock()).substr(0, 15), "2026-12-17 10:0");
 }
 
 TEST_F(AppRootTest, OnlyTheWindowsStillToBeBuiltAreMissing) {
@@ -53,19 +53,20 @@ TEST_F(AppRootTest, OnlyTheWindowsStillToBeBuiltAreMissing) {
 
 TEST(AppRootOpenTest, AFolderWithoutItsWorkFileIsRefusedWithTheMessage) {
     ProgramFolder folder;
-    std::filesystem::remove(folder.path(modDB::kWorkFile));
+    std::filesystem::remove(folder.path(common::kWorkFile));
     FakePrompt prompt;
     EXPECT_EQ(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{modDB::kMissingWorkMessage});
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{common::kMissingWorkMessage});
 }
 
 TEST(AppRootOpenTest, ASecondCopyStopsBeforeItTouchesTheDatabases) {
     ProgramFolder folder;
     ASSERT_TRUE(WriteShippedPageScript(folder).ok());
-    auto first = std::make_unique<instance::InstanceLock>(app::InstanceLockFile(folder.appPath()));
+    auto first =
+        std::make_unique<platform::instance::InstanceLock>(app::InstanceLockFile(folder.appPath()));
     ASSERT_TRUE(first->TryAcquire());
     // Without its work file the copy would stop at the databases with another message.
-    const std::string work = folder.path(modDB::kWorkFile);
+    const std::string work = folder.path(common::kWorkFile);
     std::filesystem::rename(work, work + ".aside");
     FakePrompt prompt;
     EXPECT_EQ(app::AppRoot::Open(folder.appPath(), prompt), nullptr);
@@ -94,8 +95,8 @@ TEST(AppRootOpenTest, DamageInsideTheBankIsReportedOnceTheLoginWindowRuns) {
     ProgramFolder folder;
     ASSERT_TRUE(WriteShippedPageScript(folder).ok());
     {
-        db::Database bank = folder.OpenBank();
-        ASSERT_TRUE(db::Transact(bank, [](db::Database& d) -> Status {
+        platform::db::Database bank = folder.OpenBank();
+        ASSERT_TRUE(platform::db::Transact(bank, [](platform::db::Database& d) -> Status {
             for (int i = 1; i <= 300; ++i)
                 TRY(d.Execute("INSERT INTO 题库表 (标识, 题号, 答案解释) VALUES (?, ?, ?)",
                               {i, i, std::string(400, 'a')}));
@@ -103,7 +104,7 @@ TEST(AppRootOpenTest, DamageInsideTheBankIsReportedOnceTheLoginWindowRuns) {
         }));
     }
     {
-        std::fstream file(folder.path(modDB::kBankFile),
+        std::fstream file(folder.path(common::kBankFile),
                           std::ios::binary | std::ios::in | std::ios::out);
         file.seekp(60 * 1024);
         file << std::string(1024, '\0');
@@ -115,7 +116,7 @@ TEST(AppRootOpenTest, DamageInsideTheBankIsReportedOnceTheLoginWindowRuns) {
     root->Start();
     EXPECT_TRUE(WaitUntil([&] { return root->appControl().Ending(); }, 10000));
     EXPECT_EQ(prompt.messages,
-              std::vector<std::string>{modDB::UnusableFileMessage(modDB::kBankFile)});
+              std::vector<std::string>{common::UnusableFileMessage(common::kBankFile)});
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST_F(MainPageClickTest, OptionClickInChromium) {
     q.key = "AB";
     q.stem = "下列属于解热镇痛药的是";
     AddQuestion(q);
-    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    session.paperKey = papers::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     ASSERT_NE(Js(QStringLiteral("typeof abc")), "<no answer>");
     ASSERT_EQ(Js(QStringLiteral("typeof abc")), "function");  // the decoded page script
 
@@ -97,8 +97,8 @@ TEST_F(MainPageClickTest, DropDownAndGroupAnswerFormInChromium) {
     essay.options = {"参考"};
     bank.AddSub(a3Id, sub);
     bank.AddSub(a3Id, essay);
-    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    session.paperKey = papers::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     auto number = [&](std::int64_t id) {
         auto v =
             root->databases()
@@ -132,8 +132,8 @@ TEST_F(MainPageClickTest, ShiftedKeysReachTheAnswerBox) {
     TestQuestion essay{.kind = "简答题"};
     essay.options = {"参考答案"};
     AddQuestion(essay);
-    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    ASSERT_TRUE(frmMain::Ksksaa(ctx));
+    session.paperKey = papers::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    ASSERT_TRUE(papers::Ksksaa(ctx));
     root->mainView().activateWindow();
     root->mainView().setFocus();
     ASSERT_EQ(Js(QStringLiteral("var t=document.getElementsByName('ID_1')[0];t.focus();"
@@ -164,8 +164,8 @@ TEST_F(MainPageClickTest, SubjectiveAnswerBoxIsHighAndTheToolbarAtTheTop) {
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::skip_existing);
     }
-    session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
-    ASSERT_TRUE(frmMain::Ksksaa(ctx));
+    session.paperKey = papers::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+    ASSERT_TRUE(papers::Ksksaa(ctx));
     const auto number = [&](const char* expression) {
         return browser.Evaluate(QString::fromUtf8(expression))->toDouble();
     };

@@ -14,7 +14,7 @@
 #include <QWebEngineView>
 #include <optional>
 
-#include "app/notices/frm_tip_view.h"
+#include "app/notices/notice_window.h"
 #include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "common/settings/ini_file.h"
@@ -54,14 +54,14 @@ class OnlineGuiTest : public MainWindowGuiTest {
     // The popup's tick comes within a second: the base is 44 seconds back and Timer2 ticks
     // often, so one tick falls into second 45.
     void BringThePopupsSecond() {
-        const auto now = DateTimeText::Now(root->clock());
+        const auto now = common::Now(root->clock());
         root->core().noticePopup().SetNoticeTimeBase(now - std::chrono::seconds(44));
         notices().timer2().timer().setInterval(50);
     }
 };
 
 TEST_F(OnlineGuiTest, TheLatestNoticePopsUpOnceAndOpensTheNoticeTab) {
-    ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "1").ok());
+    ASSERT_TRUE(common::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "1").ok());
     ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     EXPECT_TRUE(notices().timer2().active());
     EXPECT_FALSE(tipView().isVisible());
@@ -90,7 +90,7 @@ TEST_F(OnlineGuiTest, TheLatestNoticePopsUpOnceAndOpensTheNoticeTab) {
 }
 
 TEST_F(OnlineGuiTest, ClosingTheMainWindowTakesThePopupAlong) {
-    ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "1").ok());
+    ASSERT_TRUE(common::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "1").ok());
     ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     BringThePopupsSecond();
     ASSERT_TRUE(WaitUntil([&] { return tipView().isVisible(); }, 3000));
@@ -109,8 +109,8 @@ class NoPopupTest : public OnlineGuiTest, public ::testing::WithParamInterface<Q
 
 TEST_P(NoPopupTest, WhenTheSettingIsOffOrTheServerFails) {
     const QuietStart& c = GetParam();
-    ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", c.dispgg).ok());
-    ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "tstime", "before").ok());
+    ASSERT_TRUE(common::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", c.dispgg).ok());
+    ASSERT_TRUE(common::IniWrite(appPath + "/xhqset.ini", "xhqset", "tstime", "before").ok());
     ASSERT_TRUE(server.SetFailure("lmnet/infotoweb_ksxxa.asp", c.failure).ok());
     ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     BringThePopupsSecond();
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, NoPopupTest,
                          });
 
 TEST_F(OnlineGuiTest, TheNoticeTabShowsTheServersPageAndItsBoxWritesTheSetting) {
-    ASSERT_TRUE(modini::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "").ok());
+    ASSERT_TRUE(common::IniWrite(appPath + "/xhqset.ini", "xhqset", "dispgg", "").ok());
     ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     QTest::mouseClick(Find<QPushButton>("tabcmd(8)"), Qt::LeftButton);
     EXPECT_TRUE(Find<QWidget>("Framezxgg")->isVisible());

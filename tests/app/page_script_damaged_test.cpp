@@ -23,7 +23,7 @@ class DamagedPageScriptTest : public MainWindowGuiTest,
         if (GetParam() == Damage::Missing) {
             std::filesystem::remove(script);
         } else {
-            const std::string stored = modpublic::ReadFileBytes(script).value_or("");
+            const std::string stored = common::ReadFileBytes(script).value_or("");
             ASSERT_FALSE(stored.empty());
             std::ofstream(script, std::ios::binary | std::ios::trunc)
                 << stored.substr(0, stored.size() / 2);
@@ -36,7 +36,7 @@ TEST_P(DamagedPageScriptTest, TheStartSaysSoAndAnOptionClickIsStored) {
     EXPECT_NE(
         std::find(prompt.messages.begin(), prompt.messages.end(), pages::kPageScriptBrokenMessage),
         prompt.messages.end());
-    const std::string logged = modpublic::ReadFileBytes(appPath + "/tavlen.log").value_or("");
+    const std::string logged = common::ReadFileBytes(appPath + "/tavlen.log").value_or("");
     EXPECT_NE(logged.find("page script"), std::string::npos) << logged;
 
     ASSERT_NE(root->OpenMainWindow(surroundings, server.scriptBaseUrl()), nullptr);

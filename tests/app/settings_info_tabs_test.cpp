@@ -11,13 +11,13 @@
 #include <QWebEngineView>
 #include <optional>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/node_tree_model.h"
 #include "app/support/main_window_fixture.h"
 #include "app/support/qt_wait.h"
 #include "common/settings/ini_file.h"
 #include "pages/keypad/keypad_dispatcher.h"
-#include "shell/settings/settings_panel.h"
+#include "shell/settings/settings_panel_controller.h"
 #include "support/fake_ui.h"
 #include "support/standin.h"
 

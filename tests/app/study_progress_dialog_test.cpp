@@ -5,7 +5,7 @@
 #include <QTest>
 #include <set>
 
-#include "app/progress/frmxxjd.h"
+#include "app/progress/study_progress_window.h"
 #include "app/support/app_fixture.h"
 #include "app/support/qt_wait.h"
 
@@ -32,11 +32,11 @@ class StudyProgressDialogTest : public AppTest {};
 // before and after.
 TEST_F(StudyProgressDialogTest, TheBarIsPaintedWhileTheReportIsBuilt) {
     {
-        db::Transaction tx(root->databases().bank);
+        platform::db::Transaction tx(root->databases().bank);
         for (int i = 0; i < 3000; ++i) bank.Add(TestQuestion{.subject = "法规"});
         ASSERT_TRUE(tx.Commit());
     }
-    log::Log log;
+    platform::log::Log log;
     app::Frmxxjd dialog({.bank = root->databases().bank,
                          .work = root->databases().work,
                          .appPath = folder.appPath(),

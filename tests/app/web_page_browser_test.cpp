@@ -111,7 +111,7 @@ class WebPageBrowserTest : public ::testing::Test {
 
     QWebEngineView view;
     WebPageBrowser browser{view};
-    log::Log log;  // stderr
+    platform::log::Log log;  // stderr
     pages::HyperApp host{log};
     pages::Classhtml ct;
     pages::HAFormHandler form{host};
@@ -497,7 +497,7 @@ TEST_F(WebPageBrowserTest, PictureMarksLoadTheirFilesWhateverTheName) {
     pages::PageLook look;
     look.appPath = dir.path().string();
     browser.SetBaseFolder(QString::fromStdString(look.appPath));
-    browser.WritePage(modpublic::BuildSegmentsFont(look, "[a%2e.gif][b#1.gif][c?.gif]"));
+    browser.WritePage(pages::BuildSegmentsFont(look, "[a%2e.gif][b#1.gif][c?.gif]"));
     auto loaded = [&](int k) {
         return browser.Evaluate(QStringLiteral("document.images[%1].naturalWidth").arg(k))->toInt();
     };
@@ -523,7 +523,7 @@ TEST_F(WebPageBrowserTest, PicturesLoadWhateverTheProgramFolderIsCalled) {
     look.backgroundImage = app + "/help/tkcsimg/bjimg/bg.gif";
     browser.SetBaseFolder(QString::fromStdString(app));
     browser.WritePage(pages::QuestionPageStart(pages::PageVariant::MainTest, look, "") +
-                      modpublic::PictureElement(look, "x.gif") + "<img src=" +
+                      pages::PictureElement(look, "x.gif") + "<img src=" +
                       pages::parts::Picture(look, "help/tkcsimg/显示答案.gif") + "></body></html>");
     auto loaded = [&](int k) {
         return browser.Evaluate(QStringLiteral("document.images[%1].naturalWidth").arg(k))->toInt();

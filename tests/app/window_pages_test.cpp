@@ -15,10 +15,10 @@
 #include <QWebEngineView>
 
 #include "app/choosers/paper_chooser_dialog.h"
-#include "app/main_window/question_chooser_dialog.h"
+#include "app/choosers/question_chooser_dialog.h"
 #include "app/practice/practice_window.h"
-#include "app/progress/frmxxjd.h"
-#include "app/records/frmzjsj_dialog.h"
+#include "app/progress/study_progress_window.h"
+#include "app/records/recent_papers_dialog.h"
 #include "app/support/drawn_review_window.h"
 #include "app/support/main_window_fixture.h"
 #include "pages/host/page_command_table.h"
@@ -56,8 +56,8 @@ class WindowPagesTest : public MainWindowGuiTest {
         return shown && seen;
     }
     std::string Field(const std::string& id, papers::StudyField f) {
-        return modpublic::GetQuestionStudyField(root->core().context(),
-                                                session().currentQuestionSubject, id, f);
+        return papers::GetQuestionStudyField(root->core().context(),
+                                             session().currentQuestionSubject, id, f);
     }
     std::string JsIn(app::WebPageBrowser& page, const QString& expression) {
         auto v = page.Evaluate(expression);

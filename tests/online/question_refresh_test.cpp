@@ -35,7 +35,7 @@ class QuestionRefreshTest : public PagesTest {
     std::int64_t AddMirrored(const TestQuestion& q, std::int64_t parent = 0,
                              const std::string& serverTable = "") {
         const std::int64_t id = parent ? bank.AddSub(parent, q) : Add(q);
-        std::vector<std::pair<std::string, db::Value>> row = {
+        std::vector<std::pair<std::string, platform::db::Value>> row = {
             {"标识", id},
             {"ksmc", folder.edition().ExamCategory},
             {"题型", q.subject},
@@ -53,7 +53,7 @@ class QuestionRefreshTest : public PagesTest {
             row.push_back({options[i], i < q.options.size() ? q.options[i].value_or("") : ""});
         if (parent) row.push_back({"父标识", parent});
         std::string columns, marks;
-        db::Params values;
+        platform::db::Params values;
         for (const auto& [column, value] : row) {
             columns += (columns.empty() ? "" : ", ") + column;
             marks += marks.empty() ? "?" : ", ?";
@@ -80,7 +80,7 @@ class QuestionRefreshTest : public PagesTest {
             dbs.bank.QueryValue("SELECT " + column + " FROM " + table + " WHERE 标识 = ?", {id})
                 .value();
         if (!v) return "<no row>";
-        return v->type() == db::Value::Type::Blob ? root.codec().Decode(*v) : v->asText();
+        return v->type() == platform::db::Value::Type::Blob ? root.codec().Decode(*v) : v->asText();
     }
     std::string PaperText(const std::string& table, std::int64_t id, const std::string& column) {
         auto v =
@@ -89,7 +89,7 @@ class QuestionRefreshTest : public PagesTest {
                             {std::to_string(id), session.paperKey})
                 .value();
         if (!v) return "<no row>";
-        return v->type() == db::Value::Type::Blob ? root.codec().Decode(*v) : v->asText();
+        return v->type() == platform::db::Value::Type::Blob ? root.codec().Decode(*v) : v->asText();
     }
     bool TagIntact(const std::string& table, std::int64_t id) {
         auto r =
@@ -98,10 +98,10 @@ class QuestionRefreshTest : public PagesTest {
                root.codec().CheckTag((*r)[0][0].asText(), (*r)[0][1].asText(), (*r)[0][2].asText(),
                                      (*r)[0][3].asText(), id);
     }
-    std::string PageText() { return browser::HtmlDocument::Text(brw2.document().root()); }
+    std::string PageText() { return platform::browser::HtmlDocument::Text(brw2.document().root()); }
     int ReconnectQuestions() {
         return static_cast<int>(std::count(prompt.messages.begin(), prompt.messages.end(),
-                                           std::string(modpublic::kReconnectQuestion)));
+                                           std::string(online::kReconnectQuestion)));
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(QuestionRefreshTest, AQuestionWhoseTagDoesNotMatchIsShownAsStored) {
     // A tag made with another key; any request would also be refused and ask to reconnect.
     ASSERT_TRUE(dbs.bank
                     .Execute("UPDATE 题库表 SET 标签 = ? WHERE 标识 = ?",
-                             {db::Value::Blob(
+                             {platform::db::Value::Blob(
                                   root.codec().Tag("药学专业知识一", "第一章", "章节练习", id + 1)),
                               id})
                     .ok());
@@ -208,7 +208,7 @@ TEST_F(QuestionRefreshTest, ASubQuestionStampTooLongStopsTheRestOfTheSubQuestion
 }
 
 TEST_F(QuestionRefreshTest, TheReconnectQuestionEndsTheProgramOrChecksTheLoginAgain) {
-    const std::string password = jmjm(folder.edition().CodecShift).JmEn("tv2012");
+    const std::string password = common::jmjm(folder.edition().CodecShift).JmEn("tv2012");
     const struct {
         const char* name;
         std::string card;

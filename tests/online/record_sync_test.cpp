@@ -35,11 +35,11 @@ class RecordingProgress : public online::SyncProgress {
 
 // Rows as sorted texts, to compare tables regardless of row order.
 using Table = std::vector<std::vector<std::string>>;
-Table Texts(const std::vector<db::Row>& rows) {
+Table Texts(const std::vector<platform::db::Row>& rows) {
     Table out;
-    for (const db::Row& r : rows) {
+    for (const platform::db::Row& r : rows) {
         std::vector<std::string> t;
-        for (const db::Value& v : r.values()) t.push_back(v.asText());
+        for (const platform::db::Value& v : r.values()) t.push_back(v.asText());
         out.push_back(std::move(t));
     }
     std::sort(out.begin(), out.end());
@@ -53,9 +53,9 @@ class RecordSyncTest : public PagesTest {
         ConnectWorkCopy(root);
     }
     void ConnectWorkCopy(shell::CoreRoot& core) {
-        EditionProfile e = folder.edition();
+        common::EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
-        remote::ConfigureServerWorkSql(core.serverWorkSql(), e);
+        common::remote::ConfigureServerWorkSql(core.serverWorkSql(), e);
         core.server().serverBaseUrl = server->scriptBaseUrl();
     }
 
@@ -82,7 +82,7 @@ class RecordSyncTest : public PagesTest {
     }
 
     // Local track rows of the card: rq, da, bs, km, xlh.
-    Table LocalTrack(db::Database& work, const std::string& bs = "") {
+    Table LocalTrack(platform::db::Database& work, const std::string& bs = "") {
         return Texts(*work.Query("SELECT rq, da, bs, km, xlh FROM stgjb WHERE kh = ?" +
                                      std::string(bs.empty() ? " AND ? = ''" : " AND bs = ?"),
                                  {session.cardNumber, bs}));
@@ -94,7 +94,7 @@ class RecordSyncTest : public PagesTest {
                                       {session.cardNumber, bs}));
     }
     // Study fields: bs, km, xj, jh, biaoji, bj, ksda.
-    Table LocalFields(db::Database& work) {
+    Table LocalFields(platform::db::Database& work) {
         return Texts(*work.Query("SELECT bs, km, xj, jh, biaoji, bj, ksda FROM xjjhb WHERE kh = ?",
                                  {session.cardNumber}));
     }
@@ -118,7 +118,7 @@ class RecordSyncTest : public PagesTest {
     }
     void Note(const std::string& bs, const std::string& text) {
         ASSERT_TRUE(
-            modpublic::SetQuestionStudyField(ctx, kSubject, bs, papers::StudyField::bj, text).ok());
+            papers::SetQuestionStudyField(ctx, kSubject, bs, papers::StudyField::bj, text).ok());
     }
 
     // Server rows of both tables for the card: two attempts and two study rows.
@@ -148,7 +148,7 @@ class RecordSyncTest : public PagesTest {
 
 TEST_F(RecordSyncTest, ThreeFlaggedQuestionsGoUpOneEachFortySecondsThenTheUploaderStops) {
     for (const char* bs : {"101", "102", "103"})
-        ASSERT_TRUE(modpublic::RecordAnswer(ctx, kSubject, bs, "A").ok());
+        ASSERT_TRUE(papers::RecordAnswer(ctx, kSubject, bs, "A").ok());
     // A flagged row of another card is never taken.
     ASSERT_TRUE(dbs.work
                     .Execute("INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) VALUES "
@@ -177,7 +177,7 @@ TEST_F(RecordSyncTest, ThreeFlaggedQuestionsGoUpOneEachFortySecondsThenTheUpload
 
 TEST_F(RecordSyncTest, TheUploadRunsBesideTheTicksAndATickWhileItIsUnderWayIsSkipped) {
     for (const char* bs : {"101", "102"})
-        ASSERT_TRUE(modpublic::RecordAnswer(ctx, kSubject, bs, "A").ok());
+        ASSERT_TRUE(papers::RecordAnswer(ctx, kSubject, bs, "A").ok());
     online::RecordUploader& uploader = root.uploader();
     StartUploader();
     clock.monotonicMs = startMs + 40'000;
@@ -255,8 +255,8 @@ TEST_F(RecordSyncTest, AQuestionWhoseUploadKeepsFailingBlocksNoOther) {
     // The first flagged question carries a typed answer too long for any request: its upload
     // always fails.
     ASSERT_NO_FATAL_FAILURE(AddTrackRow("701", "2013-01-01 08:00:00", "A"));
-    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, kSubject, "701", papers::StudyField::ksda,
-                                                 std::string(2'000'000, 'x'))
+    ASSERT_TRUE(papers::SetQuestionStudyField(ctx, kSubject, "701", papers::StudyField::ksda,
+                                              std::string(2'000'000, 'x'))
                     .ok());
     ASSERT_NO_FATAL_FAILURE(AddTrackRow("702", "2013-01-01 08:00:00", "B"));
     ASSERT_NO_FATAL_FAILURE(AddTrackRow("703", "2013-01-01 08:00:00", "C"));
@@ -279,7 +279,7 @@ TEST_F(RecordSyncTest, AnAnswerRecordedDuringTheUploadStaysPendingForTheNextSlot
     ASSERT_TRUE(server->SetFailure(kGateway, StandinServer::Failure::Stall, 1, 1).ok());
     std::thread other([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        db::Database work = folder.OpenWork();
+        platform::db::Database work = folder.OpenWork();
         (void)work.Execute(
             "INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) "
             "VALUES ('2013-01-05 08:00:00', 'E', '301', ?, ?, 'DINST', '1')",
@@ -345,27 +345,27 @@ TEST_F(RecordSyncTest, DownloadsAddMissingRowsAndNeverOverwriteAPendingQuestion)
     serverFields("405", "新题笔记", "DOTHER");
 
     RecordingProgress progress;
-    ASSERT_TRUE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
+    ASSERT_TRUE(online::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
 
     EXPECT_EQ(LocalTrack(dbs.work),
               (Table{{"2012-03-05 09:05:00", "A", "401", kSubject, "DINST"},
                      {"2012-03-06 10:00:00", "B", "401", kSubject, "DOTHER"},
                      {"2012-04-01 11:00:00", "C", "404", kSubject, "DOTHER"}}));
     EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1'"), 0);  // downloads are not sent
-    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, kSubject, "402", papers::StudyField::bj),
+    EXPECT_EQ(papers::GetQuestionStudyField(ctx, kSubject, "402", papers::StudyField::bj),
               "服务器笔记");
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE bs = '402' AND xlh = 'DINST'"), 1);
-    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, kSubject, "403", papers::StudyField::bj),
+    EXPECT_EQ(papers::GetQuestionStudyField(ctx, kSubject, "403", papers::StudyField::bj),
               "本机新笔记");
     EXPECT_EQ(Pending("403"), 1);
-    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, kSubject, "405", papers::StudyField::cc), "2");
+    EXPECT_EQ(papers::GetQuestionStudyField(ctx, kSubject, "405", papers::StudyField::cc), "2");
     EXPECT_EQ(progress.shown, (std::vector<int>{3, 3}));
     EXPECT_EQ(progress.values, (std::vector<int>{1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(progress.hidden, 2);
 
     // Equal counts now: nothing more is read.
     progress = {};
-    ASSERT_TRUE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
+    ASSERT_TRUE(online::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
     EXPECT_TRUE(progress.shown.empty());
 }
 
@@ -387,7 +387,7 @@ TEST_F(RecordSyncTest, AFailedDownloadLeavesTheLocalTablesAsTheyWere) {
                           "END")
                     .ok());
     RecordingProgress progress;
-    EXPECT_FALSE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
+    EXPECT_FALSE(online::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
     EXPECT_TRUE(LocalTrack(dbs.work).empty());
     EXPECT_EQ(progress.hidden, 1);
 }
@@ -406,7 +406,7 @@ TEST_F(RecordSyncTest, ALocalReadThatFailsAbortsTheDownloadWithNoRowsWritten) {
                           "END")
                     .ok());
     RecordingProgress progress;
-    EXPECT_FALSE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
+    EXPECT_FALSE(online::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
     EXPECT_TRUE(LocalTrack(dbs.work).empty());
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb_rows"), 0);
 }
@@ -427,7 +427,7 @@ TEST_F(RecordSyncTest, AKillBetweenTheTwoTablesLeavesNeither) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         KillingProgress progress;
-        (void)modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress);
+        (void)online::DownloadRecords(ctx, root.serverWorkSql(), progress);
         _exit(3);  // not reached while the kill guard holds
     }
     int status = 0;
@@ -437,7 +437,7 @@ TEST_F(RecordSyncTest, AKillBetweenTheTwoTablesLeavesNeither) {
     EXPECT_TRUE(LocalFields(dbs.work).empty());
     // The same download, not killed, writes both.
     RecordingProgress progress;
-    ASSERT_TRUE(modcommon::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
+    ASSERT_TRUE(online::DownloadRecords(ctx, root.serverWorkSql(), progress).ok());
     EXPECT_EQ(LocalTrack(dbs.work).size(), 2u);
     EXPECT_EQ(LocalFields(dbs.work).size(), 2u);
 }
@@ -445,7 +445,7 @@ TEST_F(RecordSyncTest, AKillBetweenTheTwoTablesLeavesNeither) {
 // A second installation of the same card: its own program folder and core, the same stand-in.
 struct SecondInstallation {
     ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
+    common::Databases dbs = folder.OpenDatabases();
 };
 
 TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
@@ -455,8 +455,8 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
     shell::CoreRoot& b = second.root;
     b.session().cardNumber = session.cardNumber;
     b.session().installCode = "OTHER";
-    remote::ConfigureServerSql(b.serverSql(), [&] {
-        EditionProfile e = folder.edition();
+    common::remote::ConfigureServerSql(b.serverSql(), [&] {
+        common::EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
         return e;
     }());
@@ -464,11 +464,11 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
     ASSERT_TRUE(b.serverClock().ReadNow().ok());
 
     // A answers 601 and notes it; B answers 602 and notes 603 without answering it.
-    ASSERT_TRUE(modpublic::RecordAnswer(ctx, kSubject, "601", "A").ok());
+    ASSERT_TRUE(papers::RecordAnswer(ctx, kSubject, "601", "A").ok());
     ASSERT_NO_FATAL_FAILURE(Note("601", "甲的笔记"));
-    ASSERT_TRUE(modpublic::RecordAnswer(b.context(), kSubject, "602", "B").ok());
-    ASSERT_TRUE(modpublic::SetQuestionStudyField(b.context(), kSubject, "603",
-                                                 papers::StudyField::bj, "乙的笔记")
+    ASSERT_TRUE(papers::RecordAnswer(b.context(), kSubject, "602", "B").ok());
+    ASSERT_TRUE(papers::SetQuestionStudyField(b.context(), kSubject, "603", papers::StudyField::bj,
+                                              "乙的笔记")
                     .ok());
 
     StartUploader();
@@ -483,8 +483,7 @@ TEST_F(RecordSyncTest, TwoInstallationsOfOneCardEndWithTheSameRecords) {
 
     RecordingProgress progress;
     for (shell::CoreRoot* core : {&root, &b}) {
-        ASSERT_TRUE(
-            modcommon::DownloadRecords(core->context(), core->serverWorkSql(), progress).ok());
+        ASSERT_TRUE(online::DownloadRecords(core->context(), core->serverWorkSql(), progress).ok());
     }
     EXPECT_EQ(LocalTrack(dbs.work), LocalTrack(other.dbs.work));
     EXPECT_EQ(LocalTrack(dbs.work), ServerTrack());

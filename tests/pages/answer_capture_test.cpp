@@ -18,8 +18,8 @@ class AnswerCaptureTest : public PagesTest {
     void SetUp() override { StartServer("2026-03-01 09:00:00"); }
 
     void Store(std::int64_t id, const std::string& answer) {
-        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, kSubject, std::to_string(id),
-                                                     papers::StudyField::ksda, answer)
+        EXPECT_TRUE(papers::SetQuestionStudyField(ctx, kSubject, std::to_string(id),
+                                                  papers::StudyField::ksda, answer)
                         .ok());
     }
     std::int64_t AddCompound(const std::string& kind, const std::vector<std::string>& subKinds) {
@@ -41,8 +41,8 @@ class AnswerCaptureTest : public PagesTest {
         void Send(const std::string& command) {
             host.MainIE_Sink_BeforeNavigate2("happ://" + command);
         }
-        browser::HeadlessBrowser page;
-        log::Log log;  // stderr
+        platform::browser::HeadlessBrowser page;
+        platform::log::Log log;  // stderr
         pages::HyperApp host{log};
         pages::Classhtml ct;
         pages::HAFormHandler txta{host};
@@ -214,7 +214,7 @@ TEST_F(AnswerCaptureTest, AStalledServerDoesNotSlowTheClickAndTheTrackRowIsWritt
     const auto rows = Rows("select rq, da from stgjb where bs = ?", {std::to_string(id)});
     ASSERT_EQ(rows.size(), 1u);
     // The estimate: 90 s and the page's own waits after the reading of 09:00:00.
-    EXPECT_EQ(rows[0][0].asText(), modpublic::GetServerDate(serverClock));
+    EXPECT_EQ(rows[0][0].asText(), common::GetServerDate(serverClock));
     EXPECT_GE(rows[0][0].asText(), "2026-03-01 09:01:30");
     EXPECT_EQ(rows[0][1].asText(), "B");
 }
@@ -256,7 +256,7 @@ TEST_F(AnswerCaptureTest, TypedGroupAnswerReplacesTheList) {
     EXPECT_EQ(session.currentAnswer, "A,");  // the group answer leaves it
 
     // The next start of the paper seeds the sheet from the study field: the text comes back.
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     EXPECT_EQ(Sheet(1), "整组的回答");
     EXPECT_EQ(brw2.ElementValue("ID_1_2"), "整组的回答");
 }
@@ -481,7 +481,7 @@ TEST_F(AnswerCaptureTest, APageWithoutTheTrackElementIsLogged) {
     ASSERT_TRUE(brw2.Click("ID_1_A@1"));
     EXPECT_EQ(Sheet(1), "A");
     EXPECT_EQ(Track(id), std::vector<std::string>{"A"});
-    std::ifstream in(folder.appPath() + "/" + log::kLogFileName);
+    std::ifstream in(folder.appPath() + "/" + platform::log::kLogFileName);
     const std::string logged((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(logged.find("the page has no element stgj"), std::string::npos) << logged;
     EXPECT_TRUE(prompt.messages.empty());

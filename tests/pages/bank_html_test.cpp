@@ -64,11 +64,11 @@ TEST(BankHtml, DropsScriptEventsIdsAndDangerousUrls) {
 
 // Every element of the sanitized text, as the browser's parser builds them.
 std::vector<std::string> ParsedTags(const std::string& html) {
-    browser::HtmlDocument doc("<div id=host>" + html + "</div>");
+    platform::browser::HtmlDocument doc("<div id=host>" + html + "</div>");
     std::vector<std::string> tags;
-    browser::HtmlNode* host = doc.FindById("host");
-    for (browser::HtmlNode* e : doc.Elements()) {
-        for (browser::HtmlNode* p = e->parent; p; p = p->parent) {
+    platform::browser::HtmlNode* host = doc.FindById("host");
+    for (platform::browser::HtmlNode* e : doc.Elements()) {
+        for (platform::browser::HtmlNode* p = e->parent; p; p = p->parent) {
             if (p == host) {
                 tags.push_back(e->tag);
                 break;

@@ -31,14 +31,14 @@ class ScriptedColour : public ColourChooser {
 class DisplaySettingsTest : public ::testing::Test {
   protected:
     std::string Ini(const std::string& key) {
-        return modini::IniRead(folder.iniPath(), "xhqset", key);
+        return common::IniRead(folder.iniPath(), "xhqset", key);
     }
     void SetIni(const std::string& key, const std::string& value) {
-        ASSERT_TRUE(modini::IniWrite(folder.iniPath(), "xhqset", key, value).ok());
+        ASSERT_TRUE(common::IniWrite(folder.iniPath(), "xhqset", key, value).ok());
     }
     testing::ProgramFolder folder;
     testing::FakePrompt prompt;
-    log::Log log{folder.appPath() + "/" + log::kLogFileName};
+    platform::log::Log log{folder.appPath() + "/" + platform::log::kLogFileName};
     DisplaySettings display{folder.appPath(), prompt, log};
 };
 
@@ -101,7 +101,7 @@ TEST_F(DisplaySettingsTest, AbsentKeysGiveTheDefaults) {
 
 TEST_F(DisplaySettingsTest, PreviewWithoutFaceOrSampleRows) {
     auto work = folder.OpenWork();
-    browser::HeadlessBrowser preview;
+    platform::browser::HeadlessBrowser preview;
     display.SetPreview(&preview, &work, nullptr);
     ASSERT_NO_FATAL_FAILURE(SetIni("font", ""));
     display.Look();  // the load: without a face the preview is not drawn
@@ -216,7 +216,7 @@ TEST_F(DisplaySettingsTest, PreviewShowsTheFirstSampleQuestion) {
                              "'d', '', 'A'), (1, '多项选择题', '样题<script>x()</script>', "
                              "'甲', '乙', '丙', '丁', '戊', 'BD')")
                     .ok());
-    browser::HeadlessBrowser preview;
+    platform::browser::HeadlessBrowser preview;
     display.SetPreview(&preview, &work, nullptr);
     display.ztzh();  // the first use loads the settings, which draws the preview as well
     ASSERT_EQ(preview.pagesWritten(), 2);

@@ -61,7 +61,7 @@ TEST_F(MainRoadTest, ChapterPaperAnsweredOnThePageAndHandedIn) {
     ASSERT_EQ(StudyAnswer(compound).substr(0, 4), "A,C,");
 
     SetServerTime("2026-03-01 09:05:00");
-    frmMain::buttjj_Click(ctx);  // "交卷", answered yes
+    papers::buttjj_Click(ctx);  // "交卷", answered yes
     ASSERT_EQ(prompt.messages.back(), papers::kHandInQuestion);
     EXPECT_FALSE(session.TestRunning());
 
@@ -119,7 +119,7 @@ TEST_F(MainRoadTest, ChapterPaperAnsweredOnThePageAndHandedIn) {
     EXPECT_EQ(rightWrongList.filters, std::vector<std::string>{"全部测试的题目"});
 
     // The study period, closed at the hand-in on the server's clock.
-    std::vector<db::Row> periods;
+    std::vector<platform::db::Row> periods;
     for (auto& r : server->Rows("regusertime")) {
         if (r["xxkh"].asText() == session.cardNumber) periods.push_back(r);
     }

@@ -18,8 +18,8 @@ class KeypadTest : public PagesTest {
         poller.KeyUp({code, keypad});
     }
     std::string Marked(std::int64_t id) {
-        return modpublic::GetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
-                                                papers::StudyField::biaoji);
+        return papers::GetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
+                                             papers::StudyField::biaoji);
     }
     pages::KeyboardPoller& poller = root.mainPoller();
 };

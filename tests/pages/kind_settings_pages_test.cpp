@@ -9,8 +9,8 @@
 namespace tavlen::testing {
 namespace {
 
-using browser::HeadlessBrowser;
-using browser::HtmlDocument;
+using platform::browser::HeadlessBrowser;
+using platform::browser::HtmlDocument;
 
 // The kinds and points pages on headless browsers, each with its page host and command
 // object, driven by clicks and typing.
@@ -25,7 +25,7 @@ class KindSettingsPagesTest : public PapersTest {
         SetKinds({{3, "多项选择题", "20", "1"}, {2, "单<选>'题", "10", "1"}});
     }
     std::string Ini(const std::string& key) {
-        return modini::IniRead(ctx.IniPath(), "xhqset", key);
+        return common::IniRead(ctx.IniPath(), "xhqset", key);
     }
     std::string Stored(const std::string& column, int id) {
         auto v =
@@ -52,7 +52,7 @@ class KindSettingsPagesTest : public PapersTest {
 };
 
 TEST_F(KindSettingsPagesTest, TheKindsPageShowsEveryKindInTableOrderEscaped) {
-    frmMain::Tktxdisp(ctx, Webtx);
+    pages::Tktxdisp(ctx, Webtx);
     auto& doc = Webtx.document();
     ASSERT_EQ(doc.ElementsNamed("sl3").size(), 1u);
     EXPECT_EQ(Webtx.ElementValue("sl3"), "20");
@@ -77,7 +77,7 @@ TEST_F(KindSettingsPagesTest, ACountIsStoredAsItsAbsoluteValueUpTo200) {
                            {"abc", "0", "多项选择题数量修改成功！当前数量为：0"},
                            {"200", "200", "多项选择题数量修改成功！当前数量为：200"},
                            {"2.5", "2.5", "多项选择题数量修改成功！当前数量为：2.5"}}) {
-        frmMain::Tktxdisp(ctx, Webtx);
+        pages::Tktxdisp(ctx, Webtx);
         ASSERT_TRUE(Webtx.Type("sl3", c.typed));
         ASSERT_TRUE(Webtx.Click("sz3"));
         EXPECT_EQ(Stored("ts", 3), c.stored) << c.typed;
@@ -88,7 +88,7 @@ TEST_F(KindSettingsPagesTest, ACountIsStoredAsItsAbsoluteValueUpTo200) {
 }
 
 TEST_F(KindSettingsPagesTest, UntickingAKindStoresItSilentlyAndTheNextPaperLeavesItOut) {
-    frmMain::Tktxdisp(ctx, Webtx);
+    pages::Tktxdisp(ctx, Webtx);
     const int written = Webtx.pagesWritten();
     ASSERT_TRUE(Webtx.Click("xz3"));
     EXPECT_EQ(Stored("tf", 3), "0");
@@ -102,10 +102,10 @@ TEST_F(KindSettingsPagesTest, UntickingAKindStoresItSilentlyAndTheNextPaperLeave
 }
 
 TEST_F(KindSettingsPagesTest, PointsAreShownWithOneDecimalAndSavedAllOrNone) {
-    ASSERT_TRUE(modini::IniWrite(ctx.IniPath(), "xhqset", "dxtfz", "0.75").ok());
-    ASSERT_TRUE(modini::IniWrite(ctx.IniPath(), "xhqset", "duoxtfz", "0.25").ok());
-    ASSERT_TRUE(modini::IniWrite(ctx.IniPath(), "xhqset", "pdtfz", "1").ok());
-    frmMain::Tktxfzdisp(ctx, Webtxfz);
+    ASSERT_TRUE(common::IniWrite(ctx.IniPath(), "xhqset", "dxtfz", "0.75").ok());
+    ASSERT_TRUE(common::IniWrite(ctx.IniPath(), "xhqset", "duoxtfz", "0.25").ok());
+    ASSERT_TRUE(common::IniWrite(ctx.IniPath(), "xhqset", "pdtfz", "1").ok());
+    pages::Tktxfzdisp(ctx, Webtxfz);
     EXPECT_EQ(Webtxfz.ElementValue("fzsl2"), "0.8");
     EXPECT_EQ(Webtxfz.ElementValue("fzsl3"), "0.3");
     EXPECT_EQ(Webtxfz.ElementValue("fzsl4"), "1.0");
@@ -119,7 +119,7 @@ TEST_F(KindSettingsPagesTest, PointsAreShownWithOneDecimalAndSavedAllOrNone) {
     EXPECT_EQ(Ini("pdtfz"), "1");
 
     // Saving what the page shows stores the shown values.
-    frmMain::Tktxfzdisp(ctx, Webtxfz);
+    pages::Tktxfzdisp(ctx, Webtxfz);
     ASSERT_TRUE(Webtxfz.Type("fzsl3", "-2"));
     ASSERT_TRUE(Webtxfz.Click("fzsz2"));
     EXPECT_EQ(prompt.messages.back(), "题型分值修改成功！");
@@ -130,14 +130,14 @@ TEST_F(KindSettingsPagesTest, PointsAreShownWithOneDecimalAndSavedAllOrNone) {
 }
 
 TEST_F(KindSettingsPagesTest, TheOverviewListsTheSubjectsOnAtLeastNineRows) {
-    frmMain::Tkgkdisp(ctx, Webtx);
+    pages::Tkgkdisp(ctx, Webtx);
     auto rows = RowTexts(Webtx);
     ASSERT_EQ(rows.size(), 11u);  // empty bank: header and rows 0..9, all empty
     EXPECT_EQ(rows[1], "");
 
     for (const char* subject : {"法规", "实务", "法规", "<综合>"})
         bank.Add(Question(subject, "章节练习", "第一章"));
-    frmMain::Tkgkdisp(ctx, Webtx);
+    pages::Tkgkdisp(ctx, Webtx);
     rows = RowTexts(Webtx);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[0], "序号名称数量");

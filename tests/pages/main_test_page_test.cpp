@@ -7,7 +7,7 @@
 namespace tavlen::testing {
 namespace {
 
-using browser::HtmlDocument;
+using platform::browser::HtmlDocument;
 
 class MainTestPageTest : public PagesTest {
   protected:
@@ -25,8 +25,8 @@ class MainTestPageTest : public PagesTest {
 
 TEST_F(MainTestPageTest, JudgeQuestionShowsTrueFalseAndMarksByTheKey) {
     auto id = Add(Question("判断题", "阿司匹林可以解热镇痛。", "T"));
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
-                                                 papers::StudyField::ksda, "A")
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
+                                              papers::StudyField::ksda, "A")
                     .ok());
     StartChapterPaper();
     EXPECT_EQ(OptionIds(), (std::vector<std::string>{"ID_1_A@1", "ID_1_B@1"}));
@@ -36,8 +36,8 @@ TEST_F(MainTestPageTest, JudgeQuestionShowsTrueFalseAndMarksByTheKey) {
     EXPECT_EQ(brw2.ElementChecked("ID_1_A@1"), true);
     EXPECT_TRUE(EndsWith(Src("img2"), "/skin/public/tick.gif"));
 
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
-                                                 papers::StudyField::ksda, "B")
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
+                                              papers::StudyField::ksda, "B")
                     .ok());
     Show(1);
     EXPECT_TRUE(EndsWith(Src("img2"), "/skin/public/cross.gif"));
@@ -70,7 +70,7 @@ TEST_F(MainTestPageTest, AnswerBlockInlineOrFolded) {
     // Its link opens the answer and hides itself.
     auto* shown = brw2.document().FindById("T1Child");
     ASSERT_NE(shown, nullptr);
-    browser::HtmlNode* link = nullptr;
+    platform::browser::HtmlNode* link = nullptr;
     for (auto* e : brw2.document().Elements())
         if (e->IsElement("a") && !link)
             for (auto* p = e->parent; p; p = p->parent)
@@ -118,8 +118,8 @@ TEST_F(MainTestPageTest, B1QuestionWithDropDowns) {
         TestQuestion sub = Question("单项选择题", std::string("子题") + key, key);
         bank.AddSub(b1, sub);
     }
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(b1),
-                                                 papers::StudyField::ksda, "A,,B")
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(b1),
+                                              papers::StudyField::ksda, "A,,B")
                     .ok());
     StartChapterPaper();
     for (auto* e : brw2.document().ElementsNamed("ID_1"))
@@ -143,8 +143,8 @@ TEST_F(MainTestPageTest, CompoundQuestionWithSubjectiveLastSubQuestion) {
     bank.AddSub(a3, s1);
     bank.AddSub(a3, s2);
     bank.AddSub(a3, s3);
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
-                                                 papers::StudyField::ksda, "A")
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
+                                              papers::StudyField::ksda, "A")
                     .ok());
     StartChapterPaper();
     EXPECT_EQ(brw2.document().Forms().size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(MainTestPageTest, PreviousQuestionAndTheRange) {
     Add(Question("单项选择题", "第二题", "B"));
     StartChapterPaper();
     ASSERT_TRUE(session.TestRunning());
-    frmMain::xytcs(ctx);
+    papers::xytcs(ctx);
     EXPECT_EQ(session.questionNumberText, "2");
     mainPage.SmartNetXpButton11_Click();  // "上一题"
     EXPECT_EQ(session.mainQuestionNumber, 1);
@@ -292,11 +292,11 @@ TEST_F(MainTestPageTest, UserSessionAndBankTextsCannotAddMarkup) {
     bank.AddSub(a3, Question("单项选择题", "子题二", "B"));
     session.cardNumber = "<b id=cinj>k1</b>";
     const std::string given = "<b id=ginj>B</b>";
-    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(one),
-                                                 papers::StudyField::ksda, given));
+    ASSERT_TRUE(papers::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(one),
+                                              papers::StudyField::ksda, given));
     const std::string subGiven = "<s id=sginj>C</s>";
-    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
-                                                 papers::StudyField::ksda, subGiven + ",B"));
+    ASSERT_TRUE(papers::SetQuestionStudyField(ctx, "药学专业知识一", std::to_string(a3),
+                                              papers::StudyField::ksda, subGiven + ",B"));
     StartChapterPaper();
     for (bool inline_ : {false, true}) {
         options.SetAutoShow(inline_);

@@ -30,26 +30,26 @@ TEST(GetOptionInputType, ByKindAndLetter) {
     };
     for (const Case& c : cases) {
         std::string answer = c.answer;
-        EXPECT_EQ(modpublic::GetOptionInputType(answer, c.kind, c.letter), c.type)
+        EXPECT_EQ(pages::GetOptionInputType(answer, c.kind, c.letter), c.type)
             << c.kind << " " << c.answer << " " << c.letter;
     }
     std::string judge = "T";
-    modpublic::GetOptionInputType(judge, "判断题", 'A');
+    pages::GetOptionInputType(judge, "判断题", 'A');
     EXPECT_EQ(judge, "A");  // the caller's answer is changed
 }
 
 TEST(FormatAnswerList, KeyAndGivenLists) {
     std::string given = "A";
-    EXPECT_EQ(modpublic::FormatAnswerList("A,B,C", given, "ksda"), " (1)A (2) (3)");
+    EXPECT_EQ(pages::FormatAnswerList("A,B,C", given, "ksda"), " (1)A (2) (3)");
     EXPECT_EQ(given, "A" + std::string(15, ','));
     given = "A";
-    EXPECT_EQ(modpublic::FormatAnswerList("A,B,C", given, "zqda"), " (1)A (2)B (3)C");
+    EXPECT_EQ(pages::FormatAnswerList("A,B,C", given, "zqda"), " (1)A (2)B (3)C");
     given = "BD";
-    EXPECT_EQ(modpublic::FormatAnswerList("ABD", given, "zqda"), "ABD");
+    EXPECT_EQ(pages::FormatAnswerList("ABD", given, "zqda"), "ABD");
     given = "BD";
-    EXPECT_EQ(modpublic::FormatAnswerList("ABD", given, "ksda"), "BD");
+    EXPECT_EQ(pages::FormatAnswerList("ABD", given, "ksda"), "BD");
     given = "C,,E";
-    EXPECT_EQ(modpublic::FormatAnswerList("C,D", given, "ksda"), " (1)C (2)");
+    EXPECT_EQ(pages::FormatAnswerList("C,D", given, "ksda"), " (1)C (2)");
 }
 
 TEST(AnswerLetters, SortToggleAndElements) {

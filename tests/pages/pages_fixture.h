@@ -33,8 +33,8 @@ class PagesTest : public FolderTest {
             host.MainIE_Sink_BeforeNavigate2(url);
         });
     }
-    classSql& ServerSql() override { return root.serverSql(); }
-    ServerClock& ServerTime() override { return root.serverClock(); }
+    common::classSql& ServerSql() override { return root.serverSql(); }
+    common::ServerClock& ServerTime() override { return root.serverClock(); }
 
     // A question of the chapter paper's subject, category and chapter.
     static TestQuestion Question(std::string kind, std::string stem, std::optional<std::string> key,
@@ -51,9 +51,9 @@ class PagesTest : public FolderTest {
 
     // Composes the chapter paper of the questions added so far and starts it (question 1 shown).
     void StartChapterPaper() {
-        session.paperKey = frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
+        session.paperKey = papers::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1");
         ASSERT_FALSE(session.paperKey.empty());
-        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+        EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     }
 
     // The number of bank question id on the running paper.
@@ -71,8 +71,8 @@ class PagesTest : public FolderTest {
         return v ? v->asText() : "<no row>";
     }
     std::string StudyAnswer(std::int64_t id) {
-        return modpublic::GetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
-                                                papers::StudyField::ksda);
+        return papers::GetQuestionStudyField(ctx, "药学专业知识一", std::to_string(id),
+                                             papers::StudyField::ksda);
     }
     std::vector<std::string> Track(std::int64_t id) {
         std::vector<std::string> out;
@@ -85,14 +85,14 @@ class PagesTest : public FolderTest {
 
     HeadlessCore core{folder, dbs, prompt, appControl, log, clock, pump, random, http};
     shell::CoreRoot& root = core.root;
-    browser::HeadlessBrowser& brw2 = core.page;
-    browser::HeadlessBrowser& history = core.history;
+    platform::browser::HeadlessBrowser& brw2 = core.page;
+    platform::browser::HeadlessBrowser& history = core.history;
     FakeViews& views = core.windows.views;
     RecordingRightWrongList& rightWrongList = core.windows.rightWrongList;
     pages::ActiveWindow& active = core.windows.active;
     papers::TestSession& session = root.session();
     papers::PapersContext& ctx = root.context();
-    ServerClock& serverClock = root.serverClock();
+    common::ServerClock& serverClock = root.serverClock();
     pages::DisplaySettings& display = root.display();
     pages::AnswerShowOptions& options = root.options();
     pages::MainTestPage& mainPage = root.mainPage();

@@ -22,7 +22,7 @@ class PaperPageCommandsTest : public PapersTest {
         host.AddObject("ct", ct);
         pages::BindPaperCommands(ct, commands);
     }
-    browser::HeadlessBrowser page, history;
+    platform::browser::HeadlessBrowser page, history;
     RecordingRightWrongList list;
     papers::MainHandIn handIn{ctx, papers::KindPoints{}, {page, history, list}};
     NoWindows windows;

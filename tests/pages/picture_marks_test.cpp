@@ -4,7 +4,7 @@
 
 #include "pages/full_width.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::pages {
 namespace {
 
 TEST(FullWidth, ConvertsAsciiBothWays) {
@@ -14,7 +14,7 @@ TEST(FullWidth, ConvertsAsciiBothWays) {
 }
 
 TEST(SplitImageMarkup, MarkBetweenTwoTexts) {
-    MarkupSplit s = SplitImageMarkup("abc[x.gif]def");
+    pages::MarkupSplit s = pages::SplitImageMarkup("abc[x.gif]def");
     ASSERT_EQ(s.imageNames.size(), 1u);
     EXPECT_EQ(s.imageNames[0], "x.gif");
     ASSERT_EQ(s.segments.size(), 2u);
@@ -23,14 +23,14 @@ TEST(SplitImageMarkup, MarkBetweenTwoTexts) {
 }
 
 TEST(SplitImageMarkup, TextWithoutMarksPassesUnchanged) {
-    MarkupSplit s = SplitImageMarkup("a<b>b</b>\r\nc [x.gif");
+    pages::MarkupSplit s = pages::SplitImageMarkup("a<b>b</b>\r\nc [x.gif");
     EXPECT_FALSE(s.HasPictures());
     ASSERT_EQ(s.segments.size(), 1u);
     EXPECT_EQ(s.segments[0], "a<b>b</b>\r\nc [x.gif");
 }
 
 TEST(SplitImageMarkup, LastOpeningBracketOpensTheMark) {
-    MarkupSplit s = SplitImageMarkup("a[b[c.gif]");
+    pages::MarkupSplit s = pages::SplitImageMarkup("a[b[c.gif]");
     ASSERT_EQ(s.imageNames.size(), 1u);
     EXPECT_EQ(s.imageNames[0], "c.gif");
     EXPECT_EQ(s.segments[0], "ａ［ｂ");
@@ -38,7 +38,7 @@ TEST(SplitImageMarkup, LastOpeningBracketOpensTheMark) {
 }
 
 TEST(SplitImageMarkup, LineBreaksBecomeBrAndTagsBecomeText) {
-    MarkupSplit s = SplitImageMarkup("<b>a</b>\r\n[p.gif]\nz");
+    pages::MarkupSplit s = pages::SplitImageMarkup("<b>a</b>\r\n[p.gif]\nz");
     ASSERT_EQ(s.imageNames.size(), 1u);
     EXPECT_EQ(s.segments[0], "＜ｂ＞ａ＜／ｂ＞<br><br>");
     EXPECT_EQ(s.segments[1], "<br>ｚ");
@@ -47,29 +47,30 @@ TEST(SplitImageMarkup, LineBreaksBecomeBrAndTagsBecomeText) {
 TEST(SplitImageMarkup, AtMostFortyPictures) {
     std::string text;
     for (int k = 1; k <= 41; ++k) text += "t[" + std::to_string(k) + ".gif]";
-    MarkupSplit s = SplitImageMarkup(text);
+    pages::MarkupSplit s = pages::SplitImageMarkup(text);
     ASSERT_EQ(s.imageNames.size(), 40u);
     EXPECT_EQ(s.imageNames[39], "40.gif");
     EXPECT_EQ(s.segments.back(), "ｔ［４１．ｇｉｆ］");
 }
 
 TEST(SplitImageMarkup, CloseBeforeOpenGivesOneSegment) {
-    MarkupSplit s = SplitImageMarkup("x.gif] then [y.gif]");
+    pages::MarkupSplit s = pages::SplitImageMarkup("x.gif] then [y.gif]");
     EXPECT_FALSE(s.HasPictures());
     ASSERT_EQ(s.segments.size(), 1u);
     EXPECT_EQ(s.segments[0], pages::ToFullWidth("x.gif] then [y.gif]"));
 }
 
 TEST(SplitImageMarkup, MarksWithPathsStayText) {
-    MarkupSplit s = SplitImageMarkup("a[../../etc/x.gif]b[c:x.gif]c[sub\\y.gif]d[ok.gif]e");
+    pages::MarkupSplit s =
+        pages::SplitImageMarkup("a[../../etc/x.gif]b[c:x.gif]c[sub\\y.gif]d[ok.gif]e");
     ASSERT_EQ(s.imageNames.size(), 1u);
     EXPECT_EQ(s.imageNames[0], "ok.gif");
     EXPECT_EQ(s.segments[0], pages::ToFullWidth("a[../../etc/x.gif]b[c:x.gif]c[sub\\y.gif]d"));
     EXPECT_EQ(s.segments[1], "ｅ");
-    EXPECT_TRUE(IsBarePictureName("图1.gif"));
-    EXPECT_FALSE(IsBarePictureName("../a.gif"));
-    EXPECT_FALSE(IsBarePictureName("a/b.gif"));
+    EXPECT_TRUE(pages::IsBarePictureName("图1.gif"));
+    EXPECT_FALSE(pages::IsBarePictureName("../a.gif"));
+    EXPECT_FALSE(pages::IsBarePictureName("a/b.gif"));
 }
 
 }  // namespace
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::pages

@@ -7,7 +7,7 @@ namespace tavlen::testing {
 namespace {
 
 // A page browser that keeps the last page written.
-class KeepingBrowser : public browser::HeadlessBrowser {
+class KeepingBrowser : public platform::browser::HeadlessBrowser {
   public:
     std::string written;
     void WritePage(const std::string& html) override {

@@ -37,7 +37,7 @@ class RightWrongListTest : public PagesTest {
         return v;
     }
 
-    browser::HeadlessBrowser page;  // frmMain.WebBrowser2
+    platform::browser::HeadlessBrowser page;  // frmMain.WebBrowser2
     pages::RightWrongList list{dbs.work, dbs.bank, root.codec(), display, page};
 };
 

@@ -23,14 +23,14 @@ TEST_F(SubQuestionTextsTest, StemsOptionsAndReferenceAnswersNumberedBySubQuestio
     bank.AddSub(parent, bare);
     bank.AddSub(parent, essay);
 
-    EXPECT_EQ(modpublic::BuildSubQuestionsText(dbs.bank, bank.codec(), std::to_string(parent)),
+    EXPECT_EQ(pages::BuildSubQuestionsText(dbs.bank, bank.codec(), std::to_string(parent)),
               "<br>(1)第一问<br>A、甲<br>B、乙<br>C、丙<br>D、丁<br>"
               "<br>(2)第二问<br>A、a<br>B、b<br>C、c<br>D、d<br>E、e<br>"
               "<br>(3)无选项<br>"
               "<br>(4)论述<br>");
-    EXPECT_EQ(modpublic::BuildSubjectiveAnswersText(dbs.bank, bank.codec(), std::to_string(parent)),
+    EXPECT_EQ(pages::BuildSubjectiveAnswersText(dbs.bank, bank.codec(), std::to_string(parent)),
               "<br>(4)参考<br>要点");
-    EXPECT_EQ(modpublic::BuildSubQuestionsText(dbs.bank, bank.codec(), "999999"), "");
+    EXPECT_EQ(pages::BuildSubQuestionsText(dbs.bank, bank.codec(), "999999"), "");
 }
 
 }  // namespace

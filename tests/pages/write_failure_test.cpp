@@ -57,14 +57,14 @@ class WriteFailureTest : public PagesTest {
     }
 
     std::string LogText() {
-        std::ifstream in(folder.appPath() + "/" + log::kLogFileName);
+        std::ifstream in(folder.appPath() + "/" + platform::log::kLogFileName);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
     std::vector<std::int64_t> ids_;
-    browser::HeadlessBrowser result_, history_;
+    platform::browser::HeadlessBrowser result_, history_;
     papers::MainHandIn handIn_{ctx, papers::KindPoints{}, {result_, history_, rightWrongList}};
     papers::PaperPanel panel_;
 };
@@ -90,19 +90,19 @@ TEST_F(WriteFailureTest, AFailingStatementLeavesTheTablesAsTheyWereAndIsReported
         {"an option click: the resume point", "UPDATE OF 正确率 ON 最近试卷表", "",
          [&] { return brw2.Click("ID_1_D@1"); }, "保存答案出错！本题答案未能保存，请重新作答。"},
         {"a typed answer of the simulated exam", "INSERT ON stgjb", "",
-         [&] { return !frmMain::dacp(ctx, 2, "A").ok(); }, ""},
+         [&] { return !papers::dacp(ctx, 2, "A").ok(); }, ""},
         {"a mark", "UPDATE OF biaoji ON xjjhb", "",
-         [&] { return !frmMain::ZjsjUpdateBj(ctx, 3).ok(); }, ""},
+         [&] { return !papers::ZjsjUpdateBj(ctx, 3).ok(); }, ""},
         {"a note", "UPDATE OF bj ON xjjhb", "",
-         [&] { return !frmMain::ZjsjUpdatePz(ctx, 3, "记").ok(); }, ""},
+         [&] { return !papers::ZjsjUpdatePz(ctx, 3, "记").ok(); }, ""},
         {"starting the paper again: its third sheet row", "INSERT ON 输入表", "NEW.题号 = 3",
          [&] {
-             frmMain::buttks_Click(ctx);
+             papers::buttks_Click(ctx);
              return true;
          },
          "试卷启动出错！答题表未能写入，请重试。"},
         {"composing the running classified paper again", "INSERT ON 试卷表", "",
-         [&] { return frmMain::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1").empty(); },
+         [&] { return papers::Zjsj2(ctx, "K_药学专业知识一_章节练习_第一章_1").empty(); },
          "试卷生成出错！分类试卷未能生成。"},
         {"finishing a composition", "INSERT ON 测试表", "NEW.卷号 <> '临时试卷'",
          [&] {
@@ -113,7 +113,7 @@ TEST_F(WriteFailureTest, AFailingStatementLeavesTheTablesAsTheyWereAndIsReported
                      "'A', '临时试卷', ?, '单项选择题')",
                      {i, kSubject, std::to_string(ids_[i - 1])}));
              }
-             auto n = frmMain::SJZL2(ctx, panel_, "临时试卷", "", 1, "自定", {.subject = kSubject});
+             auto n = papers::SJZL2(ctx, panel_, "临时试卷", "", 1, "自定", {.subject = kSubject});
              return !n.ok() || !composition.Commit().ok();
          },
          ""},
@@ -126,13 +126,13 @@ TEST_F(WriteFailureTest, AFailingStatementLeavesTheTablesAsTheyWereAndIsReported
         {"deleting the running paper", "DELETE ON 最近试卷表", "",
          [&] {
              panel_.deletionChoice = session.paperKey;
-             frmMain::buttscsj_Click(ctx, panel_);
+             papers::buttscsj_Click(ctx, panel_);
              return true;
          },
          paper + " 删除失败！", false},
         {"deleting every paper", "DELETE ON 试卷表", "",
          [&] {
-             frmMain::buttscsysj_MouseDown(ctx, panel_);
+             papers::buttscsysj_MouseDown(ctx, panel_);
              return true;
          },
          "试卷删除失败！", false},

@@ -36,14 +36,14 @@ TEST_F(ClassifiedPaperTest, KindsInDisplayOrderQuestionsInBankOrder) {
     Add("第一章", "单项选择题", 3, "法规", "押题试卷");  // another category
     Add("第一章", "未列出的题型", 4);                    // a kind tklrtxb does not list
 
-    const std::string key = frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_3");
+    const std::string key = papers::Zjsj2(ctx, "K_法规_章节练习_第一章_3");
     EXPECT_EQ(key, "法规_章节练习_第一章_3_分类试卷");
     const auto id = [](std::int64_t v) { return std::to_string(v); };
     EXPECT_EQ(PaperIds(key), (std::vector<std::string>{id(j1), id(s1), id(s2), id(m1)}));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"法规_章节练习_第一章_3_分类试卷"}));
     // Not in the deletion list.
     papers::PaperPanel panel;
-    frmMain::sj_Disp(ctx, panel);
+    papers::sj_Disp(ctx, panel);
     EXPECT_TRUE(panel.deletionList.empty());
 }
 
@@ -51,11 +51,11 @@ TEST_F(ClassifiedPaperTest, ComposingTheSameNodeTwiceLeavesOneSetAndAnotherNodeK
     Add("第一章", "单项选择题", 1);
     Add("第一章", "单项选择题", 2);
     Add("第二章", "单项选择题", 3);
-    frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
-    frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
+    papers::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
+    papers::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
     EXPECT_EQ(PaperIds("法规_章节练习_第一章_0_分类试卷").size(), 2u);
 
-    frmMain::Zjsjts(ctx, "K_法规_章节练习_第二章_1");
+    papers::Zjsjts(ctx, "K_法规_章节练习_第二章_1");
     EXPECT_EQ(PaperIds("法规_章节练习_第一章_0_分类试卷").size(), 2u);
     EXPECT_EQ(PaperIds("法规_章节练习_第二章_1_分类试卷").size(), 1u);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"法规_章节练习_第二章_1_分类试卷"}));
@@ -83,7 +83,7 @@ TEST_F(ClassifiedPaperTest, ColumnsByPlace) {
     };
 
     // The main tree: no texts, the joined compound key, the kind order.
-    frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
+    papers::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
     auto r = Rows(sql, {key, std::to_string(a3)})[0];
     EXPECT_TRUE(r[0].isNull());
     EXPECT_TRUE(r[1].isNull());
@@ -96,11 +96,11 @@ TEST_F(ClassifiedPaperTest, ColumnsByPlace) {
     // (0 when empty), an empty answer, the kind for a missing stem, no kind order.
     EXPECT_TRUE(dbs.bank.Execute("UPDATE 题库表 SET 正确项 = 'Z' WHERE 标识 = ?", {a3}).ok());
     session.paperKey = key;
-    EXPECT_EQ(frmMain::ZjsjZj(ctx), key);
+    EXPECT_EQ(papers::ZjsjZj(ctx), key);
     r = Rows(sql, {key, std::to_string(a3)})[0];
     const auto b = bankRow(a3);
     EXPECT_EQ(r[0], b[0]);
-    EXPECT_EQ(r[0].type(), db::Value::Type::Blob);
+    EXPECT_EQ(r[0].type(), platform::db::Value::Type::Blob);
     EXPECT_EQ(r[1], b[1]);
     EXPECT_EQ(r[2], b[2]);
     EXPECT_EQ(r[3].asInt(), 1);
@@ -116,7 +116,7 @@ TEST_F(ClassifiedPaperTest, ColumnsByPlace) {
         SCOPED_TRACE(chooser ? "chooser" : "practice");
         EXPECT_TRUE(dbs.work.Execute("DELETE FROM 测试表").ok());
         const std::string node = "K_法规_章节练习_第一章_0";
-        EXPECT_EQ(chooser ? frmMain::Zjsjts(ctx, node) : frmMain::Zjsjlx(ctx, node), key);
+        EXPECT_EQ(chooser ? papers::Zjsjts(ctx, node) : papers::Zjsjlx(ctx, node), key);
         r = Rows(sql, {key, std::to_string(a3)})[0];
         EXPECT_EQ(r[0], b[0]);
         EXPECT_EQ(r[2], b[2]);
@@ -134,15 +134,15 @@ TEST_F(ClassifiedPaperTest, ColumnsByPlace) {
 TEST_F(ClassifiedPaperTest, APaperWhoseRowsWereDeletedIsRebuiltFromItsKey) {
     Add("第一章", "单项选择题", 1);
     Add("第一章", "判断题", 2);
-    const std::string key = frmMain::Zjsjlx(ctx, "K_法规_章节练习_第一章_4");
+    const std::string key = papers::Zjsjlx(ctx, "K_法规_章节练习_第一章_4");
     EXPECT_TRUE(dbs.work.Execute("INSERT INTO 最近试卷表 (试卷名称) VALUES (?)", {key}).ok());
     papers::PaperPanel panel;
     prompt.yesNoAnswers = {true};
-    frmMain::buttscsysj_MouseDown(ctx, panel);
+    papers::buttscsysj_MouseDown(ctx, panel);
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 0);
 
     session.paperKey = key;
-    frmMain::ZjsjZj(ctx);
+    papers::ZjsjZj(ctx);
     EXPECT_EQ(PaperIds(key).size(), 2u);
     EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = ?", {key}), 1);
 }

@@ -23,7 +23,7 @@ class CompositionTest : public PapersTest {
                     .Execute("INSERT INTO 测试表 (题号, 题型, 正确项, 卷号, 标识, 单多判, 标签) "
                              "VALUES (?, '法规', 'A', '临时试卷', ?, ?, ?)",
                              {first + i, idPrefix + std::to_string(i + 1), kind,
-                              db::Value::Blob(std::string("t\0g", 3))})
+                              platform::db::Value::Blob(std::string("t\0g", 3))})
                     .ok());
     }
     PaperPanel panel;
@@ -34,7 +34,7 @@ TEST_F(CompositionTest, QuotasOfTheIncludedKindsNumberThePaperOnAcrossTheKinds) 
     SetKinds({{4, "判断题", "2", "1"}, {2, "单项选择题", "2", "1"}, {3, "多项选择题", "2", "1"}});
     AddScratch("单项选择题", 3, 1, "s");
     AddScratch("判断题", 2, 10, "j");
-    const auto n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 7, "星级", names);
+    const auto n = papers::SJZL2(ctx, panel, "临时试卷", "3", 7, "星级", names);
     ASSERT_TRUE(n) << n.error();
     EXPECT_EQ(*n, 4);
     const std::string key = "星级试卷_(3星)法规7";
@@ -50,7 +50,7 @@ TEST_F(CompositionTest, QuotasOfTheIncludedKindsNumberThePaperOnAcrossTheKinds) 
     ASSERT_EQ(r.size(), 1u);
     EXPECT_TRUE(r[0][0].isNull());
     EXPECT_TRUE(r[0][1].isNull());
-    EXPECT_EQ(r[0][2], db::Value::Blob(std::string("t\0g", 3)));
+    EXPECT_EQ(r[0][2], platform::db::Value::Blob(std::string("t\0g", 3)));
     EXPECT_EQ(r[0][3].asInt(), 3);  // 判断题 is third in 序列
     EXPECT_EQ(r[0][4].asText(), "法规");
 }
@@ -64,13 +64,12 @@ TEST_F(CompositionTest, KindSettingsDecideWhatEachKindContributes) {
     };
     scratch();
     // ts "0": none; tf "0": none; ts "2.5" rounds to 2 (halves to even).
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "精华", names).value_or(-1), 2);
+    EXPECT_EQ(papers::SJZL2(ctx, panel, "临时试卷", "", 1, "精华", names).value_or(-1), 2);
     EXPECT_EQ(PaperIds("精华试卷_(精华)法规1"), (std::vector<std::string>{"j1", "j2"}));
 
     // The redo dialog walks every kind, tf or not.
     scratch();
-    EXPECT_EQ(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names).value_or(-1),
-              4);
+    EXPECT_EQ(papers::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names).value_or(-1), 4);
     EXPECT_EQ(PaperIds("错题试卷_(错题试卷)法规0"),
               (std::vector<std::string>{"m1", "m2", "j1", "j2"}));
 }
@@ -85,7 +84,7 @@ TEST_F(CompositionTest, TheRedoFinishingWalksAtMostTwentyKinds) {
         if (i <= 20) expected.push_back(kind + "_1");
     }
     SetKinds(kinds);
-    EXPECT_EQ(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names).value_or(-1),
+    EXPECT_EQ(papers::SJZL2_ctcz(ctx, panel, "临时试卷", "", 0, "错题重做", names).value_or(-1),
               20);
     EXPECT_EQ(PaperIds("错题试卷_(错题试卷)法规0"), expected);
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
@@ -101,7 +100,7 @@ TEST_F(CompositionTest, AChapterPaperTakesEveryScratchQuestionOfTheIncludedKinds
                      "(1, '临时试卷', 'b', '单项选择题'), (2, '临时试卷', 'c', '单项选择题'), "
                      "(4, '临时试卷', 'd', '判断题'), (5, '临时试卷', 'e', '多项选择题')")
             .ok());
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 9, "章节", names).value_or(-1), 4);
+    EXPECT_EQ(papers::SJZL2(ctx, panel, "临时试卷", "", 9, "章节", names).value_or(-1), 4);
     EXPECT_EQ(PaperIds("综合试卷_法规第一章9"), (std::vector<std::string>{"b", "c", "a", "d"}));
     EXPECT_EQ(panel.status, "");  // the chapter composer reports itself
     EXPECT_EQ(session.composedPaperKey, "");
@@ -123,7 +122,7 @@ TEST_F(CompositionTest, ACompoundQuestionsKeyIsItsSubQuestionKeysJoined) {
                              "'X')",
                              {std::to_string(id)})
                     .ok());
-    EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
+    EXPECT_TRUE(papers::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
     EXPECT_EQ(
         Rows("SELECT 正确项 FROM 测试表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'")[0][0].asText(),
         "A,C,B");
@@ -131,8 +130,8 @@ TEST_F(CompositionTest, ACompoundQuestionsKeyIsItsSubQuestionKeysJoined) {
         dbs.bank.QueryValue("SELECT 正确项 FROM 题库表 WHERE 标识 = ?", {id}).value()->asText(),
         "A,C,B");
     // A question without sub-questions keeps its key.
-    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "999").value_or("<failed>"), "");
-    EXPECT_EQ(modpublic::JoinSubQuestionAnswers(dbs.bank, "abc").value_or("<failed>"), "");
+    EXPECT_EQ(papers::JoinSubQuestionAnswers(dbs.bank, "999").value_or("<failed>"), "");
+    EXPECT_EQ(papers::JoinSubQuestionAnswers(dbs.bank, "abc").value_or("<failed>"), "");
 }
 
 // The bank is written once at most per composition: the joined keys of compound questions and the
@@ -154,7 +153,7 @@ TEST_F(CompositionTest, AComposedPaperCommitsTheBankOnceAtMost) {
                              "'card01', 3), (?, '法规', 'card01', 3)",
                              {std::to_string(id), std::to_string(single)}));
     }
-    ASSERT_TRUE(modini::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0").ok());
+    ASSERT_TRUE(common::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0").ok());
     session.cardNumber = "card01";
     panel.subject = "法规";
     panel.category = "章节练习";
@@ -167,13 +166,13 @@ TEST_F(CompositionTest, AComposedPaperCommitsTheBankOnceAtMost) {
     };
     const Case cases[] = {
         {"a smart paper with stale compound keys",
-         [&] { ASSERT_EQ(frmMain::SCSJ(ctx, panel).value_or(-1), 6); }, 1},
+         [&] { ASSERT_EQ(papers::SCSJ(ctx, panel).value_or(-1), 6); }, 1},
         {"the same paper again: the keys are stored",
-         [&] { ASSERT_TRUE(frmMain::SCSJ(ctx, panel)); }, 0},
+         [&] { ASSERT_TRUE(papers::SCSJ(ctx, panel)); }, 0},
         {"a star paper: the mark copy and the keys",
          [&] {
              prompt.inputAnswers = {"3"};
-             frmMain::XPButton9_Click(ctx, panel);
+             papers::XPButton9_Click(ctx, panel);
              ASSERT_EQ(prompt.messages.back(), "按试题星级组卷完成!");
          },
          1},
@@ -181,7 +180,7 @@ TEST_F(CompositionTest, AComposedPaperCommitsTheBankOnceAtMost) {
          [&] {
              ASSERT_TRUE(dbs.bank.Execute("UPDATE 题库表 SET 正确项 = 'stale'"));
              commits = 0;
-             ASSERT_FALSE(frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_1").empty());
+             ASSERT_FALSE(papers::Zjsj2(ctx, "K_法规_章节练习_第一章_1").empty());
          },
          1},
     };
@@ -205,21 +204,21 @@ TEST_F(CompositionTest, ReportsAndComposedKeyByRule) {
     AddScratch("单项选择题", 2, 1, "s");
     session.composedPaperKey = "earlier";
     // No included kind: nothing written, scratch gone, no report for a criteria paper...
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names).value_or(-1), 0);
+    EXPECT_EQ(papers::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names).value_or(-1), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 0);
     EXPECT_EQ(panel.status, "");
     EXPECT_EQ(session.composedPaperKey, "earlier");
     // ...but always for the all-wrong paper.
-    EXPECT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "错题试卷", names).value_or(-1), 0);
+    EXPECT_EQ(papers::SJZL2(ctx, panel, "临时试卷", "", 2, "错题试卷", names).value_or(-1), 0);
     EXPECT_EQ(panel.status, "错次试卷_(错题试卷)法规2已生成!共 0 题!");
     EXPECT_EQ(session.composedPaperKey, "错次试卷_(错题试卷)法规2");
     // The redo finishing never reports a practice-state paper, and reports criteria papers
     // also with no row.
     panel.status.clear();
-    EXPECT_TRUE(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 3, "分类", names).ok());
+    EXPECT_TRUE(papers::SJZL2_ctcz(ctx, panel, "临时试卷", "", 3, "分类", names).ok());
     EXPECT_EQ(panel.status, "");
     SetKinds({{2, "单项选择题", "0", "1"}});
-    EXPECT_TRUE(frmMain::SJZL2_ctcz(ctx, panel, "临时试卷", "", 4, "精华", names).ok());
+    EXPECT_TRUE(papers::SJZL2_ctcz(ctx, panel, "临时试卷", "", 4, "精华", names).ok());
     EXPECT_EQ(panel.status, "精华试卷_(精华)法规4已生成!共 0 题!");
 }
 
@@ -244,8 +243,7 @@ TEST_F(CompositionTest, EveryCriteriaAndPracticeStatePaperWithRowsIsAnnounced) {
         panel.status.clear();
         session.composedPaperKey.clear();
         AddScratch("单项选择题", 2, 1, "s");
-        ASSERT_EQ(frmMain::SJZL2(ctx, panel, "临时试卷", c.extra, 5, c.rule, names).value_or(-1),
-                  2);
+        ASSERT_EQ(papers::SJZL2(ctx, panel, "临时试卷", c.extra, 5, c.rule, names).value_or(-1), 2);
         const std::string key = c.key;
         EXPECT_EQ(panel.status, key.empty() ? "" : key + "已生成!共 2 题!");
         EXPECT_EQ(session.composedPaperKey, key);
@@ -259,7 +257,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
         papers::Composition composition(ctx);
         EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '临时试卷'"), 0);
         AddScratch("单项选择题", 3, 1, "s");
-        EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
+        EXPECT_TRUE(papers::SJZL2(ctx, panel, "临时试卷", "", 1, "自定", names).ok());
         EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 3);
         // No Commit: the composition failed part-way.
     }
@@ -269,7 +267,7 @@ TEST_F(CompositionTest, ACompositionClearsLeftoversAndLeavesNothingWhenItFails) 
     {
         papers::Composition composition(ctx);
         AddScratch("单项选择题", 1, 1, "s");
-        EXPECT_TRUE(frmMain::SJZL2(ctx, panel, "临时试卷", "", 2, "自定", names).ok());
+        EXPECT_TRUE(papers::SJZL2(ctx, panel, "临时试卷", "", 2, "自定", names).ok());
         ASSERT_TRUE(composition.Commit().ok());
     }
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规2"), (std::vector<std::string>{"s1"}));
@@ -285,7 +283,7 @@ TEST_F(CompositionTest, AFailedWriteIsReportedAndNeverAnnouncedAsAPaper) {
     {
         papers::Composition composition(ctx);
         AddScratch("单项选择题", 3, 1, "s");
-        const auto n = frmMain::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names);
+        const auto n = papers::SJZL2(ctx, panel, "临时试卷", "3", 1, "星级", names);
         EXPECT_FALSE(n);
         EXPECT_NE(n.error().find("disk full"), std::string::npos);
     }
@@ -296,7 +294,7 @@ TEST_F(CompositionTest, AFailedWriteIsReportedAndNeverAnnouncedAsAPaper) {
 
 TEST_F(CompositionTest, KindOrderFollowsTheDisplayOrder) {
     EXPECT_TRUE(dbs.bank.Execute("UPDATE tklrtxb SET 序列 = 0 WHERE 题型 = '判断题'").ok());
-    const int n = frmMain::TxFzA(ctx);
+    const int n = papers::TxFzA(ctx);
     ASSERT_EQ(n, 15);
     EXPECT_EQ(session.kindOrder[0], "判断题");
     EXPECT_EQ(session.kindOrder[1], "单项选择题");

@@ -31,7 +31,7 @@ class CriteriaPaperTest : public PapersTest {
         SetKinds({{2, "单项选择题", "50", "1"}, {4, "判断题", "50", "1"}});
         panel.subject = "法规";
         panel.category = "章节练习";
-        EXPECT_TRUE(modini::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0").ok());
+        EXPECT_TRUE(common::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0").ok());
     }
     void Mark(const std::string& card, const std::string& bs, int xj, int jh, int cc,
               const std::string& subject = "法规") {
@@ -89,7 +89,7 @@ TEST_F(CriteriaPaperTest, StarInputIsCheckedBeforeAnythingIsComposed) {
                            {"abc", "请输入数字1至5中的任意一个数字来表示试题的星级!"}}) {
         prompt.messages.clear();
         prompt.inputAnswers = {c.input};
-        frmMain::XPButton9_Click(ctx, panel);
+        papers::XPButton9_Click(ctx, panel);
         ASSERT_EQ(prompt.messages.size(), 2u) << c.input.value_or("(cancel)");
         EXPECT_EQ(prompt.messages[1], c.message);
         EXPECT_TRUE(panel.enabled);
@@ -107,7 +107,7 @@ TEST_F(CriteriaPaperTest, OnlyTheCardsOwnStarsSelectAndStaleMarksAreCleared) {
     EXPECT_TRUE(dbs.bank.Execute("UPDATE 题库表 SET 星级 = '3' WHERE 标识 = 3")
                     .ok());  // a previous run's mark
     prompt.inputAnswers = {" 3"};
-    frmMain::XPButton9_Click(ctx, panel);
+    papers::XPButton9_Click(ctx, panel);
     const std::string key = "星级试卷_(3星)法规1";
     EXPECT_EQ(PaperIds(key), (Ids{"2", "5"}));
     EXPECT_EQ(prompt.messages.back(), "按试题星级组卷完成!");
@@ -120,21 +120,21 @@ TEST_F(CriteriaPaperTest, OnlyTheCardsOwnStarsSelectAndStaleMarksAreCleared) {
 
     // Essential marks under the chapter condition 第一章.
     panel.chosenChapters = {"第一章"};
-    frmMain::XPButton11_Click(ctx, panel);
+    papers::XPButton11_Click(ctx, panel);
     EXPECT_EQ(PaperIds("精华试卷_(精华)法规2"), (Ids{"5"}));
 }
 
 TEST_F(CriteriaPaperTest, WithoutACategoryNothingIsComposed) {
     Mark("card01", "1", 0, 1, 0);
     panel.category = " ";
-    frmMain::XPButton11_Click(ctx, panel);
+    papers::XPButton11_Click(ctx, panel);
     EXPECT_EQ(panel.status, "请选择类别！");
     EXPECT_TRUE(panel.categoryAlert);
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_EQ(Serial(), 0);
 
     panel.category = "章节练习";
-    frmMain::XPButton11_Click(ctx, panel);
+    papers::XPButton11_Click(ctx, panel);
     EXPECT_FALSE(panel.categoryAlert);
     EXPECT_EQ(PaperIds("精华试卷_(精华)法规1"), (Ids{"1"}));
 }
@@ -145,16 +145,16 @@ TEST_F(CriteriaPaperTest, ErrorCountPapersFollowTheCondition) {
     Mark("card01", "5", 0, 0, 4);
     Mark("card02", "2", 0, 0, 9);
     prompt.inputAnswers = {""};
-    frmMain::XPButton14_Click(ctx, panel);
+    papers::XPButton14_Click(ctx, panel);
     EXPECT_EQ(PaperIds("错次试卷_(错次>=1)法规1"), (Ids{"1", "3", "5"}));
 
     prompt.inputAnswers = {">=2"};
-    frmMain::XPButton14_Click(ctx, panel);
+    papers::XPButton14_Click(ctx, panel);
     EXPECT_EQ(PaperIds("错次试卷_(错次>=2)法规2"), (Ids{"3", "5"}));
 
     prompt.messages.clear();
     prompt.inputAnswers = {"=3"};
-    frmMain::XPButton14_Click(ctx, panel);
+    papers::XPButton14_Click(ctx, panel);
     EXPECT_EQ(prompt.messages.back(),
               "没有此错误次数的试题,请检查或修改条件!\r\n\r\n(格式如 >1 ,<2 ,=3 即符号加次数)");
     EXPECT_EQ(Serial(), 2);  // none found: no serial step
@@ -162,7 +162,7 @@ TEST_F(CriteriaPaperTest, ErrorCountPapersFollowTheCondition) {
 
     prompt.messages.clear();
     prompt.inputAnswers = {"=>1"};
-    frmMain::XPButton14_Click(ctx, panel);
+    papers::XPButton14_Click(ctx, panel);
     EXPECT_EQ(prompt.messages.back(), "请按照指定格式输入错题次数!");
 }
 
@@ -170,7 +170,7 @@ TEST_F(CriteriaPaperTest, AllWrongPaperOfExcludedKindsIsNeitherListedNorOpened) 
     Mark("card01", "5", 0, 0, 1);
     Mark("card01", "2", 0, 0, 1);
     panel.category.clear();  // not needed here
-    frmMain::XPButton2_Click(ctx, panel);
+    papers::XPButton2_Click(ctx, panel);
     const std::string key = "错次试卷_(错题试卷)法规1";
     EXPECT_EQ(PaperIds(key), (Ids{"2", "5"}));
     EXPECT_EQ(prompt.messages.back(), "（法规）所有错题组卷完成!");
@@ -178,7 +178,7 @@ TEST_F(CriteriaPaperTest, AllWrongPaperOfExcludedKindsIsNeitherListedNorOpened) 
     SetKinds({{2, "单项选择题", "50", "0"}, {4, "判断题", "50", "0"}});
     session.composedPaperKey = key;
     panel.status = "上次的状态";
-    frmMain::XPButton2_Click(ctx, panel);
+    papers::XPButton2_Click(ctx, panel);
     EXPECT_EQ(prompt.messages.back(), "没有做错的试题!");
     EXPECT_EQ(panel.status, "上次的状态");  // no "已生成!共 0 题!" for the paper rolled back
     EXPECT_EQ(Listed(), 1);
@@ -197,7 +197,7 @@ TEST_F(CriteriaPaperTest, KeywordsAreFoundAsPlainTextInTheDecipheredStems) {
                                            {"_", {"4", "5"}},
                                            {"'好'", {"4"}}}) {
         prompt.inputAnswers = {c.keyword};
-        frmMain::XPButton8_Click(ctx, panel, bank.codec());
+        papers::XPButton8_Click(ctx, panel, bank.codec());
         ++serial;
         const std::string n = std::to_string(serial);
         EXPECT_EQ(PaperIds("知识点试卷_(关键字-" + c.keyword + ")法规" + n), c.ids) << c.keyword;
@@ -207,13 +207,13 @@ TEST_F(CriteriaPaperTest, KeywordsAreFoundAsPlainTextInTheDecipheredStems) {
     // Under the chapter condition only the hits of the chosen chapters are taken.
     panel.chosenChapters = {"第二章"};
     prompt.inputAnswers = {"_"};
-    frmMain::XPButton8_Click(ctx, panel, bank.codec());
+    papers::XPButton8_Click(ctx, panel, bank.codec());
     EXPECT_EQ(PaperIds("知识点试卷_(关键字-_)法规5"), (Ids{"4"}));
 }
 
 TEST_F(CriteriaPaperTest, AKeywordFoundNowhereLeavesNothingAndKeepsTheSerial) {
     prompt.inputAnswers = {"不存在"};
-    frmMain::XPButton8_Click(ctx, panel, bank.codec());
+    papers::XPButton8_Click(ctx, panel, bank.codec());
     EXPECT_EQ(prompt.messages.back(), "(不存在)--此知识点在题库中未找到或您输入的词汇不正确!");
     EXPECT_EQ(panel.status, "此知识点在题库中不存在!");
     EXPECT_EQ(Serial(), 0);
@@ -221,7 +221,7 @@ TEST_F(CriteriaPaperTest, AKeywordFoundNowhereLeavesNothingAndKeepsTheSerial) {
     EXPECT_TRUE(panel.enabled);
 
     prompt.inputAnswers = {""};
-    frmMain::XPButton8_Click(ctx, panel, bank.codec());
+    papers::XPButton8_Click(ctx, panel, bank.codec());
     EXPECT_EQ(prompt.messages.back(), "未输入任何知识点内容！");
 }
 
@@ -232,7 +232,7 @@ TEST_F(CriteriaPaperTest, TheRedoPaperIsComposedAnewForTheChosenCategories) {
     panel.chosenChapters = {"第二章"};  // not applied to the redo paper
     const std::string key = "错题试卷_(错题试卷)法规0";
     for (int round = 0; round < 2; ++round) {
-        frmMain::CmdCtcz(ctx, panel, "法规", {"章节练习"});
+        papers::CmdCtcz(ctx, panel, "法规", {"章节练习"});
         EXPECT_EQ(PaperIds(key), (Ids{"1", "5"}));
         EXPECT_EQ(prompt.messages.back(),
                   "当前选择的科目（法规）所选类别下共有 2 "
@@ -241,11 +241,11 @@ TEST_F(CriteriaPaperTest, TheRedoPaperIsComposedAnewForTheChosenCategories) {
     EXPECT_EQ(Listed(), 1);
     EXPECT_EQ(session.composedPaperKey, key);
 
-    frmMain::CmdCtcz(ctx, panel, "法规", {"章节练习", "历年真题"});
+    papers::CmdCtcz(ctx, panel, "法规", {"章节练习", "历年真题"});
     EXPECT_EQ(PaperIds(key), (Ids{"1", "4", "5"}));
 
     session.composedPaperKey.clear();
-    frmMain::CmdCtcz(ctx, panel, "法规", {"模拟试卷"});
+    papers::CmdCtcz(ctx, panel, "法规", {"模拟试卷"});
     EXPECT_EQ(prompt.messages.back(), "当前选择的科目（法规）所选类别下没有做错的试题！");
     EXPECT_EQ(session.composedPaperKey, "");
     EXPECT_EQ(Listed(), 0);
@@ -257,7 +257,7 @@ TEST_F(CriteriaPaperTest, EveryChapterGetsItsPaperInARandomOrderWithinTheKind) {
     // the reversed order of its four questions 1, 2, 5, 6.
     random.permutations = {{1, 2}, {4, 3, 2, 1}, {1}};
     prompt.yesNoAnswers = {true};
-    frmMain::XPbutton1_Click(ctx, panel);
+    papers::XPbutton1_Click(ctx, panel);
     EXPECT_EQ(prompt.messages.back(), "所有章节试卷已生成完毕！");
     EXPECT_EQ(Serial(), 3);
     EXPECT_EQ(Listed(), 1);  // the 第二章 papers hold no question of an included kind
@@ -266,11 +266,11 @@ TEST_F(CriteriaPaperTest, EveryChapterGetsItsPaperInARandomOrderWithinTheKind) {
     EXPECT_TRUE(panel.enabled);
 
     prompt.yesNoAnswers = {false};
-    frmMain::XPbutton1_Click(ctx, panel);
+    papers::XPbutton1_Click(ctx, panel);
     EXPECT_EQ(Serial(), 3);
 
     panel.category.clear();
-    frmMain::XPbutton1_Click(ctx, panel);
+    papers::XPbutton1_Click(ctx, panel);
     EXPECT_EQ(prompt.messages.back(), "类别项目未选择或为空，无法进行！");
 }
 
@@ -307,7 +307,7 @@ TEST_F(CriteriaPaperTest, PracticeStatePapersTakeTheCardsQuestionsInThatState) {
                                            // 3 counts against the quota, outside 第一章
                                            {"从未做过", {"第一章"}, {"2", "5", "6"}}}) {
         panel.chosenChapters = c.chapters;
-        frmMain::cmdscflsj_Click(ctx, panel, [&](PaperPanel& p) { p.practiceState = c.state; });
+        papers::cmdscflsj_Click(ctx, panel, [&](PaperPanel& p) { p.practiceState = c.state; });
         const std::string key = "细分试卷_(" + c.state + ")法规" + std::to_string(++serial);
         EXPECT_EQ(PaperIds(key), c.ids) << c.state;
         EXPECT_EQ(prompt.messages.back(), "按做题情况生成(细分试卷)完成!");
@@ -315,14 +315,14 @@ TEST_F(CriteriaPaperTest, PracticeStatePapersTakeTheCardsQuestionsInThatState) {
 
     panel.chosenChapters.clear();
     EXPECT_TRUE(dbs.work.Execute("UPDATE xjjhb SET biaoji = '0'").ok());
-    frmMain::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState = "已经标记"; });
+    papers::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState = "已经标记"; });
     EXPECT_EQ(prompt.messages.back(), "此条件下没有分类为 已经标记 的试题!");
     EXPECT_EQ(Serial(), serial);
 
-    frmMain::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState = "别的"; });
+    papers::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState = "别的"; });
     EXPECT_EQ(prompt.messages.back(), "未选择细分试卷类型！");
     const size_t shown = prompt.messages.size();
-    frmMain::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState.clear(); });
+    papers::cmdscflsj_Click(ctx, panel, [](PaperPanel& p) { p.practiceState.clear(); });
     EXPECT_EQ(prompt.messages.size(), shown);
     EXPECT_EQ(Serial(), serial);
     EXPECT_TRUE(panel.enabled);

@@ -17,7 +17,7 @@ class ExamClockTest : public PapersTest {
         session.paperKey = "P_x";
         session.timeLimitText = limit;
         session.studyMode = mode;
-        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+        EXPECT_TRUE(papers::Ksksaa(ctx).ok());
         ASSERT_TRUE(session.TestRunning());
     }
     // n ticks, one second apart; a question is shown again every `redrawEvery` ticks so that

@@ -18,9 +18,9 @@
 namespace tavlen::papers {
 namespace {
 
-using browser::HeadlessBrowser;
-using browser::HtmlDocument;
-using browser::HtmlNode;
+using platform::browser::HeadlessBrowser;
+using platform::browser::HtmlDocument;
+using platform::browser::HtmlNode;
 
 class FakeRightWrongList : public RightWrongListView {
   public:
@@ -84,16 +84,15 @@ class HandInTest : public testing::PapersTest {
 
     void Start(const std::string& key) {
         session.paperKey = key;
-        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+        EXPECT_TRUE(papers::Ksksaa(ctx).ok());
         ASSERT_TRUE(session.TestRunning());
     }
 
     // What answer capture stores for an answer of question n.
     void Answer(int n, const std::string& answer) {
         EXPECT_TRUE(
-            modpublic::SetQuestionStudyField(ctx, "法规", SheetId(n), StudyField::ksda, answer)
-                .ok());
-        EXPECT_TRUE(frmMain::dacp(ctx, n, answer).ok());
+            papers::SetQuestionStudyField(ctx, "法规", SheetId(n), StudyField::ksda, answer).ok());
+        EXPECT_TRUE(papers::dacp(ctx, n, answer).ok());
     }
 
     std::string SheetId(int n) {
@@ -121,8 +120,8 @@ class HandInTest : public testing::PapersTest {
     }
 
     // The study-time records of the card on the server.
-    std::vector<db::Row> StudyTimeRows() {
-        std::vector<db::Row> mine;
+    std::vector<platform::db::Row> StudyTimeRows() {
+        std::vector<platform::db::Row> mine;
         for (auto& r : server->Rows("regusertime")) {
             if (r["xxkh"].asText() == session.cardNumber) mine.push_back(r);
         }
@@ -139,8 +138,7 @@ TEST_F(HandInTest, ScoresRecordsAndShowsThePaper) {
     ASSERT_NO_FATAL_FAILURE(Start(kPaper));
     Answer(1, "A");
     Answer(2, "D");
-    EXPECT_TRUE(
-        modpublic::SetQuestionStudyField(ctx, "法规", ids_[1], StudyField::biaoji, "1").ok());
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", ids_[1], StudyField::biaoji, "1").ok());
     ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-12-17 10:01:00"));
 
     handIn_.HandIn(0);
@@ -162,7 +160,7 @@ TEST_F(HandInTest, ScoresRecordsAndShowsThePaper) {
     EXPECT_EQ(scores[0]["用户代码"].asText(), "0001");
     EXPECT_EQ(scores[0]["用户名"].asText(), "法规");
     EXPECT_EQ(scores[0]["成绩"].asText(), "0.5");
-    EXPECT_EQ(scores[0]["时间"].asText(), DateTimeText::Format(clock.Now()));
+    EXPECT_EQ(scores[0]["时间"].asText(), common::Format(clock.Now()));
     EXPECT_DOUBLE_EQ(scores[0]["单选题得分"].asReal(), 0.5);
     EXPECT_NEAR(scores[0]["名次"].asReal(), 33.3333, 1e-3);
     // The result page.

@@ -15,7 +15,7 @@ class JudgeAnswerTest : public ::testing::TestWithParam<JudgeCase> {};
 
 TEST_P(JudgeAnswerTest, GivesTheVerdict) {
     const auto& c = GetParam();
-    EXPECT_EQ(modpublic::JudgeAnswer(c.key, c.answer, c.kind), c.verdict)
+    EXPECT_EQ(papers::JudgeAnswer(c.key, c.answer, c.kind), c.verdict)
         << "key '" << c.key << "' answer '" << c.answer << "' kind " << c.kind;
 }
 
@@ -61,8 +61,7 @@ class ElementCountTest : public ::testing::TestWithParam<ElementCase> {};
 
 TEST_P(ElementCountTest, CountsEachGroup) {
     const auto& c = GetParam();
-    using modpublic::CountCorrectByKind, modpublic::CountWrongByKind,
-        modpublic::CountUnansweredByKind;
+    using papers::CountCorrectByKind, papers::CountWrongByKind, papers::CountUnansweredByKind;
     const std::string s = "单项选择题", m = "多项选择题";
     EXPECT_EQ(CountCorrectByKind(c.key, c.answer, s), c.right1);
     EXPECT_EQ(CountWrongByKind(c.key, c.answer, s), c.wrong1);
@@ -103,20 +102,20 @@ INSTANTIATE_TEST_SUITE_P(Compound, ElementCountTest,
                              ElementCase{"A,,BC,", "A,X,BC,D,E", 1, 0, 0, 1, 0, 0}));
 
 TEST(ElementCount, TrueFalseGroupCountsTheTFKeys) {
-    EXPECT_EQ(modpublic::CountCorrectByKind("T,F,A", "A,A,A", "判断题"), 1);
-    EXPECT_EQ(modpublic::CountCorrectByKind("T,F", "T,B", "判断题"), 2);
-    EXPECT_EQ(modpublic::CountCorrectByKind("A,B", "A,B", "简答题"), 0);
-    EXPECT_EQ(modpublic::CountWrongByKind("A,B", "C,D", "判断题"), 0);
+    EXPECT_EQ(papers::CountCorrectByKind("T,F,A", "A,A,A", "判断题"), 1);
+    EXPECT_EQ(papers::CountCorrectByKind("T,F", "T,B", "判断题"), 2);
+    EXPECT_EQ(papers::CountCorrectByKind("A,B", "A,B", "简答题"), 0);
+    EXPECT_EQ(papers::CountWrongByKind("A,B", "C,D", "判断题"), 0);
 }
 
 TEST(ScoreAnswers, PaysEachRightElementByItsGroup) {
     const KindPoints defaults;
-    EXPECT_DOUBLE_EQ(modpublic::ScoreAnswers("A,BD,C", "A,BD,E", defaults), 1.5);
+    EXPECT_DOUBLE_EQ(papers::ScoreAnswers("A,BD,C", "A,BD,E", defaults), 1.5);
     const KindPoints points{.SingleChoicePoints = 2, .MultiChoicePoints = 3, .TrueFalsePoints = 7};
-    EXPECT_DOUBLE_EQ(modpublic::ScoreAnswers("A,BD,C", "A,BD,C", points), 7);
-    EXPECT_DOUBLE_EQ(modpublic::ScoreAnswers("A,BD,C", "", points), 0);
-    EXPECT_DOUBLE_EQ(modpublic::ScoreAnswers("A,BD,C", "B", points), 0);
-    EXPECT_DOUBLE_EQ(modpublic::ScoreAnswers("A,BD,C", "A", points), 2);
+    EXPECT_DOUBLE_EQ(papers::ScoreAnswers("A,BD,C", "A,BD,C", points), 7);
+    EXPECT_DOUBLE_EQ(papers::ScoreAnswers("A,BD,C", "", points), 0);
+    EXPECT_DOUBLE_EQ(papers::ScoreAnswers("A,BD,C", "B", points), 0);
+    EXPECT_DOUBLE_EQ(papers::ScoreAnswers("A,BD,C", "A", points), 2);
 }
 
 }  // namespace

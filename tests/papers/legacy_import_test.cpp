@@ -13,7 +13,7 @@
 #include "common/util/file_text.h"
 #include "papers/papers_fixture.h"
 
-namespace tavlen::modcommon {
+namespace tavlen::papers {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,8 +42,8 @@ class LegacyImportTest : public testing::PapersTest {
         b = std::to_string(AddQuestion(Question("法规", "章节练习", "第一章")));
         StartServer("2026-03-01 10:00:00");
         folder.CreateLegacy();
-        auto legacy = db::Database::Open(folder.path(modDB::kLegacyFile),
-                                         folder.edition().BankDatabasePassword);
+        auto legacy = platform::db::Database::Open(folder.path(common::kLegacyFile),
+                                                   folder.edition().BankDatabasePassword);
         ASSERT_TRUE(legacy.ok()) << legacy.error();
         dbs.legacy.emplace(std::move(legacy).value());
         auto& old = *dbs.legacy;
@@ -67,7 +67,8 @@ class LegacyImportTest : public testing::PapersTest {
         Fill(dbs.work, "INSERT INTO 试卷表 VALUES ('旧试卷', '章节练习')");
         Fill(dbs.work, "INSERT INTO 最近试卷表 (试卷名称) VALUES ('旧试卷')");
     }
-    static void Fill(db::Database& d, const std::string& sql, const db::Params& p = {}) {
+    static void Fill(platform::db::Database& d, const std::string& sql,
+                     const platform::db::Params& p = {}) {
         auto r = d.Execute(sql, p);
         ASSERT_TRUE(r.ok()) << r.error();
     }
@@ -86,7 +87,7 @@ class LegacyImportTest : public testing::PapersTest {
         EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 1);
         EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 0);
         EXPECT_EQ(Count("SELECT count(*) FROM stgjb"), 0);
-        EXPECT_TRUE(fs::exists(folder.path(modDB::kLegacyFile)));
+        EXPECT_TRUE(fs::exists(folder.path(common::kLegacyFile)));
     }
     void ExpectImported() {
         EXPECT_EQ(
@@ -121,21 +122,21 @@ class LegacyImportTest : public testing::PapersTest {
 };
 
 TEST_F(LegacyImportTest, ImportsTheHistoryAndMovesTheFileAside) {
-    const Status s = ImportLegacyHistoryFile(ctx, progress);
+    const Status s = papers::ImportLegacyHistoryFile(ctx, progress);
     ASSERT_TRUE(s.ok()) << s.error();
     ExpectImported();
     EXPECT_FALSE(dbs.legacy);
-    EXPECT_FALSE(fs::exists(folder.path(modDB::kLegacyFile)));
-    EXPECT_TRUE(fs::exists(folder.path(modDB::kLegacyFile) + ".bak"));
-    EXPECT_EQ(progress.tips, std::vector<std::string>{kLegacyImportTip});
+    EXPECT_FALSE(fs::exists(folder.path(common::kLegacyFile)));
+    EXPECT_TRUE(fs::exists(folder.path(common::kLegacyFile) + ".bak"));
+    EXPECT_EQ(progress.tips, std::vector<std::string>{papers::kLegacyImportTip});
     EXPECT_EQ(progress.hidden, 1);
     // Without a history file nothing more happens.
-    EXPECT_TRUE(ImportLegacyHistoryFile(ctx, progress).ok());
+    EXPECT_TRUE(papers::ImportLegacyHistoryFile(ctx, progress).ok());
 }
 
 TEST_F(LegacyImportTest, AFailureWritesNothingAndKeepsTheFile) {
     Fill(*dbs.legacy, "DROP TABLE 测试表");
-    EXPECT_FALSE(ImportLegacyHistoryFile(ctx, progress).ok());
+    EXPECT_FALSE(papers::ImportLegacyHistoryFile(ctx, progress).ok());
     ExpectUntouched();
     EXPECT_TRUE(dbs.legacy);
     EXPECT_EQ(progress.hidden, 1);
@@ -149,7 +150,7 @@ TEST_F(LegacyImportTest, AnImportKilledHalfWayRunsAgainAndAddsNothingTwice) {
         progress.onStep = [](int step) {
             if (step == 2) ::_exit(9);
         };
-        (void)ImportLegacyHistoryFile(ctx, progress);
+        (void)papers::ImportLegacyHistoryFile(ctx, progress);
         ::_exit(0);
     }
     int status = 0;
@@ -159,7 +160,7 @@ TEST_F(LegacyImportTest, AnImportKilledHalfWayRunsAgainAndAddsNothingTwice) {
     ExpectUntouched();
     // Three hours later an answer recorded twice would stay twice.
     ASSERT_NO_FATAL_FAILURE(SetServerTime("2026-03-01 13:00:00"));
-    const Status s = ImportLegacyHistoryFile(ctx, progress);
+    const Status s = papers::ImportLegacyHistoryFile(ctx, progress);
     ASSERT_TRUE(s.ok()) << s.error();
     ExpectImported();
 }
@@ -171,26 +172,26 @@ TEST_F(LegacyImportTest, WithoutAServerClockTheAnswersAreStampedWithTheLocalCloc
         server
             ->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", testing::StandinServer::Failure::Refuse)
             .ok());
-    ServerClock unread(serverSql, clock);
+    common::ServerClock unread(serverSql, clock);
     papers::PapersContext noClock{dbs,    session, serverSql, unread,           clock,
                                   prompt, log,     random,    folder.appPath(), views.All()};
-    const Status s = ImportLegacyHistoryFile(noClock, progress);
+    const Status s = papers::ImportLegacyHistoryFile(noClock, progress);
     ASSERT_TRUE(s.ok()) << s.error();
     ExpectImported();
-    const std::string local = DateTimeText::Format(clock.Now());
+    const std::string local = common::Format(clock.Now());
     EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE rq = ?", {local}), 2);
-    EXPECT_TRUE(fs::exists(folder.path(modDB::kLegacyFile) + ".bak"));
+    EXPECT_TRUE(fs::exists(folder.path(common::kLegacyFile) + ".bak"));
     const std::string logged =
-        modpublic::ReadFileBytes(folder.appPath() + "/" + log::kLogFileName).value_or("");
+        common::ReadFileBytes(folder.appPath() + "/" + platform::log::kLogFileName).value_or("");
     EXPECT_NE(logged.find("stamped with the local clock"), std::string::npos) << logged;
 }
 
 // The clock is read at the import itself: a server reachable only now stamps the answers.
 TEST_F(LegacyImportTest, TheServerClockIsReadBeforeTheAnswersAreStamped) {
-    ServerClock unread(serverSql, clock);
+    common::ServerClock unread(serverSql, clock);
     papers::PapersContext freshClock{dbs,    session, serverSql, unread,           clock,
                                      prompt, log,     random,    folder.appPath(), views.All()};
-    ASSERT_TRUE(ImportLegacyHistoryFile(freshClock, progress).ok());
+    ASSERT_TRUE(papers::ImportLegacyHistoryFile(freshClock, progress).ok());
     EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE rq = '2026-03-01 10:00:00'"), 2);
 }
 
@@ -200,7 +201,7 @@ TEST_F(LegacyImportTest, IdsThatAreNoQuestionsOfTheBankAreSkippedAndCounted) {
          "'abc_-1_0_99999999999999999999_123456_', '5', '1', 'A_B_C_D_E_', '1_1_1_1_1_', '')");
     Fill(*dbs.legacy, "INSERT INTO 星级精华表 VALUES ('法规', 'abc', 3, 1)");
     Fill(*dbs.legacy, "INSERT INTO 星级精华表 VALUES ('法规', '-1', 3, 1)");
-    const Status s = ImportLegacyHistoryFile(ctx, progress);
+    const Status s = papers::ImportLegacyHistoryFile(ctx, progress);
     ASSERT_TRUE(s.ok()) << s.error();
     for (const char* id : {"abc", "-1", "0", "99999999999999999999", "123456"}) {
         EXPECT_EQ(Field("法规", id, "ksda"), "<no row>") << id;
@@ -210,9 +211,9 @@ TEST_F(LegacyImportTest, IdsThatAreNoQuestionsOfTheBankAreSkippedAndCounted) {
     EXPECT_EQ(Field("法规", a, "ksda"), "A");
     EXPECT_EQ(Field("法规", a, "xj"), "3");
     const std::string logged =
-        modpublic::ReadFileBytes(folder.appPath() + "/" + log::kLogFileName).value_or("");
+        common::ReadFileBytes(folder.appPath() + "/" + platform::log::kLogFileName).value_or("");
     EXPECT_NE(logged.find("skipped 7 entries"), std::string::npos) << logged;
 }
 
 }  // namespace
-}  // namespace tavlen::modcommon
+}  // namespace tavlen::papers

@@ -47,7 +47,7 @@ class PaperCommandsTest : public PapersTest {
     void SetVerdicts(const std::string& verdict) {
         EXPECT_TRUE(dbs.work.Execute("UPDATE zwb SET 正误情况 = ?", {verdict}).ok());
     }
-    std::string Text(const std::string& sql, const db::Params& params = {}) {
+    std::string Text(const std::string& sql, const platform::db::Params& params = {}) {
         auto v = dbs.work.QueryValue(sql, params).value();
         return v ? v->asText() : "(none)";
     }
@@ -55,7 +55,7 @@ class PaperCommandsTest : public PapersTest {
     static constexpr const char* kKey = "综合试卷_(智能组卷)法规1";
     static constexpr const char* kVerdicts[3] = {"正确", "错误", "未做"};
     Ids ids;
-    browser::HeadlessBrowser resultPage, historyPage;
+    platform::browser::HeadlessBrowser resultPage, historyPage;
     RecordingRightWrongList list;
     papers::MainHandIn handIn{ctx, papers::KindPoints{}, {resultPage, historyPage, list}};
     RecordingWindows windows;
@@ -148,8 +148,8 @@ TEST_F(PaperCommandsTest, ClearingAsksOnlyWhileATestRunsAndEmptiesThisCardsAnswe
     commands.czsj();  // no test runs
     EXPECT_TRUE(prompt.messages.empty());
 
-    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());  // K has its sheet and recent entry
-    commands.ctcza();                        // runs the derived paper K_错题试卷
+    ASSERT_TRUE(papers::Ksksaa(ctx).ok());  // K has its sheet and recent entry
+    commands.ctcza();                       // runs the derived paper K_错题试卷
     ASSERT_TRUE(session.TestRunning());
     prompt.yesNoAnswers = {false};
     commands.czsj();

@@ -36,7 +36,7 @@ class PaperPanelTest : public PapersTest {
     void WriteIni(const std::string& content) {
         std::ofstream(folder.iniPath(), std::ios::binary) << content;
     }
-    std::string Serial() { return modini::IniRead(folder.iniPath(), "xhqset", "zdz4"); }
+    std::string Serial() { return common::IniRead(folder.iniPath(), "xhqset", "zdz4"); }
     PaperPanel panel;
 };
 
@@ -121,7 +121,7 @@ TEST_F(PaperPanelTest, DeletionListLeavesOutClassifiedAndRedoPapers) {
     AddPaper("法规_章节练习_第一章_0", "分类试卷", 2);
     AddPaper("错题试卷", "(错题试卷)法规0", 1);
     AddPaper("星级试卷", "(3星)法规2", 1);
-    frmMain::sj_Disp(ctx, panel);
+    papers::sj_Disp(ctx, panel);
     EXPECT_EQ(panel.deletionList,
               (std::vector<std::string>{"综合试卷_(智能组卷)法规1", "星级试卷_(3星)法规2"}));
     EXPECT_EQ(views.treeReloads, 1);
@@ -133,7 +133,7 @@ TEST_F(PaperPanelTest, DeletingOnePaperLeavesEveryOtherPaperAsItWas) {
     // Same name in another category: a different paper.
     AddPaper("精华试卷", "(智能组卷)法规1", 1);
     panel.deletionChoice = "综合试卷_(智能组卷)法规1";
-    frmMain::buttscsj_Click(ctx, panel);
+    papers::buttscsj_Click(ctx, panel);
 
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表 WHERE 试卷名称 = '综合试卷_(智能组卷)法规1'"),
@@ -152,7 +152,7 @@ TEST_F(PaperPanelTest, DeletingOnePaperEndsARunningTestWithoutAsking) {
     session.strip.startEnabled = false;  // running
     session.examClockOn = true;
     panel.deletionChoice = "";
-    frmMain::buttscsj_Click(ctx, panel);
+    papers::buttscsj_Click(ctx, panel);
     EXPECT_FALSE(session.TestRunning());
     EXPECT_FALSE(session.examClockOn);
     EXPECT_EQ(session.strip.status, "已放弃！");
@@ -165,7 +165,7 @@ TEST_F(PaperPanelTest, DeletingAllKeepsTheRecentEntriesOfClassifiedPapersAndRese
     AddPaper("法规_章节练习_第一章_0", "分类试卷", 2);
     session.paperKey = "综合试卷_(智能组卷)法规1";
     prompt.yesNoAnswers = {true};
-    frmMain::buttscsysj_MouseDown(ctx, panel);
+    papers::buttscsysj_MouseDown(ctx, panel);
 
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"确认要删除全部试卷吗？"}));
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 0);
@@ -192,7 +192,7 @@ TEST_F(PaperPanelTest, DeletingAllWithNoListedPaperChangesNothing) {
             .ok());
     session.paperKey = derived;
     prompt.yesNoAnswers = {true};
-    frmMain::buttscsysj_MouseDown(ctx, panel);
+    papers::buttscsysj_MouseDown(ctx, panel);
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"确认要删除全部试卷吗？"}));
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM 最近试卷表"), 1);
@@ -205,14 +205,14 @@ TEST_F(PaperPanelTest, DeletingAllAsksFirstAndStopsOnNo) {
     AddPaper("综合试卷", "(智能组卷)法规1", 2);
     session.strip.startEnabled = false;  // running
     prompt.yesNoAnswers = {false};
-    frmMain::buttscsysj_MouseDown(ctx, panel);
+    papers::buttscsysj_MouseDown(ctx, panel);
     EXPECT_EQ(prompt.messages,
               (std::vector<std::string>{"正在测试，点击确定将放弃测试，执行删除操作！"}));
     EXPECT_TRUE(session.TestRunning());
 
     prompt.messages.clear();
     prompt.yesNoAnswers = {true, false};
-    frmMain::buttscsysj_MouseDown(ctx, panel);
+    papers::buttscsysj_MouseDown(ctx, panel);
     EXPECT_FALSE(session.TestRunning());  // abandoned before the second question
     EXPECT_EQ(prompt.messages.size(), 2u);
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表"), 2);
@@ -229,30 +229,30 @@ TEST_F(PaperPanelTest, ChaptersOfTheSubjectAndTheChosenChapterList) {
     panel.subject = "法规";
     panel.category = "A类";
     panel.chosenChapters = {"旧"};
-    frmMain::Combokm_Click(ctx, panel);
+    papers::Combokm_Click(ctx, panel);
     EXPECT_EQ(panel.chapterChoices,
               (std::vector<std::string>{"第一章", "第二章", "第九章", "第一章"}));
     EXPECT_TRUE(panel.chosenChapters.empty());
     EXPECT_EQ(panel.chapterChoice, "全选");
-    EXPECT_EQ(modini::IniRead(folder.iniPath(), "xhqset", "zdz3"), "A类");
+    EXPECT_EQ(common::IniRead(folder.iniPath(), "xhqset", "zdz3"), "A类");
 
-    frmMain::Combozj_Click(ctx, panel, "第二章");
-    frmMain::Combozj_Click(ctx, panel, "第一章");
-    frmMain::Combozj_Click(ctx, panel, "第二章");
+    papers::Combozj_Click(ctx, panel, "第二章");
+    papers::Combozj_Click(ctx, panel, "第一章");
+    papers::Combozj_Click(ctx, panel, "第二章");
     EXPECT_EQ(panel.chosenChapters, (std::vector<std::string>{"第二章", "第一章"}));
-    frmMain::Combozj_Click(ctx, panel, "第三章");  // another subject's chapter
+    papers::Combozj_Click(ctx, panel, "第三章");  // another subject's chapter
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"无 (第三章) 的内容！"}));
     EXPECT_EQ(panel.chosenChapters.size(), 2u);
 
-    const auto cond = frmMain::ListToSql(panel);
+    const auto cond = papers::ListToSql(panel);
     EXPECT_EQ(cond.clause, "章节 IN (?, ?)");
     auto n = dbs.bank.QueryValue("SELECT count(*) FROM 题库表 WHERE " + cond.clause, cond.params)
                  .value();
     EXPECT_EQ(n->asInt(), 4);
 
-    frmMain::Command7_Click(panel);
+    papers::Command7_Click(panel);
     EXPECT_TRUE(panel.chosenChapters.empty());
-    EXPECT_EQ(frmMain::ListToSql(panel).clause, "");
+    EXPECT_EQ(papers::ListToSql(panel).clause, "");
 }
 
 }  // namespace

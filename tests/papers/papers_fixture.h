@@ -33,9 +33,9 @@ class FolderTest : public ::testing::Test {
         StandinServer::Options options = StandinServer::DefaultOptions();
         options.editionFile = folder.path("edition.ini");
         server = std::make_unique<StandinServer>(options);
-        EditionProfile e = folder.edition();
+        common::EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
-        remote::ConfigureServerSql(ServerSql(), e);
+        common::remote::ConfigureServerSql(ServerSql(), e);
         ASSERT_NO_FATAL_FAILURE(SetServerTime(serverTime));
     }
     // Sets the stand-in's clock and reads it (twice when the first reading is held back as a
@@ -61,7 +61,7 @@ class FolderTest : public ::testing::Test {
     // Adds a bank question; the kind settings are seeded for its kind.
     std::int64_t AddQuestion(TestQuestion q) {
         const auto id = bank.Add(q);
-        EXPECT_TRUE(modDB::SeedKindSettings(dbs.work, dbs.bank).ok());
+        EXPECT_TRUE(common::SeedKindSettings(dbs.work, dbs.bank).ok());
         return id;
     }
 
@@ -77,7 +77,7 @@ class FolderTest : public ::testing::Test {
                     .ok());
     }
 
-    std::int64_t Count(const std::string& sql, const db::Params& params = {}) {
+    std::int64_t Count(const std::string& sql, const platform::db::Params& params = {}) {
         auto v = dbs.work.QueryValue(sql, params).value();
         return v ? v->asInt() : -1;
     }
@@ -91,28 +91,30 @@ class FolderTest : public ::testing::Test {
         }
         return ids;
     }
-    std::vector<db::Row> Rows(const std::string& sql, const db::Params& params = {}) {
+    std::vector<platform::db::Row> Rows(const std::string& sql,
+                                        const platform::db::Params& params = {}) {
         auto r = dbs.work.Query(sql, params);
         EXPECT_TRUE(r.ok()) << r.error();
-        return r.ok() ? *r : std::vector<db::Row>{};
+        return r.ok() ? *r : std::vector<platform::db::Row>{};
     }
 
     // The server client and server clock of the papers under test.
-    virtual classSql& ServerSql() = 0;
-    virtual ServerClock& ServerTime() = 0;
+    virtual common::classSql& ServerSql() = 0;
+    virtual common::ServerClock& ServerTime() = 0;
 
     ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
+    common::Databases dbs = folder.OpenDatabases();
     BankBuilder bank{dbs.bank, folder.edition()};
     FakeClock clock;
     FakeEventPump pump{clock};
     FakePrompt prompt;
     FakeAppControl appControl;
-    log::Log log{folder.appPath() + "/" + log::kLogFileName};
+    platform::log::Log log{folder.appPath() + "/" + platform::log::kLogFileName};
     ScriptedRandomSource random;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                                  .totalTimeout = std::chrono::milliseconds(5000)}};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{
+        waiter, platform::net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                           .totalTimeout = std::chrono::milliseconds(5000)}};
     std::unique_ptr<StandinServer> server;
 };
 
@@ -125,12 +127,12 @@ class PapersTest : public FolderTest {
         session.cardNumber = "card01";
         session.installCode = "INST";
     }
-    classSql& ServerSql() override { return serverSql; }
-    ServerClock& ServerTime() override { return serverClock; }
+    common::classSql& ServerSql() override { return serverSql; }
+    common::ServerClock& ServerTime() override { return serverClock; }
 
     papers::TestSession session;
-    classSql serverSql{http, clock};
-    ServerClock serverClock{serverSql, clock};
+    common::classSql serverSql{http, clock};
+    common::ServerClock serverClock{serverSql, clock};
     FakeViews views;
     papers::PapersContext ctx{dbs,    session, serverSql, serverClock,      clock,
                               prompt, log,     random,    folder.appPath(), views.All()};

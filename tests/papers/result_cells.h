@@ -7,13 +7,14 @@
 
 namespace tavlen::testing {
 
-inline std::vector<std::vector<std::string>> TableCells(browser::HtmlDocument& doc) {
+inline std::vector<std::vector<std::string>> TableCells(platform::browser::HtmlDocument& doc) {
     std::vector<std::vector<std::string>> rows;
-    for (browser::HtmlNode* tr : doc.Elements()) {
+    for (platform::browser::HtmlNode* tr : doc.Elements()) {
         if (!tr->IsElement("tr")) continue;
         rows.emplace_back();
         for (const auto& td : tr->children) {
-            if (td->IsElement("td")) rows.back().push_back(browser::HtmlDocument::Text(*td));
+            if (td->IsElement("td"))
+                rows.back().push_back(platform::browser::HtmlDocument::Text(*td));
         }
     }
     return rows;

@@ -12,8 +12,8 @@
 namespace tavlen::papers {
 namespace {
 
-using browser::HtmlDocument;
-using browser::HtmlNode;
+using platform::browser::HtmlDocument;
+using platform::browser::HtmlNode;
 using Table = std::vector<std::vector<std::string>>;
 
 using testing::TableCells;

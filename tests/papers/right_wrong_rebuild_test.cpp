@@ -32,13 +32,13 @@ class RebuildTest : public testing::ScoringDbTest {
         }
     }
 
-    std::vector<db::Row> PaperRows(const std::string& key) {
+    std::vector<platform::db::Row> PaperRows(const std::string& key) {
         auto rows = work_->Query(
             "SELECT 题号, 题型, 卷号, 页码, 标签, 正确项, 标识, 单多判, 标记, 输入答案 "
             "FROM 测试表 WHERE 卷号 = ? ORDER BY 题号",
             {key});
         EXPECT_TRUE(rows);
-        return rows ? *rows : std::vector<db::Row>{};
+        return rows ? *rows : std::vector<platform::db::Row>{};
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(RebuildTest, WrongQuestionsBecomeTheDerivedPaper) {
     EXPECT_EQ(rows[0]["输入答案"].asText(), "AB");
     EXPECT_EQ(rows[0]["题型"].asText(), "法规");
     EXPECT_EQ(rows[0]["页码"].asInt(), 0);
-    EXPECT_EQ(rows[0]["标签"], db::Value::Blob(""));
+    EXPECT_EQ(rows[0]["标签"], platform::db::Value::Blob(""));
     EXPECT_EQ(rows[0]["单多判"].asText(), "单项选择题");
     EXPECT_EQ(rows[1]["题号"].asInt(), 2);
     EXPECT_EQ(rows[1]["标识"].asText(), "207");

@@ -19,7 +19,7 @@ class RightWrongTableTest : public testing::ScoringDbTest {
             {n, subject, kind, id, answer, paper}));
     }
     void Study(const std::string& card, const std::string& km, const std::string& bs,
-               const std::string& ksda, const db::Value& biaoji) {
+               const std::string& ksda, const platform::db::Value& biaoji) {
         ASSERT_TRUE(
             work_->Execute("INSERT INTO xjjhb (kh, km, bs, ksda, biaoji) VALUES (?, ?, ?, ?, ?)",
                            {card, km, bs, ksda, biaoji}));
@@ -44,7 +44,7 @@ TEST_F(RightWrongTableTest, OneJudgedRowPerQuestionOfTheSheet) {
     ASSERT_NO_FATAL_FAILURE(Study("card2", "法规", "11", "B", "0"));
     ASSERT_NO_FATAL_FAILURE(Study("card1", "实务", "11", "D", "0"));
     ASSERT_NO_FATAL_FAILURE(Study("card1", "法规", "12", "AB", "0"));
-    ASSERT_NO_FATAL_FAILURE(Study("card1", "实务", "13", "A", db::Value()));
+    ASSERT_NO_FATAL_FAILURE(Study("card1", "实务", "13", "A", platform::db::Value()));
     ASSERT_NO_FATAL_FAILURE(Study("card1", "实务", "14", "A,,C", " 1"));
     ASSERT_NO_FATAL_FAILURE(Study("card1", "法规", "15", "", "0"));
     ASSERT_TRUE(work_->Execute("INSERT INTO zwb (题号, 正误情况) VALUES (1, '正确')"));

@@ -13,8 +13,8 @@
 namespace tavlen::papers {
 namespace {
 
-using browser::HtmlDocument;
-using browser::HtmlNode;
+using platform::browser::HtmlDocument;
+using platform::browser::HtmlNode;
 
 class ScoreHistoryTest : public testing::ScoringDbTest {
   protected:
@@ -46,7 +46,7 @@ TEST_F(ScoreHistoryTest, AddsTheRowOfAHandIn) {
     const auto& r = (*rows)[0];
     EXPECT_EQ(r["用户代码"].asText(), "0001");
     EXPECT_EQ(r["用户名"].asText(), "药学专业知识一");
-    EXPECT_EQ(r["成绩"], db::Value("4.5"));
+    EXPECT_EQ(r["成绩"], platform::db::Value("4.5"));
     EXPECT_EQ(r["时间"].asText(), "2026-12-17 09:05:03");
     EXPECT_DOUBLE_EQ(r["单选题得分"].asReal(), 1.5);
     EXPECT_DOUBLE_EQ(r["多选题得分"].asReal(), 2);
@@ -63,7 +63,7 @@ TEST_F(ScoreHistoryTest, AddsTheRowOfAHandIn) {
 }
 
 TEST_F(ScoreHistoryTest, ShowsTheNewest200EachInATableOfItsOwn) {
-    db::Transaction tx(*work_);
+    platform::db::Transaction tx(*work_);
     for (int i = 0; i < 205; ++i) {
         char time[32];
         std::snprintf(time, sizeof time, "2026-%02d-%02d 10:00:00", 1 + i / 28, 1 + i % 28);

@@ -13,17 +13,17 @@ namespace tavlen::testing {
 class ScoringDbTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto w = db::Database::Open(dir_.file("work.dat"), "workpass", {.create = true});
-        auto b = db::Database::Open(dir_.file("bank.dat"), "bankpass", {.create = true});
+        auto w = platform::db::Database::Open(dir_.file("work.dat"), "workpass", {.create = true});
+        auto b = platform::db::Database::Open(dir_.file("bank.dat"), "bankpass", {.create = true});
         ASSERT_TRUE(w && b);
         work_.emplace(std::move(*w));
         bank_.emplace(std::move(*b));
-        ASSERT_TRUE(work_->Exec(schema::WorkDdl()));
-        ASSERT_TRUE(bank_->Exec(schema::BankDdl()));
+        ASSERT_TRUE(work_->Exec(common::schema::WorkDdl()));
+        ASSERT_TRUE(bank_->Exec(common::schema::BankDdl()));
     }
 
     TempDir dir_;
-    std::optional<db::Database> work_, bank_;
+    std::optional<platform::db::Database> work_, bank_;
 };
 
 }  // namespace tavlen::testing

@@ -34,7 +34,7 @@ class SmartPaperTest : public PapersTest {
             {{2, "单项选择题", "2", "1"}, {3, "多项选择题", "1", "1"}, {4, "判断题", "0", "1"}});
         panel.subject = "法规";
         panel.randomPick = false;
-        EXPECT_TRUE(modini::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0").ok());
+        EXPECT_TRUE(common::IniWrite(ctx.IniPath(), "xhqset", "zdz4", "0").ok());
     }
     int Serial() { return papers::ReadPaperSerial(ctx.IniPath()); }
     int Listed() { return static_cast<int>(Count("SELECT count(*) FROM 试卷表")); }
@@ -65,7 +65,7 @@ TEST_F(SmartPaperTest, ThePaperCountIsReadFromTheBoxAndCappedAtTen) {
         const int serialBefore = Serial();
         const int listedBefore = Listed();
         panel.paperCountText = c.text;
-        frmMain::XPbutton3_Click(ctx, panel);
+        papers::XPbutton3_Click(ctx, panel);
         EXPECT_EQ(Listed() - listedBefore, c.papers);
         EXPECT_EQ(Serial(), serialBefore + c.papers);
         EXPECT_EQ(panel.paperCountText, c.shownAfter);
@@ -77,14 +77,14 @@ TEST_F(SmartPaperTest, ThePaperCountIsReadFromTheBoxAndCappedAtTen) {
 
 TEST_F(SmartPaperTest, WithoutASubjectNothingIsComposed) {
     panel.subject = "  ";
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(prompt.messages, Ids{"请选择科目！"});
     EXPECT_EQ(Serial(), 0);
     EXPECT_EQ(Listed(), 0);
 }
 
 TEST_F(SmartPaperTest, SequentialModeTakesTheFirstQuestionsOfEachKindInBankOrder) {
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     // 单项选择题 by 题号: 5 (10), 4 (20); 多项选择题: 6; 判断题 ts 0: none.
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规1"), (Ids{"5", "4", "6"}));
     EXPECT_EQ(panel.status, "综合试卷_(智能组卷)法规1已生成!共 3 题!");
@@ -94,14 +94,14 @@ TEST_F(SmartPaperTest, SequentialModeTakesTheFirstQuestionsOfEachKindInBankOrder
 
     // Under the chapter condition 第一章 only: 3 (30), 2 (40); 6.
     panel.chosenChapters = {"第一章"};
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规2"), (Ids{"3", "2", "6"}));
 }
 
 TEST_F(SmartPaperTest, APaperCoveringTheWholeSubjectIsNamedWithRuleAll) {
     // Sequential: the picks are every question of the subject.
     SetKinds({{2, "单项选择题", "9", "1"}, {3, "多项选择题", "3", "1"}, {4, "判断题", "2", "1"}});
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     const std::string all = "综合试卷_(智能组卷全)法规1";
     EXPECT_EQ(PaperIds(all), (Ids{"5", "4", "3", "2", "1", "6", "7", "8", "9", "10"}));
     EXPECT_EQ(session.composedPaperKey, all);
@@ -114,7 +114,7 @@ TEST_F(SmartPaperTest, APaperCoveringTheWholeSubjectIsNamedWithRuleAll) {
     // although the excluded kind's questions are not picked.
     SetKinds({{2, "单项选择题", "5", "1"}, {3, "多项选择题", "3", "1"}, {4, "判断题", "2", "0"}});
     panel.randomPick = true;
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷全)法规2").size(), 8u);
 }
 
@@ -123,13 +123,13 @@ TEST_F(SmartPaperTest, RandomModePicksThePositionsOfThePermutationKindsInIdOrder
     SetKinds({{3, "多项选择题", "2", "1"}, {2, "单项选择题", "3", "1"}, {4, "判断题", "4", "0"}});
     panel.randomPick = true;
     random.permutations = {{3, 2, 1}, {5, 4, 3, 2, 1}};  // reversed, per kind in table order
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(random.permutationCalls, 2);  // the excluded kind draws nothing
     // 多项选择题 last two reversed: 8, 7; 单项选择题 last three by 题号 reversed: 1, 2, 3.
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规1"), (Ids{"1", "2", "3", "8", "7"}));
 
     // The identity order takes the first ones.
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规2"), (Ids{"5", "4", "3", "6", "7"}));
 }
 
@@ -144,7 +144,7 @@ TEST_F(SmartPaperTest, RandomPicksNeverRepeatAndKeepToQuotaKindAndChapter) {
                                                        {"3", "单项选择题"}, {"6", "多项选择题"},
                                                        {"7", "多项选择题"}, {"8", "多项选择题"}};
     panel.paperCountText = "10";
-    frmMain::XPbutton3_Click(real, panel);
+    papers::XPbutton3_Click(real, panel);
     for (int n = 1; n <= 10; ++n) {
         const Ids ids = PaperIds("综合试卷_(智能组卷)法规" + std::to_string(n));
         ASSERT_EQ(ids.size(), 5u);  // 2 of 3, all 3 of 3 (quota 9), none of 判断题 in 第一章
@@ -158,7 +158,7 @@ TEST_F(SmartPaperTest, RandomPicksNeverRepeatAndKeepToQuotaKindAndChapter) {
 
 TEST_F(SmartPaperTest, NoMatchingQuestionStillUsesTheSerialAndLeavesNothing) {
     panel.chosenChapters = {"第三章"};
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(prompt.messages, Ids{"该条件下无试题!"});
     EXPECT_EQ(Serial(), 1);
     EXPECT_EQ(Listed(), 0);
@@ -174,14 +174,14 @@ TEST_F(SmartPaperTest, AFailedCompositionLeavesNoRowsBehind) {
                              "'99', '单项选择题')")
                     .ok());
     EXPECT_TRUE(dbs.work.Execute("ALTER TABLE 试卷表 RENAME TO 试卷表_gone").ok());
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(prompt.messages, Ids{"组卷失败！"});
     EXPECT_EQ(Count("SELECT count(*) FROM 测试表 WHERE 卷号 <> '临时试卷'"), 0);
     EXPECT_EQ(session.composedPaperKey, "");
     EXPECT_TRUE(panel.enabled);
 
     EXPECT_TRUE(dbs.work.Execute("ALTER TABLE 试卷表_gone RENAME TO 试卷表").ok());
-    frmMain::XPbutton3_Click(ctx, panel);
+    papers::XPbutton3_Click(ctx, panel);
     EXPECT_EQ(PaperIds(session.composedPaperKey), (Ids{"5", "4", "6"}));
 }
 

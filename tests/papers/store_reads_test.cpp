@@ -20,7 +20,7 @@ using testing::TempDir;
 // One read of a store: true when it answered, with whether the answer was "none".
 struct Read {
     const char* what;
-    std::function<Result<bool>(db::Database& bank, db::Database& work)> none;
+    std::function<Result<bool>(platform::db::Database& bank, platform::db::Database& work)> none;
 };
 
 template <typename T>
@@ -36,53 +36,63 @@ Result<bool> Zero(Result<std::int64_t> r) {
 
 const Read kReads[] = {
     {"a bank question",
-     [](db::Database& b, db::Database&) { return NoRow(modDB::ReadBankQuestion(b, 7)); }},
+     [](platform::db::Database& b, platform::db::Database&) {
+         return NoRow(common::ReadBankQuestion(b, 7));
+     }},
     {"a bank question of a subject",
-     [](db::Database& b, db::Database&) {
-         return NoRow(modDB::ReadBankQuestionOfSubject(b, 7, "法规"));
+     [](platform::db::Database& b, platform::db::Database&) {
+         return NoRow(common::ReadBankQuestionOfSubject(b, 7, "法规"));
      }},
     {"a chapter's question count",
-     [](db::Database& b, db::Database&) {
-         return Zero(modDB::CountChapterQuestions(b, "类", "法规", "一"));
+     [](platform::db::Database& b, platform::db::Database&) {
+         return Zero(common::CountChapterQuestions(b, "类", "法规", "一"));
      }},
-    {"a sheet row",
-     [](db::Database&, db::Database& w) { return NoRow(papers::ReadSheetRow(w, 1)); }},
+    {"a sheet row", [](platform::db::Database&,
+                       platform::db::Database& w) { return NoRow(papers::ReadSheetRow(w, 1)); }},
     {"a paper's sheet row",
-     [](db::Database&, db::Database& w) { return NoRow(papers::ReadPaperSheetRow(w, "卷", 1)); }},
+     [](platform::db::Database&, platform::db::Database& w) {
+         return NoRow(papers::ReadPaperSheetRow(w, "卷", 1));
+     }},
     {"a sheet row or the first",
-     [](db::Database&, db::Database& w) { return NoRow(papers::ReadSheetRowOrFirst(w, 1)); }},
-    {"the sheet's rows",
-     [](db::Database&, db::Database& w) { return Zero(papers::CountSheetRows(w)); }},
+     [](platform::db::Database&, platform::db::Database& w) {
+         return NoRow(papers::ReadSheetRowOrFirst(w, 1));
+     }},
+    {"the sheet's rows", [](platform::db::Database&,
+                            platform::db::Database& w) { return Zero(papers::CountSheetRows(w)); }},
     {"a paper's rows",
-     [](db::Database&, db::Database& w) { return Zero(papers::CountPaperRows(w, "卷")); }},
+     [](platform::db::Database&, platform::db::Database& w) {
+         return Zero(papers::CountPaperRows(w, "卷"));
+     }},
     {"a paper's compound rows",
-     [](db::Database&, db::Database& w) { return Zero(papers::CountCompoundRows(w, "卷")); }},
+     [](platform::db::Database&, platform::db::Database& w) {
+         return Zero(papers::CountCompoundRows(w, "卷"));
+     }},
     {"a paper question's key",
-     [](db::Database&, db::Database& w) -> Result<bool> {
+     [](platform::db::Database&, platform::db::Database& w) -> Result<bool> {
          auto key = papers::ReadPaperQuestionKey(w, "卷", "7");
          if (!key) return Error{key.error()};
          return key->empty();
      }},
-    {"a rating",
-     [](db::Database&, db::Database& w) { return NoRow(papers::ReadRating(w, "卡", "7")); }},
+    {"a rating", [](platform::db::Database&,
+                    platform::db::Database& w) { return NoRow(papers::ReadRating(w, "卡", "7")); }},
 };
 
 TEST(StoreReadsTest, NoRowIsAnAnswerAndAFailedReadAnError) {
     TempDir dir;
     auto open = [&](const char* name) {
-        return db::Database::Open(dir.file(name), "", {.create = true}).value();
+        return platform::db::Database::Open(dir.file(name), "", {.create = true}).value();
     };
-    db::Database bank = open("bank.db");
-    db::Database work = open("work.db");
-    ASSERT_TRUE(bank.Exec(schema::BankDdl()));
-    ASSERT_TRUE(work.Exec(schema::WorkDdl()));
+    platform::db::Database bank = open("bank.db");
+    platform::db::Database work = open("work.db");
+    ASSERT_TRUE(bank.Exec(common::schema::BankDdl()));
+    ASSERT_TRUE(work.Exec(common::schema::WorkDdl()));
     for (const Read& r : kReads) {
         auto none = r.none(bank, work);
         ASSERT_TRUE(none.ok()) << r.what << ": " << none.error();
         EXPECT_TRUE(*none) << r.what;
     }
-    db::Database emptyBank = open("empty-bank.db");
-    db::Database emptyWork = open("empty-work.db");
+    platform::db::Database emptyBank = open("empty-bank.db");
+    platform::db::Database emptyWork = open("empty-work.db");
     for (const Read& r : kReads) EXPECT_FALSE(r.none(emptyBank, emptyWork).ok()) << r.what;
 }
 

@@ -19,16 +19,16 @@ class StudyRecordsTest : public PapersTest {
                                  {rq, da, bs, card, zw})
                         .ok());
     }
-    db::Row StudyRow(const std::string& bs = "7") {
+    platform::db::Row StudyRow(const std::string& bs = "7") {
         auto r = Rows(
             "SELECT xj, jh, cc, dc, biaoji, fl, bj, ksda, xlh, kh, zw FROM xjjhb "
             "WHERE km = '法规' AND bs = ?",
             {bs});
         EXPECT_EQ(r.size(), 1u);
-        return r.empty() ? db::Row(nullptr, {}) : r[0];
+        return r.empty() ? platform::db::Row(nullptr, {}) : r[0];
     }
     std::string Field(StudyField f, const std::string& bs = "7") {
-        return modpublic::GetQuestionStudyField(ctx, "法规", bs, f);
+        return papers::GetQuestionStudyField(ctx, "法规", bs, f);
     }
     void ClearFlags() {
         EXPECT_TRUE(dbs.work.Execute("UPDATE xjjhb SET zw = '0'").ok());
@@ -39,7 +39,7 @@ class StudyRecordsTest : public PapersTest {
 
 TEST_F(StudyRecordsTest, WritingAFieldOfANewQuestionCreatesItsRowWithDefaultsAndFlagsIt) {
     EXPECT_EQ(Field(StudyField::ksda), "");
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::cc, "2").ok());
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "7", StudyField::cc, "2").ok());
     const auto r = StudyRow();
     EXPECT_EQ(r[0].asText(), "1");  // xj
     EXPECT_EQ(r[1].asText(), "0");  // jh
@@ -58,7 +58,7 @@ TEST_F(StudyRecordsTest, WritingAFieldOfANewQuestionCreatesItsRowWithDefaultsAnd
 }
 
 TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::ksda, "A").ok());
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "7", StudyField::ksda, "A").ok());
     AddTrack("2024-05-01 10:00:00", "A");
     struct Case {
         StudyField field;
@@ -79,7 +79,7 @@ TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
     for (const auto& c : cases) {
         SCOPED_TRACE(papers::StudyFieldColumn(c.field));
         ClearFlags();
-        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value).ok());
+        EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value).ok());
         EXPECT_EQ(Field(c.field), c.stored);
         EXPECT_EQ(views.uploaderSwitches, c.flags ? 1 : 0);
         EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1'"), c.flags ? 1 : 0);
@@ -91,12 +91,12 @@ TEST_F(StudyRecordsTest, WhichFieldsFlagTheQuestionForUpload) {
 // A new row that cannot be added takes nothing else with it: the field is not written into
 // the row added before it.
 TEST_F(StudyRecordsTest, AFieldWhoseRowCannotBeAddedGoesIntoNoOtherRow) {
-    ASSERT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, "第七题").ok());
+    ASSERT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, "第七题").ok());
     ASSERT_TRUE(
         dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON xjjhb WHEN NEW.bs = '8' BEGIN "
                       "SELECT RAISE(ABORT, 'disk is full'); END"));
 
-    const Status st = modpublic::SetQuestionStudyField(ctx, "法规", "8", StudyField::bj, "第八题");
+    const Status st = papers::SetQuestionStudyField(ctx, "法规", "8", StudyField::bj, "第八题");
 
     EXPECT_FALSE(st.ok());
     EXPECT_NE(st.error().find("disk is full"), std::string::npos) << st.error();
@@ -119,22 +119,22 @@ TEST_F(StudyRecordsTest, StarLevelAndEssentialFlagAreKeptWithinTheirRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value).ok());
+        EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "7", c.field, c.value).ok());
         EXPECT_EQ(Field(c.field), c.stored);
     }
 }
 
 TEST_F(StudyRecordsTest, NoQuestionIdWritesNothingAndANoteKeepsTwoHundredCharacters) {
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "0", StudyField::ksda, "A").ok());
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "", StudyField::ksda, "A").ok());
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "0", StudyField::ksda, "A").ok());
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "", StudyField::ksda, "A").ok());
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb"), 0);
 
     std::string note;
     for (int i = 0; i < 250; ++i) note += "注";
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note).ok());
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note).ok());
     EXPECT_EQ(Field(StudyField::bj), note.substr(0, 200 * 3));
     // The existing row.
-    EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note).ok());
+    EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "7", StudyField::bj, note).ok());
     EXPECT_EQ(Field(StudyField::bj), note.substr(0, 200 * 3));
 }
 
@@ -146,12 +146,12 @@ TEST_F(StudyRecordsTest, FieldsAndFlagsBelongToTheSignedInCard) {
         dbs.work.Execute("INSERT INTO xjjhb (bs, km, kh, ksda) VALUES ('7', '法规', 'other', 'C')")
             .ok());
     EXPECT_EQ(Field(StudyField::ksda), "");
-    EXPECT_TRUE(modpublic::MarkQuestionForUpload(ctx, "7", "法规").ok());
+    EXPECT_TRUE(papers::MarkQuestionForUpload(ctx, "7", "法规").ok());
     EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1'"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM stgjb WHERE zw = '1' AND kh = 'card01' AND bs = '7'"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM xjjhb WHERE zw = '1'"), 0);
     EXPECT_EQ(views.uploaderSwitches, 1);
-    EXPECT_EQ(modpublic::CountAnswerRecords(ctx, "法规", "7"), 1);
+    EXPECT_EQ(papers::CountAnswerRecords(ctx, "法规", "7"), 1);
 }
 
 TEST_F(StudyRecordsTest, MasteryClassAndCountsFromTheTrack) {
@@ -184,7 +184,7 @@ TEST_F(StudyRecordsTest, MasteryClassAndCountsFromTheTrack) {
             AddTrack(rq, a, bs);
         }
         const std::string html =
-            modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0).value_or("<failed>");
+            papers::BuildAnswerHistoryHtml(ctx, "法规", bs, 0).value_or("<failed>");
         EXPECT_EQ(Field(StudyField::fl, bs), c.fl);
         EXPECT_EQ(Field(StudyField::cc, bs), c.cc);
         EXPECT_EQ(Field(StudyField::dc, bs), c.dc);
@@ -210,7 +210,7 @@ TEST_F(StudyRecordsTest, WithoutTheBankKeyEveryAttemptIsJudgedAgainstAnEmptyKey)
         AddTrack("2024-05-01 08:00:00", "A", c.bs);
         AddTrack("2024-05-01 10:00:00", "", c.bs);
         const std::string html =
-            modpublic::BuildAnswerHistoryHtml(ctx, "法规", c.bs, 1).value_or("<failed>");
+            papers::BuildAnswerHistoryHtml(ctx, "法规", c.bs, 1).value_or("<failed>");
         EXPECT_NE(html.find("做对1次，做错1次，做对率50%"), std::string::npos) << html;
         EXPECT_NE(html.find("cross.gif' border=0 alt='做错了　' id=img1>"), std::string::npos);
         EXPECT_NE(html.find("tick.gif' border=0 alt='做对了　' id=img2>"), std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
     const std::string app = folder.appPath();
 
     const std::string folded =
-        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).value_or("<failed>");
+        papers::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).value_or("<failed>");
     const auto fold = folded.find("<div class='child' id='Y1Child'>");
     ASSERT_NE(fold, std::string::npos) << folded;
     EXPECT_NE(folded.find("id='T1Child'"), std::string::npos);
@@ -247,7 +247,7 @@ TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
               0u);
 
     const std::string full =
-        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1).value_or("<failed>");
+        papers::BuildAnswerHistoryHtml(ctx, "法规", "1", 1).value_or("<failed>");
     EXPECT_EQ(full.find("Child"), std::string::npos);
     EXPECT_LT(full.find("第003次"), full.find("第004次"));
     EXPECT_EQ(full.find("<font>"), std::string::npos);
@@ -257,7 +257,7 @@ TEST_F(StudyRecordsTest, TrackFoldsAwayAttemptsAfterTheThird) {
     // In the practice window the tail stays in the page's own font.
     session.practiceWindowOpen = true;
     EXPECT_EQ(
-        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).value_or("<failed>").find("<font>"),
+        papers::BuildAnswerHistoryHtml(ctx, "法规", "1", 0).value_or("<failed>").find("<font>"),
         std::string::npos);
 }
 
@@ -265,7 +265,7 @@ TEST_F(StudyRecordsTest, AnswersInTheTrackAreEscaped) {
     AddQuestion(Question("法规", "类", "第一章"));
     AddTrack("2024-05-01 08:00:00", "<b onclick='x()'>B</b>", "1");
     const std::string html =
-        modpublic::BuildAnswerHistoryHtml(ctx, "法规", "1", 1).value_or("<failed>");
+        papers::BuildAnswerHistoryHtml(ctx, "法规", "1", 1).value_or("<failed>");
     EXPECT_EQ(html.find("<b o"), std::string::npos);
     EXPECT_NE(html.find("&lt;b onclick=&#39;x()&#39;&gt;B&lt;/b&gt;"), std::string::npos);
     EXPECT_NE(html.find("cross.gif' border=0 alt='做错了　' id=img1>"), std::string::npos);
@@ -279,26 +279,27 @@ TEST_F(StudyRecordsTest, TrackFoldOutQuotesTheIdForItsScript) {
     for (int i = 0; i < 4; ++i)
         AddTrack("2024-05-0" + std::to_string(i + 1) + " 08:00:00", "A", bs);
     const std::string html =
-        modpublic::BuildAnswerHistoryHtml(ctx, "法规", bs, 0).value_or("<failed>");
-    browser::HtmlDocument doc(html);
+        papers::BuildAnswerHistoryHtml(ctx, "法规", bs, 0).value_or("<failed>");
+    platform::browser::HtmlDocument doc(html);
     std::vector<std::string> clicks;
     std::vector<std::string> pictures;
-    for (browser::HtmlNode* e : doc.Elements()) {
+    for (platform::browser::HtmlNode* e : doc.Elements()) {
         if (e->IsElement("a")) clicks.push_back(e->AttributeOr("onclick"));
         if (e->IsElement("img")) pictures.push_back(e->AttributeOr("src"));
     }
-    const std::string toggle = "expandIt(" + text::JsQuoted("T" + bs) + ");expandIt(" +
-                               text::JsQuoted("Y" + bs) + ");return false;";
+    const std::string toggle = "expandIt(" + platform::text::JsQuoted("T" + bs) + ");expandIt(" +
+                               platform::text::JsQuoted("Y" + bs) + ");return false;";
     EXPECT_EQ(clicks, std::vector<std::string>(2, toggle));
     ASSERT_FALSE(pictures.empty());
-    EXPECT_EQ(pictures.front(), text::LocalAddress(folder.appPath() + "/help/tkcsimg/dengpao.gif"));
+    EXPECT_EQ(pictures.front(),
+              platform::text::LocalAddress(folder.appPath() + "/help/tkcsimg/dengpao.gif"));
 }
 
 TEST_F(StudyRecordsTest, JudgeAnswersNormalise) {
-    EXPECT_EQ(modpublic::NormalizeJudgeAnswer("T"), "A");
-    EXPECT_EQ(modpublic::NormalizeJudgeAnswer("F"), "B");
-    EXPECT_EQ(modpublic::NormalizeJudgeAnswer("AB"), "AB");
-    EXPECT_EQ(modpublic::NormalizeJudgeAnswer(""), "");
+    EXPECT_EQ(papers::NormalizeJudgeAnswer("T"), "A");
+    EXPECT_EQ(papers::NormalizeJudgeAnswer("F"), "B");
+    EXPECT_EQ(papers::NormalizeJudgeAnswer("AB"), "AB");
+    EXPECT_EQ(papers::NormalizeJudgeAnswer(""), "");
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ class StudyTimeTest : public PapersTest {
     }
     void Answer(const std::string& serverTime, const std::string& answer = "A") {
         SetServerTime(serverTime);
-        EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", answer).ok());
+        EXPECT_TRUE(papers::RecordAnswer(ctx, "法规", "7", answer).ok());
     }
-    std::vector<db::Row> StudyTimeRows() {
-        std::vector<db::Row> mine;
+    std::vector<platform::db::Row> StudyTimeRows() {
+        std::vector<platform::db::Row> mine;
         for (auto& r : server->Rows("regusertime"))
             if (r["xxkh"].asText() == "card01") mine.push_back(r);
         return mine;
@@ -110,20 +110,20 @@ TEST_F(StudyTimeTest, ARecordedAttemptIsFlaggedAndShown) {
 // Before the server clock was ever read (the server unreachable) the attempt is kept, stamped
 // with the local clock; a row the server stamped later than that is not thinned away by it.
 TEST_F(StudyTimeTest, BeforeTheServerClockWasEverReadTheAttemptIsStampedWithTheLocalClock) {
-    const std::string local = DateTimeText::Format(clock.Now());
-    const std::string later = DateTimeText::Format(clock.Now() + std::chrono::minutes(30));
+    const std::string local = common::Format(clock.Now());
+    const std::string later = common::Format(clock.Now() + std::chrono::minutes(30));
     Answer(later);
-    ServerClock unread(serverSql, clock);
+    common::ServerClock unread(serverSql, clock);
     papers::PapersContext unreadCtx{dbs,    session, serverSql, unread,           clock,
                                     prompt, log,     random,    folder.appPath(), views.All()};
-    EXPECT_TRUE(modpublic::RecordAnswer(unreadCtx, "法规", "7", "B").ok());
+    EXPECT_TRUE(papers::RecordAnswer(unreadCtx, "法规", "7", "B").ok());
     EXPECT_EQ(Track(), (std::vector<std::string>{local, later}));
     EXPECT_EQ(views.tracksShown.size(), 2u);
     // An answer stored through the answer sheet with an unreadable clock keeps its row too.
     // (the two rows 30 minutes apart then thin to the later).
     clock.Advance(3 * 3600 * 1000);
-    EXPECT_TRUE(modpublic::RecordAnswerAt(unreadCtx, "法规", "7", "C", "not a time").ok());
-    EXPECT_EQ(Track(), (std::vector<std::string>{later, DateTimeText::Format(clock.Now())}));
+    EXPECT_TRUE(papers::RecordAnswerAt(unreadCtx, "法规", "7", "C", "not a time").ok());
+    EXPECT_EQ(Track(), (std::vector<std::string>{later, common::Format(clock.Now())}));
 }
 
 // The answer is stamped from the last reading of the server clock: a stalled server neither
@@ -136,7 +136,7 @@ TEST_F(StudyTimeTest, AStalledServerNeitherHoldsUpNorLosesTheTrackRow) {
     clock.Advance(3 * 3600 * 1000);
     serverClock.tick();  // the background reading goes out and hangs
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", "B").ok());
+    EXPECT_TRUE(papers::RecordAnswer(ctx, "法规", "7", "B").ok());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(Track(), (std::vector<std::string>{"2024-05-01 10:00:00", "2024-05-01 13:00:00"}));
 }
@@ -150,7 +150,7 @@ TEST_F(StudyTimeTest, AServerClockOf1900DeletesNoTrackRow) {
     ASSERT_TRUE(server->SetClockText("1900-01-01 00:00:00").ok());
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(serverClock.ReadNow().ok());  // not even twice
     clock.Advance(3 * 3600 * 1000);
-    EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", "7", "B").ok());
+    EXPECT_TRUE(papers::RecordAnswer(ctx, "法规", "7", "B").ok());
     std::vector<std::string> expected = kept;
     expected.push_back("2024-05-01 16:00:00");
     EXPECT_EQ(Track(), expected);
@@ -160,14 +160,14 @@ TEST_F(StudyTimeTest, APeriodOfNineSecondsSendsNothingAndOneOfTenSendsARecord) {
     const auto before = StudyTimeRows().size();
     session.studyPeriod.start = "2024-05-01 09:00:00";
     SetServerTime("2024-05-01 09:00:09");
-    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    papers::SendStudyTimeRecord(ctx, "DINST", "法规");
     EXPECT_FALSE(session.studyPeriod.open());
     EXPECT_EQ(StudyTimeRows().size(), before);
 
     session.paperKey = "法规_章节练习_第一章_3_分类试卷";
     session.studyPeriod.start = "2024-05-01 09:00:00";
     SetServerTime("2024-05-01 09:00:10");
-    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    papers::SendStudyTimeRecord(ctx, "DINST", "法规");
     EXPECT_FALSE(session.studyPeriod.open());
     EXPECT_TRUE(prompt.messages.empty());
     const auto rows = StudyTimeRows();
@@ -204,7 +204,7 @@ TEST_F(StudyTimeTest, ContentAndSubjectOfAComposedPaper) {
         session.paperKey = c.key;
         session.studyPeriod.start = "2024-05-01 09:00:00";
         SetServerTime("2024-05-01 09:01:00");
-        modpublic::SendStudyTimeRecord(ctx, "DINST", "显示的科目");
+        papers::SendStudyTimeRecord(ctx, "DINST", "显示的科目");
         EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
         const auto rows = StudyTimeRows();
         ASSERT_FALSE(rows.empty());
@@ -220,7 +220,7 @@ TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
     SetServerTime("2024-05-01 09:04:00");
     ASSERT_TRUE(
         server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Error).ok());
-    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    papers::SendStudyTimeRecord(ctx, "DINST", "法规");
     // The program's own text; the technical detail is in the log.
     EXPECT_EQ(prompt.messages,
               std::vector<std::string>{"学习时间记录未能发送到服务器 [Usersjadd]"});
@@ -231,7 +231,7 @@ TEST_F(StudyTimeTest, AFailedSendIsReportedAndKeepsThePeriodOpen) {
 
     ASSERT_TRUE(server->ClearFailures().ok());
     SetServerTime("2024-05-01 09:05:00");
-    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    papers::SendStudyTimeRecord(ctx, "DINST", "法规");
     EXPECT_FALSE(session.studyPeriod.open());
     EXPECT_EQ(StudyTimeRows().back()["bcys"].asInt(), 300);
 }
@@ -245,19 +245,19 @@ TEST_F(StudyTimeTest, ARecordWhoseReplyWasLostIsNotSentAgain) {
     SetServerTime("2024-05-01 09:01:20");
     const auto gateway = "lmnet/tvsoftmdb/remotesql1.asp";
     ASSERT_TRUE(server->SetFailure(gateway, StandinServer::Failure::LoseReply).ok());
-    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    papers::SendStudyTimeRecord(ctx, "DINST", "法规");
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(session.studyPeriod.open());
     ASSERT_EQ(StudyTimeRows().size(), 1u);
 
     ASSERT_TRUE(server->SetFailure(gateway, StandinServer::Failure::Error).ok());
-    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    papers::SendStudyTimeRecord(ctx, "DINST", "法规");
     EXPECT_EQ(prompt.messages.size(), 2u);
     EXPECT_TRUE(session.studyPeriod.open());
 
     ASSERT_TRUE(server->ClearFailures().ok());
     SetServerTime("2024-05-01 09:02:20");
-    modpublic::SendStudyTimeRecord(ctx, "DINST", "法规");
+    papers::SendStudyTimeRecord(ctx, "DINST", "法规");
     EXPECT_FALSE(session.studyPeriod.open());
     EXPECT_EQ(prompt.messages.size(), 2u);
     const auto rows = StudyTimeRows();

@@ -25,26 +25,24 @@ class TestRunTest : public PapersTest {
                     .Execute(
                         "INSERT INTO 测试表 (题号, 题型, 卷号, 标识, 单多判, 批注, 标记, 标签) "
                         "VALUES (?, '法规', ?, ?, ?, 'n', 0, ?)",
-                        {numbers[i], key, ids[i], kinds[i], db::Value::Blob("tag")})
+                        {numbers[i], key, ids[i], kinds[i], platform::db::Value::Blob("tag")})
                     .ok());
-        EXPECT_TRUE(
-            modpublic::SetQuestionStudyField(ctx, "法规", "101", StudyField::ksda, "B").ok());
-        EXPECT_TRUE(
-            modpublic::SetQuestionStudyField(ctx, "法规", "103", StudyField::ksda, "AC").ok());
+        EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "101", StudyField::ksda, "B").ok());
+        EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", "103", StudyField::ksda, "AC").ok());
         session.paperKey = key;
     }
-    db::Row Recent(const std::string& key = "综合试卷_(智能组卷)法规1") {
+    platform::db::Row Recent(const std::string& key = "综合试卷_(智能组卷)法规1") {
         auto r =
             Rows("SELECT 首次做卷日期, 正确率, 成绩, 考生答案 FROM 最近试卷表 WHERE 试卷名称 = ?",
                  {key});
         EXPECT_EQ(r.size(), 1u);
-        return r.empty() ? db::Row(nullptr, {}) : r[0];
+        return r.empty() ? platform::db::Row(nullptr, {}) : r[0];
     }
 };
 
 TEST_F(TestRunTest, StartSeedsTheAnswerSheetWithTheSavedAnswersAndRegistersThePaper) {
     AddPaper();
-    frmMain::buttks_Click(ctx);
+    papers::buttks_Click(ctx);
     EXPECT_TRUE(session.keypadPollingOn);
 
     const auto sheet = Rows(
@@ -60,7 +58,7 @@ TEST_F(TestRunTest, StartSeedsTheAnswerSheetWithTheSavedAnswersAndRegistersThePa
         EXPECT_EQ(sheet[i][4].asInt(), orders[i]);
         EXPECT_EQ(sheet[i][5].asText(), "综合试卷_(智能组卷)法规1");
         EXPECT_EQ(sheet[i][6].asText(), "n");
-        EXPECT_EQ(sheet[i][7], db::Value::Blob("tag"));
+        EXPECT_EQ(sheet[i][7], platform::db::Value::Blob("tag"));
     }
     EXPECT_EQ(session.testQuestionCount, 3);
     EXPECT_EQ(session.testQuestionCountText, "3");
@@ -79,23 +77,23 @@ TEST_F(TestRunTest, StartSeedsTheAnswerSheetWithTheSavedAnswersAndRegistersThePa
     EXPECT_EQ(session.questionStintNumber, "1");
 
     auto recent = Recent();
-    EXPECT_EQ(recent[0].asText(), DateTimeText::Format(clock.Now()));
+    EXPECT_EQ(recent[0].asText(), common::Format(clock.Now()));
     EXPECT_EQ(recent[1].asText(), "1");
     EXPECT_EQ(recent[2].asText(), "3");
     EXPECT_EQ(session.recentPaperKey, "综合试卷_(智能组卷)法规1");
     EXPECT_EQ(session.paperQuestionCount, 3);
 
     // A later start changes only the start time of the recent row.
-    EXPECT_TRUE(frmMain::Zjsjupdate(ctx, 2).ok());
+    EXPECT_TRUE(papers::Zjsjupdate(ctx, 2).ok());
     EXPECT_TRUE(dbs.work.Execute("UPDATE 测试表 SET 题号 = 4 WHERE 标识 = '101'").ok());
     EXPECT_TRUE(dbs.work
                     .Execute("INSERT INTO 测试表 (题号, 卷号, 标识) VALUES (10, "
                              "'综合试卷_(智能组卷)法规1', '104')")
                     .ok());
     clock.Advance(3600 * 1000);
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     recent = Recent();
-    EXPECT_EQ(recent[0].asText(), DateTimeText::Format(clock.Now()));
+    EXPECT_EQ(recent[0].asText(), common::Format(clock.Now()));
     EXPECT_EQ(recent[1].asText(), "2");
     EXPECT_EQ(recent[2].asText(), "3");
     EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 4);
@@ -104,10 +102,10 @@ TEST_F(TestRunTest, StartSeedsTheAnswerSheetWithTheSavedAnswersAndRegistersThePa
 
 TEST_F(TestRunTest, AnEmptyPaperLeavesTheRunningTestAsItWas) {
     AddPaper();
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     session.elapsedDigits = {5, 1, 0, 0, 0, 0};
     session.paperKey = "综合试卷_(智能组卷)空卷2";
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     EXPECT_EQ(Count("SELECT count(*) FROM 输入表 WHERE 卷号 = '综合试卷_(智能组卷)法规1'"), 3);
     EXPECT_TRUE(session.TestRunning());
     EXPECT_TRUE(session.examClockOn);
@@ -119,27 +117,27 @@ TEST_F(TestRunTest, AnEmptyPaperLeavesTheRunningTestAsItWas) {
 }
 
 TEST_F(TestRunTest, NothingStartsWithoutAPaperOrWhileTheViewIsCurrent) {
-    frmMain::buttks_Click(ctx);
+    papers::buttks_Click(ctx);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"请选择一个试卷！"});
     EXPECT_FALSE(session.keypadPollingOn);
     AddPaper();
     session.paperViewCurrent = true;
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     EXPECT_FALSE(session.TestRunning());
     EXPECT_EQ(Count("SELECT count(*) FROM 输入表"), 0);
 }
 
 TEST_F(TestRunTest, NextQuestionUntilTheLast) {
     AddPaper();
-    frmMain::xytcs(ctx);  // no test yet
+    papers::xytcs(ctx);  // no test yet
     EXPECT_TRUE(views.shown.empty());
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
-    frmMain::xytcs(ctx);
-    frmMain::xytcs(ctx);
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
+    papers::xytcs(ctx);
+    papers::xytcs(ctx);
     EXPECT_EQ(views.shown, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(session.strip.status, "请答题...");
     EXPECT_TRUE(session.strip.previousEnabled);
-    frmMain::xytcs(ctx);
+    papers::xytcs(ctx);
     EXPECT_EQ(views.shown.size(), 3u);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"这是最后一道题!"});
     EXPECT_FALSE(session.strip.nextEnabled);
@@ -147,23 +145,23 @@ TEST_F(TestRunTest, NextQuestionUntilTheLast) {
 
 TEST_F(TestRunTest, TypedAnswersMarksAndNotesOfTheRunningTest) {
     AddPaper();
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     session.currentQuestionSubject = "法规";
-    EXPECT_TRUE(frmMain::dacp(ctx, 2, "自由作答").ok());
+    EXPECT_TRUE(papers::dacp(ctx, 2, "自由作答").ok());
     EXPECT_EQ(Rows("SELECT 正确项 FROM 输入表 WHERE 题号 = 2")[0][0].asText(), "自由作答");
     EXPECT_EQ(session.currentAnswer, "自由作答");
     EXPECT_EQ(Recent()[1].asText(), "2");
 
     session.SetQuestionId(3, "103");
-    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "1");  // unset -> "1"
+    EXPECT_EQ(papers::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "1");  // unset -> "1"
     EXPECT_EQ(Recent()[1].asText(), "3");
-    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "103", StudyField::biaoji), "1");
-    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "0");  // toggled twice
-    EXPECT_EQ(frmMain::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "1");
+    EXPECT_EQ(papers::GetQuestionStudyField(ctx, "法规", "103", StudyField::biaoji), "1");
+    EXPECT_EQ(papers::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "0");  // toggled twice
+    EXPECT_EQ(papers::ZjsjUpdateBj(ctx, 3).value_or("<failed>"), "1");
 
     session.SetQuestionId(1, "101");
-    EXPECT_TRUE(frmMain::ZjsjUpdatePz(ctx, 1, "记住").ok());
-    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "101", StudyField::bj), "记住");
+    EXPECT_TRUE(papers::ZjsjUpdatePz(ctx, 1, "记住").ok());
+    EXPECT_EQ(papers::GetQuestionStudyField(ctx, "法规", "101", StudyField::bj), "记住");
     EXPECT_EQ(Recent()[1].asText(), "1");
 }
 
@@ -172,13 +170,13 @@ TEST_F(TestRunTest, TypedAnswersMarksAndNotesOfTheRunningTest) {
 TEST_F(TestRunTest, ATypedAnswerOfTheSimulatedExamIsKeptAsTheStudyAnswerAndTracked) {
     StartServer("2026-12-17 10:00:00");
     AddPaper();
-    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
+    ASSERT_TRUE(papers::Ksksaa(ctx).ok());
     session.currentQuestionSubject = "法规";
     session.SetQuestionId(2, "102");
 
-    ASSERT_TRUE(frmMain::dacp(ctx, 2, "C").ok());
+    ASSERT_TRUE(papers::dacp(ctx, 2, "C").ok());
 
-    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", "102", StudyField::ksda), "C");
+    EXPECT_EQ(papers::GetQuestionStudyField(ctx, "法规", "102", StudyField::ksda), "C");
     const auto track = Rows("SELECT da, rq, zw FROM stgjb WHERE bs = '102' AND kh = 'card01'");
     ASSERT_EQ(track.size(), 1u);
     EXPECT_EQ(track[0][0].asText(), "C");
@@ -186,7 +184,7 @@ TEST_F(TestRunTest, ATypedAnswerOfTheSimulatedExamIsKeptAsTheStudyAnswerAndTrack
     EXPECT_EQ(views.tracksShown.back(), (std::pair<std::string, std::string>{"法规", "102"}));
     EXPECT_EQ(session.trackedAnswer, "C");
     // The next start of the paper shows the answer again.
-    ASSERT_TRUE(frmMain::Ksksaa(ctx).ok());
+    ASSERT_TRUE(papers::Ksksaa(ctx).ok());
     EXPECT_EQ(Rows("SELECT 正确项 FROM 输入表 WHERE 题号 = 2")[0][0].asText(), "C");
 }
 
@@ -197,7 +195,7 @@ TEST_F(TestRunTest, AStartWithAFailingSheetRowDoesNotStart) {
         dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON 输入表 WHEN NEW.题号 = 3 BEGIN "
                       "SELECT RAISE(ABORT, 'disk is full'); END"));
 
-    frmMain::buttks_Click(ctx);
+    papers::buttks_Click(ctx);
 
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"试卷启动出错！答题表未能写入，请重试。"});
     EXPECT_FALSE(session.TestRunning());
@@ -212,7 +210,7 @@ TEST_F(TestRunTest, AStartWithAFailingSheetRowDoesNotStart) {
     ASSERT_TRUE(
         dbs.work.Exec("CREATE TRIGGER failing BEFORE INSERT ON 最近试卷表 BEGIN "
                       "SELECT RAISE(ABORT, 'disk is full'); END"));
-    frmMain::buttks_Click(ctx);
+    papers::buttks_Click(ctx);
     EXPECT_EQ(prompt.messages.size(), 2u);
     EXPECT_FALSE(session.TestRunning());
     EXPECT_EQ(session.recentPaperKey, "");
@@ -221,8 +219,8 @@ TEST_F(TestRunTest, AStartWithAFailingSheetRowDoesNotStart) {
 
 TEST_F(TestRunTest, AbandoningEndsTheTestWithoutHandIn) {
     AddPaper();
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
-    frmMain::AbandonTest(ctx);
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
+    papers::AbandonTest(ctx);
     EXPECT_FALSE(session.TestRunning());
     EXPECT_FALSE(session.examClockOn);
     EXPECT_FALSE(session.strip.handInEnabled);
@@ -236,16 +234,16 @@ TEST_F(TestRunTest, RestartingTheSamePaperClosesTheOpenStudyPeriodWithItsRecord)
     StartServer("2024-05-01 09:00:00");
     AddPaper();
     const auto recordsOfCard = [&] {
-        std::vector<db::Row> mine;
+        std::vector<platform::db::Row> mine;
         for (auto& r : server->Rows("regusertime"))
             if (r["xxkh"].asText() == session.cardNumber) mine.push_back(r);
         return mine;
     };
     const size_t before = recordsOfCard().size();
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
     SetServerTime("2024-05-01 09:20:00");
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     // The first period reached the server; a new one runs from the restart.
     const auto records = recordsOfCard();
     ASSERT_EQ(records.size(), before + 1);
@@ -257,7 +255,7 @@ TEST_F(TestRunTest, RestartingTheSamePaperClosesTheOpenStudyPeriodWithItsRecord)
     SetServerTime("2024-05-01 09:40:00");
     ASSERT_TRUE(
         server->SetFailure("lmnet/tvsoftmdb/remotesql1.asp", StandinServer::Failure::Refuse).ok());
-    EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+    EXPECT_TRUE(papers::Ksksaa(ctx).ok());
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:20:00");
 }
 
@@ -281,19 +279,19 @@ TEST_F(TestRunTest, StartingAnotherPaperClosesThePeriodWithTheOldPapersNameAndSu
         session.questionSubject = "法规";
         session.studyPeriod = {};
         SetServerTime(c.start);
-        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+        EXPECT_TRUE(papers::Ksksaa(ctx).ok());
         // The other paper is chosen and shows its own subject before it starts.
         SetServerTime(c.restart);
         session.paperKey = c.newKey;
         session.questionSubject = "药学";
-        EXPECT_TRUE(frmMain::Ksksaa(ctx).ok());
+        EXPECT_TRUE(papers::Ksksaa(ctx).ok());
         const auto records = server->Rows("regusertime");
         ASSERT_FALSE(records.empty());
         EXPECT_EQ(records.back()["kssj"].asText(), c.start);
         EXPECT_EQ(records.back()["xxnr"].asText(), c.content);
         EXPECT_EQ(records.back()["km"].asText(), c.subject);
         EXPECT_EQ(session.studyPeriod.paperKey, c.newKey);
-        frmMain::AbandonTest(ctx);
+        papers::AbandonTest(ctx);
     }
 }
 
@@ -310,13 +308,13 @@ TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
     const std::string id1 = std::to_string(AddQuestion(q1));
     const std::string id2 = std::to_string(AddQuestion(q2));
 
-    session.paperKey = frmMain::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
+    session.paperKey = papers::Zjsj2(ctx, "K_法规_章节练习_第一章_0");
     ASSERT_EQ(session.paperKey, "法规_章节练习_第一章_0_分类试卷");
     session.studyMode = papers::StudyMode::BankTest;
     session.timeLimitText = "10";
     session.subjects = {"法规"};
     session.questionSubject = "法规";
-    frmMain::buttks_Click(ctx);
+    papers::buttks_Click(ctx);
     ASSERT_TRUE(session.TestRunning());
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:00:00");
 
@@ -324,9 +322,9 @@ TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
     session.currentQuestionSubject = "法规";
     auto answer = [&](const std::string& id, const std::string& a, const std::string& at) {
         SetServerTime(at);
-        EXPECT_TRUE(modpublic::SetQuestionStudyField(ctx, "法规", id, StudyField::ksda, a).ok());
-        EXPECT_TRUE(modpublic::RecordAnswer(ctx, "法规", id, a).ok());
-        EXPECT_TRUE(modpublic::BuildAnswerHistoryHtml(ctx, "法规", id, 0).ok());
+        EXPECT_TRUE(papers::SetQuestionStudyField(ctx, "法规", id, StudyField::ksda, a).ok());
+        EXPECT_TRUE(papers::RecordAnswer(ctx, "法规", id, a).ok());
+        EXPECT_TRUE(papers::BuildAnswerHistoryHtml(ctx, "法规", id, 0).ok());
     };
     answer(id1, "A", "2024-05-01 09:01:00");
     answer(id1, "B", "2024-05-01 09:02:00");  // within 120 minutes: replaces the first
@@ -340,7 +338,7 @@ TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
     EXPECT_EQ(row[0][2].asText(), "1");
     EXPECT_EQ(row[0][3].asText(), "已经做过");
     EXPECT_EQ(row[0][4].asText(), "1");
-    EXPECT_EQ(modpublic::GetQuestionStudyField(ctx, "法规", id2, StudyField::fl), "已经做过");
+    EXPECT_EQ(papers::GetQuestionStudyField(ctx, "法规", id2, StudyField::fl), "已经做过");
 
     // 300 seconds on question 1: the study period goes to the server, the clock pauses.
     papers::ExamClock examClock(ctx);
@@ -371,7 +369,7 @@ TEST_F(TestRunTest, AChapterPaperFromItsTreeKeyToTheTimeLimit) {
     // The next question restarts the clock and opens a new period; at ten minutes the test is
     // handed in without asking.
     SetServerTime("2024-05-01 09:10:00");
-    frmMain::xytcs(ctx);
+    papers::xytcs(ctx);
     EXPECT_TRUE(session.examClockOn);
     EXPECT_EQ(session.studyPeriod.start, "2024-05-01 09:10:00");
     for (int i = 0; i < 299 && views.handIns.empty(); ++i) {

@@ -8,7 +8,7 @@
 #include "platform/db/database.h"
 #include "support/temp_dir.h"
 
-namespace tavlen::db {
+namespace tavlen::platform::db {
 namespace {
 
 using testing::TempDir;
@@ -280,4 +280,4 @@ TEST(DatabaseTest, TableExistsIsExactAndHidesInternalTables) {
 }
 
 }  // namespace
-}  // namespace tavlen::db
+}  // namespace tavlen::platform::db

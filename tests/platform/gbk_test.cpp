@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 namespace {
 
 TEST(GbkTest, RoundTripsAndReplacesWhatGbkLacks) {
@@ -53,4 +53,4 @@ TEST(GbkTest, ABadSequenceNeverSwallowsTheCharactersAfterIt) {
 }
 
 }  // namespace
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

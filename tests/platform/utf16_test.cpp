@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 namespace {
 
 TEST(Utf16Test, Utf8ToUtf16ReplacesInvalidSequences) {
@@ -47,4 +47,4 @@ TEST(Utf16Test, LittleEndianBytes) {
 }
 
 }  // namespace
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

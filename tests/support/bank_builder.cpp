@@ -6,18 +6,20 @@
 
 namespace tavlen::testing {
 
-BankBuilder::BankBuilder(db::Database& bank, const EditionProfile& edition)
-    : bank_(bank), ownCodec_(std::make_unique<BankTextCodec>(edition)), codec_(ownCodec_.get()) {
-    auto writer = BankRowWriter::Create(bank_, *codec_);
+BankBuilder::BankBuilder(platform::db::Database& bank, const common::EditionProfile& edition)
+    : bank_(bank),
+      ownCodec_(std::make_unique<common::BankTextCodec>(edition)),
+      codec_(ownCodec_.get()) {
+    auto writer = common::BankRowWriter::Create(bank_, *codec_);
     if (!writer)
         ADD_FAILURE() << "bank builder: " << writer.error();
     else
         writer_.emplace(std::move(*writer));
 }
 
-BankBuilder::BankBuilder(db::Database& bank, const BankTextCodec& codec)
+BankBuilder::BankBuilder(platform::db::Database& bank, const common::BankTextCodec& codec)
     : bank_(bank), codec_(&codec) {
-    auto writer = BankRowWriter::Create(bank_, *codec_);
+    auto writer = common::BankRowWriter::Create(bank_, *codec_);
     if (!writer)
         ADD_FAILURE() << "bank builder: " << writer.error();
     else
@@ -32,8 +34,8 @@ std::int64_t BankBuilder::NextId(std::int64_t wanted) {
     return id;
 }
 
-BankQuestion BankBuilder::ToRow(const TestQuestion& q, std::int64_t id) const {
-    BankQuestion row;
+common::BankQuestion BankBuilder::ToRow(const TestQuestion& q, std::int64_t id) const {
+    common::BankQuestion row;
     row.id = id;
     row.number = q.number;
     row.subject = q.subject;
@@ -66,12 +68,12 @@ std::int64_t BankBuilder::Add(const TestQuestion& q) {
 std::int64_t BankBuilder::AddSub(std::int64_t parentId, const TestQuestion& q) {
     const std::int64_t id = NextId(q.id);
     if (!writer_) return id;
-    BankQuestion row = ToRow(q, id);
+    common::BankQuestion row = ToRow(q, id);
     row.parentId = parentId;
     auto parent =
         bank_.Query("SELECT 题型, 类别, 章节, zjid FROM 题库表 WHERE 标识 = ?", {parentId});
     if (parent && !parent->empty()) {
-        const db::Row& p = parent->front();
+        const platform::db::Row& p = parent->front();
         row.subject = p["题型"].asText();
         row.category = p["类别"].asText();
         row.chapter = p["章节"].isNull() ? std::nullopt : std::optional(p["章节"].asText());

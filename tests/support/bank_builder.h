@@ -40,8 +40,8 @@ struct TestQuestion {
 class BankBuilder {
   public:
     // Codec from the edition (its bank key, codec shift and cipher variant).
-    BankBuilder(db::Database& bank, const EditionProfile& edition);
-    BankBuilder(db::Database& bank, const BankTextCodec& codec);
+    BankBuilder(platform::db::Database& bank, const common::EditionProfile& edition);
+    BankBuilder(platform::db::Database& bank, const common::BankTextCodec& codec);
     ~BankBuilder();
 
     // Adds a 题库表 row; returns its id.
@@ -53,16 +53,16 @@ class BankBuilder {
     void AddKind(std::int64_t id, const std::string& name, const std::string& kindClass,
                  std::int64_t order);
 
-    const BankTextCodec& codec() const { return *codec_; }
+    const common::BankTextCodec& codec() const { return *codec_; }
 
   private:
     std::int64_t NextId(std::int64_t wanted);
-    BankQuestion ToRow(const TestQuestion& q, std::int64_t id) const;
+    common::BankQuestion ToRow(const TestQuestion& q, std::int64_t id) const;
 
-    db::Database& bank_;
-    std::unique_ptr<BankTextCodec> ownCodec_;
-    const BankTextCodec* codec_;
-    std::optional<BankRowWriter> writer_;
+    platform::db::Database& bank_;
+    std::unique_ptr<common::BankTextCodec> ownCodec_;
+    const common::BankTextCodec* codec_;
+    std::optional<common::BankRowWriter> writer_;
     std::int64_t lastId_ = 0;
 };
 

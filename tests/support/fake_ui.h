@@ -15,7 +15,7 @@
 
 namespace tavlen::testing {
 
-class FakePrompt : public ui::Prompt {
+class FakePrompt : public platform::ui::Prompt {
   public:
     std::vector<std::string> messages;  // every text shown, in order
     std::deque<bool> yesNoAnswers;      // answers to YesNo; empty -> defaultYes
@@ -44,14 +44,14 @@ class FakePrompt : public ui::Prompt {
     }
 };
 
-class FakeAppControl : public ui::AppControl {
+class FakeAppControl : public platform::ui::AppControl {
   public:
     int endCalls = 0;
     void EndProgram() override { ++endCalls; }
     bool Ending() const override { return endCalls > 0; }
 };
 
-class FakeClock : public ui::Clock {
+class FakeClock : public platform::ui::Clock {
   public:
     std::int64_t monotonicMs = 1'000'000;
     std::chrono::system_clock::time_point now =
@@ -66,7 +66,7 @@ class FakeClock : public ui::Clock {
 };
 
 // Each ProcessEvents advances the fake clock by stepMs and counts the call.
-class FakeEventPump : public ui::EventPump {
+class FakeEventPump : public platform::ui::EventPump {
   public:
     explicit FakeEventPump(FakeClock& clock, int stepMs = 100) : clock_(clock), stepMs_(stepMs) {}
     int calls = 0;

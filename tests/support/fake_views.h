@@ -36,7 +36,7 @@ class FakeViews : public papers::QuestionView,
         auto& s = ctx->session;
         s.questionNumberText = std::to_string(n);
         s.currentQuestionId = s.QuestionId(n);
-        frmMain::QuestionShown(*ctx, n);
+        papers::QuestionShown(*ctx, n);
     }
     void HandIn(int skip) override {
         handIns.push_back(skip);

@@ -8,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 namespace {
 
 class HeadlessBrowserTest : public ::testing::Test {
@@ -257,4 +257,4 @@ TEST_F(HeadlessBrowserTest, NavigatesToFilesAndBlank) {
 }
 
 }  // namespace
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

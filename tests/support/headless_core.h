@@ -14,9 +14,10 @@
 namespace tavlen::testing {
 
 struct HeadlessCore {
-    HeadlessCore(const ProgramFolder& folder, Databases& dbs, ui::Prompt& prompt,
-                 ui::AppControl& appControl, log::Log& log, const ui::Clock& clock,
-                 ui::EventPump& pump, papers::RandomSource& random, const net::HttpClient& http)
+    HeadlessCore(const ProgramFolder& folder, common::Databases& dbs, platform::ui::Prompt& prompt,
+                 platform::ui::AppControl& appControl, platform::log::Log& log,
+                 const platform::ui::Clock& clock, platform::ui::EventPump& pump,
+                 papers::RandomSource& random, const platform::net::HttpClient& http)
         : root({.appPath = folder.appPath(),
                 .edition = folder.edition(),
                 .dbs = dbs,
@@ -33,8 +34,8 @@ struct HeadlessCore {
         windows.AttachTo(root);
     }
 
-    browser::HeadlessBrowser page;     // frmMain.brw2
-    browser::HeadlessBrowser history;  // frmMain.WebBrowser8
+    platform::browser::HeadlessBrowser page;     // frmMain.brw2
+    platform::browser::HeadlessBrowser history;  // frmMain.WebBrowser8
     FakeWindows windows;
     shell::CoreRoot root;
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 namespace {
 
 using Kind = PageStatement::Kind;
@@ -83,4 +83,4 @@ TEST(PageStatementsTest, ReadsStringLiterals) {
 }
 
 }  // namespace
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

@@ -45,15 +45,16 @@ void Check(const Status& s, const std::string& what) {
     if (!s) throw std::runtime_error(what + ": " + s.error());
 }
 
-db::Database Create(const std::string& path, const std::string& key, const std::string& ddl) {
-    auto db = db::Database::Open(path, key, {.create = true});
+platform::db::Database Create(const std::string& path, const std::string& key,
+                              const std::string& ddl) {
+    auto db = platform::db::Database::Open(path, key, {.create = true});
     if (!db) throw std::runtime_error(db.error());
     Check(db->Exec(ddl), path);
     return std::move(db).value();
 }
 
-db::Database OpenExisting(const std::string& path, const std::string& key) {
-    auto db = db::Database::Open(path, key);
+platform::db::Database OpenExisting(const std::string& path, const std::string& key) {
+    auto db = platform::db::Database::Open(path, key);
     if (!db) throw std::runtime_error(db.error());
     return std::move(db).value();
 }
@@ -63,22 +64,22 @@ db::Database OpenExisting(const std::string& path, const std::string& key) {
 ProgramFolder::ProgramFolder() : appPath_(dir_.path().string()) {
     namespace fs = std::filesystem;
     std::ofstream(path("edition.ini"), std::ios::binary) << kEditionIni;
-    auto edition = Modty::InitEditionConstants(appPath_);
+    auto edition = common::InitEditionConstants(appPath_);
     if (!edition) throw std::runtime_error(edition.error());
     edition_ = *edition;
 
     fs::copy_file(fs::path(TAVLEN_SOURCE_DIR) / "data" / "xhqset.ini", iniPath());
     fs::create_directories(path("dll"));
 
-    db::Database work =
-        Create(path(modDB::kWorkFile), edition_.WorkDatabasePassword, schema::WorkDdl());
+    platform::db::Database work =
+        Create(path(common::kWorkFile), edition_.WorkDatabasePassword, common::schema::WorkDdl());
     auto row = work.Execute(
         "INSERT INTO system (login, zdtt, ttsj, zdda, sdda, qpcs, cssj, zkz, kskm) "
         "VALUES (0, 0, 0, 0, 0, 0, 120, 0, '')");
     if (!row) throw std::runtime_error(row.error());
 
-    db::Database bank =
-        Create(path(modDB::kBankFile), edition_.BankDatabasePassword, schema::BankDdl());
+    platform::db::Database bank =
+        Create(path(common::kBankFile), edition_.BankDatabasePassword, common::schema::BankDdl());
     int order = 1;
     for (const Kind& k : kKinds) {
         auto added = bank.Execute("INSERT INTO tklrtxb (ID, 题型, 题大类, 序列) VALUES (?,?,?,?)",
@@ -86,14 +87,14 @@ ProgramFolder::ProgramFolder() : appPath_(dir_.path().string()) {
         if (!added) throw std::runtime_error(added.error());
     }
 
-    Create(path(modDB::kInfoFile), "", schema::InfoDdl());
+    Create(path(common::kInfoFile), "", common::schema::InfoDdl());
 }
 
-Databases ProgramFolder::OpenDatabases() const {
+common::Databases ProgramFolder::OpenDatabases() const {
     FakePrompt prompt;
     FakeAppControl app;
-    log::Log log;
-    auto dbs = modDB::OpenDatabases(appPath_, edition_, prompt, log, app);
+    platform::log::Log log;
+    auto dbs = common::OpenDatabases(appPath_, edition_, prompt, log, app);
     if (!dbs) {
         throw std::runtime_error("opening failed: " +
                                  (prompt.messages.empty() ? "" : prompt.messages.back()));
@@ -101,20 +102,20 @@ Databases ProgramFolder::OpenDatabases() const {
     return std::move(*dbs);
 }
 
-db::Database ProgramFolder::OpenWork() const {
-    return OpenExisting(path(modDB::kWorkFile), edition_.WorkDatabasePassword);
+platform::db::Database ProgramFolder::OpenWork() const {
+    return OpenExisting(path(common::kWorkFile), edition_.WorkDatabasePassword);
 }
 
-db::Database ProgramFolder::OpenBank() const {
-    return OpenExisting(path(modDB::kBankFile), edition_.BankDatabasePassword);
+platform::db::Database ProgramFolder::OpenBank() const {
+    return OpenExisting(path(common::kBankFile), edition_.BankDatabasePassword);
 }
 
-db::Database ProgramFolder::OpenInfo() const {
-    return OpenExisting(path(modDB::kInfoFile), "");
+platform::db::Database ProgramFolder::OpenInfo() const {
+    return OpenExisting(path(common::kInfoFile), "");
 }
 
 void ProgramFolder::CreateLegacy() const {
-    Create(path(modDB::kLegacyFile), edition_.BankDatabasePassword, schema::LegacyDdl());
+    Create(path(common::kLegacyFile), edition_.BankDatabasePassword, common::schema::LegacyDdl());
 }
 
 }  // namespace tavlen::testing

@@ -18,19 +18,19 @@ class ProgramFolder {
     ProgramFolder();
 
     const std::string& appPath() const { return appPath_; }
-    const EditionProfile& edition() const { return edition_; }
+    const common::EditionProfile& edition() const { return edition_; }
     // <appPath>/<relative>
     std::string path(const std::string& relative) const { return appPath_ + "/" + relative; }
     std::string iniPath() const { return path("xhqset.ini"); }
 
     // The databases as the program opens them (txsetb created and seeded); throws when the
     // opening fails.
-    Databases OpenDatabases() const;
+    common::Databases OpenDatabases() const;
 
     // Single handles, opened directly with the edition's keys, for setting up a test.
-    db::Database OpenWork() const;
-    db::Database OpenBank() const;
-    db::Database OpenInfo() const;
+    platform::db::Database OpenWork() const;
+    platform::db::Database OpenBank() const;
+    platform::db::Database OpenInfo() const;
 
     // Creates dll/win32xx.dat (the legacy history, keyed like the bank).
     void CreateLegacy() const;
@@ -38,7 +38,7 @@ class ProgramFolder {
   private:
     TempDir dir_;
     std::string appPath_;
-    EditionProfile edition_;
+    common::EditionProfile edition_;
 };
 
 }  // namespace tavlen::testing

@@ -112,8 +112,8 @@ std::string StandinServer::baseUrl() const {
 }
 
 Status StandinServer::Control(const std::string& pathAndQuery) {
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     auto r = http.Get(baseUrl() + "/__standin/" + pathAndQuery);
     if (!r) return Error{r.error()};
     if (r->status != 200) return Error{"control request refused: " + r->body};
@@ -121,7 +121,7 @@ Status StandinServer::Control(const std::string& pathAndQuery) {
 }
 
 Status StandinServer::SetFailure(const std::string& script, Failure failure, int value, int after) {
-    return Control("failure?script=" + net::PercentEncodeBytes(script) +
+    return Control("failure?script=" + platform::net::PercentEncodeBytes(script) +
                    "&mode=" + FailureName(failure) + "&value=" + std::to_string(value) +
                    "&after=" + std::to_string(after));
 }
@@ -129,10 +129,11 @@ Status StandinServer::SetFailure(const std::string& script, Failure failure, int
 Status StandinServer::SetQuestionVersion(const std::string& table, std::int64_t id,
                                          const std::string& stamp,
                                          const std::optional<std::string>& stem) {
-    std::string query = "version?table=" + net::PercentEncodeBytes(table) +
-                        "&id=" + std::to_string(id) +
-                        "&stamp=" + net::PercentEncodeBytes(text::Utf8ToGbk(stamp));
-    if (stem) query += "&stem=" + net::PercentEncodeBytes(text::Utf8ToGbk(*stem));
+    std::string query =
+        "version?table=" + platform::net::PercentEncodeBytes(table) + "&id=" + std::to_string(id) +
+        "&stamp=" + platform::net::PercentEncodeBytes(platform::text::Utf8ToGbk(stamp));
+    if (stem)
+        query += "&stem=" + platform::net::PercentEncodeBytes(platform::text::Utf8ToGbk(*stem));
     return Control(query);
 }
 
@@ -141,7 +142,7 @@ Status StandinServer::ClearFailures() {
 }
 
 Status StandinServer::SetClock(const std::string& fixedTime) {
-    return Control("clock?time=" + net::PercentEncodeBytes(fixedTime));
+    return Control("clock?time=" + platform::net::PercentEncodeBytes(fixedTime));
 }
 
 Status StandinServer::SetClockOffset(long long seconds) {
@@ -149,28 +150,29 @@ Status StandinServer::SetClockOffset(long long seconds) {
 }
 
 Status StandinServer::SetClockText(const std::string& text) {
-    return Control("clock?text=" + net::PercentEncodeBytes(text));
+    return Control("clock?text=" + platform::net::PercentEncodeBytes(text));
 }
 
-db::Database& StandinServer::database() {
+platform::db::Database& StandinServer::database() {
     if (!db_) {
-        auto db = db::Database::Open(dbPath_, "");
+        auto db = platform::db::Database::Open(dbPath_, "");
         if (!db) throw std::runtime_error("cannot open the stand-in database: " + db.error());
         db_.emplace(std::move(*db));
     }
     return *db_;
 }
 
-std::vector<db::Row> StandinServer::Rows(const std::string& table) {
+std::vector<platform::db::Row> StandinServer::Rows(const std::string& table) {
     auto rows = database().Query("SELECT * FROM \"" + table + "\" ORDER BY rowid");
     if (!rows) throw std::runtime_error(rows.error());
     return std::move(*rows);
 }
 
-Status StandinServer::Insert(const std::string& table,
-                             const std::vector<std::pair<std::string, db::Value>>& values) {
+Status StandinServer::Insert(
+    const std::string& table,
+    const std::vector<std::pair<std::string, platform::db::Value>>& values) {
     std::string columns, marks;
-    db::Params params;
+    platform::db::Params params;
     for (const auto& [name, value] : values) {
         columns += (columns.empty() ? "\"" : ",\"") + name + "\"";
         marks += marks.empty() ? "?" : ",?";

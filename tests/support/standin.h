@@ -77,12 +77,12 @@ class StandinServer {
     Status SetClockText(const std::string& text);
 
     // The server's own database file (plain SQLite), for assertions and set-up.
-    db::Database& database();
+    platform::db::Database& database();
     // Every row of a table in insertion order.
-    std::vector<db::Row> Rows(const std::string& table);
+    std::vector<platform::db::Row> Rows(const std::string& table);
     // Inserts one row; columns and values in order.
     Status Insert(const std::string& table,
-                  const std::vector<std::pair<std::string, db::Value>>& values);
+                  const std::vector<std::pair<std::string, platform::db::Value>>& values);
     const std::string& databasePath() const {
         return dbPath_;
     }
@@ -94,7 +94,7 @@ class StandinServer {
     std::string dbPath_;
     pid_t pid_ = -1;
     int port_ = 0;
-    std::optional<db::Database> db_;
+    std::optional<platform::db::Database> db_;
 };
 
 }  // namespace tavlen::testing

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "layer-check/namespace_check.h"
 #include "layer-check/sql_check.h"
 #include "support/temp_dir.h"
 
@@ -150,6 +151,42 @@ TEST(LayerCheckTest, OnlyWindowFoldersAreCheckedForSql) {
                   "SQL in a window: src/app/view.h:1 calls Query on a database",
                   "SQL in a window: src/shell/x/controller.cpp:1 holds a SELECT statement",
                   "SQL in a window: src/shell/x/controller.cpp:1 calls Query on a database"}));
+}
+
+std::vector<std::string> CheckNames(const Files& files) {
+    TempDir dir;
+    for (const auto& [path, text] : files) {
+        const auto full = dir.path() / path;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full) << text;
+    }
+    return layers::CheckNamespaces(dir.path());
+}
+
+TEST(NamespaceCheckTest, AFilesNamespaceFollowsItsLayer) {
+    const struct {
+        std::string path, text;
+        bool breach;
+    } cases[] = {
+        {"src/papers/a.h", "namespace tavlen::papers {\n}  // namespace tavlen::papers\n", false},
+        {"src/papers/b.h", "namespace tavlen::papers::parts {\n}\n", false},
+        {"src/platform/db/c.h", "namespace tavlen::platform::db {\n}\n", false},
+        {"src/papers/d.h", "namespace tavlen::papers {\nnamespace k {\n}\n}\n", false},
+        {"src/papers/e.cpp", "namespace tavlen::papers {\nnamespace {\n}\n}\n", false},
+        {"src/papers/f.cpp", "namespace fs = std::filesystem;\n", false},
+        // a block that only declares another folder's class
+        {"src/app/g.h", "namespace tavlen::pages {\nclass PageScript;\n}\n", false},
+        {"src/platform/result.h", "namespace tavlen {\n}\n", false},
+        {"src/papers/h.h", "namespace tavlen::modpublic {\n}\n", true},
+        {"src/papers/i.h", "namespace tavlen::common {\nint Score();\n}\n", true},
+        {"src/common/j.h", "namespace tavlen {\n}\n", true},
+        {"src/papers/k.h", "namespace tavlen::paperscore {\n}\n", true},
+        {"src/app/l.h", "namespace tavlen::pages {\nclass PageScript;\nint x;\n}\n", true},
+    };
+    for (const auto& c : cases) {
+        const auto breaches = CheckNames({{c.path, c.text}});
+        EXPECT_EQ(breaches.size(), c.breach ? 1u : 0u) << c.path;
+    }
 }
 
 }  // namespace

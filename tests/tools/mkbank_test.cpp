@@ -49,19 +49,19 @@ class ProgramFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::copy_file(kData / "edition.ini", dir_.path() / "edition.ini");
-        auto edition = Modty::InitEditionConstants(dir_.path().string());
+        auto edition = common::InitEditionConstants(dir_.path().string());
         ASSERT_TRUE(edition) << edition.error();
         edition_ = *edition;
     }
     fs::path File(const char* relative) const { return dir_.path() / relative; }
-    db::Database Open(const char* relative, const std::string& key) const {
-        auto db = db::Database::Open(File(relative).string(), key);
+    platform::db::Database Open(const char* relative, const std::string& key) const {
+        auto db = platform::db::Database::Open(File(relative).string(), key);
         EXPECT_TRUE(db) << relative << ": " << db.error();
         return std::move(db).value();
     }
 
     testing::TempDir dir_;
-    EditionProfile edition_;
+    common::EditionProfile edition_;
 };
 
 TEST_F(ProgramFolderTest, DemoBankIsEncipheredAndReadsBackToItsSource) {
@@ -71,19 +71,19 @@ TEST_F(ProgramFolderTest, DemoBankIsEncipheredAndReadsBackToItsSource) {
     ASSERT_FALSE(source->questions.empty());
 
     // The file is enciphered on disk: no plain stem, no table name, no SQLite header.
-    const std::string raw = ReadAll(File(modDB::kBankFile));
+    const std::string raw = ReadAll(File(common::kBankFile));
     EXPECT_EQ(raw.find(source->questions.front().row.stem), std::string::npos);
     EXPECT_EQ(raw.find("题库表"), std::string::npos);
     EXPECT_EQ(raw.find("SQLite format 3"), std::string::npos);
-    EXPECT_FALSE(db::Database::Open(File(modDB::kBankFile).string(), ""));
-    EXPECT_FALSE(
-        db::Database::Open(File(modDB::kBankFile).string(), edition_.WorkDatabasePassword));
+    EXPECT_FALSE(platform::db::Database::Open(File(common::kBankFile).string(), ""));
+    EXPECT_FALSE(platform::db::Database::Open(File(common::kBankFile).string(),
+                                              edition_.WorkDatabasePassword));
 
-    db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
-    const BankTextCodec codec(edition_);
-    auto checkRow = [&](const db::Row& r, const BankQuestion& q) {
+    platform::db::Database bank = Open(common::kBankFile, edition_.BankDatabasePassword);
+    const common::BankTextCodec codec(edition_);
+    auto checkRow = [&](const platform::db::Row& r, const common::BankQuestion& q) {
         SCOPED_TRACE(q.id);
-        EXPECT_EQ(r["题目"].type(), db::Value::Type::Blob);
+        EXPECT_EQ(r["题目"].type(), platform::db::Value::Type::Blob);
         EXPECT_NE(r["题目"].bytes(), q.stem);
         EXPECT_EQ(codec.Decode(r["题目"]), WithoutLf(q.stem));
         const char* columns[] = {"选项A", "选项B", "选项C", "选项D", "选项E"};
@@ -114,13 +114,13 @@ TEST_F(ProgramFolderTest, DemoBankIsEncipheredAndReadsBackToItsSource) {
     size_t subIndex = 0;
     for (size_t i = 0; i < rows->size(); ++i) {
         const SourceQuestion& q = source->questions[i];
-        const db::Row& r = (*rows)[i];
+        const platform::db::Row& r = (*rows)[i];
         ASSERT_EQ(r["标识"].asInt(), q.row.id);
         EXPECT_EQ(r["题号"].asInt(), static_cast<std::int64_t>(i + 1));
         checkRow(r, q.row);
         for (const auto& s : q.subs) {
             ASSERT_LT(subIndex, subs->size());
-            const db::Row& sr = (*subs)[subIndex++];
+            const platform::db::Row& sr = (*subs)[subIndex++];
             EXPECT_EQ(sr["父标识"].asInt(), q.row.id);
             EXPECT_EQ(sr["标识"].asInt(), s.id);
             checkRow(sr, s);
@@ -142,7 +142,7 @@ TEST_F(ProgramFolderTest, InformationAndWorkDatabases) {
     auto source = ReadInfoSource(kData / "info");
     ASSERT_TRUE(source) << source.error();
 
-    db::Database info = Open(modDB::kInfoFile, "");
+    platform::db::Database info = Open(common::kInfoFile, "");
     auto entries = info.Query("SELECT id, 标题, 内容 FROM 考试信息表 ORDER BY rowid");
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), source->entries.size());
@@ -150,18 +150,18 @@ TEST_F(ProgramFolderTest, InformationAndWorkDatabases) {
         EXPECT_EQ((*entries)[i]["id"].asText(), source->entries[i].id);
         EXPECT_EQ((*entries)[i]["内容"].asText(), source->entries[i].content);
     }
-    const jmjm codec(edition_.CodecShift);
+    const common::jmjm codec(edition_.CodecShift);
     auto guide = info.Query("SELECT ID, 标题, 内容 FROM wdb ORDER BY ID");
     ASSERT_TRUE(guide);
     ASSERT_EQ(guide->size(), source->guide.size());
     for (size_t i = 0; i < guide->size(); ++i) {
-        const db::Row& r = (*guide)[i];
+        const platform::db::Row& r = (*guide)[i];
         EXPECT_NE(r["内容"].asText(), source->guide[i].content);
         EXPECT_EQ(codec.jmDe(r["标题"].asText()), source->guide[i].title);
         EXPECT_EQ(codec.jmDe(r["内容"].asText()), WithoutLf(source->guide[i].content));
     }
 
-    db::Database work = Open(modDB::kWorkFile, edition_.WorkDatabasePassword);
+    platform::db::Database work = Open(common::kWorkFile, edition_.WorkDatabasePassword);
     for (const char* table : {"测试表", "试卷表", "输入表", "zwb", "成绩表", "最近试卷表", "xjjhb",
                               "stgjb", "system", "界面"}) {
         EXPECT_TRUE(work.TableExists(table)) << table;
@@ -172,14 +172,14 @@ TEST_F(ProgramFolderTest, InformationAndWorkDatabases) {
     EXPECT_EQ((*system)[0]["cssj"].asInt(), 120);
     auto sample = work.QueryValue("SELECT 题目 FROM 界面 ORDER BY 题号 LIMIT 1").value();
     ASSERT_TRUE(sample);
-    EXPECT_EQ(sample->type(), db::Value::Type::Text);
+    EXPECT_EQ(sample->type(), platform::db::Value::Type::Text);
     EXPECT_FALSE(sample->asText().empty());
 
     // The program opens the folder without a message and seeds the kinds that have questions.
     testing::FakePrompt prompt;
     testing::FakeAppControl app;
-    log::Log log;
-    auto dbs = modDB::OpenDatabases(dir_.path().string(), edition_, prompt, log, app);
+    platform::log::Log log;
+    auto dbs = common::OpenDatabases(dir_.path().string(), edition_, prompt, log, app);
     ASSERT_TRUE(dbs);
     EXPECT_TRUE(prompt.messages.empty());
     auto seeded = dbs->work.QueryValue("SELECT COUNT(*) FROM txsetb").value();
@@ -191,25 +191,25 @@ TEST_F(ProgramFolderTest, RebuildKeepsTheWorkDatabaseAndRemakesTheBank) {
     ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData)), 0);
     std::int64_t questions = 0;
     {
-        db::Database work = Open(modDB::kWorkFile, edition_.WorkDatabasePassword);
+        platform::db::Database work = Open(common::kWorkFile, edition_.WorkDatabasePassword);
         ASSERT_TRUE(work.Execute("INSERT INTO 成绩表 (用户代码, 成绩) VALUES ('card', '88')"));
-        db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
+        platform::db::Database bank = Open(common::kBankFile, edition_.BankDatabasePassword);
         questions = bank.QueryValue("SELECT COUNT(*) FROM 题库表").value()->asInt();
         ASSERT_TRUE(bank.Execute("DELETE FROM 题库表 WHERE 题号 = 1"));
     }
     ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData)), 0);
-    db::Database work = Open(modDB::kWorkFile, edition_.WorkDatabasePassword);
+    platform::db::Database work = Open(common::kWorkFile, edition_.WorkDatabasePassword);
     EXPECT_EQ(work.QueryValue("SELECT 成绩 FROM 成绩表 WHERE 用户代码 = 'card'").value()->asText(),
               "88");
     EXPECT_EQ(work.QueryValue("SELECT COUNT(*) FROM system").value()->asInt(), 1);
-    db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
+    platform::db::Database bank = Open(common::kBankFile, edition_.BankDatabasePassword);
     EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM 题库表").value()->asInt(), questions);
     EXPECT_FALSE(fs::exists(File("dll/win32tk.dat.new")));
 }
 
 TEST_F(ProgramFolderTest, SyntheticBank) {
     ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData) + " --synthetic 400"), 0);
-    db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
+    platform::db::Database bank = Open(common::kBankFile, edition_.BankDatabasePassword);
     EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM 题库表").value()->asInt(), 400);
     EXPECT_GT(bank.QueryValue("SELECT COUNT(DISTINCT 单多判) FROM 题库表").value()->asInt(), 10);
     EXPECT_EQ(bank.QueryValue("SELECT COUNT(*) FROM tklrzb WHERE 父标识 NOT IN "
@@ -217,7 +217,7 @@ TEST_F(ProgramFolderTest, SyntheticBank) {
                   .value()
                   ->asInt(),
               0);
-    const BankTextCodec codec(edition_);
+    const common::BankTextCodec codec(edition_);
     auto rows = bank.Query(
         "SELECT 标识, 题型, 章节, 类别, 题目, 标签 FROM 题库表 UNION ALL "
         "SELECT 标识, 题型, 章节, 类别, 题目, 标签 FROM tklrzb");
@@ -231,14 +231,14 @@ TEST_F(ProgramFolderTest, SyntheticBank) {
 
 TEST_F(ProgramFolderTest, LegacyHistoryFileOnRequest) {
     ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData)), 0);
-    EXPECT_FALSE(fs::exists(File(modDB::kLegacyFile)));
+    EXPECT_FALSE(fs::exists(File(common::kLegacyFile)));
     ASSERT_EQ(RunMkbank(Quote(dir_.path()) + " --source " + Quote(kData) + " --legacy-history"), 0);
-    db::Database legacy = Open(modDB::kLegacyFile, edition_.BankDatabasePassword);
-    db::Database bank = Open(modDB::kBankFile, edition_.BankDatabasePassword);
+    platform::db::Database legacy = Open(common::kLegacyFile, edition_.BankDatabasePassword);
+    platform::db::Database bank = Open(common::kBankFile, edition_.BankDatabasePassword);
     auto recent = legacy.Query("SELECT 试卷名称, 标识, 考生答案, 标记, 成绩 FROM 最近试卷表");
     ASSERT_TRUE(recent);
     ASSERT_EQ(recent->size(), 1u);
-    const db::Row& r = recent->front();
+    const platform::db::Row& r = recent->front();
     EXPECT_EQ(r[2].asText().back(), '_');  // lists end in "_"
     // Every question of the history is in the bank, under the subject of the paper's name.
     const std::string subject = r[0].asText().substr(0, r[0].asText().find('_'));
@@ -259,9 +259,9 @@ TEST_F(ProgramFolderTest, FailuresAreReportedAndLeaveNoBank) {
     EXPECT_NE(RunMkbank(Quote(dir_.path()) + " --synthetic x"), 0);
     testing::TempDir empty;  // no edition.ini
     EXPECT_NE(RunMkbank(Quote(empty.path()) + " --source " + Quote(kData)), 0);
-    EXPECT_FALSE(fs::exists(empty.path() / modDB::kBankFile));
+    EXPECT_FALSE(fs::exists(empty.path() / common::kBankFile));
     EXPECT_NE(RunMkbank(Quote(dir_.path()) + " --source " + Quote(empty.path())), 0);
-    EXPECT_FALSE(fs::exists(File(modDB::kBankFile)));
+    EXPECT_FALSE(fs::exists(File(common::kBankFile)));
 }
 
 // The copy step of the program folder's build target, run as the build runs it.

@@ -19,10 +19,10 @@ using testing::StandinServer;
 class StandinBankScriptsTest : public ::testing::Test {
   protected:
     StandinBankScriptsTest() {
-        auto e = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
+        auto e = common::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         if (!e) throw std::runtime_error(e.error());
         edition = *e;
-        rule = *RequestCheckRule::Parse(edition.RequestCheckRule);
+        rule = *common::RequestCheckRule::Parse(edition.RequestCheckRule);
         AddQuestion("tkb7", 19001, 0, "药学专业知识一", "题目一 中", "");
         AddQuestion("tklrzb", 89001, 19001, "药学专业知识一", "子题一", "E项");
         AddQuestion("tklrzb", 89002, 19001, "药学专业知识一", "子题二", "");
@@ -31,7 +31,7 @@ class StandinBankScriptsTest : public ::testing::Test {
     void AddQuestion(const std::string& table, std::int64_t id, std::int64_t parent,
                      const std::string& subject, const std::string& stem,
                      const std::string& optionE) {
-        std::vector<std::pair<std::string, db::Value>> values = {
+        std::vector<std::pair<std::string, platform::db::Value>> values = {
             {"标识", id},
             {"ksmc", edition.ExamCategory},
             {"题型", subject},
@@ -62,10 +62,10 @@ class StandinBankScriptsTest : public ::testing::Test {
     std::string Key(std::int64_t id) const { return rule.ValueText(id); }
 
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
-    EditionProfile edition;
-    RequestCheckRule rule;
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
+    common::EditionProfile edition;
+    common::RequestCheckRule rule;
 };
 
 TEST_F(StandinBankScriptsTest, QuestionStampAndContent) {
@@ -187,7 +187,7 @@ TEST_F(StandinBankScriptsTest, PredictedChaptersCountsStampsAndContent) {
 }
 
 TEST_F(StandinBankScriptsTest, PredictedPaperIsAnXmlDocumentForACardOfThisExam) {
-    const std::string pwd = jmjm(edition.CodecShift).JmEn("tv2012");
+    const std::string pwd = common::jmjm(edition.CodecShift).JmEn("tv2012");
     auto request = [&](const std::string& user, const std::string& password) {
         return ServerScriptRequest("ytxml.asp", {{"ksmc", "'" + edition.ExamCategory + "'"},
                                                  {"lb", "押题试卷"},

@@ -22,21 +22,21 @@ using testing::StandinServer;
 class StandinServerTest : public ::testing::Test {
   protected:
     StandinServerTest() : serverSql(http, clock), workSql(http, clock) {
-        auto e = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
+        auto e = common::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         if (!e) throw std::runtime_error(e.error());
         edition = *e;
         edition.MainServerUrl = server.baseUrl();
-        remote::ConfigureServerSql(serverSql, edition);
-        remote::ConfigureServerWorkSql(workSql, edition);
+        common::remote::ConfigureServerSql(serverSql, edition);
+        common::remote::ConfigureServerWorkSql(workSql, edition);
     }
 
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
-    ui::SystemClock clock;
-    EditionProfile edition;
-    classSql serverSql;
-    classSql workSql;
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
+    platform::ui::SystemClock clock;
+    common::EditionProfile edition;
+    common::classSql serverSql;
+    common::classSql workSql;
 };
 
 TEST_F(StandinServerTest, StatementsOutsideTheWhitelistAreRefused) {
@@ -80,7 +80,7 @@ TEST_F(StandinServerTest, TheSeedStoresPasswordsInTheCodecForm) {
     for (const auto& row : server.Rows("userb")) {
         if (row["账号"].asText() != "demo01") continue;
         found = true;
-        EXPECT_EQ(row["登录密码"].asText(), jmjm(edition.CodecShift).JmEn("tv2012"));
+        EXPECT_EQ(row["登录密码"].asText(), common::jmjm(edition.CodecShift).JmEn("tv2012"));
         EXPECT_EQ(row["考试名称"].asText(), edition.ExamFullName);
     }
     EXPECT_TRUE(found);
@@ -88,13 +88,13 @@ TEST_F(StandinServerTest, TheSeedStoresPasswordsInTheCodecForm) {
 
 TEST_F(StandinServerTest, TheClockCanBeFixedOrMoved) {
     ASSERT_TRUE(server.SetClock("2012-06-01 08:30:00").ok());
-    EXPECT_EQ(remote::ReadServerDate(serverSql).value_or(""), "2012-06-01 08:30:00");
+    EXPECT_EQ(common::remote::ReadServerDate(serverSql).value_or(""), "2012-06-01 08:30:00");
 
     ASSERT_TRUE(server.SetClockOffset(-86400).ok());
-    auto moved = DateTimeText::Parse(remote::ReadServerDate(serverSql).value_or(""));
+    auto moved = common::Parse(common::remote::ReadServerDate(serverSql).value_or(""));
     ASSERT_TRUE(moved.has_value());
-    const auto local = DateTimeText::Now(clock);
-    const auto diff = DateTimeText::SecondsBetween(*moved, local);
+    const auto local = common::Now(clock);
+    const auto diff = common::SecondsBetween(*moved, local);
     EXPECT_GE(diff, 86400 - 60);
     EXPECT_LE(diff, 86400 + 60);
 }

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: encode-page-script <programDir> <answer.js>\n";
         return 2;
     }
-    auto edition = tavlen::Modty::InitEditionConstants(argv[1]);
+    auto edition = tavlen::common::InitEditionConstants(argv[1]);
     if (!edition) {
         std::cerr << edition.error() << "\n";
         return 1;

@@ -84,7 +84,7 @@ class QuestionParser {
             }
             if (!FindKind(v)) return Error{"unknown kind " + v};
             current_.emplace();
-            BankQuestion& q = current_->row;
+            common::BankQuestion& q = current_->row;
             q.id = nextId_++;
             q.number = nextNumber_++;
             q.subject = subject_;
@@ -102,7 +102,7 @@ class QuestionParser {
                 return Error{"子 outside a compound question"};
             }
             if (!FindKind(v)) return Error{"unknown kind " + v};
-            BankQuestion s;
+            common::BankQuestion s;
             s.id = nextSubId_++;
             s.parentId = current_->row.id;
             s.subject = current_->row.subject;
@@ -116,7 +116,7 @@ class QuestionParser {
             return {};
         }
         if (!current_) return Error{"field " + l.tag + " outside a question"};
-        BankQuestion& q = current_->subs.empty() ? current_->row : current_->subs.back();
+        common::BankQuestion& q = current_->subs.empty() ? current_->row : current_->subs.back();
         // A field given twice is a slip (a parent's field written after its sub-questions).
         if (!fields_.insert(l.tag).second) return Error{"field " + l.tag + " given twice"};
         if (l.tag == "干") {
@@ -139,7 +139,7 @@ class QuestionParser {
 
     // Checks one question or sub-question; options are those shown for it (the parent's for a
     // sub-question of a B1型题).
-    Status Check(BankQuestion& q, const std::array<std::optional<std::string>, 5>& options,
+    Status Check(common::BankQuestion& q, const std::array<std::optional<std::string>, 5>& options,
                  bool b1Sub) const {
         if (q.stem.empty()) return Error{"干 is missing"};
         const SourceKind* kind = FindKind(q.kind);
@@ -194,7 +194,7 @@ class QuestionParser {
             }
             std::string key;
             for (size_t i = 0; i < q.subs.size(); ++i) {
-                BankQuestion& s = q.subs[i];
+                common::BankQuestion& s = q.subs[i];
                 if (IsCompoundKind(s.kind)) return fail("a sub-question cannot be compound");
                 if (b1 && s.options != decltype(s.options){}) {
                     return fail("sub-questions of B1型题 use the shared options");
@@ -261,7 +261,7 @@ Status ParseQuestions(std::string_view text, const std::string& fileName, BankSo
 Result<BankSource> ReadBankSource(const std::filesystem::path& bankDir) {
     namespace fs = std::filesystem;
     BankSource bank;
-    auto kindsText = modpublic::ReadFileBytes((bankDir / "kinds.txt").string());
+    auto kindsText = common::ReadFileBytes((bankDir / "kinds.txt").string());
     if (!kindsText) return Error{kindsText.error()};
     auto kinds = ParseKinds(*kindsText, "kinds.txt");
     if (!kinds) return Error{kinds.error()};
@@ -277,7 +277,7 @@ Result<BankSource> ReadBankSource(const std::filesystem::path& bankDir) {
     if (ec) return Error{"cannot list " + bankDir.string() + ": " + ec.message()};
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        auto text = modpublic::ReadFileBytes(f.string());
+        auto text = common::ReadFileBytes(f.string());
         if (!text) return Error{text.error()};
         if (Status s = ParseQuestions(*text, f.filename().string(), bank); !s)
             return Error{s.error()};

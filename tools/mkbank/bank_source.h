@@ -32,8 +32,8 @@ struct SourceKind {
 };
 
 struct SourceQuestion {
-    BankQuestion row;
-    std::vector<BankQuestion> subs;
+    common::BankQuestion row;
+    std::vector<common::BankQuestion> subs;
 };
 
 struct BankSource {

@@ -9,7 +9,7 @@ namespace tavlen::mkbank {
 
 Result<InfoSource> ReadInfoSource(const std::filesystem::path& infoDir) {
     InfoSource info;
-    auto examText = modpublic::ReadFileBytes((infoDir / "exam_info.txt").string());
+    auto examText = common::ReadFileBytes((infoDir / "exam_info.txt").string());
     if (!examText) return Error{examText.error()};
     auto blocks = ReadTextBlocks(*examText, "exam_info.txt");
     if (!blocks) return Error{blocks.error()};
@@ -29,7 +29,7 @@ Result<InfoSource> ReadInfoSource(const std::filesystem::path& infoDir) {
         info.entries.push_back(std::move(e));
     }
 
-    auto guideText = modpublic::ReadFileBytes((infoDir / "guide.txt").string());
+    auto guideText = common::ReadFileBytes((infoDir / "guide.txt").string());
     if (!guideText) return Error{guideText.error()};
     auto guide = ReadTextBlocks(*guideText, "guide.txt");
     if (!guide) return Error{guide.error()};

@@ -4,7 +4,7 @@
 
 namespace tavlen::mkbank {
 
-Status WriteLegacyHistory(db::Database& legacy, db::Database& bank) {
+Status WriteLegacyHistory(platform::db::Database& legacy, platform::db::Database& bank) {
     auto rows = bank.Query(
         "SELECT 标识, 题型, 正确项, 单多判 FROM 题库表 WHERE 题型 = "
         "(SELECT 题型 FROM 题库表 ORDER BY 标识 LIMIT 1) ORDER BY 标识 LIMIT 5");
@@ -14,8 +14,8 @@ Status WriteLegacyHistory(db::Database& legacy, db::Database& bank) {
     const std::string paper = subject + "_旧版历史试卷";
     std::string ids, keys, answers, marks, notes;
     int number = 0;
-    db::Transaction tx(legacy);
-    for (const db::Row& q : *rows) {
+    platform::db::Transaction tx(legacy);
+    for (const platform::db::Row& q : *rows) {
         ++number;
         const std::string id = q[0].asText();
         ids += id + "_";

@@ -7,6 +7,6 @@
 namespace tavlen::mkbank {
 
 // Fills an empty history file (legacy tables made) from the bank's first five questions.
-Status WriteLegacyHistory(db::Database& legacy, db::Database& bank);
+Status WriteLegacyHistory(platform::db::Database& legacy, platform::db::Database& bank);
 
 }  // namespace tavlen::mkbank

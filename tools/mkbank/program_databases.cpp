@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 // Makes a database file anew: written under a temporary name and renamed over the old file,
 // so that a failure leaves the old file as it was.
 Status MakeFresh(const fs::path& path, const std::string& key, const std::string& ddl,
-                 const std::function<Status(db::Database&)>& fill) {
+                 const std::function<Status(platform::db::Database&)>& fill) {
     const fs::path temp = path.string() + ".new";
     std::error_code ec;
     fs::remove(temp, ec);
     {
-        auto db = db::Database::Open(temp.string(), key, {.create = true});
+        auto db = platform::db::Database::Open(temp.string(), key, {.create = true});
         if (!db) return Error{temp.string() + ": " + db.error()};
         if (Status s = db->Exec(ddl); !s) return Error{temp.string() + ": " + s.error()};
         if (Status s = fill(*db); !s) {
@@ -35,8 +35,8 @@ Status MakeFresh(const fs::path& path, const std::string& key, const std::string
 
 }  // namespace
 
-Status WriteKinds(db::Database& bank, const std::vector<SourceKind>& kinds) {
-    db::Transaction tx(bank);
+Status WriteKinds(platform::db::Database& bank, const std::vector<SourceKind>& kinds) {
+    platform::db::Transaction tx(bank);
     for (const auto& k : kinds) {
         auto r = bank.Execute("INSERT INTO tklrtxb (ID, 题型, 题大类, 序列) VALUES (?, ?, ?, ?)",
                               {k.id, k.name, k.kindClass, k.order});
@@ -45,10 +45,10 @@ Status WriteKinds(db::Database& bank, const std::vector<SourceKind>& kinds) {
     return tx.Commit();
 }
 
-Status WriteQuestions(db::Database& bank, const BankTextCodec& codec,
+Status WriteQuestions(platform::db::Database& bank, const common::BankTextCodec& codec,
                       const std::vector<SourceQuestion>& questions) {
-    db::Transaction tx(bank);
-    auto writer = BankRowWriter::Create(bank, codec);
+    platform::db::Transaction tx(bank);
+    auto writer = common::BankRowWriter::Create(bank, codec);
     if (!writer) return Error{writer.error()};
     for (const auto& q : questions) {
         if (Status s = writer->AddQuestion(q.row); !s) {
@@ -63,8 +63,9 @@ Status WriteQuestions(db::Database& bank, const BankTextCodec& codec,
     return tx.Commit();
 }
 
-Status WriteInfo(db::Database& info, const jmjm& codec, const InfoSource& source) {
-    db::Transaction tx(info);
+Status WriteInfo(platform::db::Database& info, const common::jmjm& codec,
+                 const InfoSource& source) {
+    platform::db::Transaction tx(info);
     for (const auto& e : source.entries) {
         auto r = info.Execute("INSERT INTO 考试信息表 (id, 标题, 内容) VALUES (?, ?, ?)",
                               {e.id, e.title, e.content});
@@ -78,8 +79,8 @@ Status WriteInfo(db::Database& info, const jmjm& codec, const InfoSource& source
     return tx.Commit();
 }
 
-Status WriteWork(db::Database& work) {
-    db::Transaction tx(work);
+Status WriteWork(platform::db::Database& work) {
+    platform::db::Transaction tx(work);
     auto r = work.Execute(
         "INSERT INTO system (login, zdtt, ttsj, zdda, sdda, qpcs, cssj, zkz, kskm) "
         "VALUES (0, 0, 0, 0, 1, 0, 120, 0, ?)",
@@ -97,7 +98,7 @@ Status WriteWork(db::Database& work) {
 }
 
 Result<BuildReport> BuildProgramDatabases(const BuildOptions& options) {
-    auto edition = Modty::InitEditionConstants(options.programDir.string());
+    auto edition = common::InitEditionConstants(options.programDir.string());
     if (!edition) return Error{edition.error()};
     const fs::path dll = options.programDir / "dll";
     std::error_code ec;
@@ -109,10 +110,10 @@ Result<BuildReport> BuildProgramDatabases(const BuildOptions& options) {
     auto info = ReadInfoSource(options.sourceDir / "info");
     if (!info) return Error{info.error()};
 
-    const BankTextCodec codec(*edition);
+    const common::BankTextCodec codec(*edition);
     BuildReport report;
-    Status bank = MakeFresh(options.programDir / modDB::kBankFile, edition->BankDatabasePassword,
-                            schema::BankDdl(), [&](db::Database& db) -> Status {
+    Status bank = MakeFresh(options.programDir / common::kBankFile, edition->BankDatabasePassword,
+                            common::schema::BankDdl(), [&](platform::db::Database& db) -> Status {
                                 if (Status s = WriteKinds(db, source->kinds); !s) return s;
                                 if (options.synthetic) {
                                     auto counts = WriteSyntheticBank(db, codec, *options.synthetic);
@@ -130,26 +131,27 @@ Result<BuildReport> BuildProgramDatabases(const BuildOptions& options) {
     if (!bank) return Error{bank.error()};
 
     Status infoDb =
-        MakeFresh(options.programDir / modDB::kInfoFile, "", schema::InfoDdl(),
-                  [&](db::Database& db) { return WriteInfo(db, codec.codec(), *info); });
+        MakeFresh(options.programDir / common::kInfoFile, "", common::schema::InfoDdl(),
+                  [&](platform::db::Database& db) { return WriteInfo(db, codec.codec(), *info); });
     if (!infoDb) return Error{infoDb.error()};
     report.infoEntries = static_cast<std::int64_t>(info->entries.size());
     report.guideEntries = static_cast<std::int64_t>(info->guide.size());
 
-    const fs::path work = options.programDir / modDB::kWorkFile;
+    const fs::path work = options.programDir / common::kWorkFile;
     if (!fs::exists(work, ec)) {
-        Status s = MakeFresh(work, edition->WorkDatabasePassword, schema::WorkDdl(), WriteWork);
+        Status s =
+            MakeFresh(work, edition->WorkDatabasePassword, common::schema::WorkDdl(), WriteWork);
         if (!s) return Error{s.error()};
         report.workCreated = true;
     }
     if (options.legacyHistory) {
-        auto bankDb = db::Database::Open((options.programDir / modDB::kBankFile).string(),
-                                         edition->BankDatabasePassword);
+        auto bankDb = platform::db::Database::Open(
+            (options.programDir / common::kBankFile).string(), edition->BankDatabasePassword);
         if (!bankDb) return Error{bankDb.error()};
-        Status s = MakeFresh(options.programDir / modDB::kLegacyFile, edition->BankDatabasePassword,
-                             schema::LegacyDdl(), [&](db::Database& legacy) {
-                                 return WriteLegacyHistory(legacy, *bankDb);
-                             });
+        Status s = MakeFresh(
+            options.programDir / common::kLegacyFile, edition->BankDatabasePassword,
+            common::schema::LegacyDdl(),
+            [&](platform::db::Database& legacy) { return WriteLegacyHistory(legacy, *bankDb); });
         if (!s) return Error{s.error()};
     }
     return report;

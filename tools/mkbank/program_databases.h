@@ -35,11 +35,11 @@ struct BuildReport {
 Result<BuildReport> BuildProgramDatabases(const BuildOptions& options);
 
 // The pieces, on open databases (each writes in one transaction).
-Status WriteKinds(db::Database& bank, const std::vector<SourceKind>& kinds);
-Status WriteQuestions(db::Database& bank, const BankTextCodec& codec,
+Status WriteKinds(platform::db::Database& bank, const std::vector<SourceKind>& kinds);
+Status WriteQuestions(platform::db::Database& bank, const common::BankTextCodec& codec,
                       const std::vector<SourceQuestion>& questions);
-Status WriteInfo(db::Database& info, const jmjm& codec, const InfoSource& source);
+Status WriteInfo(platform::db::Database& info, const common::jmjm& codec, const InfoSource& source);
 // Every work table, one options row (cssj 120) and one preview sample row.
-Status WriteWork(db::Database& work);
+Status WriteWork(platform::db::Database& work);
 
 }  // namespace tavlen::mkbank

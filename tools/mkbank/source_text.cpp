@@ -6,7 +6,7 @@ namespace tavlen::mkbank {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    return textchars::TrimBlanks(s);
+    return common::textchars::TrimBlanks(s);
 }
 
 // Splits into lines, dropping the CR of CR LF ends.

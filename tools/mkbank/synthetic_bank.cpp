@@ -106,7 +106,7 @@ bool IsSubjective(std::string_view kind) {
 }
 
 // Fills the texts and key of a question or sub-question of a simple kind.
-void FillSimple(Generator& g, BankQuestion& q, bool sharedOptions) {
+void FillSimple(Generator& g, common::BankQuestion& q, bool sharedOptions) {
     q.stem = g.Sentence(20, 90);
     if (g.Uniform(0, 40) == 0) q.stem += "[jg01.gif]";
     q.explanation = g.Sentence(30, 150);
@@ -130,10 +130,11 @@ void FillSimple(Generator& g, BankQuestion& q, bool sharedOptions) {
 
 }  // namespace
 
-Result<SyntheticCounts> WriteSyntheticBank(db::Database& bank, const BankTextCodec& codec,
-                                           std::int64_t count, std::uint32_t seed) {
-    db::Transaction tx(bank);
-    auto writer = BankRowWriter::Create(bank, codec);
+Result<SyntheticCounts> WriteSyntheticBank(platform::db::Database& bank,
+                                           const common::BankTextCodec& codec, std::int64_t count,
+                                           std::uint32_t seed) {
+    platform::db::Transaction tx(bank);
+    auto writer = common::BankRowWriter::Create(bank, codec);
     if (!writer) return Error{writer.error()};
     Generator g(seed);
     SyntheticCounts counts;
@@ -149,7 +150,7 @@ Result<SyntheticCounts> WriteSyntheticBank(db::Database& bank, const BankTextCod
         const std::int64_t inCategory = chapter % kChaptersPerCategory;
         const KindShare& kind = g.Kind();
 
-        BankQuestion q;
+        common::BankQuestion q;
         q.id = kFirstQuestionId + i;
         q.number = i + 1;
         q.subject = kSubjects[subject];
@@ -159,7 +160,7 @@ Result<SyntheticCounts> WriteSyntheticBank(db::Database& bank, const BankTextCod
                     kChapterTopics[(subject * 8 + inCategory) % std::size(kChapterTopics)];
         q.zjid = chapter + 1;
         q.enteredOn = kEnteredOn;
-        std::vector<BankQuestion> subs;
+        std::vector<common::BankQuestion> subs;
         if (kind.subs > 0) {
             const bool b1 = q.kind == std::string("B1型题");
             q.stem = b1 ? "（共用备选答案）" : g.Sentence(60, 220);
@@ -168,7 +169,7 @@ Result<SyntheticCounts> WriteSyntheticBank(db::Database& bank, const BankTextCod
             }
             std::string key;
             for (int k = 0; k < kind.subs; ++k) {
-                BankQuestion s;
+                common::BankQuestion s;
                 s.id = subId++;
                 s.parentId = q.id;
                 s.subject = q.subject;

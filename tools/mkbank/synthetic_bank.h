@@ -16,7 +16,8 @@ struct SyntheticCounts {
 };
 
 // Writes count questions into 题库表 and their sub-questions into tklrzb, in one transaction.
-Result<SyntheticCounts> WriteSyntheticBank(db::Database& bank, const BankTextCodec& codec,
-                                           std::int64_t count, std::uint32_t seed = 1);
+Result<SyntheticCounts> WriteSyntheticBank(platform::db::Database& bank,
+                                           const common::BankTextCodec& codec, std::int64_t count,
+                                           std::uint32_t seed = 1);
 
 }  // namespace tavlen::mkbank

@@ -31,22 +31,22 @@ std::string Category(const ScriptQuery& q) {
 }
 
 bool KeyMatches(const ScriptContext& c, const ScriptQuery& q, const std::string& idText) {
-    auto rule = RequestCheckRule::Parse(c.edition.RequestCheckRule);
+    auto rule = common::RequestCheckRule::Parse(c.edition.RequestCheckRule);
     if (!rule) return false;
-    const auto id = ClampToWhole<std::int64_t>(NumericValue(idText));
+    const auto id = ClampToWhole<std::int64_t>(common::NumericValue(idText));
     return q.Get("key") == rule->ValueText(id);
 }
 
 // The row's texts; NULL reads as "".
-std::vector<std::string> Texts(const db::Row& row) {
+std::vector<std::string> Texts(const platform::db::Row& row) {
     std::vector<std::string> out;
-    for (const db::Value& v : row.values()) out.push_back(v.asText());
+    for (const platform::db::Value& v : row.values()) out.push_back(v.asText());
     return out;
 }
 
 std::optional<std::vector<std::string>> FindRow(ScriptContext& c, const std::string& table,
                                                 const std::string& where,
-                                                const db::Params& params) {
+                                                const platform::db::Params& params) {
     auto db = c.store.Locked();
     auto rows = db->Query("SELECT " + std::string(kContentColumns) + " FROM " + table + " WHERE " +
                               where + " LIMIT 1",
@@ -79,7 +79,7 @@ std::optional<std::vector<std::string>> CheckedQuestion(ScriptContext& c, const 
         return std::nullopt;
     }
     return FindRow(c, "tkb7", "标识=? AND ksmc=?",
-                   {ClampToWhole<std::int64_t>(NumericValue(q.Get("bs"))), Category(q)});
+                   {ClampToWhole<std::int64_t>(common::NumericValue(q.Get("bs"))), Category(q)});
 }
 
 std::optional<std::vector<std::string>> CheckedSubQuestion(ScriptContext& c, const HttpRequest& r) {
@@ -88,8 +88,8 @@ std::optional<std::vector<std::string>> CheckedSubQuestion(ScriptContext& c, con
         return std::nullopt;
     }
     return FindRow(c, "tklrzb", "标识=? AND 父标识=? AND ksmc=?",
-                   {ClampToWhole<std::int64_t>(NumericValue(q.Get("zbs"))),
-                    ClampToWhole<std::int64_t>(NumericValue(q.Get("fbs"))), Category(q)});
+                   {ClampToWhole<std::int64_t>(common::NumericValue(q.Get("zbs"))),
+                    ClampToWhole<std::int64_t>(common::NumericValue(q.Get("fbs"))), Category(q)});
 }
 
 std::optional<std::vector<std::string>> CheckedPredicted(ScriptContext& c, const HttpRequest& r) {
@@ -98,8 +98,8 @@ std::optional<std::vector<std::string>> CheckedPredicted(ScriptContext& c, const
         return std::nullopt;
     }
     return FindRow(c, "ytb", "标识=? AND 题型=? AND 章节=? AND ksmc=?",
-                   {ClampToWhole<std::int64_t>(NumericValue(q.Get("bs"))), q.Get("km"), q.Get("zj"),
-                    Category(q)});
+                   {ClampToWhole<std::int64_t>(common::NumericValue(q.Get("bs"))), q.Get("km"),
+                    q.Get("zj"), Category(q)});
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ HttpReply PredictedChapters(ScriptContext& c, const HttpRequest& r) {
         {Category(q), q.Get("lb"), q.Get("km")});
     if (!rows || rows->empty()) return Error();
     std::string body;
-    for (const db::Row& row : *rows) {
+    for (const platform::db::Row& row : *rows) {
         const std::string chapter = row[0].asText();
         if (chapter.find("*#") != std::string::npos) continue;
         body += (body.empty() ? "" : "*#") + chapter;
@@ -180,7 +180,7 @@ HttpReply PredictedPaper(ScriptContext& c, const HttpRequest& r) {
                                   "ORDER BY CAST(题号 AS INTEGER), 标识",
                               {Category(q), q.Get("lb"), q.Get("tx"), q.Get("zj")});
         if (!rows) return Error();
-        for (const db::Row& row : *rows) questions.push_back(Texts(row));
+        for (const platform::db::Row& row : *rows) questions.push_back(Texts(row));
     }
     pugi::xml_document doc;
     pugi::xml_node pool = doc.append_child("DataPool");
@@ -219,7 +219,7 @@ HttpReply PredictedPaper(ScriptContext& c, const HttpRequest& r) {
 std::string ScriptEscape(std::string_view utf8) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    for (char16_t u : text::Utf8ToUtf16(utf8)) {
+    for (char16_t u : platform::text::Utf8ToUtf16(utf8)) {
         if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
             u == '@' || u == '*' || u == '_' || u == '+' || u == '-' || u == '.' || u == '/') {
             out.push_back(static_cast<char>(u));

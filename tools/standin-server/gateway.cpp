@@ -95,9 +95,9 @@ std::string Success(const std::vector<std::string>& fieldNames,
 
 // A piece of the request, percent-decoded and converted from GBK.
 Result<std::string> DecodePiece(std::string_view piece) {
-    auto bytes = net::PercentDecode(piece);
+    auto bytes = platform::net::PercentDecode(piece);
     if (!bytes) return tavlen::Error{"bad percent sequence"};
-    return text::GbkToUtf8(*bytes);
+    return platform::text::GbkToUtf8(*bytes);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ Result<GatewayRequest> ParseGatewayQuery(std::string_view raw) {
 }
 
 std::string RunGateway(Gateway gateway, const GatewayRequest& request, StandinStore& store,
-                       const StandinState& state, const EditionProfile& edition) {
+                       const StandinState& state, const common::EditionProfile& edition) {
     if (gateway == Gateway::WorkCopy &&
         (request.mdbFile != "win32xxb.asp" || request.password != edition.WorkServerPassword)) {
         return Error("the database cannot be opened");

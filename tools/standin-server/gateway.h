@@ -32,6 +32,6 @@ Result<GatewayRequest> ParseGatewayQuery(std::string_view rawQuery);
 
 // Runs the request and returns the reply text (UTF-8): "success|vbcrlf|..." or "error:...".
 std::string RunGateway(Gateway gateway, const GatewayRequest& request, StandinStore& store,
-                       const StandinState& state, const EditionProfile& edition);
+                       const StandinState& state, const common::EditionProfile& edition);
 
 }  // namespace tavlen::standin

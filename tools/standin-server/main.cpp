@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (a == "--port" && (v = next())) {
-            args.port = ClampedNumericValue<int>(v, 0, 65535);
+            args.port = common::ClampedNumericValue<int>(v, 0, 65535);
         } else if (a == "--db" && (v = next())) {
             args.db = v;
         } else if (a == "--seed" && (v = next())) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     if (editionFile.filename() != "edition.ini") {
         return Usage("the edition file must be named edition.ini");
     }
-    auto edition = Modty::InitEditionConstants(editionFile.parent_path().string());
+    auto edition = common::InitEditionConstants(editionFile.parent_path().string());
     if (!edition) return Usage(edition.error());
 
     standin::StandinState state;

@@ -16,33 +16,35 @@ ScriptQuery::ScriptQuery(std::string_view raw) {
             if (ch == '+') ch = ' ';
         }
         const size_t eq = pair.find('=');
-        auto key = net::PercentDecode(pair.substr(0, eq));
-        auto value = net::PercentDecode(eq == std::string::npos ? "" : pair.substr(eq + 1));
+        auto key = platform::net::PercentDecode(pair.substr(0, eq));
+        auto value =
+            platform::net::PercentDecode(eq == std::string::npos ? "" : pair.substr(eq + 1));
         if (!key || !value) {
             ok_ = false;
             return;
         }
-        if (!pair.empty()) pairs_.emplace_back(text::GbkToUtf8(*key), text::GbkToUtf8(*value));
+        if (!pair.empty())
+            pairs_.emplace_back(platform::text::GbkToUtf8(*key), platform::text::GbkToUtf8(*value));
         from = amp + 1;
     }
 }
 
 std::string ScriptQuery::Get(std::string_view key) const {
     for (const auto& [k, v] : pairs_) {
-        if (browser::AsciiEqualsIgnoreCase(k, key)) return v;
+        if (platform::browser::AsciiEqualsIgnoreCase(k, key)) return v;
     }
     return "";
 }
 
 bool ScriptQuery::Has(std::string_view key) const {
     for (const auto& [k, v] : pairs_) {
-        if (browser::AsciiEqualsIgnoreCase(k, key)) return true;
+        if (platform::browser::AsciiEqualsIgnoreCase(k, key)) return true;
     }
     return false;
 }
 
 HttpReply GbkReply(const std::string& utf8, const std::string& contentType) {
-    return HttpReply{200, contentType + "; charset=gbk", text::Utf8ToGbk(utf8), false};
+    return HttpReply{200, contentType + "; charset=gbk", platform::text::Utf8ToGbk(utf8), false};
 }
 
 }  // namespace tavlen::standin

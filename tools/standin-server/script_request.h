@@ -16,7 +16,7 @@ namespace tavlen::standin {
 struct ScriptContext {
     StandinStore& store;
     StandinState& state;
-    const EditionProfile& edition;
+    const common::EditionProfile& edition;
     std::string seedDir;  // the seed folder; its update/ folder holds the update files
 };
 

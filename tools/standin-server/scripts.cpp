@@ -29,7 +29,7 @@ constexpr const char* kOverlongStamp = "<html><body>Server Error in '/' Applicat
 std::string Page(const std::string& title, const std::string& body) {
     return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
            "<title>" +
-           text::HtmlEscape(title) + "</title></head><body>" + body + "</body></html>";
+           platform::text::HtmlEscape(title) + "</title></head><body>" + body + "</body></html>";
 }
 
 HttpReply HtmlReply(const std::string& title, const std::string& body) {
@@ -84,13 +84,13 @@ HttpReply NoticePage(ScriptContext& c, const HttpRequest& r) {
         "SELECT rq, title, body FROM notices WHERE ksmc=? "
         "ORDER BY rq DESC, rowid DESC",
         {q.Get("ksmc")});
-    std::string body = "<h3>" + text::HtmlEscape(q.Get("ksmc")) + " 在线公告</h3>";
+    std::string body = "<h3>" + platform::text::HtmlEscape(q.Get("ksmc")) + " 在线公告</h3>";
     if (!rows || rows->empty()) body += "<p>暂无公告</p>";
     if (rows) {
-        for (const db::Row& row : *rows) {
-            body += "<div class=notice><h4>" + text::HtmlEscape(row[1].asText()) +
-                    "</h4><p class=date>" + text::HtmlEscape(row[0].asText()) + "</p><p>" +
-                    text::HtmlEscape(row[2].asText()) + "</p></div>";
+        for (const platform::db::Row& row : *rows) {
+            body += "<div class=notice><h4>" + platform::text::HtmlEscape(row[1].asText()) +
+                    "</h4><p class=date>" + platform::text::HtmlEscape(row[0].asText()) +
+                    "</p><p>" + platform::text::HtmlEscape(row[2].asText()) + "</p></div>";
         }
     }
     return HtmlReply("在线公告", body);
@@ -99,11 +99,11 @@ HttpReply NoticePage(ScriptContext& c, const HttpRequest& r) {
 // ---- study-time pages
 
 // One table row per result row, every column an escaped cell.
-void AppendTableRows(std::string& body, const std::vector<db::Row>& rows) {
-    for (const db::Row& row : rows) {
+void AppendTableRows(std::string& body, const std::vector<platform::db::Row>& rows) {
+    for (const platform::db::Row& row : rows) {
         body += "<tr>";
         for (size_t i = 0; i < row.size(); ++i)
-            body += "<td>" + text::HtmlEscape(row[i].asText()) + "</td>";
+            body += "<td>" + platform::text::HtmlEscape(row[i].asText()) + "</td>";
         body += "</tr>";
     }
 }
@@ -157,7 +157,7 @@ HttpReply FeedbackStore(ScriptContext& c, const HttpRequest& r) {
                                         "yx",  "ksxm", "fknr", "fkrq", "zcxlh", "ksda", "ssks"};
     ScriptQuery q(r.query());
     if (!q.ok()) return GbkReply("error");
-    db::Params params;
+    platform::db::Params params;
     std::string columns, marks;
     for (const char* key : kKeys) {
         params.emplace_back(q.Get(key));
@@ -171,7 +171,7 @@ HttpReply FeedbackStore(ScriptContext& c, const HttpRequest& r) {
 }
 
 // A local wall-clock time back to a system time point.
-std::chrono::system_clock::time_point LocalToSystem(DateTimeText::LocalTime t) {
+std::chrono::system_clock::time_point LocalToSystem(common::LocalTime t) {
     const auto days = std::chrono::floor<std::chrono::days>(t);
     const std::chrono::year_month_day ymd{days};
     const std::chrono::hh_mm_ss hms{t - days};
@@ -195,19 +195,21 @@ HttpReply Control(ScriptContext& c, const std::string& command, const HttpReques
     if (command == "failure") {
         auto mode = ParseFailureMode(q.Get("mode"));
         if (!mode || q.Get("script").empty()) return bad("script and mode wanted");
-        c.state.SetFailure(
-            q.Get("script"),
-            Failure{*mode,
-                    ClampedNumericValue<int>(q.Get("value"), std::numeric_limits<int>::min(),
-                                             std::numeric_limits<int>::max()),
-                    ClampedNumericValue<int>(q.Get("after"), 0, std::numeric_limits<int>::max())});
+        c.state.SetFailure(q.Get("script"),
+                           Failure{*mode,
+                                   common::ClampedNumericValue<int>(
+                                       q.Get("value"), std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max()),
+                                   common::ClampedNumericValue<int>(
+                                       q.Get("after"), 0, std::numeric_limits<int>::max())});
         return HttpReply{200, "text/plain", "ok", false};
     }
     if (command == "version") {
         auto db = c.store.Locked();
         Status s = SetQuestionVersion(
-            *db, q.Get("table"), ClampedNumericValue<std::int64_t>(q.Get("id"), 0, INT64_MAX),
-            q.Get("stamp"), q.Has("stem") ? q.Get("stem") : std::string(), q.Has("stem"));
+            *db, q.Get("table"),
+            common::ClampedNumericValue<std::int64_t>(q.Get("id"), 0, INT64_MAX), q.Get("stamp"),
+            q.Has("stem") ? q.Get("stem") : std::string(), q.Has("stem"));
         return s ? HttpReply{200, "text/plain", "ok", false} : bad(s.error());
     }
     if (command == "clear") {
@@ -216,13 +218,13 @@ HttpReply Control(ScriptContext& c, const std::string& command, const HttpReques
     }
     if (command == "clock") {
         if (q.Has("time")) {
-            auto t = DateTimeText::Parse(q.Get("time"));
+            auto t = common::Parse(q.Get("time"));
             if (!t) return bad("time wanted as YYYY-MM-DD HH:MM:SS");
             c.state.SetFixedClock(LocalToSystem(*t));
         } else if (q.Has("text")) {
             c.state.SetClockText(q.Get("text"));
         } else {
-            c.state.SetClockOffset(std::chrono::seconds(ClampedNumericValue<std::int64_t>(
+            c.state.SetClockOffset(std::chrono::seconds(common::ClampedNumericValue<std::int64_t>(
                 q.Get("offset"), -kMaxClockOffset, kMaxClockOffset)));
         }
         return HttpReply{200, "text/plain", "ok", false};

@@ -5,14 +5,14 @@
 namespace tavlen::standin {
 namespace {
 
-db::Value Text(const std::optional<std::string>& v) {
-    return v ? db::Value(*v) : db::Value();
+platform::db::Value Text(const std::optional<std::string>& v) {
+    return v ? platform::db::Value(*v) : platform::db::Value();
 }
-db::Value Number(const std::optional<std::int64_t>& v) {
-    return v ? db::Value(*v) : db::Value();
+platform::db::Value Number(const std::optional<std::int64_t>& v) {
+    return v ? platform::db::Value(*v) : platform::db::Value();
 }
 
-db::Params Columns(const BankQuestion& q, const EditionProfile& edition) {
+platform::db::Params Columns(const common::BankQuestion& q, const common::EditionProfile& edition) {
     return {q.id,
             edition.ExamCategory,
             Number(q.number ? q.number : std::optional<std::int64_t>(q.id)),
@@ -41,8 +41,8 @@ constexpr const char* kColumns =
 
 }  // namespace
 
-Status LoadServerBank(db::Database& db, const std::filesystem::path& bankDir,
-                      const EditionProfile& edition) {
+Status LoadServerBank(platform::db::Database& db, const std::filesystem::path& bankDir,
+                      const common::EditionProfile& edition) {
     auto bank = mkbank::ReadBankSource(bankDir);
     if (!bank) return Error{bank.error()};
     const std::string marks = "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?";
@@ -52,7 +52,7 @@ Status LoadServerBank(db::Database& db, const std::filesystem::path& bankDir,
                           ", 父标识) VALUES (" + marks + ",?)");
     if (!question) return Error{question.error()};
     if (!sub) return Error{sub.error()};
-    auto run = [](db::Statement& st, const db::Params& params) -> Status {
+    auto run = [](platform::db::Statement& st, const platform::db::Params& params) -> Status {
         st.Reset();
         st.BindAll(params);
         st.Step();
@@ -61,8 +61,8 @@ Status LoadServerBank(db::Database& db, const std::filesystem::path& bankDir,
     };
     for (const mkbank::SourceQuestion& q : bank->questions) {
         if (Status s = run(*question, Columns(q.row, edition)); !s) return s;
-        for (const BankQuestion& child : q.subs) {
-            db::Params params = Columns(child, edition);
+        for (const common::BankQuestion& child : q.subs) {
+            platform::db::Params params = Columns(child, edition);
             params.emplace_back(q.row.id);
             if (Status s = run(*sub, params); !s) return s;
         }
@@ -70,7 +70,7 @@ Status LoadServerBank(db::Database& db, const std::filesystem::path& bankDir,
     return Status::Ok();
 }
 
-Status SetQuestionVersion(db::Database& db, const std::string& table, std::int64_t id,
+Status SetQuestionVersion(platform::db::Database& db, const std::string& table, std::int64_t id,
                           const std::string& stamp, const std::string& stem, bool setStem) {
     if (table != "tkb7" && table != "tklrzb" && table != "ytb") return Error{"no such bank table"};
     auto changed =

@@ -11,13 +11,13 @@
 
 namespace tavlen::standin {
 
-Status LoadServerBank(db::Database& db, const std::filesystem::path& bankDir,
-                      const EditionProfile& edition);
+Status LoadServerBank(platform::db::Database& db, const std::filesystem::path& bankDir,
+                      const common::EditionProfile& edition);
 
 // Gives a question of a bank table (tkb7, tklrzb or ytb) a newer version: its stamp (输入日期)
 // becomes stamp and, when setStem, its stem (题目) stem. An error for another table or an id
 // the table lacks.
-Status SetQuestionVersion(db::Database& db, const std::string& table, std::int64_t id,
+Status SetQuestionVersion(platform::db::Database& db, const std::string& table, std::int64_t id,
                           const std::string& stamp, const std::string& stem, bool setStem);
 
 }  // namespace tavlen::standin

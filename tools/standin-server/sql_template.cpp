@@ -90,7 +90,7 @@ Result<SqlTemplate> MakeTemplate(std::string_view sql) {
             }
             const std::string number(sql.substr(i, j - i));
             if (real) {
-                t.params.emplace_back(NumericValue(number));
+                t.params.emplace_back(common::NumericValue(number));
             } else {
                 std::int64_t n = 0;
                 auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
@@ -100,7 +100,7 @@ Result<SqlTemplate> MakeTemplate(std::string_view sql) {
             Put(t.text, '?');
             i = j;
         } else if (wordStart && MatchesWord(sql, i, "null")) {
-            t.params.emplace_back(db::Value::Null());
+            t.params.emplace_back(platform::db::Value::Null());
             Put(t.text, '?');
             i += 4;
         } else if (IsWordChar(c)) {

@@ -14,7 +14,7 @@ namespace tavlen::standin {
 
 struct SqlTemplate {
     std::string text;
-    std::vector<db::Value> params;
+    std::vector<platform::db::Value> params;
 };
 
 // An error for an unterminated text literal.

@@ -88,7 +88,7 @@ std::string StandinState::ClockText() const {
         std::lock_guard lock(mutex_);
         if (clockText_) return *clockText_;
     }
-    return DateTimeText::Format(Now());
+    return common::Format(Now());
 }
 
 }  // namespace tavlen::standin

@@ -70,10 +70,10 @@ bool IsIdentifier(const std::string& name) {
 }
 
 // Loads one seed table; a missing file is no error.
-Status LoadSeedTable(db::Database& db, const std::filesystem::path& file, const std::string& table,
-                     const EditionProfile& edition) {
+Status LoadSeedTable(platform::db::Database& db, const std::filesystem::path& file,
+                     const std::string& table, const common::EditionProfile& edition) {
     if (!std::filesystem::exists(file)) return Status::Ok();
-    auto content = modpublic::ReadFileBytes(file.string());
+    auto content = common::ReadFileBytes(file.string());
     if (!content) return Error{content.error()};
     std::vector<std::string> lines;
     size_t from = 0;
@@ -87,7 +87,7 @@ Status LoadSeedTable(db::Database& db, const std::filesystem::path& file, const 
     }
     if (lines.empty()) return Status::Ok();
     std::vector<std::string> columns = SplitTabs(lines[0]);
-    const jmjm codec(edition.CodecShift);
+    const common::jmjm codec(edition.CodecShift);
     std::vector<size_t> passwordColumn;
     for (size_t i = 0; i < columns.size(); ++i) {
         if (table == "userb" && columns[i] == "密码") {
@@ -109,7 +109,7 @@ Status LoadSeedTable(db::Database& db, const std::filesystem::path& file, const 
             return Error{file.string() + ": line " + std::to_string(n + 1) +
                          " has the wrong number of cells"};
         }
-        db::Params params;
+        platform::db::Params params;
         for (size_t i = 0; i < cells.size(); ++i) {
             std::string v = ReplaceAll(cells[i], "{ExamFullName}", edition.ExamFullName);
             v = ReplaceAll(v, "{ExamCategory}", edition.ExamCategory);
@@ -128,14 +128,15 @@ Status LoadSeedTable(db::Database& db, const std::filesystem::path& file, const 
 }  // namespace
 
 Result<StandinStore> StandinStore::Open(const std::string& path, const std::string& seedDir,
-                                        const std::string& bankDir, const EditionProfile& edition) {
-    auto db = db::Database::Open(path, "", {.create = true});
+                                        const std::string& bankDir,
+                                        const common::EditionProfile& edition) {
+    auto db = platform::db::Database::Open(path, "", {.create = true});
     if (!db) return Error{db.error()};
     if (Status s = db->Exec(kSchema); !s) return Error{s.error()};
     auto accounts = db->QueryValue("SELECT count(*) FROM userb");
     if (!accounts) return Error{accounts.error()};
     if (*accounts && (*accounts)->asInt() == 0) {
-        db::Transaction tx(*db);
+        platform::db::Transaction tx(*db);
         if (!bankDir.empty()) {
             if (Status s = LoadServerBank(*db, bankDir, edition); !s) return Error{s.error()};
         }

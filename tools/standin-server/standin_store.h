@@ -21,26 +21,27 @@ class StandinStore {
     // may write "{ExamFullName}" and
     // "{ExamCategory}" for the edition's values.
     static Result<StandinStore> Open(const std::string& path, const std::string& seedDir,
-                                     const std::string& bankDir, const EditionProfile& edition);
+                                     const std::string& bankDir,
+                                     const common::EditionProfile& edition);
 
     StandinStore(StandinStore&& o) noexcept : db_(std::move(o.db_)) {}
 
     class Lock {
       public:
-        Lock(std::mutex& m, db::Database& db) : lock_(m), db_(db) {}
-        db::Database& operator*() { return db_; }
-        db::Database* operator->() { return &db_; }
+        Lock(std::mutex& m, platform::db::Database& db) : lock_(m), db_(db) {}
+        platform::db::Database& operator*() { return db_; }
+        platform::db::Database* operator->() { return &db_; }
 
       private:
         std::unique_lock<std::mutex> lock_;
-        db::Database& db_;
+        platform::db::Database& db_;
     };
     Lock Locked() { return Lock(mutex_, db_); }
 
   private:
-    explicit StandinStore(db::Database db) : db_(std::move(db)) {}
+    explicit StandinStore(platform::db::Database db) : db_(std::move(db)) {}
     std::mutex mutex_;
-    db::Database db_;
+    platform::db::Database db_;
 };
 
 }  // namespace tavlen::standin

@@ -17,19 +17,19 @@ HttpReply NotFound() {
 }  // namespace
 
 HttpReply UpdateManifest(ScriptContext& context, const HttpRequest&) {
-    const auto xml = modpublic::ReadFileBytes(UpdateFile(context, "update.xml"));
+    const auto xml = common::ReadFileBytes(UpdateFile(context, "update.xml"));
     if (!xml) return NotFound();
     return HttpReply{200, "text/xml", *xml, false};
 }
 
 HttpReply UpdateManifestSignature(ScriptContext& context, const HttpRequest&) {
-    if (const auto sig = modpublic::ReadFileBytes(UpdateFile(context, "update.xml.sig"))) {
+    if (const auto sig = common::ReadFileBytes(UpdateFile(context, "update.xml.sig"))) {
         return HttpReply{200, "text/plain", *sig, false};
     }
-    const auto xml = modpublic::ReadFileBytes(UpdateFile(context, "update.xml"));
-    const auto key = modpublic::ReadFileBytes(UpdateFile(context, "demo-update.key"));
+    const auto xml = common::ReadFileBytes(UpdateFile(context, "update.xml"));
+    const auto key = common::ReadFileBytes(UpdateFile(context, "demo-update.key"));
     if (!xml || !key) return NotFound();
-    const auto sig = crypto::SignEd25519(*key, *xml);
+    const auto sig = platform::crypto::SignEd25519(*key, *xml);
     if (!sig) return NotFound();
     return HttpReply{200, "text/plain", *sig, false};
 }

@@ -143,7 +143,7 @@ void WebPageBrowser::DispatchQueued() {
         Queued next = std::move(queue_.front());
         queue_.pop_front();
         if (next.generation != shownGeneration_ || !hook_) continue;
-        browser::NavigationHook hook = hook_;
+        platform::browser::NavigationHook hook = hook_;
         try {
             hook(next.address);
         } catch (const std::exception& e) {
@@ -285,7 +285,7 @@ bool WebPageBrowser::SetElementHtml(const std::string& id, const std::string& ht
 }
 
 void WebPageBrowser::SendElementHtml(const std::string& id, const std::string& html,
-                                     browser::WriteDone done) {
+                                     platform::browser::WriteDone done) {
     const QString script =
         WithElement(JsString(id), QStringLiteral("e.innerHTML=") + JsString(html) +
                                       QStringLiteral(";return true;"));

@@ -46,7 +46,7 @@ class CommandPage : public QWebEnginePage {
     WebPageBrowser& owner_;
 };
 
-class WebPageBrowser : public QObject, public browser::PageBrowser {
+class WebPageBrowser : public QObject, public platform::browser::PageBrowser {
     Q_OBJECT
   public:
     // Shows its own page in the view. `profile` defaults to the default profile.
@@ -72,13 +72,15 @@ class WebPageBrowser : public QObject, public browser::PageBrowser {
     std::optional<std::string> FormFieldValue(int formIndex, const std::string& name) override;
     bool SetElementHtml(const std::string& id, const std::string& html) override;
     void SendElementHtml(const std::string& id, const std::string& html,
-                         browser::WriteDone done) override;
+                         platform::browser::WriteDone done) override;
     bool SetElementText(const std::string& id, const std::string& text) override;
     bool SetElementValue(const std::string& id, const std::string& value) override;
     bool SetElementStyle(const std::string& id, const std::string& property,
                          const std::string& value) override;
     bool RunScript(const std::string& script) override;
-    void SetNavigationHook(browser::NavigationHook hook) override { hook_ = std::move(hook); }
+    void SetNavigationHook(platform::browser::NavigationHook hook) override {
+        hook_ = std::move(hook);
+    }
 
     // Runs script in the page and waits for its value; nullopt on timeout.
     std::optional<QVariant> Evaluate(const QString& script);
@@ -114,7 +116,7 @@ class WebPageBrowser : public QObject, public browser::PageBrowser {
     std::deque<Queued> queue_;
     bool dispatching_ = false;
     int waits_ = 0;  // reads and loads in progress: commands wait until they end
-    browser::NavigationHook hook_;
+    platform::browser::NavigationHook hook_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

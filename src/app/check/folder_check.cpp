@@ -20,7 +20,7 @@ namespace tavlen::app {
 namespace {
 
 // Messages go to the report; questions are answered "no".
-class ReportPrompt : public ui::Prompt {
+class ReportPrompt : public platform::ui::Prompt {
   public:
     explicit ReportPrompt(std::ostream& out) : out_(out) {}
     void Message(const std::string& text, const std::string&) override {
@@ -40,7 +40,7 @@ class ReportPrompt : public ui::Prompt {
     std::ostream& out_;
 };
 
-class RecordingAppControl : public ui::AppControl {
+class RecordingAppControl : public platform::ui::AppControl {
   public:
     void EndProgram() override { ending_ = true; }
     bool Ending() const override { return ending_; }
@@ -50,10 +50,10 @@ class RecordingAppControl : public ui::AppControl {
 };
 
 // Deciphers every stored text of one bank table and checks every tag; returns the faults.
-int CheckBankTable(db::Database& bank, const BankTextCodec& codec, modDB::BankTable which,
-                   int& rows, std::ostream& out) {
-    const std::string table = which == modDB::BankTable::Questions ? "题库表" : "tklrzb";
-    auto result = modDB::ReadStoredTexts(bank, which);
+int CheckBankTable(platform::db::Database& bank, const common::BankTextCodec& codec,
+                   common::BankTable which, int& rows, std::ostream& out) {
+    const std::string table = which == common::BankTable::Questions ? "题库表" : "tklrzb";
+    auto result = common::ReadStoredTexts(bank, which);
     if (!result) {
         out << "  " << table << ": " << result.error() << "\n";
         return 1;
@@ -77,7 +77,7 @@ int CheckBankTable(db::Database& bank, const BankTextCodec& codec, modDB::BankTa
 
 int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
     out << "program folder: " << appPath << "\n";
-    auto edition = Modty::InitEditionConstants(appPath);
+    auto edition = common::InitEditionConstants(appPath);
     if (!edition) {
         out << "edition settings: " << edition.error() << "\n";
         return 1;
@@ -86,23 +86,23 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
 
     ReportPrompt prompt(out);
     RecordingAppControl control;
-    log::Log log;
-    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, log, control);
+    platform::log::Log log;
+    auto dbs = common::OpenDatabases(appPath, *edition, prompt, log, control);
     if (!dbs) {
         out << "databases: not opened\n";
         return 1;
     }
     out << "databases: work, bank and information files open\n";
 
-    BankTextCodec codec(*edition);
+    common::BankTextCodec codec(*edition);
     int faults = 0;
     int questions = 0;
     int subQuestions = 0;
-    faults += CheckBankTable(dbs->bank, codec, modDB::BankTable::Questions, questions, out);
-    faults += CheckBankTable(dbs->bank, codec, modDB::BankTable::SubQuestions, subQuestions, out);
+    faults += CheckBankTable(dbs->bank, codec, common::BankTable::Questions, questions, out);
+    faults += CheckBankTable(dbs->bank, codec, common::BankTable::SubQuestions, subQuestions, out);
     out << "bank: " << questions << " questions, " << subQuestions << " sub-questions, " << faults
         << " faults\n";
-    if (auto kinds = modDB::CountQuestionsByKind(dbs->bank)) {
+    if (auto kinds = common::CountQuestionsByKind(dbs->bank)) {
         for (const auto& row : *kinds) {
             out << "  " << row["题型"].asText() << " / " << row["单多判"].asText() << ": "
                 << row["n"].asInt() << "\n";
@@ -114,17 +114,17 @@ int CheckProgramFolder(const std::string& appPath, std::ostream& out) {
     if (!script) ++faults;
 
     const std::string ini = appPath + "/xhqset.ini";
-    out << "settings: skin " << modini::IniRead(ini, "xhqset", "skinz") << ", subject "
-        << modini::IniRead(ini, "xhqset", "mrkm") << "\n";
+    out << "settings: skin " << common::IniRead(ini, "xhqset", "skinz") << ", subject "
+        << common::IniRead(ini, "xhqset", "mrkm") << "\n";
 
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
-    ui::SystemClock clock;
-    classSql serverSql(http, clock);
-    remote::ConfigureServerSql(serverSql, *edition);
-    ServerClock serverClock(serverSql, clock);
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
+    platform::ui::SystemClock clock;
+    common::classSql serverSql(http, clock);
+    common::remote::ConfigureServerSql(serverSql, *edition);
+    common::ServerClock serverClock(serverSql, clock);
     const Status read = serverClock.ReadNow();
-    const std::string serverTime = modpublic::GetServerDate(serverClock);
+    const std::string serverTime = common::GetServerDate(serverClock);
     out << "server " << edition->MainServerUrl << ": "
         << (read.ok() ? "clock " + serverTime : "no answer: " + read.error()) << "\n";
 

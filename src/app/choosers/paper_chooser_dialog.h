@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "shell/choosers/paper_chooser.h"
+#include "shell/choosers/paper_chooser_controller.h"
 
 class QLabel;
 class QTreeWidget;

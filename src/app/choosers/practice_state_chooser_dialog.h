@@ -3,7 +3,7 @@
 // decisions are Frmxfsj's; this view forwards the clicks.
 #include <QDialog>
 
-#include "shell/choosers/frmxfsj.h"
+#include "shell/choosers/practice_state_chooser_controller.h"
 
 namespace tavlen::app {
 

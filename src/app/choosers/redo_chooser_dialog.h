@@ -3,7 +3,7 @@
 // Its decisions are Frmctcz's; this view forwards the clicks and redraws.
 #include <QDialog>
 
-#include "shell/choosers/frmctcz.h"
+#include "shell/choosers/redo_chooser_controller.h"
 
 class QCheckBox;
 class QListWidget;

@@ -12,7 +12,7 @@ LoginStage::LoginStage(LoginStageParts p)
     : protector_(p.keyFile), mainProbe_(p.http.options()), backupProbe_(p.http.options()) {
     controller_ = std::make_unique<shell::frmLogin>(
         shell::LoginParts{p.appPath,     p.appPath + "/xhqset.ini",
-                          p.edition,     Modczxt::GetOSVersion(),
+                          p.edition,     shell::GetOSVersion(),
                           p.prompt,      p.log,
                           p.appControl,  p.clock,
                           p.skin,        p.instanceLock,

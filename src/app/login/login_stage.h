@@ -5,32 +5,32 @@
 #include <memory>
 #include <string>
 
-#include "app/login/frm_login_view.h"
+#include "app/login/login_window.h"
 #include "platform/instance/instance_lock.h"
 #include "platform/protect/secret_protect.h"
-#include "shell/login/frm_login.h"
+#include "shell/login/login_controller.h"
 
 namespace tavlen::app {
 
 struct LoginStageParts {
     std::string appPath;
-    const EditionProfile& edition;
-    ui::Prompt& prompt;
-    log::Log& log;
-    ui::AppControl& appControl;
-    const ui::Clock& clock;
-    skin::Skin& skin;
-    const net::HttpClient& http;
-    classSql& serverSql;
-    classSql& serverWorkSql;
+    const common::EditionProfile& edition;
+    platform::ui::Prompt& prompt;
+    platform::log::Log& log;
+    platform::ui::AppControl& appControl;
+    const platform::ui::Clock& clock;
+    platform::skin::Skin& skin;
+    const platform::net::HttpClient& http;
+    common::classSql& serverSql;
+    common::classSql& serverWorkSql;
     shell::MainWindowLauncher& mainWindow;
     shell::UpdateCheckHook& updateCheck;
     online::ServerSession& server;
     papers::TestSession& session;
     // The single running copy's lock, taken before the databases were opened.
-    instance::InstanceLock& instanceLock;
+    platform::instance::InstanceLock& instanceLock;
     // The per-user key of the saved password; protect::DefaultKeyFile() unless a test sets one.
-    std::string keyFile = protect::DefaultKeyFile();
+    std::string keyFile = platform::protect::DefaultKeyFile();
 };
 
 // The lock file of the single running copy: in the program folder.
@@ -63,7 +63,7 @@ class LoginStage {
     }
 
   private:
-    protect::SecretProtector protector_;
+    platform::protect::SecretProtector protector_;
     shell::HttpReachabilityRequest mainRequest_;
     shell::HttpReachabilityRequest backupRequest_;
     shell::HttpReachabilityRequest mainProbe_;

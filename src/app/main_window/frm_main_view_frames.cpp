@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QWebEngineView>
 
-#include "app/main_window/frm_main_view.h"
-#include "app/settings/settings_panel_view.h"
+#include "app/main_window/main_window.h"
+#include "app/settings/settings_panel_frame.h"
 
 namespace tavlen::app {
 namespace {

@@ -7,7 +7,7 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/node_tree_model.h"
 
 namespace tavlen::app {
@@ -18,7 +18,7 @@ constexpr int kRelatedFrame = 5;
 
 }  // namespace
 
-InfoTabs::InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const jmjm& codec)
+InfoTabs::InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const common::jmjm& codec)
     : pages_(ctx, codec) {
     const QString appPath = QString::fromStdString(ctx.appPath);
     QWidget* frame = view.Frame(kRelatedFrame);

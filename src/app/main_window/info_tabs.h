@@ -19,7 +19,7 @@ class WebPageBrowser;
 class InfoTabs : public QObject {
     Q_OBJECT
   public:
-    InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const jmjm& codec);
+    InfoTabs(FrmMainView& view, papers::PapersContext& ctx, const common::jmjm& codec);
     ~InfoTabs() override;
 
     // The tab "相关资料" was clicked: its page and tree anew.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/notices/frm_tip_view.h"
+#include "app/notices/notice_window.h"
 #include "online/notices/frm_tip.h"
 #include "papers/legacy_import.h"
 

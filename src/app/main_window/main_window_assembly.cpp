@@ -11,14 +11,14 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
+#include "app/choosers/mode_chooser_dialog.h"
 #include "app/choosers/paper_chooser_dialog.h"
 #include "app/choosers/practice_state_chooser_dialog.h"
+#include "app/choosers/question_chooser_dialog.h"
 #include "app/choosers/redo_chooser_dialog.h"
-#include "app/display/frmzhzt.h"
-#include "app/main_window/frm_main_view.h"
-#include "app/main_window/mode_chooser_dialog.h"
+#include "app/display/display_settings_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/paper_panel_view.h"
-#include "app/main_window/question_chooser_dialog.h"
 #include "common/remote_sql/offline_date.h"
 #include "pages/kind_settings_pages.h"
 #include "papers/exam_clock.h"
@@ -210,9 +210,9 @@ void MainWindowAssembly::WriteTabPage(shell::TabPage page) {
             return;
         case shell::TabPage::Settings:
             view_->paperPanel().Redraw();
-            frmMain::Tkgkdisp(ctx_, *brwtkgk_);
-            frmMain::Tktxdisp(ctx_, *webtx_);
-            frmMain::Tktxfzdisp(ctx_, *webtxfz_);
+            pages::Tkgkdisp(ctx_, *brwtkgk_);
+            pages::Tktxdisp(ctx_, *webtx_);
+            pages::Tktxfzdisp(ctx_, *webtxfz_);
             settingsTab_.Redraw();
             return;
         case shell::TabPage::RightWrongList:
@@ -290,7 +290,7 @@ void MainWindowAssembly::ShowQuestion(int n) {
 }
 
 void MainWindowAssembly::SetOfflineDate(const std::string& card) {
-    const Status st = modpublic::SetOfflineDate(ctx_.serverSql, ctx_.serverClock, card);
+    const Status st = common::SetOfflineDate(ctx_.serverSql, ctx_.serverClock, card);
     if (!st.ok()) ctx_.log.Write("offline date not written", st.error());
 }
 

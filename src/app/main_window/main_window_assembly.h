@@ -5,7 +5,7 @@
 // when the login succeeds.
 #include <QPointer>
 
-#include "app/calculator/frmjsq.h"
+#include "app/calculator/calculator_dialog.h"
 #include "app/keypad/keypad_feed.h"
 #include "app/main_window/info_tabs.h"
 #include "app/main_window/legacy_import_progress_view.h"
@@ -17,7 +17,7 @@
 #include "app/practice/practice_window.h"
 #include "app/review/review_window.h"
 #include "app/ui/tick_timer.h"
-#include "app/update/frmupdate.h"
+#include "app/update/update_window.h"
 #include "common/settings/edition_profile.h"
 #include "pages/host/hyper_app.h"
 #include "pages/right_wrong/right_wrong_list.h"
@@ -26,7 +26,7 @@
 #include "papers/test_views.h"
 #include "platform/net/http_client.h"
 #include "shell/core_root.h"
-#include "shell/main_window/frm_main.h"
+#include "shell/main_window/main_window_controller.h"
 #include "shell/main_window/panel_composers.h"
 #include "shell/main_window/unbuilt_windows.h"
 #include "shell/paper_tree/server_predicted_papers.h"
@@ -59,8 +59,8 @@ class MainWindowSurroundings {
 // What the main window is built on.
 struct MainWindowCore {
     shell::CoreRoot& core;
-    const EditionProfile& edition;
-    const net::HttpClient& http;
+    const common::EditionProfile& edition;
+    const platform::net::HttpClient& http;
     std::string serverBaseUrl;  // ServerBaseUrl, as the login found it
     QWebEngineView& brw2;       // the views of the core's main page and score history
     QWebEngineView& webBrowser8;
@@ -70,7 +70,7 @@ struct MainWindowCore {
     // frmjsq and frmupdate, loaded anew for each opening.
     std::function<std::unique_ptr<Frmjsq>(QWidget*)> newCalculator;
     std::function<std::unique_ptr<Frmupdate>(QWidget*)> newUpdateWindow;
-    ui::EventPump& pump;                  // the waits of the predicted-paper download
+    platform::ui::EventPump& pump;        // the waits of the predicted-paper download
     const online::ServerSession& server;  // the card's EncodedPassword, set by the login
     std::function<std::unique_ptr<Frmhf>(QWidget*)> newSkinChooser;  // frmhf, anew for each use
 };
@@ -187,7 +187,7 @@ class MainWindowAssembly : public shell::MainWindowHost,
 
     shell::CoreRoot& core_;
     papers::PapersContext& ctx_;
-    const EditionProfile& edition_;
+    const common::EditionProfile& edition_;
     std::string serverBaseUrl_;
     MainWindowSurroundings& surroundings_;
     std::function<Frmzhzt&()> displayDialog_;

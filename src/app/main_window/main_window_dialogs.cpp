@@ -1,6 +1,6 @@
 #include "app/main_window/main_window_dialogs.h"
 
-#include "app/progress/frmxxjd.h"
+#include "app/progress/study_progress_window.h"
 
 namespace tavlen::app {
 

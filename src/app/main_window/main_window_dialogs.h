@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/skin/frmhf.h"
+#include "app/skin/skin_chooser_dialog.h"
 #include "papers/papers_context.h"
 #include "shell/base/main_window_state.h"
 #include "shell/main_window/main_window_host.h"

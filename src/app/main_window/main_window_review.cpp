@@ -1,7 +1,7 @@
 // The main window's "高级复习" launcher: the advanced-review window, modal over the main window.
 #include "app/choosers/paper_chooser_dialog.h"
-#include "app/display/frmzhzt.h"
-#include "app/main_window/frm_main_view.h"
+#include "app/display/display_settings_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/main_window_assembly.h"
 #include "shell/base/not_available.h"
 

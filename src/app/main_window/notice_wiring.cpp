@@ -5,8 +5,8 @@
 #include <QWebEngineView>
 
 #include "app/browser/web_page_browser.h"
-#include "app/main_window/frm_main_view.h"
-#include "app/notices/frm_tip_view.h"
+#include "app/main_window/main_window.h"
+#include "app/notices/notice_window.h"
 #include "common/settings/ini_file.h"
 #include "common/util/date_time_text.h"
 #include "online/notices/notice_tab.h"
@@ -44,7 +44,7 @@ NoticeWiring::~NoticeWiring() {
 
 void NoticeWiring::Load() {
     if (auto base = p_.frm.noticeTimeBase())
-        p_.core.noticePopup().SetNoticeTimeBase(DateTimeText::ToLocal(*base));
+        p_.core.noticePopup().SetNoticeTimeBase(common::ToLocal(*base));
     timer2_.Start();
 }
 
@@ -73,7 +73,7 @@ void NoticeWiring::ChkLoadTipsAtStartupClicked(bool ticked) {
 void NoticeWiring::OpenNoticeTabFromPopup() {
     // "查看在线公告": the notice tab with its page; the box shows whether dispgg is 1.
     p_.frm.tabcmd_Click(8);
-    const std::string dispgg = modini::IniRead(p_.core.context().IniPath(), "xhqset", "dispgg");
+    const std::string dispgg = common::IniRead(p_.core.context().IniPath(), "xhqset", "dispgg");
     p_.state.loadTipsAtStartup = online::NoticeBoxTickedAfterPopup(dispgg);
     p_.view.Redraw();
 }

@@ -10,7 +10,7 @@
 #include "online/server_script/server_script_request.h"
 #include "online/session/server_session.h"
 #include "shell/core_root.h"
-#include "shell/main_window/frm_main.h"
+#include "shell/main_window/main_window_controller.h"
 
 namespace tavlen::app {
 

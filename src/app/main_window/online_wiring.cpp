@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "app/feedback/frm_mail_fk_view.h"
-#include "app/main_window/frm_main_view.h"
+#include "app/feedback/feedback_dialog.h"
+#include "app/main_window/main_window.h"
 
 namespace tavlen::app {
 

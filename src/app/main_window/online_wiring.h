@@ -17,9 +17,9 @@ namespace tavlen::app {
 
 struct OnlineWiringParts {
     shell::CoreRoot& core;
-    const EditionProfile& edition;
-    const net::HttpClient& http;
-    ui::EventPump& pump;
+    const common::EditionProfile& edition;
+    const platform::net::HttpClient& http;
+    platform::ui::EventPump& pump;
     const online::ServerSession& server;  // EncodedPassword
     std::string serverBaseUrl;            // ServerBaseUrl, as the login found it
     shell::FrmMain& frm;

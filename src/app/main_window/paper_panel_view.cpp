@@ -38,7 +38,7 @@ void Fill(QComboBox& box, const std::vector<std::string>& items, const std::stri
 }  // namespace
 
 PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& panel,
-                               const BankTextCodec& codec, std::function<void()> changed,
+                               const common::BankTextCodec& codec, std::function<void()> changed,
                                PracticeStateChooser frmxfsj, QWidget* parent)
     : QGroupBox(QStringLiteral("试卷管理"), parent),
       ctx_(ctx),
@@ -67,14 +67,14 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
 
     connect(combokm_, &QComboBox::activated, this, [this](int) {
         panel_.subject = combokm_->currentText().toStdString();
-        frmMain::Combokm_Click(ctx_, panel_);
+        papers::Combokm_Click(ctx_, panel_);
         Redraw();
     });
     connect(comboxctx_, &QComboBox::activated, this,
             [this](int) { panel_.category = comboxctx_->currentText().toStdString(); });
     connect(combozj_, &QComboBox::activated, this, [this](int) {
         panel_.chapterChoice = combozj_->currentText().toStdString();
-        frmMain::Combozj_Click(ctx_, panel_, panel_.chapterChoice);
+        papers::Combozj_Click(ctx_, panel_, panel_.chapterChoice);
         Redraw();
     });
     connect(combstfl_, &QComboBox::activated, this,
@@ -98,7 +98,7 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
     grid->addWidget(combozj_, 0, 5, 1, 3);
     grid->addWidget(list1_, 1, 0, 1, 4);
     grid->addWidget(
-        Button("Command7", "清空选择的章节列表", [this] { frmMain::Command7_Click(panel_); }), 1, 4,
+        Button("Command7", "清空选择的章节列表", [this] { papers::Command7_Click(panel_); }), 1, 4,
         1, 2);
     auto* count = new QHBoxLayout;
     count->addWidget(label("一次生成"));
@@ -110,37 +110,36 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
     grid->addWidget(ts3_, 2, 4, 1, 2);
     grid->addWidget(pbargjz_, 2, 6, 1, 2);
     grid->addWidget(Button("XPButton3", "按选定条件智能组卷",
-                           [this] { frmMain::XPbutton3_Click(ctx_, panel_); }),
+                           [this] { papers::XPbutton3_Click(ctx_, panel_); }),
                     3, 0, 1, 2);
     grid->addWidget(Button("XPButton1", "按科目各章节分别生成试卷",
-                           [this] { frmMain::XPbutton1_Click(ctx_, panel_); }),
+                           [this] { papers::XPbutton1_Click(ctx_, panel_); }),
                     3, 2, 1, 2);
     grid->addWidget(
-        Button("XPButton9", "按试题星级组卷", [this] { frmMain::XPButton9_Click(ctx_, panel_); }),
-        3, 4, 1, 2);
+        Button("XPButton9", "按试题星级组卷", [this] { papers::XPButton9_Click(ctx_, panel_); }), 3,
+        4, 1, 2);
     grid->addWidget(Button("XPButton8", "按照输入的知识点生成试卷",
-                           [this, &codec] { frmMain::XPButton8_Click(ctx_, panel_, codec); }),
+                           [this, &codec] { papers::XPButton8_Click(ctx_, panel_, codec); }),
                     3, 6, 1, 2);
     grid->addWidget(
-        Button("XPButton11", "按精华试题组卷", [this] { frmMain::XPButton11_Click(ctx_, panel_); }),
+        Button("XPButton11", "按精华试题组卷", [this] { papers::XPButton11_Click(ctx_, panel_); }),
         4, 0, 1, 2);
     grid->addWidget(Button("XPButton2", "生成所选科目全部错题试卷",
-                           [this] { frmMain::XPButton2_Click(ctx_, panel_); }),
+                           [this] { papers::XPButton2_Click(ctx_, panel_); }),
                     4, 2, 1, 2);
     grid->addWidget(
-        Button("XPButton14", "按答错次数组卷", [this] { frmMain::XPButton14_Click(ctx_, panel_); }),
+        Button("XPButton14", "按答错次数组卷", [this] { papers::XPButton14_Click(ctx_, panel_); }),
         4, 4, 1, 2);
     grid->addWidget(combstfl_, 5, 0, 1, 2);
     grid->addWidget(Button("cmdscflsj", "按做题情况生成分类试卷",
-                           [this] { frmMain::cmdscflsj_Click(ctx_, panel_, frmxfsj_); }),
+                           [this] { papers::cmdscflsj_Click(ctx_, panel_, frmxfsj_); }),
                     5, 2, 1, 2);
     grid->addWidget(label("试卷删除："), 4, 6);
     grid->addWidget(combtqsj_, 4, 7);
     grid->addWidget(
-        Button("buttscsj", "删除单一试卷", [this] { frmMain::buttscsj_Click(ctx_, panel_); }), 5,
-        6);
+        Button("buttscsj", "删除单一试卷", [this] { papers::buttscsj_Click(ctx_, panel_); }), 5, 6);
     grid->addWidget(Button("buttscsysj", "删除所有试卷",
-                           [this] { frmMain::buttscsysj_MouseDown(ctx_, panel_); }),
+                           [this] { papers::buttscsysj_MouseDown(ctx_, panel_); }),
                     5, 7);
     Redraw();
 }

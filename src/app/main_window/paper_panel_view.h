@@ -28,7 +28,7 @@ class PaperPanelView : public QGroupBox {
     // changed: redraws the rest of the main window (the paper tree) after a command;
     // frmxfsj: the chooser of "按做题情况生成分类试卷".
     PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& panel,
-                   const BankTextCodec& codec, std::function<void()> changed,
+                   const common::BankTextCodec& codec, std::function<void()> changed,
                    PracticeStateChooser frmxfsj, QWidget* parent = nullptr);
 
     void Redraw();

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/records/frmdajs_dialog.h"
-#include "app/records/frmksxx_dialog.h"
-#include "app/records/frmpz_dialog.h"
-#include "app/records/frmxjrd_dialog.h"
-#include "app/records/frmzjsj_dialog.h"
+#include "app/records/answer_popup_dialog.h"
+#include "app/records/candidate_info_dialog.h"
+#include "app/records/note_dialog.h"
+#include "app/records/rating_dialog.h"
+#include "app/records/recent_papers_dialog.h"
 #include "pages/paper_page_commands.h"
 #include "shell/base/not_available.h"
 

@@ -8,7 +8,7 @@
 
 #include "papers/paper_commands.h"
 #include "shell/core_root.h"
-#include "shell/main_window/frm_main.h"
+#include "shell/main_window/main_window_controller.h"
 #include "shell/main_window/unbuilt_windows.h"
 
 class QDialog;

@@ -4,8 +4,8 @@
 // view builds the panel that shows it.
 #include <QPointer>
 
-#include "app/settings/settings_panel_view.h"
-#include "shell/settings/settings_panel.h"
+#include "app/settings/settings_panel_frame.h"
+#include "shell/settings/settings_panel_controller.h"
 
 namespace tavlen::app {
 

@@ -1,6 +1,6 @@
 #include "app/main_window/sim_exam_launcher.h"
 
-#include "app/main_window/question_chooser_dialog.h"
+#include "app/choosers/question_chooser_dialog.h"
 
 namespace tavlen::app {
 

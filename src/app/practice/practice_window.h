@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "shell/core_root.h"
-#include "shell/practice/frm_tklx.h"
+#include "shell/practice/practice_controller.h"
 
 class QComboBox;
 class QLabel;

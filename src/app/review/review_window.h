@@ -10,7 +10,7 @@
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/widget_declarations.h"
 #include "shell/core_root.h"
-#include "shell/review/frmfz_a3.h"
+#include "shell/review/review_controller.h"
 
 namespace tavlen::app {
 

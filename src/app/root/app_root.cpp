@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "pages/page_script.h"
 
 namespace tavlen::app {
 
-std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& prompt,
+std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, platform::ui::Prompt& prompt,
                                        AppRootOptions options) {
     // The technical log lives in the program folder, beside the settings the program writes.
-    auto log = std::make_unique<log::Log>(appPath + "/" + log::kLogFileName);
-    auto edition = Modty::InitEditionConstants(appPath);
+    auto log = std::make_unique<platform::log::Log>(appPath + "/" + platform::log::kLogFileName);
+    auto edition = common::InitEditionConstants(appPath);
     if (!edition) {
         log->Write("edition settings", edition.error());
         prompt.Message(kEditionUnreadableMessage);
@@ -19,12 +19,12 @@ std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& p
     }
     auto appControl = std::make_unique<QtAppControl>();
     // A second copy stops before anything writes to the databases.
-    auto lock = std::make_unique<instance::InstanceLock>(InstanceLockFile(appPath));
+    auto lock = std::make_unique<platform::instance::InstanceLock>(InstanceLockFile(appPath));
     if (!lock->TryAcquire()) {
         prompt.Message(shell::kAlreadyRunningMessage);
         return nullptr;
     }
-    auto dbs = modDB::OpenDatabases(appPath, *edition, prompt, *log, *appControl);
+    auto dbs = common::OpenDatabases(appPath, *edition, prompt, *log, *appControl);
     if (!dbs) return nullptr;
     // Without the page script the pages show no chosen letters or marks; answers still reach
     // the program, so it goes on after saying so.
@@ -37,9 +37,9 @@ std::unique_ptr<AppRoot> AppRoot::Open(const std::string& appPath, ui::Prompt& p
                     std::move(lock), std::move(*dbs), std::move(options)));
 }
 
-AppRoot::AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-                 std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl,
-                 std::unique_ptr<instance::InstanceLock> lock, Databases dbs,
+AppRoot::AppRoot(std::string appPath, common::EditionProfile edition, platform::ui::Prompt& prompt,
+                 std::unique_ptr<platform::log::Log> log, std::unique_ptr<QtAppControl> appControl,
+                 std::unique_ptr<platform::instance::InstanceLock> lock, common::Databases dbs,
                  AppRootOptions options)
     : appPath_(std::move(appPath)),
       edition_(std::move(edition)),
@@ -109,7 +109,7 @@ void AppRoot::Start() {
     login_->Start();
     // A second copy of the program has ended by now and reads nothing more.
     if (appControl_->Ending()) return;
-    bankCheck_ = modDB::StartBankCheck(appPath_, edition_);
+    bankCheck_ = common::StartBankCheck(appPath_, edition_);
     bankCheckTimer_.Start();
 }
 
@@ -126,7 +126,7 @@ MainWindowAssembly* AppRoot::OpenMainWindow(MainWindowSurroundings& surroundings
 }
 
 bool AppRoot::ReopenDatabases() {
-    auto reopened = modDB::OpenDatabases(appPath_, edition_, prompt_, *log_, *appControl_);
+    auto reopened = common::OpenDatabases(appPath_, edition_, prompt_, *log_, *appControl_);
     if (!reopened) return false;
     dbs_ = std::move(*reopened);
     return true;

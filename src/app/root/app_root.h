@@ -14,19 +14,19 @@
 #include <string>
 
 #include "app/browser/web_page_browser.h"
-#include "app/calculator/frmjsq.h"
-#include "app/display/frmzhzt.h"
+#include "app/calculator/calculator_dialog.h"
+#include "app/display/display_settings_dialog.h"
 #include "app/login/login_stage.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/practice/practice_window.h"
-#include "app/skin/frmhf.h"
+#include "app/skin/skin_chooser_dialog.h"
 #include "app/ui/qt_app_control.h"
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/qt_skin_target.h"
 #include "app/ui/qt_waiter.h"
 #include "app/ui/tick_timer.h"
-#include "app/update/frmupdate.h"
 #include "app/update/hidden_update_check.h"
+#include "app/update/update_window.h"
 #include "common/database/databases.h"
 #include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
@@ -49,9 +49,9 @@ inline constexpr const char* kEditionUnreadableMessage =
 
 struct AppRootOptions {
     // The saved password's key file: the user's own unless a test or a driver sets another.
-    std::string keyFile = protect::DefaultKeyFile();
+    std::string keyFile = platform::protect::DefaultKeyFile();
     // The timeouts and caps of the requests a click waits for (tests shorten them).
-    net::HttpOptions http;
+    platform::net::HttpOptions http;
 };
 
 class AppRoot {
@@ -59,7 +59,7 @@ class AppRoot {
     // Builds the program over the folder appPath. nullptr when the edition settings cannot be
     // read or a database cannot be opened; the reason has then been shown through prompt. The
     // prompt must outlive the root (the program's is a QtPrompt; tests script theirs).
-    static std::unique_ptr<AppRoot> Open(const std::string& appPath, ui::Prompt& prompt,
+    static std::unique_ptr<AppRoot> Open(const std::string& appPath, platform::ui::Prompt& prompt,
                                          AppRootOptions options = {});
     ~AppRoot();
     AppRoot(const AppRoot&) = delete;
@@ -69,16 +69,16 @@ class AppRoot {
     void Start();
 
     const std::string& appPath() const { return appPath_; }
-    const EditionProfile& edition() const { return edition_; }
-    Databases& databases() { return dbs_; }
+    const common::EditionProfile& edition() const { return edition_; }
+    common::Databases& databases() { return dbs_; }
     shell::CoreRoot& core() { return core_; }
-    ui::Prompt& prompt() { return prompt_; }
-    log::Log& log() { return *log_; }
-    const ui::Clock& clock() const { return clock_; }
-    ui::EventPump& pump() { return pump_; }
+    platform::ui::Prompt& prompt() { return prompt_; }
+    platform::log::Log& log() { return *log_; }
+    const platform::ui::Clock& clock() const { return clock_; }
+    platform::ui::EventPump& pump() { return pump_; }
     // The wait of every request a click sends.
     QtWaiter& waiter() { return waiter_; }
-    ui::AppControl& appControl() { return *appControl_; }
+    platform::ui::AppControl& appControl() { return *appControl_; }
     // frmMain.brw2 and frmMain.WebBrowser8, and their page browsers.
     QWebEngineView& mainView() { return mainView_; }
     WebPageBrowser& mainBrowser() { return mainBrowser_; }
@@ -103,8 +103,8 @@ class AppRoot {
     // The login window and what it sets for the run.
     LoginStage& login() { return *login_; }
     online::ServerSession& server() { return core_.server(); }
-    classSql& serverWorkSql() { return core_.serverWorkSql(); }
-    skin::Skin& skin() { return skin_; }
+    common::classSql& serverWorkSql() { return core_.serverWorkSql(); }
+    platform::skin::Skin& skin() { return skin_; }
     // The server clock's background read.
     TickTimer& serverClockTimer() { return serverClockTimer_; }
 
@@ -126,9 +126,10 @@ class AppRoot {
     bool MainWindowReady();
 
   private:
-    AppRoot(std::string appPath, EditionProfile edition, ui::Prompt& prompt,
-            std::unique_ptr<log::Log> log, std::unique_ptr<QtAppControl> appControl,
-            std::unique_ptr<instance::InstanceLock> lock, Databases dbs, AppRootOptions options);
+    AppRoot(std::string appPath, common::EditionProfile edition, platform::ui::Prompt& prompt,
+            std::unique_ptr<platform::log::Log> log, std::unique_ptr<QtAppControl> appControl,
+            std::unique_ptr<platform::instance::InstanceLock> lock, common::Databases dbs,
+            AppRootOptions options);
 
     // Between the login window and the main window: the login opens the main window through
     // it, and the main window reaches the login window and the databases through it.
@@ -153,20 +154,20 @@ class AppRoot {
     };
 
     std::string appPath_;
-    EditionProfile edition_;
-    ui::Prompt& prompt_;
-    std::unique_ptr<log::Log> log_;
+    common::EditionProfile edition_;
+    platform::ui::Prompt& prompt_;
+    std::unique_ptr<platform::log::Log> log_;
     std::unique_ptr<QtAppControl> appControl_;
-    std::unique_ptr<instance::InstanceLock> lock_;  // outlives the databases
-    Databases dbs_;
+    std::unique_ptr<platform::instance::InstanceLock> lock_;  // outlives the databases
+    common::Databases dbs_;
     AppRootOptions options_;
-    ui::SystemClock clock_;
+    platform::ui::SystemClock clock_;
     QtEventPump pump_;
     papers::SeededRandomSource random_;
     QtClipboard clipboard_;
     online::ProcessHandOver updaterHandOver_;
     QtWaiter waiter_;  // every click's wait on the server
-    net::HttpClient http_{waiter_, options_.http};
+    platform::net::HttpClient http_{waiter_, options_.http};
     QWebEngineView mainView_;
     QWebEngineView scoreHistoryView_;
     WebPageBrowser mainBrowser_{mainView_};
@@ -175,16 +176,16 @@ class AppRoot {
     TickTimer serverClockTimer_;  // reads the server clock in the background
     TickTimer recordUploaderTimer_;
     // The bank read through beside the program, from the login window's start on.
-    std::unique_ptr<modDB::BackgroundCheck> bankCheck_;
+    std::unique_ptr<common::BackgroundCheck> bankCheck_;
     TickTimer bankCheckTimer_{
         "BankCheck", 100, [this] {
-            if (modDB::TakeBankCheck(*bankCheck_, prompt_, *log_, *appControl_))
+            if (common::TakeBankCheck(*bankCheck_, prompt_, *log_, *appControl_))
                 bankCheckTimer_.Stop();
         }};
     bool mainPageLoaded_ = false;  // brw2 has finished a page
 
     QtSkinTarget skinTarget_;
-    skin::Skin skin_{skinTarget_};
+    platform::skin::Skin skin_{skinTarget_};
     HiddenUpdateCheck updateCheck_{[this] { return NewUpdateWindow(nullptr); }};
     MainWindowLink mainWindowLink_{*this};
     std::unique_ptr<LoginStage> login_;

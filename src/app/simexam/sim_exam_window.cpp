@@ -56,7 +56,7 @@ SimExamWindow::SimExamWindow(shell::CoreRoot& core, const SimExamServices& servi
     setObjectName(QStringLiteral("Frmfz"));
     setModal(true);
     const QString appPath = Utf(core.context().appPath);
-    std::array<browser::PageBrowser*, 6> panes{};
+    std::array<platform::browser::PageBrowser*, 6> panes{};
     for (size_t i = 0; i < views_.size(); ++i) {
         views_[i] = new QWebEngineView(this);
         views_[i]->setObjectName(QString::fromUtf8(kPaneNames[i]));

@@ -13,7 +13,7 @@
 #include "app/ui/qt_event_pump.h"
 #include "app/ui/widget_declarations.h"
 #include "shell/core_root.h"
-#include "shell/simexam/frmfz.h"
+#include "shell/simexam/sim_exam_controller.h"
 
 namespace tavlen::app {
 

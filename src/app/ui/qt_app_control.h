@@ -4,7 +4,7 @@
 
 namespace tavlen::app {
 
-class QtAppControl : public ui::AppControl {
+class QtAppControl : public platform::ui::AppControl {
   public:
     // Ends the event loops that run. With none running (the program still starting, before
     // main enters its loop) only Ending() turns true: main reads it before the loop starts,

@@ -4,7 +4,7 @@
 
 namespace tavlen::app {
 
-class QtEventPump : public ui::EventPump {
+class QtEventPump : public platform::ui::EventPump {
   public:
     void ProcessEvents(int maxMs) override;
 };

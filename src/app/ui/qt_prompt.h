@@ -4,7 +4,7 @@
 
 namespace tavlen::app {
 
-class QtPrompt : public ui::Prompt {
+class QtPrompt : public platform::ui::Prompt {
   public:
     void Message(const std::string& text, const std::string& caption = "") override;
     bool YesNo(const std::string& text, const std::string& caption = "") override;

@@ -4,7 +4,7 @@
 
 namespace tavlen::app {
 
-class QtSkinTarget : public skin::SkinTarget {
+class QtSkinTarget : public platform::skin::SkinTarget {
   public:
     void ApplyStyleSheet(const std::string& sheet) override;
 };

@@ -10,7 +10,7 @@
 
 namespace tavlen::app {
 
-class QtWaiter : public QObject, public net::Waiter {
+class QtWaiter : public QObject, public platform::net::Waiter {
     Q_OBJECT
 
   public:

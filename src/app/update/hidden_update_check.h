@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/update/frmupdate.h"
+#include "app/update/update_window.h"
 #include "shell/login/update_check_hook.h"
 
 namespace tavlen::app {

@@ -1,13 +1,13 @@
 #include "common/codec/bank_row_writer.h"
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
-db::Value Opt(const std::optional<std::string>& v) {
-    return v ? db::Value(*v) : db::Value();
+platform::db::Value Opt(const std::optional<std::string>& v) {
+    return v ? platform::db::Value(*v) : platform::db::Value();
 }
-db::Value Opt(const std::optional<std::int64_t>& v) {
-    return v ? db::Value(*v) : db::Value();
+platform::db::Value Opt(const std::optional<std::int64_t>& v) {
+    return v ? platform::db::Value(*v) : platform::db::Value();
 }
 
 const char kInsertQuestion[] =
@@ -22,7 +22,8 @@ const char kInsertKind[] = "INSERT INTO tklrtxb (ID, 题型, 题大类, 序列) 
 
 }  // namespace
 
-Result<BankRowWriter> BankRowWriter::Create(db::Database& bank, const BankTextCodec& codec) {
+Result<BankRowWriter> BankRowWriter::Create(platform::db::Database& bank,
+                                            const BankTextCodec& codec) {
     auto question = bank.Prepare(kInsertQuestion);
     if (!question) return Error{question.error()};
     auto sub = bank.Prepare(kInsertSub);
@@ -32,7 +33,7 @@ Result<BankRowWriter> BankRowWriter::Create(db::Database& bank, const BankTextCo
     return BankRowWriter(codec, std::move(*question), std::move(*sub), std::move(*kind));
 }
 
-Status BankRowWriter::Run(db::Statement& st, const db::Params& params) {
+Status BankRowWriter::Run(platform::db::Statement& st, const platform::db::Params& params) {
     st.Reset();
     st.BindAll(params);
     st.Step();
@@ -44,24 +45,29 @@ Status BankRowWriter::Run(db::Statement& st, const db::Params& params) {
 
 Status BankRowWriter::AddQuestion(const BankQuestion& q) {
     const BankTextCodec& c = *codec_;
-    db::Params p = {q.id,       q.number.value_or(q.id), q.subject,   q.kind,
-                    q.category, Opt(q.chapter),          Opt(q.zjid), c.EncodeValue(q.stem)};
-    for (const auto& option : q.options) p.push_back(option ? c.EncodeValue(*option) : db::Value());
-    p.insert(p.end(), {Opt(q.key), Opt(q.explanation), Opt(q.page),
-                       db::Value::Blob(c.Tag(q.subject, q.chapter.value_or(""), q.category, q.id)),
-                       Opt(q.enteredOn), Opt(q.stars), Opt(q.essential), Opt(q.wrongCount),
-                       Opt(q.rightCount), Opt(q.subclass), Opt(q.kind2)});
+    platform::db::Params p = {
+        q.id,       q.number.value_or(q.id), q.subject,   q.kind,
+        q.category, Opt(q.chapter),          Opt(q.zjid), c.EncodeValue(q.stem)};
+    for (const auto& option : q.options)
+        p.push_back(option ? c.EncodeValue(*option) : platform::db::Value());
+    p.insert(p.end(),
+             {Opt(q.key), Opt(q.explanation), Opt(q.page),
+              platform::db::Value::Blob(c.Tag(q.subject, q.chapter.value_or(""), q.category, q.id)),
+              Opt(q.enteredOn), Opt(q.stars), Opt(q.essential), Opt(q.wrongCount),
+              Opt(q.rightCount), Opt(q.subclass), Opt(q.kind2)});
     return Run(question_, p);
 }
 
 Status BankRowWriter::AddSubQuestion(const BankQuestion& q) {
     const BankTextCodec& c = *codec_;
-    db::Params p = {q.parentId, q.id, q.kind, q.subject, c.EncodeValue(q.stem)};
-    for (const auto& option : q.options) p.push_back(option ? c.EncodeValue(*option) : db::Value());
-    p.insert(p.end(), {Opt(q.key), Opt(q.explanation), Opt(q.page), Opt(q.chapter), q.category,
-                       Opt(q.zjid), Opt(q.enteredOn),
-                       db::Value::Blob(c.Tag(q.subject, q.chapter.value_or(""), q.category, q.id)),
-                       Opt(q.kind2)});
+    platform::db::Params p = {q.parentId, q.id, q.kind, q.subject, c.EncodeValue(q.stem)};
+    for (const auto& option : q.options)
+        p.push_back(option ? c.EncodeValue(*option) : platform::db::Value());
+    p.insert(p.end(),
+             {Opt(q.key), Opt(q.explanation), Opt(q.page), Opt(q.chapter), q.category, Opt(q.zjid),
+              Opt(q.enteredOn),
+              platform::db::Value::Blob(c.Tag(q.subject, q.chapter.value_or(""), q.category, q.id)),
+              Opt(q.kind2)});
     return Run(sub_, p);
 }
 
@@ -70,4 +76,4 @@ Status BankRowWriter::AddKind(std::int64_t id, const std::string& name,
     return Run(kind_, {id, name, kindClass, order});
 }
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -10,7 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/result.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 // One row of 题库表, or of tklrzb (parentId set), in plain text. An absent optional is NULL.
 struct BankQuestion {
@@ -39,7 +39,7 @@ struct BankQuestion {
 class BankRowWriter {
   public:
     // The database must outlive the writer.
-    static Result<BankRowWriter> Create(db::Database& bank, const BankTextCodec& codec);
+    static Result<BankRowWriter> Create(platform::db::Database& bank, const BankTextCodec& codec);
 
     // Inserts into 题库表.
     Status AddQuestion(const BankQuestion& q);
@@ -50,18 +50,18 @@ class BankRowWriter {
                    std::int64_t order);
 
   private:
-    BankRowWriter(const BankTextCodec& codec, db::Statement question, db::Statement sub,
-                  db::Statement kind)
+    BankRowWriter(const BankTextCodec& codec, platform::db::Statement question,
+                  platform::db::Statement sub, platform::db::Statement kind)
         : codec_(&codec),
           question_(std::move(question)),
           sub_(std::move(sub)),
           kind_(std::move(kind)) {}
-    Status Run(db::Statement& st, const db::Params& params);
+    Status Run(platform::db::Statement& st, const platform::db::Params& params);
 
     const BankTextCodec* codec_;
-    db::Statement question_;
-    db::Statement sub_;
-    db::Statement kind_;
+    platform::db::Statement question_;
+    platform::db::Statement sub_;
+    platform::db::Statement kind_;
 };
 
-}  // namespace tavlen
+}  // namespace tavlen::common

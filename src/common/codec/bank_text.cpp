@@ -5,7 +5,7 @@
 #include "common/settings/edition_profile.h"
 #include "platform/text/utf16.h"
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
 // UTF-16LE bytes of an ASCII text (the JmEn form): each byte followed by a zero byte.
@@ -23,7 +23,7 @@ std::string Utf16LeBytesToUtf8(std::string_view bytes) {
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto lo = static_cast<unsigned char>(bytes[i]);
         if (bytes[i + 1] != 0 || lo >= 0x80)
-            return text::Utf16ToUtf8(text::FromUtf16LeBytes(bytes));
+            return platform::text::Utf16ToUtf8(platform::text::FromUtf16LeBytes(bytes));
         out.push_back(static_cast<char>(lo));
     }
     return out;
@@ -51,8 +51,8 @@ std::string BankTextCodec::Encode(std::string_view utf8) const {
     return cipher_.EncipherBytes(AsciiToUtf16LeBytes(codec_.JmEn(utf8)), bankKey_);
 }
 
-db::Value BankTextCodec::EncodeValue(std::string_view utf8) const {
-    return db::Value::Blob(Encode(utf8));
+platform::db::Value BankTextCodec::EncodeValue(std::string_view utf8) const {
+    return platform::db::Value::Blob(Encode(utf8));
 }
 
 std::string BankTextCodec::Decode(std::string_view storedBytes) const {
@@ -60,7 +60,7 @@ std::string BankTextCodec::Decode(std::string_view storedBytes) const {
     return codec_.jmDe(Utf16LeBytesToUtf8(cipher_.DecipherBytes(storedBytes, bankKey_)));
 }
 
-std::string BankTextCodec::Decode(const db::Value& stored) const {
+std::string BankTextCodec::Decode(const platform::db::Value& stored) const {
     return Decode(std::string_view(stored.bytes()));
 }
 
@@ -68,7 +68,7 @@ std::string BankTextCodec::Tag(std::string_view subject, std::string_view chapte
                                std::string_view category, std::int64_t id) const {
     std::string plain;
     plain.append(subject).append(chapter).append(category);
-    return cipher_.md5En(text::Utf8ToUtf16(plain), IdKey(id));
+    return cipher_.md5En(platform::text::Utf8ToUtf16(plain), IdKey(id));
 }
 
 bool BankTextCodec::CheckTag(std::string_view tagBytes, std::string_view subject,
@@ -78,14 +78,11 @@ bool BankTextCodec::CheckTag(std::string_view tagBytes, std::string_view subject
     std::erase(plain, u'\0');
     std::string expected;
     expected.append(subject).append(chapter).append(category);
-    return plain == text::Utf8ToUtf16(expected);
+    return plain == platform::text::Utf8ToUtf16(expected);
 }
-
-namespace modpublic {
 
 std::string EncodeBankText(const BankTextCodec& codec, std::string_view text) {
     return codec.Encode(text);
 }
 
-}  // namespace modpublic
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -11,7 +11,7 @@
 #include "common/codec/jmjm.h"
 #include "platform/db/value.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 struct EditionProfile;
 
@@ -23,7 +23,7 @@ class BankTextCodec {
     // The stored bytes of a plain UTF-8 text; "" for "".
     std::string Encode(std::string_view utf8) const;
     // The same as a BLOB value (an empty blob for "").
-    db::Value EncodeValue(std::string_view utf8) const;
+    platform::db::Value EncodeValue(std::string_view utf8) const;
     // The plain UTF-8 text of stored bytes; "" for "". LF and NUL characters are dropped.
     std::string Decode(std::string_view storedBytes) const;
     std::string Decode(const std::string& storedBytes) const {
@@ -33,7 +33,7 @@ class BankTextCodec {
         return Decode(std::string_view(storedBytes));
     }
     // NULL (and a number) gives "".
-    std::string Decode(const db::Value& stored) const;
+    std::string Decode(const platform::db::Value& stored) const;
 
     // The integrity tag of a row; a NULL column counts as "".
     std::string Tag(std::string_view subject, std::string_view chapter, std::string_view category,
@@ -51,9 +51,7 @@ class BankTextCodec {
     Class1::KeySchedule bankKey_;
 };
 
-namespace modpublic {
 // The stored form of a plain text under the bank key: "" for "".
 std::string EncodeBankText(const BankTextCodec& codec, std::string_view text);
-}  // namespace modpublic
 
-}  // namespace tavlen
+}  // namespace tavlen::common

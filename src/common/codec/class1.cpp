@@ -8,7 +8,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/utf16.h"
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
 // Tables as published for DES: bit 1 is the most significant bit.
@@ -160,7 +160,7 @@ Class1::Class1(const Variant& variant) : variant_(variant) {
 }
 
 std::array<unsigned char, 8> Class1::KeyBytes(std::string_view keyUtf8) {
-    const std::string gbk = text::Utf8ToGbk(keyUtf8);
+    const std::string gbk = platform::text::Utf8ToGbk(keyUtf8);
     std::array<unsigned char, 8> key{};
     for (size_t i = 0; i < key.size() && i < gbk.size(); ++i)
         key[i] = static_cast<unsigned char>(gbk[i]);
@@ -269,12 +269,12 @@ std::string Class1::DecipherBytes(std::string_view data, const KeySchedule& key)
 
 std::string Class1::md5En(std::u16string_view text, std::string_view keyUtf8) const {
     if (text.empty()) return {};
-    return EncipherBytes(text::Utf16LeBytes(text), MakeKeySchedule(keyUtf8));
+    return EncipherBytes(platform::text::Utf16LeBytes(text), MakeKeySchedule(keyUtf8));
 }
 
 std::u16string Class1::md5De(std::string_view cipherBytes, std::string_view keyUtf8) const {
     if (cipherBytes.empty()) return {};
-    return text::FromUtf16LeBytes(DecipherBytes(cipherBytes, MakeKeySchedule(keyUtf8)));
+    return platform::text::FromUtf16LeBytes(DecipherBytes(cipherBytes, MakeKeySchedule(keyUtf8)));
 }
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen {
+namespace tavlen::common {
 
 struct EditionProfile;
 
@@ -81,4 +81,4 @@ class Class1 {
     std::array<std::array<std::uint32_t, 64>, 8> sp_{};
 };
 
-}  // namespace tavlen
+}  // namespace tavlen::common

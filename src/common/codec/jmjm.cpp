@@ -4,7 +4,7 @@
 
 #include "platform/text/gbk.h"
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -25,7 +25,7 @@ bool IsAscii(std::string_view s) {
 }
 
 std::string ToGbk(std::string_view utf8) {
-    return IsAscii(utf8) ? std::string(utf8) : text::Utf8ToGbk(utf8);
+    return IsAscii(utf8) ? std::string(utf8) : platform::text::Utf8ToGbk(utf8);
 }
 
 bool IsLead(unsigned char b) {
@@ -137,12 +137,12 @@ std::string jmjm::BytesToText(std::string_view ansiBytes) {
             gbk.push_back('?');
         }
     }
-    return text::GbkToUtf8(gbk);
+    return platform::text::GbkToUtf8(gbk);
 }
 
 std::string jmjm::YwEncryptCode(std::string_view utf8, int n) {
     const std::string shifted = ShiftGbk(ToGbk(utf8), n);
-    return IsAscii(shifted) ? shifted : text::GbkToUtf8(shifted);
+    return IsAscii(shifted) ? shifted : platform::text::GbkToUtf8(shifted);
 }
 
 std::string jmjm::YwRevertCode(std::string_view utf8, int n) {
@@ -170,4 +170,4 @@ std::string jmjm::jmDe(std::string_view text) const {
     return out;
 }
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen {
+namespace tavlen::common {
 
 class jmjm {
   public:
@@ -46,4 +46,4 @@ class jmjm {
     int codecShift_;
 };
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -5,12 +5,12 @@
 
 #include "platform/db/database.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 
 BackgroundCheck::BackgroundCheck(std::string path, std::string key)
     : result_(std::async(std::launch::async,
                          [path = std::move(path), key = std::move(key)]() -> Status {
-                             auto db = db::Database::Open(path, key);
+                             auto db = platform::db::Database::Open(path, key);
                              if (!db) return Error{db.error()};
                              return db->QuickCheck();
                          })) {}
@@ -25,4 +25,4 @@ std::optional<Status> BackgroundCheck::Poll() {
     return result_.get();
 }
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

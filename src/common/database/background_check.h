@@ -7,7 +7,7 @@
 
 #include "platform/result.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 
 class BackgroundCheck {
   public:
@@ -25,4 +25,4 @@ class BackgroundCheck {
     std::future<Status> result_;
 };
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

@@ -1,6 +1,6 @@
 #include "common/database/bank_lists.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 namespace {
 
 // Every subject that is not NULL, in ascending order: each step seeks the next one in the index.
@@ -8,8 +8,8 @@ constexpr const char* kSubjectSteps =
     "WITH RECURSIVE s(v) AS (SELECT min(题型) FROM 题库表 UNION ALL "
     "SELECT (SELECT min(题型) FROM 题库表 WHERE 题型 > s.v) FROM s WHERE s.v IS NOT NULL)";
 
-std::vector<std::string> Texts(db::Database& bank, const std::string& sql,
-                               const db::Params& params = {}) {
+std::vector<std::string> Texts(platform::db::Database& bank, const std::string& sql,
+                               const platform::db::Params& params = {}) {
     std::vector<std::string> out;
     auto rows = bank.Query(sql, params);
     if (!rows) return out;
@@ -19,14 +19,14 @@ std::vector<std::string> Texts(db::Database& bank, const std::string& sql,
 
 }  // namespace
 
-std::vector<std::string> BankSubjects(db::Database& bank) {
+std::vector<std::string> BankSubjects(platform::db::Database& bank) {
     return Texts(bank, std::string(kSubjectSteps) +
                            " SELECT v FROM s WHERE v IS NOT NULL "
                            "UNION ALL SELECT NULL WHERE EXISTS "
                            "(SELECT 1 FROM 题库表 WHERE 题型 IS NULL) ORDER BY 1");
 }
 
-std::vector<std::string> BankCategories(db::Database& bank) {
+std::vector<std::string> BankCategories(platform::db::Database& bank) {
     // Within each subject (and among the questions without one) the next category is the next
     // index entry; a category that is NULL is looked for under each subject.
     return Texts(bank,
@@ -40,7 +40,8 @@ std::vector<std::string> BankCategories(db::Database& bank) {
                      "ORDER BY 1");
 }
 
-std::vector<std::string> SubjectCategories(db::Database& bank, const std::string& subject) {
+std::vector<std::string> SubjectCategories(platform::db::Database& bank,
+                                           const std::string& subject) {
     return Texts(bank,
                  "WITH RECURSIVE c(v) AS (SELECT (SELECT min(类别) FROM 题库表 WHERE 题型 = ?1) "
                  "UNION ALL SELECT (SELECT min(类别) FROM 题库表 WHERE 题型 = ?1 AND 类别 > c.v) "
@@ -50,4 +51,4 @@ std::vector<std::string> SubjectCategories(db::Database& bank, const std::string
                  {subject});
 }
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

@@ -7,17 +7,18 @@
 
 #include "platform/db/database.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 
 // The distinct subjects (题型) of the bank in ascending order, as SELECT DISTINCT gives them:
 // a question without a subject counts as "" and comes first. Empty on error.
-std::vector<std::string> BankSubjects(db::Database& bank);
+std::vector<std::string> BankSubjects(platform::db::Database& bank);
 
 // The distinct categories (类别) of the bank in ascending order, in the same way. Empty on error.
-std::vector<std::string> BankCategories(db::Database& bank);
+std::vector<std::string> BankCategories(platform::db::Database& bank);
 
 // The distinct categories of one subject's questions, in ascending order, a question without
 // one counting as "" first (as grouping the subject's questions by category gives them).
-std::vector<std::string> SubjectCategories(db::Database& bank, const std::string& subject);
+std::vector<std::string> SubjectCategories(platform::db::Database& bank,
+                                           const std::string& subject);
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

@@ -2,7 +2,7 @@
 
 #include "common/database/read_results.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 namespace {
 
 constexpr const char* kQuestionColumns =
@@ -11,43 +11,46 @@ constexpr const char* kQuestionColumns =
 
 }  // namespace
 
-Result<std::optional<db::Row>> ReadBankQuestion(db::Database& bank, const db::Value& id) {
+Result<std::optional<platform::db::Row>> ReadBankQuestion(platform::db::Database& bank,
+                                                          const platform::db::Value& id) {
     return FirstRow(bank.Query(std::string(kQuestionColumns) + "WHERE 标识 = ?", {id}));
 }
 
-Result<std::optional<db::Row>> ReadBankQuestionOfSubject(db::Database& bank, const db::Value& id,
-                                                         const db::Value& subject) {
+Result<std::optional<platform::db::Row>> ReadBankQuestionOfSubject(
+    platform::db::Database& bank, const platform::db::Value& id,
+    const platform::db::Value& subject) {
     return FirstRow(
         bank.Query(std::string(kQuestionColumns) + "WHERE 标识 = ? AND 题型 = ?", {id, subject}));
 }
 
-Result<std::vector<std::string>> ReadSubjects(db::Database& bank) {
+Result<std::vector<std::string>> ReadSubjects(platform::db::Database& bank) {
     return bank.QueryTexts("SELECT DISTINCT 题型 FROM 题库表 ORDER BY 题型", {});
 }
 
-Result<std::vector<std::string>> ReadNamedSubjectsDescending(db::Database& bank) {
+Result<std::vector<std::string>> ReadNamedSubjectsDescending(platform::db::Database& bank) {
     return bank.QueryTexts(
         "SELECT DISTINCT 题型 FROM 题库表 WHERE COALESCE(题型, '') <> '' ORDER BY 题型 DESC", {});
 }
 
-Result<std::vector<std::string>> ReadSubjectsExceptDescending(db::Database& bank,
+Result<std::vector<std::string>> ReadSubjectsExceptDescending(platform::db::Database& bank,
                                                               const std::string& except) {
     return bank.QueryTexts("SELECT DISTINCT 题型 FROM 题库表 WHERE 题型 <> ? ORDER BY 题型 DESC",
                            {except});
 }
 
-Result<std::vector<std::string>> ReadSubjectIfPresent(db::Database& bank,
+Result<std::vector<std::string>> ReadSubjectIfPresent(platform::db::Database& bank,
                                                       const std::string& subject) {
     return bank.QueryTexts("SELECT 题型 FROM 题库表 WHERE 题型 = ? LIMIT 1", {subject});
 }
 
-Result<std::vector<std::string>> ReadSubjectCategories(db::Database& bank,
+Result<std::vector<std::string>> ReadSubjectCategories(platform::db::Database& bank,
                                                        const std::string& subject) {
     return bank.QueryTexts("SELECT DISTINCT 类别 FROM 题库表 WHERE 题型 = ? ORDER BY 类别",
                            {subject});
 }
 
-Result<std::vector<std::string>> ReadChapters(db::Database& bank, const std::string& category,
+Result<std::vector<std::string>> ReadChapters(platform::db::Database& bank,
+                                              const std::string& category,
                                               const std::string& subject) {
     return bank.QueryTexts(
         "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
@@ -55,7 +58,7 @@ Result<std::vector<std::string>> ReadChapters(db::Database& bank, const std::str
         {category, subject});
 }
 
-Result<std::vector<std::string>> ReadDistinctChapters(db::Database& bank,
+Result<std::vector<std::string>> ReadDistinctChapters(platform::db::Database& bank,
                                                       const std::string& subject,
                                                       const std::string& category) {
     auto rows = bank.Query(
@@ -64,23 +67,25 @@ Result<std::vector<std::string>> ReadDistinctChapters(db::Database& bank,
     if (!rows) return Error{rows.error()};
     std::vector<std::string> out;
     out.reserve(rows->size());
-    for (const db::Row& r : *rows) out.push_back(r[1].asText());
+    for (const platform::db::Row& r : *rows) out.push_back(r[1].asText());
     return out;
 }
 
-Result<std::int64_t> CountChapterQuestions(db::Database& bank, const std::string& category,
-                                           const std::string& subject, const std::string& chapter) {
+Result<std::int64_t> CountChapterQuestions(platform::db::Database& bank,
+                                           const std::string& category, const std::string& subject,
+                                           const std::string& chapter) {
     return CountOf(
         bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 类别 = ? AND 题型 = ? AND 章节 = ?",
                         {category, subject, chapter}));
 }
 
-Result<std::int64_t> CountSubjectQuestions(db::Database& bank, const std::string& subject) {
+Result<std::int64_t> CountSubjectQuestions(platform::db::Database& bank,
+                                           const std::string& subject) {
     return CountOf(bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 题型 = ?", {subject}));
 }
 
-Status ForEachSubjectQuestionKey(db::Database& bank, const std::string& subject,
-                                 const std::function<void(const db::Statement&)>& row) {
+Status ForEachSubjectQuestionKey(platform::db::Database& bank, const std::string& subject,
+                                 const std::function<void(const platform::db::Statement&)>& row) {
     auto st = bank.Prepare("SELECT 标识, 正确项, 类别, 章节, zjid FROM 题库表 WHERE 题型 = ?");
     if (!st) return Error{st.error()};
     st->Bind(1, subject);
@@ -89,17 +94,18 @@ Status ForEachSubjectQuestionKey(db::Database& bank, const std::string& subject,
     return Ok();
 }
 
-Result<std::vector<db::Row>> ReadStoredTexts(db::Database& bank, BankTable table) {
+Result<std::vector<platform::db::Row>> ReadStoredTexts(platform::db::Database& bank,
+                                                       BankTable table) {
     const char* name = table == BankTable::Questions ? "题库表" : "tklrzb";
     return bank.Query(
         "SELECT 标识, 题型, 章节, 类别, 标签, 题目, 选项A, 选项B, 选项C, 选项D, 选项E FROM " +
         std::string(name) + " ORDER BY 标识");
 }
 
-Result<std::vector<db::Row>> CountQuestionsByKind(db::Database& bank) {
+Result<std::vector<platform::db::Row>> CountQuestionsByKind(platform::db::Database& bank) {
     return bank.Query(
         "SELECT 题型, 单多判, count(*) AS n FROM 题库表 GROUP BY 题型, 单多判 ORDER BY 题型, "
         "单多判");
 }
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

@@ -11,10 +11,10 @@
 #include "common/util/text_chars.h"
 #include "platform/whole_number.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
-Databases::Databases(db::Database work, db::Database bank, db::Database info,
-                     std::optional<db::Database> legacy)
+Databases::Databases(platform::db::Database work, platform::db::Database bank,
+                     platform::db::Database info, std::optional<platform::db::Database> legacy)
     : work(std::move(work)),
       bank(std::move(bank)),
       info(std::move(info)),
@@ -22,11 +22,10 @@ Databases::Databases(db::Database work, db::Database bank, db::Database info,
 
 Databases::~Databases() {
     // Work file first, then the bank file; a moved-from handle closes nothing.
-    { db::Database closing = std::move(work); }
-    { db::Database closing = std::move(bank); }
+    { platform::db::Database closing = std::move(work); }
+    { platform::db::Database closing = std::move(bank); }
 }
 
-namespace modDB {
 namespace {
 
 // The tables the work file must hold for papers, answer sheets and results to be written.
@@ -40,7 +39,8 @@ bool FileExists(const std::string& path) {
 }
 
 // Shows the message and ends the program; the opening then gives nullopt.
-std::nullopt_t Stop(ui::Prompt& prompt, ui::AppControl& appControl, const std::string& message) {
+std::nullopt_t Stop(platform::ui::Prompt& prompt, platform::ui::AppControl& appControl,
+                    const std::string& message) {
     prompt.Message(message);
     appControl.EndProgram();
     return std::nullopt;
@@ -60,7 +60,8 @@ bool HasHotJournal(const std::string& path) {
 
 // Super-journals of the work file's transactions over both files: none is needed once neither
 // journal is hot (the persisted journals keep naming them, so nothing else removes them).
-void RemoveSuperJournals(const std::string& workPath, const std::string& bankPath, log::Log& log) {
+void RemoveSuperJournals(const std::string& workPath, const std::string& bankPath,
+                         platform::log::Log& log) {
     if (HasHotJournal(workPath) || HasHotJournal(bankPath)) return;
     const std::filesystem::path work(workPath);
     const std::string prefix = work.filename().string() + "-mj";
@@ -82,8 +83,8 @@ std::string UnusableFileMessage(const std::string& relativeFile) {
 }
 
 std::optional<Databases> OpenDatabases(const std::string& appPath, const EditionProfile& edition,
-                                       ui::Prompt& prompt, log::Log& log,
-                                       ui::AppControl& appControl) {
+                                       platform::ui::Prompt& prompt, platform::log::Log& log,
+                                       platform::ui::AppControl& appControl) {
     const auto full = [&](const char* relative) { return appPath + "/" + relative; };
     // The file's message for the user, the reason to the log.
     const auto unusable = [&](const char* relative, const std::string& detail) {
@@ -99,11 +100,11 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
     if (recovering) log.Write("opening after an unfinished write", "files opened in order");
     auto bankOpening = std::async(recovering ? std::launch::deferred : std::launch::async,
                                   [path = full(kBankFile), key = edition.BankDatabasePassword] {
-                                      return db::Database::Open(path, key);
+                                      return platform::db::Database::Open(path, key);
                                   });
 
     if (!FileExists(full(kWorkFile))) return Stop(prompt, appControl, kMissingWorkMessage);
-    auto work = db::Database::Open(full(kWorkFile), edition.WorkDatabasePassword);
+    auto work = platform::db::Database::Open(full(kWorkFile), edition.WorkDatabasePassword);
     if (!work) return unusable(kWorkFile, work.error());
     // A damaged work file would lose answers without a word: refuse it like an unusable one.
     if (Status checked = work->QuickCheck(); !checked) return unusable(kWorkFile, checked.error());
@@ -144,16 +145,16 @@ std::optional<Databases> OpenDatabases(const std::string& appPath, const Edition
         log.Write("bank cache size", cached.error());
 
     if (!FileExists(full(kInfoFile))) return Stop(prompt, appControl, kMissingBankMessage);
-    auto info = db::Database::Open(full(kInfoFile), "");
+    auto info = platform::db::Database::Open(full(kInfoFile), "");
     if (!info) return unusable(kInfoFile, info.error());
     // Small enough to read through at once.
     Status infoChecked = info->CheckLength();
     if (infoChecked) infoChecked = info->QuickCheck();
     if (!infoChecked) return unusable(kInfoFile, infoChecked.error());
 
-    std::optional<db::Database> legacy;
+    std::optional<platform::db::Database> legacy;
     if (FileExists(full(kLegacyFile))) {
-        auto opened = db::Database::Open(full(kLegacyFile), edition.BankDatabasePassword);
+        auto opened = platform::db::Database::Open(full(kLegacyFile), edition.BankDatabasePassword);
         if (opened) legacy.emplace(std::move(opened).value());
     }
 
@@ -171,8 +172,8 @@ std::unique_ptr<BackgroundCheck> StartBankCheck(const std::string& appPath,
                                              edition.BankDatabasePassword);
 }
 
-bool TakeBankCheck(BackgroundCheck& check, ui::Prompt& prompt, log::Log& log,
-                   ui::AppControl& appControl) {
+bool TakeBankCheck(BackgroundCheck& check, platform::ui::Prompt& prompt, platform::log::Log& log,
+                   platform::ui::AppControl& appControl) {
     const std::optional<Status> checked = check.Poll();
     if (!checked) return false;
     if (!*checked) {
@@ -182,12 +183,12 @@ bool TakeBankCheck(BackgroundCheck& check, ui::Prompt& prompt, log::Log& log,
     return true;
 }
 
-bool TableExists(db::Database& work, const std::string& name) {
+bool TableExists(platform::db::Database& work, const std::string& name) {
     if (name.rfind("MSys", 0) == 0) return false;
     return work.TableExists(name);
 }
 
-Status KeepJournal(db::Database& work) {
+Status KeepJournal(platform::db::Database& work) {
     auto mode = work.QueryValue("PRAGMA journal_mode = PERSIST");
     if (!mode) return Error{mode.error()};
     if (!*mode || (*mode)->asText() != "persist")
@@ -195,18 +196,18 @@ Status KeepJournal(db::Database& work) {
     return Ok();
 }
 
-Status EnsureKindSettingsTable(db::Database& work) {
+Status EnsureKindSettingsTable(platform::db::Database& work) {
     if (TableExists(work, "txsetb")) return {};
     return work.Exec(schema::KindSettingsDdl());
 }
 
-Status SeedKindSettings(db::Database& work, db::Database& bank) {
+Status SeedKindSettings(platform::db::Database& work, platform::db::Database& bank) {
     auto kinds = bank.Query("SELECT ID, 题型 FROM tklrtxb ORDER BY ID, rowid");
     if (!kinds) return Error{kinds.error()};
-    return db::Transact(work, [&](db::Database& d) -> Status {
-        for (const db::Row& kind : *kinds) {
-            const db::Value& id = kind["ID"];
-            const db::Value& name = kind["题型"];
+    return platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
+        for (const platform::db::Row& kind : *kinds) {
+            const platform::db::Value& id = kind["ID"];
+            const platform::db::Value& name = kind["题型"];
             auto existing = d.Query("SELECT count(*) FROM txsetb WHERE tx = ?", {name});
             TRY(existing);
             if (!existing->empty() && (*existing)[0][0].asInt() > 0) continue;
@@ -222,18 +223,14 @@ Status SeedKindSettings(db::Database& work, db::Database& bank) {
     });
 }
 
-}  // namespace modDB
-
-namespace modpublic {
-
-std::string GetKindClass(db::Database& bank, const std::string& kind) {
+std::string GetKindClass(platform::db::Database& bank, const std::string& kind) {
     auto v = bank.QueryValue(
         "SELECT 题大类 FROM tklrtxb WHERE 题型 = ? ORDER BY rowid DESC LIMIT 1", {kind});
     // An unreadable kind row reads as an unknown kind: the question is shown plainly.
     return v && *v ? (*v)->asText() : "";
 }
 
-Result<std::optional<int>> GetKindOrder(db::Database& bank, const std::string& kind) {
+Result<std::optional<int>> GetKindOrder(platform::db::Database& bank, const std::string& kind) {
     if (textchars::TrimBlanks(kind).empty()) return std::optional<int>();
     auto v = bank.QueryValue("SELECT 序列 FROM tklrtxb WHERE 题型 = ? ORDER BY rowid DESC LIMIT 1",
                              {kind});
@@ -241,17 +238,17 @@ Result<std::optional<int>> GetKindOrder(db::Database& bank, const std::string& k
     return std::optional<int>(*v ? ClampInteger<int>((*v)->asInt()) : 0);
 }
 
-std::int64_t CountSubQuestions(db::Database& bank, std::int64_t questionId) {
+std::int64_t CountSubQuestions(platform::db::Database& bank, std::int64_t questionId) {
     auto v = bank.QueryValue("SELECT count(*) FROM tklrzb WHERE 父标识 = ?", {questionId});
     return v && *v ? (*v)->asInt() : 0;
 }
 
-std::optional<std::string> GetFirstSubQuestionClass(db::Database& bank, std::int64_t questionId) {
+std::optional<std::string> GetFirstSubQuestionClass(platform::db::Database& bank,
+                                                    std::int64_t questionId) {
     auto rows = bank.Query("SELECT 单多判 FROM tklrzb WHERE 父标识 = ? ORDER BY 标识 LIMIT 1",
                            {questionId});
     if (!rows || rows->empty()) return std::nullopt;
     return GetKindClass(bank, (*rows)[0]["单多判"].asText());
 }
 
-}  // namespace modpublic
-}  // namespace tavlen
+}  // namespace tavlen::common

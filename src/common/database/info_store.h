@@ -4,11 +4,11 @@
 
 #include "platform/db/database.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 
 // Every 考试信息表 row in stored order: id, 标题, 内容.
-Result<std::vector<db::Row>> ReadExamInfoRows(db::Database& info);
+Result<std::vector<platform::db::Row>> ReadExamInfoRows(platform::db::Database& info);
 // Every wdb row, by its first column and then in stored order, all its columns.
-Result<std::vector<db::Row>> ReadGuideRows(db::Database& info);
+Result<std::vector<platform::db::Row>> ReadGuideRows(platform::db::Database& info);
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

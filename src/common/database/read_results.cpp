@@ -1,16 +1,16 @@
 #include "common/database/read_results.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 
-Result<std::optional<db::Row>> FirstRow(Result<std::vector<db::Row>> rows) {
+Result<std::optional<platform::db::Row>> FirstRow(Result<std::vector<platform::db::Row>> rows) {
     if (!rows) return Error{rows.error()};
-    if (rows->empty()) return std::optional<db::Row>();
-    return std::optional<db::Row>(std::move(rows->front()));
+    if (rows->empty()) return std::optional<platform::db::Row>();
+    return std::optional<platform::db::Row>(std::move(rows->front()));
 }
 
-Result<std::int64_t> CountOf(Result<std::optional<db::Value>> value) {
+Result<std::int64_t> CountOf(Result<std::optional<platform::db::Value>> value) {
     if (!value) return Error{value.error()};
     return *value ? (*value)->asInt() : std::int64_t{0};
 }
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

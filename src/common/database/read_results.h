@@ -6,11 +6,11 @@
 
 #include "platform/db/database.h"
 
-namespace tavlen::modDB {
+namespace tavlen::common {
 
 // The first row read; nullopt when the query gave none, its error when it failed.
-Result<std::optional<db::Row>> FirstRow(Result<std::vector<db::Row>> rows);
+Result<std::optional<platform::db::Row>> FirstRow(Result<std::vector<platform::db::Row>> rows);
 // A count read; 0 when the query gave no row, its error when it failed.
-Result<std::int64_t> CountOf(Result<std::optional<db::Value>> value);
+Result<std::int64_t> CountOf(Result<std::optional<platform::db::Value>> value);
 
-}  // namespace tavlen::modDB
+}  // namespace tavlen::common

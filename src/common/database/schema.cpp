@@ -1,6 +1,6 @@
 #include "common/database/schema.h"
 
-namespace tavlen::schema {
+namespace tavlen::common::schema {
 
 // Conventions: question ids are INTEGER in the bank and TEXT in the work tables; enciphered
 // texts and integrity tags are BLOB; date-times are ISO text "YYYY-MM-DD HH:MM:SS";
@@ -116,4 +116,4 @@ const std::string& AddedBankIndexesDdl() {
     return ddl;
 }
 
-}  // namespace tavlen::schema
+}  // namespace tavlen::common::schema

@@ -3,7 +3,7 @@
 // databases and by the test fixtures.
 #include <string>
 
-namespace tavlen::schema {
+namespace tavlen::common::schema {
 
 // dll/win32tk.dat: 题库表, tklrzb, tklrtxb.
 const std::string& BankDdl();
@@ -25,4 +25,4 @@ const std::string& AddedWorkIndexesDdl();
 // counts of a subject's questions (an index of the subject alone, the smallest to walk).
 const std::string& AddedBankIndexesDdl();
 
-}  // namespace tavlen::schema
+}  // namespace tavlen::common::schema

@@ -3,7 +3,7 @@
 #include "common/util/date_time_text.h"
 #include "platform/text/gbk.h"
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
 // The description of a failing HTTP status; "" for a status that is not a failure by itself.
@@ -32,7 +32,7 @@ std::string classSql::BuildRequestUrl(const std::string& sql) const {
     request.sql = sql;
     request.start = 0;
     request.recordsToFetch = recordsTofetch_;
-    request.time = DateTimeText::Format(clock_.Now());
+    request.time = common::Format(clock_.Now());
     return remote::BuildRemoteSqlUrl(request);
 }
 
@@ -47,7 +47,7 @@ Status classSql::ExecuteQuery(const std::string& sql) {
     return TakeResponse(http_.Get(BuildRequestUrl(sql)));
 }
 
-Status classSql::TakeResponse(const Result<net::HttpResponse>& response) {
+Status classSql::TakeResponse(const Result<platform::net::HttpResponse>& response) {
     ClearFields();
     ClearRows();
     countText_.clear();
@@ -56,14 +56,14 @@ Status classSql::TakeResponse(const Result<net::HttpResponse>& response) {
     unanswered_ = !response;
 
     if (!response) {
-        return Fail("服务器出错或连接失败." + DateTimeText::Format(clock_.Now()), response.error());
+        return Fail("服务器出错或连接失败." + common::Format(clock_.Now()), response.error());
     }
     if (std::string failure = HttpStatusFailure(response->status); !failure.empty()) {
         return Fail(std::move(failure));
     }
     if (response->body.empty()) return Fail("", "empty reply");
 
-    auto reply = remote::ParseRemoteSqlReply(text::GbkToUtf8(response->body));
+    auto reply = remote::ParseRemoteSqlReply(platform::text::GbkToUtf8(response->body));
     if (!reply) return Fail("", reply.error());
     fieldNames_ = std::move(reply->fieldNames);
     rows_ = std::move(reply->rows);
@@ -90,4 +90,4 @@ void classSql::ClearFields() {
     fieldNames_.clear();
 }
 
-}  // namespace tavlen
+}  // namespace tavlen::common

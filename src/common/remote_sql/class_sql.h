@@ -10,18 +10,19 @@
 #include "platform/result.h"
 #include "platform/ui/clock.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 class classSql {
   public:
-    classSql(const net::HttpClient& http, const ui::Clock& clock) : http_(http), clock_(clock) {}
+    classSql(const platform::net::HttpClient& http, const platform::ui::Clock& clock)
+        : http_(http), clock_(clock) {}
 
     // Sends the statement and keeps the parsed reply. The Status is an error on a failed
     // request, an HTTP 401/403/404/408, an empty body, an "error" reply or a malformed one.
     Status ExecuteQuery(const std::string& sql);
     // Keeps the reply of a request of BuildRequestUrl that was sent elsewhere (an asynchronous
     // GET), with the same Status and state as ExecuteQuery.
-    Status TakeResponse(const Result<net::HttpResponse>& response);
+    Status TakeResponse(const Result<platform::net::HttpResponse>& response);
 
     // The description of the last HTTP failure ("" after a success and for failures that
     // are not the transport's: an empty body, an "error" reply, a malformed one).
@@ -54,15 +55,15 @@ class classSql {
     // The request URL that ExecuteQuery would send now (it carries the password: never log it).
     std::string BuildRequestUrl(const std::string& sql) const;
     // The HTTP client and clock the requests go through.
-    const net::HttpClient& http() const { return http_; }
-    const ui::Clock& clock() const { return clock_; }
+    const platform::net::HttpClient& http() const { return http_; }
+    const platform::ui::Clock& clock() const { return clock_; }
 
   private:
     // Keeps description as GetHttpError's text; the Status also names the detail.
     Status Fail(std::string description, const std::string& detail = "");
 
-    const net::HttpClient& http_;
-    const ui::Clock& clock_;
+    const platform::net::HttpClient& http_;
+    const platform::ui::Clock& clock_;
     std::string scriptUrl_;
     std::string mdbFile_;
     std::string dbPassWord_;
@@ -75,4 +76,4 @@ class classSql {
     bool unanswered_ = false;
 };
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -3,7 +3,7 @@
 #include "common/remote_sql/remote_statements.h"
 #include "common/remote_sql/server_date.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 Status SetOfflineDate(classSql& serverSql, const ServerClock& serverClock,
                       const std::string& card) {
@@ -12,4 +12,4 @@ Status SetOfflineDate(classSql& serverSql, const ServerClock& serverClock,
     return remote::SetOfflineDate(serverSql, card, now);
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

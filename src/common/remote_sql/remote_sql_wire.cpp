@@ -2,7 +2,7 @@
 
 #include "platform/net/url_encoding.h"
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 namespace {
 
 std::vector<std::string> SplitAll(std::string_view text, std::string_view separator) {
@@ -22,7 +22,7 @@ std::vector<std::string> SplitAll(std::string_view text, std::string_view separa
 }  // namespace
 
 std::string BuildRemoteSqlUrl(const RemoteSqlRequest& r) {
-    using net::PercentEncodeGbk;
+    using platform::net::PercentEncodeGbk;
     std::string url = r.scriptUrl;
     url += '?';
     url += PercentEncodeGbk(r.mdbFile);
@@ -69,4 +69,4 @@ Result<RemoteSqlReply> ParseRemoteSqlReply(std::string_view body) {
     return reply;
 }
 
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

@@ -14,7 +14,7 @@
 
 #include "platform/result.h"
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 
 inline constexpr std::string_view kRowSeparator = "|$|";
 inline constexpr std::string_view kElementSeparator = "|vbcrlf|";
@@ -47,4 +47,4 @@ Result<RemoteSqlReply> ParseRemoteSqlReply(std::string_view utf8Body);
 // Cuts a row text at "|$|".
 std::vector<std::string> SplitRow(std::string_view row);
 
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

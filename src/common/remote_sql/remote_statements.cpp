@@ -2,7 +2,7 @@
 
 #include "common/util/numeric_value.h"
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 namespace {
 
 // The number that a count statement returns in its count text.
@@ -184,4 +184,4 @@ Result<std::vector<AttributeRecord>> SelectServerAttributes(classSql& serverWork
     return records;
 }
 
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

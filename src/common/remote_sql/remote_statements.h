@@ -11,7 +11,7 @@
 #include "common/remote_sql/class_sql.h"
 #include "platform/result.h"
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 
 // 'text' with every apostrophe doubled.
 std::string SqlText(std::string_view utf8);
@@ -120,4 +120,4 @@ Result<std::vector<TrackRecord>> SelectServerTrack(classSql& serverWorkSql,
 Result<std::vector<AttributeRecord>> SelectServerAttributes(classSql& serverWorkSql,
                                                             const std::string& card);
 
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

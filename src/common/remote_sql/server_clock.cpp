@@ -4,7 +4,7 @@
 
 #include "common/remote_sql/remote_statements.h"
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
 using namespace std::chrono;
@@ -17,16 +17,16 @@ constexpr std::int64_t kAgreementMs = 5'000;
 
 }  // namespace
 
-ServerClock::ServerClock(const classSql& serverSql, const ui::Clock& clock)
+ServerClock::ServerClock(const classSql& serverSql, const platform::ui::Clock& clock)
     : serverSql_(serverSql),
       clock_(clock),
       reader_(serverSql.http(), clock),
       request_(serverSql.http().options()) {}
 
-std::optional<DateTimeText::LocalTime> ServerClock::Now() const {
+std::optional<common::LocalTime> ServerClock::Now() const {
     if (!offsetMs_) return std::nullopt;
     const std::int64_t serverMs = clock_.MonotonicMs() + *offsetMs_;
-    return DateTimeText::LocalTime{floor<seconds>(milliseconds{serverMs})};
+    return common::LocalTime{floor<seconds>(milliseconds{serverMs})};
 }
 
 void ServerClock::SyncSettings() {
@@ -47,9 +47,9 @@ void ServerClock::tick() {
     wallMinusMonotonicMs_ = wallMs;
 
     switch (request_.state()) {
-        case net::AsyncGet::State::Pending:
+        case platform::net::AsyncGet::State::Pending:
             return;
-        case net::AsyncGet::State::Done: {
+        case platform::net::AsyncGet::State::Done: {
             const auto response = request_.Poll();
             request_.Cancel();
             lastReading_ = Take(reader_.TakeResponse(*response), sentMs_, now);
@@ -57,7 +57,7 @@ void ServerClock::tick() {
             if (!readAgain_) return;
             break;
         }
-        case net::AsyncGet::State::Idle:
+        case platform::net::AsyncGet::State::Idle:
             break;
     }
     if (started_ && now < nextDueMs_ && !readAgain_) return;
@@ -91,9 +91,9 @@ Status ServerClock::ReadNow() {
 ServerClock::Reading ServerClock::Take(const Status& replied, std::int64_t sentMs,
                                        std::int64_t receivedMs) {
     if (!replied.ok() || reader_.GetCount().empty()) return Reading::Failed;
-    const auto t = DateTimeText::Parse(reader_.GetCount());
+    const auto t = common::Parse(reader_.GetCount());
     if (!t) return Reading::Unreadable;
-    if (*t < *DateTimeText::Make(2000, 1, 1)) return Reading::TooEarly;
+    if (*t < *common::Make(2000, 1, 1)) return Reading::TooEarly;
     // The server read its clock somewhere between sending and receiving: take the middle.
     const std::int64_t middleMs = sentMs + (receivedMs - sentMs) / 2;
     const std::int64_t offset = t->time_since_epoch().count() * 1000 - middleMs;
@@ -109,4 +109,4 @@ ServerClock::Reading ServerClock::Take(const Status& replied, std::int64_t sentM
     return Reading::Taken;
 }
 
-}  // namespace tavlen
+}  // namespace tavlen::common

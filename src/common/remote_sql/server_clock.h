@@ -18,7 +18,7 @@
 #include "platform/result.h"
 #include "platform/ui/clock.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 class ServerClock {
   public:
@@ -33,10 +33,10 @@ class ServerClock {
 
     // Reads through the gateway that serverSql points at (ServerSql, configured at login);
     // its settings are copied at every reading.
-    ServerClock(const classSql& serverSql, const ui::Clock& clock);
+    ServerClock(const classSql& serverSql, const platform::ui::Clock& clock);
 
     // The server's time now, estimated from the last reading taken; nullopt before any.
-    std::optional<DateTimeText::LocalTime> Now() const;
+    std::optional<common::LocalTime> Now() const;
 
     // One step of the background refresh, never waiting: takes the reply of the reading under
     // way once it has come, and starts the next reading when one is due (at once before the
@@ -45,7 +45,7 @@ class ServerClock {
     // which stands still while the machine sleeps).
     void tick();
     // True while a reading is under way.
-    bool Pending() const { return request_.state() == net::AsyncGet::State::Pending; }
+    bool Pending() const { return request_.state() == platform::net::AsyncGet::State::Pending; }
 
     // Reads the server clock now and waits for the reply: for the login, which waits on the
     // server anyway. The Status is an error unless the reading was taken.
@@ -64,9 +64,9 @@ class ServerClock {
     Reading Take(const Status& replied, std::int64_t sentMs, std::int64_t receivedMs);
 
     const classSql& serverSql_;
-    const ui::Clock& clock_;
+    const platform::ui::Clock& clock_;
     classSql reader_;
-    net::AsyncGet request_;
+    platform::net::AsyncGet request_;
     std::optional<std::int64_t> offsetMs_;    // server ms minus monotonic ms
     std::optional<std::int64_t> heldBackMs_;  // the offset of a held-back reading
     std::int64_t sentMs_ = 0;
@@ -79,4 +79,4 @@ class ServerClock {
     std::int64_t retryMs_ = 5'000;
 };
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -1,10 +1,10 @@
 #include "common/remote_sql/server_date.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 std::string GetServerDate(const ServerClock& serverClock) {
     const auto now = serverClock.Now();
-    return now ? DateTimeText::Format(*now) : std::string();
+    return now ? common::Format(*now) : std::string();
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -1,6 +1,6 @@
 #include "common/remote_sql/server_sql_setup.h"
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 
 void ConfigureServerSql(classSql& serverSql, const EditionProfile& edition) {
     serverSql.SetScriptUrl(edition.MainServerUrl + kServerSqlScript);
@@ -16,4 +16,4 @@ void ConfigureServerWorkSql(classSql& serverWorkSql, const EditionProfile& editi
     serverWorkSql.SetRecordsTofetch(0);
 }
 
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

@@ -6,7 +6,7 @@
 #include "common/remote_sql/class_sql.h"
 #include "common/settings/edition_profile.h"
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 
 inline constexpr const char* kServerSqlScript = "/lmnet/tvsoftmdb/remotesql1.asp";
 inline constexpr const char* kServerWorkSqlScript = "/lmnet/tvsoftmdb/remotemdb1.asp";
@@ -18,4 +18,4 @@ void ConfigureServerSql(classSql& serverSql, const EditionProfile& edition);
 // DbPassWord = WorkServerPassword (its own setting, never the local database key itself).
 void ConfigureServerWorkSql(classSql& serverWorkSql, const EditionProfile& edition);
 
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

@@ -9,7 +9,7 @@
 #include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
 
-namespace tavlen::Modty {
+namespace tavlen::common {
 namespace {
 
 constexpr std::string_view kSection = "edition";
@@ -86,7 +86,7 @@ std::string WithoutTrailingSlashes(std::string url) {
 
 Result<EditionProfile> InitEditionConstants(const std::string& appPath) {
     const std::string file = appPath + "/edition.ini";
-    auto content = modpublic::ReadFileBytes(file);
+    auto content = common::ReadFileBytes(file);
     if (!content) return Error{"edition settings not found: " + file};
     std::string_view text = *content;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -124,4 +124,4 @@ Result<EditionProfile> InitEditionConstants(const std::string& appPath) {
     return p;
 }
 
-}  // namespace tavlen::Modty
+}  // namespace tavlen::common

@@ -4,7 +4,7 @@
 
 #include "platform/result.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 struct EditionProfile {
     std::string ExamCategory;        // exam category name; sent to the server as ksmc
@@ -34,8 +34,6 @@ struct EditionProfile {
     std::string UpdatePublicKey;       // key that signs update manifests; may be empty
 };
 
-namespace Modty {
-
 // Reads <appPath>/edition.ini: UTF-8, section [edition], one "Key=Value" line per member
 // (blanks around the value are dropped; lines starting with ";" or "#" are comments).
 // Derived and fixed members are computed, not read. WorkServerPassword defaults to
@@ -43,5 +41,4 @@ namespace Modty {
 // a value out of range is an error naming the file and the key.
 Result<EditionProfile> InitEditionConstants(const std::string& appPath);
 
-}  // namespace Modty
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -15,7 +15,7 @@
 #include "common/util/stale_saves.h"
 #include "platform/text/gbk.h"
 
-namespace tavlen::modini {
+namespace tavlen::common {
 namespace {
 
 bool IsEntryOf(std::string_view line, std::string_view key) {
@@ -56,7 +56,7 @@ Status ReplaceFile(const std::string& path, std::string_view content) {
     if (ec || ::stat(target.c_str(), &original) != 0) return Error{"cannot read " + path};
     if (::access(target.c_str(), W_OK) != 0) return Error{"cannot write " + path};
     std::string temp =
-        (target.parent_path() / (modpublic::SavePrefixOf(target.filename().string()) + "XXXXXX"))
+        (target.parent_path() / (common::SavePrefixOf(target.filename().string()) + "XXXXXX"))
             .string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Error{"cannot write beside " + path + ": " + std::strerror(errno)};
@@ -74,16 +74,16 @@ Status ReplaceFile(const std::string& path, std::string_view content) {
 }  // namespace
 
 std::string IniRead(const std::string& path, const std::string& section, const std::string& key) {
-    auto content = modpublic::ReadFileBytes(path);
+    auto content = common::ReadFileBytes(path);
     if (!content) return "";
-    const std::string gbkSection = text::Utf8ToGbk(section);
-    const std::string gbkKey = text::Utf8ToGbk(key);
+    const std::string gbkSection = platform::text::Utf8ToGbk(section);
+    const std::string gbkKey = platform::text::Utf8ToGbk(key);
     bool inSection = false;
     for (std::string_view line : inilines::SplitLines(*content)) {
         if (!inSection) {
             inSection = inilines::IsSectionHeader(line, gbkSection);
         } else if (IsEntryOf(line, gbkKey)) {
-            return text::GbkToUtf8(inilines::EntryValue(line));
+            return platform::text::GbkToUtf8(inilines::EntryValue(line));
         }
     }
     return "";
@@ -94,11 +94,11 @@ Status IniWrite(const std::string& path, const std::string& section, const std::
     if (value.find_first_of("\r\n") != std::string::npos) {
         return Error{"a settings value cannot hold a line break: " + key};
     }
-    auto content = modpublic::ReadFileBytes(path);
+    auto content = common::ReadFileBytes(path);
     if (!content) return Error{content.error()};
-    const std::string gbkSection = text::Utf8ToGbk(section);
-    const std::string gbkKey = text::Utf8ToGbk(key);
-    const std::string entry = gbkKey + "=" + text::Utf8ToGbk(value);
+    const std::string gbkSection = platform::text::Utf8ToGbk(section);
+    const std::string gbkKey = platform::text::Utf8ToGbk(key);
+    const std::string entry = gbkKey + "=" + platform::text::Utf8ToGbk(value);
 
     std::string out;
     out.reserve(content->size() + entry.size() + 4);
@@ -119,4 +119,4 @@ Status IniWrite(const std::string& path, const std::string& section, const std::
     return ReplaceFile(path, out);
 }
 
-}  // namespace tavlen::modini
+}  // namespace tavlen::common

@@ -7,7 +7,7 @@
 
 #include "platform/result.h"
 
-namespace tavlen::modini {
+namespace tavlen::common {
 
 // The value of the first entry named key after the section's header; "" when the file, the
 // section or the key is missing or the file cannot be read.
@@ -21,4 +21,4 @@ std::string IniRead(const std::string& path, const std::string& section, const s
 Status IniWrite(const std::string& path, const std::string& section, const std::string& key,
                 const std::string& value);
 
-}  // namespace tavlen::modini
+}  // namespace tavlen::common

@@ -2,7 +2,7 @@
 
 #include "common/util/text_chars.h"
 
-namespace tavlen::inilines {
+namespace tavlen::common::inilines {
 
 std::vector<std::string_view> SplitLines(std::string_view content) {
     std::vector<std::string_view> lines;
@@ -39,4 +39,4 @@ std::string_view EntryValue(std::string_view line) {
     return eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
 }
 
-}  // namespace tavlen::inilines
+}  // namespace tavlen::common::inilines

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavlen::inilines {
+namespace tavlen::common::inilines {
 
 // The lines of a file's content; a line ends at CR LF, a lone CR or a lone LF. A final line
 // terminator does not start another (empty) line.
@@ -20,4 +20,4 @@ std::optional<std::string_view> EntryName(std::string_view line);
 // Everything after the first "=", unchanged ("" for a line without "=").
 std::string_view EntryValue(std::string_view line);
 
-}  // namespace tavlen::inilines
+}  // namespace tavlen::common::inilines

@@ -5,7 +5,7 @@
 #include "common/util/numeric_value.h"
 #include "common/util/text_chars.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 std::optional<RequestCheckRule> RequestCheckRule::Parse(std::string_view text) {
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
@@ -30,4 +30,4 @@ std::int64_t RequestCheckRule::Apply(std::int64_t id) const {
     return static_cast<std::int64_t>(v < 0 ? v + c : v);
 }
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen {
+namespace tavlen::common {
 
 struct RequestCheckRule {
     std::int64_t a = 0;
@@ -23,4 +23,4 @@ struct RequestCheckRule {
     std::string ValueText(std::int64_t id) const { return std::to_string(Apply(id)); }
 };
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -2,15 +2,15 @@
 
 #include "common/util/numeric_value.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
-Status LoadSystemSettings(db::Database& work, SystemSettings& settings) {
+Status LoadSystemSettings(platform::db::Database& work, SystemSettings& settings) {
     auto rows = work.Query(
         "SELECT login, zdtt, ttsj, zdda, sdda, qpcs, cssj, zkz, kskm FROM system "
         "ORDER BY rowid DESC LIMIT 1");
     if (!rows) return Error{rows.error()};
     if (rows->empty()) return {};
-    const db::Row& r = rows->front();
+    const platform::db::Row& r = rows->front();
     settings.login = r["login"];
     settings.zdtt = r["zdtt"];
     settings.ttsj = r["ttsj"];
@@ -23,11 +23,11 @@ Status LoadSystemSettings(db::Database& work, SystemSettings& settings) {
     return {};
 }
 
-Status SaveSystemSettings(db::Database& work, const SystemControls& controls,
+Status SaveSystemSettings(platform::db::Database& work, const SystemControls& controls,
                           SystemSettings& settings) {
-    const db::Params values = {controls.login, controls.zdda, controls.sdda,
-                               NumericValue(controls.cssjText), controls.zkz};
-    TRY(db::Transact(work, [&](db::Database& d) -> Status {
+    const platform::db::Params values = {controls.login, controls.zdda, controls.sdda,
+                                         NumericValue(controls.cssjText), controls.zkz};
+    TRY(platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
         auto updated =
             d.Execute("UPDATE system SET login = ?, zdda = ?, sdda = ?, cssj = ?, zkz = ?", values);
         TRY(updated);
@@ -41,4 +41,4 @@ Status SaveSystemSettings(db::Database& work, const SystemControls& controls,
     return LoadSystemSettings(work, settings);
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -7,19 +7,19 @@
 #include "platform/db/value.h"
 #include "platform/result.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 // Copies of the columns as read; they start NULL (never read) and keep their values when the
 // table is empty.
 struct SystemSettings {
-    db::Value login;  // sign in automatically
-    db::Value zdtt;   // read, used by nothing
-    db::Value ttsj;   // read, used by nothing
-    db::Value zdda;   // show the answer automatically during a test
-    db::Value sdda;   // show the answer on request during a test
-    db::Value qpcs;   // read, used by nothing
-    db::Value cssj;   // time limit of a test in minutes
-    db::Value zkz;    // show the admission-ticket input screen
+    platform::db::Value login;  // sign in automatically
+    platform::db::Value zdtt;   // read, used by nothing
+    platform::db::Value ttsj;   // read, used by nothing
+    platform::db::Value zdda;   // show the answer automatically during a test
+    platform::db::Value sdda;   // show the answer on request during a test
+    platform::db::Value qpcs;   // read, used by nothing
+    platform::db::Value cssj;   // time limit of a test in minutes
+    platform::db::Value zkz;    // show the admission-ticket input screen
     std::string kskm;
 };
 
@@ -32,15 +32,12 @@ struct SystemControls {
     int zkz = 0;           // "显示输入准考证界面"
 };
 
-namespace modpublic {
-
 // Reads `system` into settings; an empty table leaves them as they were.
-Status LoadSystemSettings(db::Database& work, SystemSettings& settings);
+Status LoadSystemSettings(platform::db::Database& work, SystemSettings& settings);
 
 // Writes the controls into every row of `system` (adding one row when it has none), then reads
 // the table back into settings.
-Status SaveSystemSettings(db::Database& work, const SystemControls& controls,
+Status SaveSystemSettings(platform::db::Database& work, const SystemControls& controls,
                           SystemSettings& settings);
 
-}  // namespace modpublic
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 std::string AppPathOf(const std::string& exePath) {
     const auto slash = exePath.find_last_of('/');
@@ -23,4 +23,4 @@ std::string GetAppPath() {
     return AppPathOf(exe.string());
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

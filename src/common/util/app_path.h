@@ -2,7 +2,7 @@
 // The program folder: the folder of the running executable.
 #include <string>
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 // The program folder without a trailing "/" (so a program in "/" gives ""). The environment
 // variable TAVLEN_APP_PATH, when set, names another program folder (tests, portable runs).
@@ -11,4 +11,4 @@ std::string GetAppPath();
 // The folder of the executable at exePath, without a trailing "/".
 std::string AppPathOf(const std::string& exePath);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -6,7 +6,7 @@
 
 #include "common/util/text_chars.h"
 
-namespace tavlen::DateTimeText {
+namespace tavlen::common {
 namespace {
 
 using namespace std::chrono;
@@ -139,7 +139,7 @@ LocalTime ToLocal(system_clock::time_point t) {
         .value_or(LocalTime{});
 }
 
-LocalTime Now(const ui::Clock& clock) {
+LocalTime Now(const platform::ui::Clock& clock) {
     return ToLocal(clock.Now());
 }
 
@@ -153,4 +153,4 @@ std::int64_t MinutesBetween(LocalTime from, LocalTime to) {
     return FloorDiv(b, 60) - FloorDiv(a, 60);
 }
 
-}  // namespace tavlen::DateTimeText
+}  // namespace tavlen::common

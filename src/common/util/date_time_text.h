@@ -10,7 +10,7 @@
 
 #include "platform/ui/clock.h"
 
-namespace tavlen::DateTimeText {
+namespace tavlen::common {
 
 // A wall-clock date and time without a time zone, to the second.
 using LocalTime = std::chrono::local_seconds;
@@ -34,7 +34,7 @@ std::optional<LocalTime> Parse(std::string_view text);
 // The local wall-clock time of a system time point (truncated to the second).
 LocalTime ToLocal(std::chrono::system_clock::time_point t);
 // The clock's current local time.
-LocalTime Now(const ui::Clock& clock);
+LocalTime Now(const platform::ui::Clock& clock);
 
 // Whole seconds from `from` to `to` (negative when `to` is earlier).
 std::int64_t SecondsBetween(LocalTime from, LocalTime to);
@@ -42,4 +42,4 @@ std::int64_t SecondsBetween(LocalTime from, LocalTime to);
 // 10:00:59 is 0 (negative when `to` is earlier).
 std::int64_t MinutesBetween(LocalTime from, LocalTime to);
 
-}  // namespace tavlen::DateTimeText
+}  // namespace tavlen::common

@@ -8,7 +8,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/utf16.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 Result<std::string> ReadFileBytes(const std::string& path) {
     std::error_code ec;
@@ -25,7 +25,7 @@ Result<std::string> ReadAppTextFile(const std::string& appPath, const std::strin
     std::replace(relative.begin(), relative.end(), '\\', '/');
     auto bytes = ReadFileBytes(appPath + "/" + relative);
     if (!bytes) return Error{bytes.error()};
-    return text::GbkToUtf8(*bytes);
+    return platform::text::GbkToUtf8(*bytes);
 }
 
 Status AppendLine(const std::string& path, const std::string& text) {
@@ -43,10 +43,10 @@ Status SaveUnicodeTextFile(const std::string& path, const std::string& text) {
     if (ec) return Error{"cannot replace " + path + ": " + ec.message()};
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return Error{"cannot create " + path};
-    out << "\xFF\xFE" << text::Utf16LeBytes(text::Utf8ToUtf16(text));
+    out << "\xFF\xFE" << platform::text::Utf16LeBytes(platform::text::Utf8ToUtf16(text));
     out.close();
     if (!out) return Error{"cannot write " + path};
     return {};
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -4,7 +4,7 @@
 
 #include "platform/result.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 // The file's bytes as they are; a missing or unreadable file is an error naming it.
 Result<std::string> ReadFileBytes(const std::string& path);
@@ -19,4 +19,4 @@ Status AppendLine(const std::string& path, const std::string& text);
 // Replaces the file by the bytes FF FE and the text (UTF-8) as UTF-16LE.
 Status SaveUnicodeTextFile(const std::string& path, const std::string& text);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

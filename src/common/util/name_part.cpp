@@ -1,8 +1,8 @@
 #include "common/util/name_part.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
-std::string GetNamePart(const std::string& text, int n, ui::Prompt& prompt) {
+std::string GetNamePart(const std::string& text, int n, platform::ui::Prompt& prompt) {
     if (text.empty()) return "";
     std::size_t start = 0;
     for (int part = 0; n >= 0; ++part) {
@@ -15,4 +15,4 @@ std::string GetNamePart(const std::string& text, int n, ui::Prompt& prompt) {
     return "";
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

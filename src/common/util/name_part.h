@@ -4,10 +4,10 @@
 
 #include "platform/ui/prompt.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 // Part n (from 0) of text split at every "_"; "" for "". An n outside the parts shows
 // "下标越界[Tsplit]" and gives "".
-std::string GetNamePart(const std::string& text, int n, ui::Prompt& prompt);
+std::string GetNamePart(const std::string& text, int n, platform::ui::Prompt& prompt);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
 bool IsDigit(char c) {
@@ -102,4 +102,4 @@ bool IsPlainNumber(std::string_view text) {
     return digits;
 }
 
-}  // namespace tavlen
+}  // namespace tavlen::common

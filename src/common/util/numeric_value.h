@@ -10,7 +10,7 @@
 
 #include "platform/whole_number.h"
 
-namespace tavlen {
+namespace tavlen::common {
 
 // The numeric value of a text, independent of the locale: leading blanks, an optional sign,
 // digits with at most one decimal point, and an optional exponent ("1.5e3"); reading stops at
@@ -48,4 +48,4 @@ std::optional<std::int64_t> WholeNumberText(
     std::string_view text, std::int64_t lo = std::numeric_limits<std::int64_t>::min(),
     std::int64_t hi = std::numeric_limits<std::int64_t>::max());
 
-}  // namespace tavlen
+}  // namespace tavlen::common

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 constexpr std::size_t kUniqueChars = 6;  // mkstemp's XXXXXX
@@ -26,7 +26,7 @@ bool IsSaveOf(std::string_view name, std::string_view prefix) {
 }
 
 // Removes the file unless a save holds it locked; a link or anything but a plain file stays.
-void RemoveUnlessLocked(const std::filesystem::path& file, log::Log& log) {
+void RemoveUnlessLocked(const std::filesystem::path& file, platform::log::Log& log) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
@@ -37,7 +37,7 @@ void RemoveUnlessLocked(const std::filesystem::path& file, log::Log& log) {
 }
 
 void RemoveSavesIn(const std::string& folder, std::initializer_list<std::string_view> prefixes,
-                   log::Log& log) {
+                   platform::log::Log& log) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
@@ -53,10 +53,10 @@ std::string SavePrefixOf(const std::string& fileName) {
     return "." + fileName + ".";
 }
 
-void RemoveStaleSaves(const std::string& appPath, log::Log& log) {
+void RemoveStaleSaves(const std::string& appPath, platform::log::Log& log) {
     const std::string settingsPrefix = SavePrefixOf("xhqset.ini");
     RemoveSavesIn(appPath, {kUpdateSavePrefix, settingsPrefix}, log);
     RemoveSavesIn(appPath + "/download", {kUpdateSavePrefix}, log);
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

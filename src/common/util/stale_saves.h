@@ -6,7 +6,7 @@
 
 #include "platform/log/log.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 // The updater's saves (its own file, the downloaded manifests) in the program folder and in
 // its download folder.
@@ -18,6 +18,6 @@ std::string SavePrefixOf(const std::string& fileName);
 // Removes the new files that earlier runs' saves left in the program folder (xhqset.ini's and
 // the updater's) and in its download folder. Only plain files of those exact names go, and
 // none that a save under way holds locked. A file that cannot be removed is logged.
-void RemoveStaleSaves(const std::string& appPath, log::Log& log);
+void RemoveStaleSaves(const std::string& appPath, platform::log::Log& log);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tavlen {
+namespace tavlen::common {
 namespace {
 
 std::string UpperAscii(std::string_view s) {
@@ -54,8 +54,6 @@ void clsStringAnalyser::Restart() {
     *this = clsStringAnalyser();
 }
 
-namespace clsStrings {
-
 std::string RemoveString(std::string_view text, std::string_view removed, bool ignoreCase) {
     clsStringAnalyser analyser;
     std::string out;
@@ -67,5 +65,4 @@ std::string RemoveString(std::string_view text, std::string_view removed, bool i
     return out;
 }
 
-}  // namespace clsStrings
-}  // namespace tavlen
+}  // namespace tavlen::common

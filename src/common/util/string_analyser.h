@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavlen {
+namespace tavlen::common {
 
 class clsStringAnalyser {
   public:
@@ -29,10 +29,7 @@ class clsStringAnalyser {
     bool exhausted_ = false;
 };
 
-namespace clsStrings {
-
 // text with every occurrence of removed taken out (left to right, not overlapping).
 std::string RemoveString(std::string_view text, std::string_view removed, bool ignoreCase = true);
 
-}  // namespace clsStrings
-}  // namespace tavlen
+}  // namespace tavlen::common

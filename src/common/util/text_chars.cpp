@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace tavlen::textchars {
+namespace tavlen::common::textchars {
 namespace {
 
 // Length in bytes of the character starting at text[i]: 1 for ASCII and for any byte that does
@@ -97,4 +97,4 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-}  // namespace tavlen::textchars
+}  // namespace tavlen::common::textchars

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::textchars {
+namespace tavlen::common::textchars {
 
 // Number of characters.
 std::size_t CharCount(std::string_view text);
@@ -24,4 +24,4 @@ std::string FitEdit(std::string_view before, std::string_view after, std::size_t
 // The text without leading and trailing blanks (spaces only, not tabs).
 std::string_view TrimBlanks(std::string_view text);
 
-}  // namespace tavlen::textchars
+}  // namespace tavlen::common::textchars

@@ -4,8 +4,7 @@
 
 #include "platform/text/utf16.h"
 
-namespace tavlen {
-namespace modpublic {
+namespace tavlen::common {
 
 bool HasTextContent(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char ch) {
@@ -24,15 +23,11 @@ bool IsFormLoaded(const std::vector<std::string>& loadedWindowNames, std::string
                        });
 }
 
-}  // namespace modpublic
-
-namespace modEnhancedInstr {
-
 int InStrOutsideQuotes(int start, std::string_view text, std::string_view search,
                        std::string_view quote) {
-    const std::u16string t = text::Utf8ToUtf16(text);
-    const std::u16string s = text::Utf8ToUtf16(search);
-    const std::u16string q = text::Utf8ToUtf16(quote);
+    const std::u16string t = platform::text::Utf8ToUtf16(text);
+    const std::u16string s = platform::text::Utf8ToUtf16(search);
+    const std::u16string q = platform::text::Utf8ToUtf16(quote);
     const std::size_t from = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
     if (from > t.size()) return 0;
 
@@ -57,5 +52,4 @@ int InStrOutsideQuotes(int start, std::string_view text, std::string_view search
     return 0;
 }
 
-}  // namespace modEnhancedInstr
-}  // namespace tavlen
+}  // namespace tavlen::common

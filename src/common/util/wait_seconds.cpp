@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 std::int64_t WholeSeconds(std::int64_t ms) {
@@ -12,7 +12,7 @@ std::int64_t WholeSeconds(std::int64_t ms) {
 
 }  // namespace
 
-void WaitSeconds(double n, const ui::Clock& clock, ui::EventPump& pump) {
+void WaitSeconds(double n, const platform::ui::Clock& clock, platform::ui::EventPump& pump) {
     const std::int64_t start = WholeSeconds(clock.MonotonicMs());
     while (true) {
         const std::int64_t now = clock.MonotonicMs();
@@ -23,4 +23,4 @@ void WaitSeconds(double n, const ui::Clock& clock, ui::EventPump& pump) {
     }
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -4,7 +4,7 @@
 
 #include "common/util/file_text.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 bool Blank(const char* s) {
@@ -39,4 +39,4 @@ std::vector<std::string> ReadXmlAttributeList(const std::string& file, int index
     return ReadXmlAttributeListFromText(*bytes, index, attribute);
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 
 // The value of `attribute` for every child node of the root element's child number `index`
 // (0-based), one per child in order; a child without the attribute, or with an empty or blank
@@ -16,4 +16,4 @@ std::vector<std::string> ReadXmlAttributeList(const std::string& file, int index
 std::vector<std::string> ReadXmlAttributeListFromText(const std::string& xml, int index,
                                                       const std::string& attribute);
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

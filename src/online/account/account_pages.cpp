@@ -17,7 +17,7 @@ void AddCells(std::string& page, const std::vector<std::string>& texts, bool hea
                             : "<td align=center  bgcolor=#ffffff height=18 width=10%>";
     for (const std::string& t : texts) {
         page += cell;
-        page += "<div align=center class=STYLE5>" + text::HtmlEscape(t) + "</div></td>";
+        page += "<div align=center class=STYLE5>" + platform::text::HtmlEscape(t) + "</div></td>";
     }
 }
 
@@ -33,17 +33,17 @@ void AddTable(std::string& page, const std::vector<std::string>& heads,
 }  // namespace
 
 std::string AccountDateText(const std::string& serverDate) {
-    auto t = DateTimeText::Parse(serverDate);
-    return t ? DateTimeText::Format(*t) : serverDate;
+    auto t = common::Parse(serverDate);
+    return t ? common::Format(*t) : serverDate;
 }
 
-std::string BuildAccountPage(const remote::AccountRow& row) {
+std::string BuildAccountPage(const common::remote::AccountRow& row) {
     std::string page =
         "<style>@media print{body{display:none}}</style>"
         "<html><head><meta http-equiv='Content-Type' content='text/html; charset=utf-8'>"
         "<style>.STYLE5 {font-size: 12px}</style></head>"
         "<body topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 bgcolor=#ffffff " +
-        std::string(modpublic::PageGuardAttributes()) + ">";
+        std::string(pages::PageGuardAttributes()) + ">";
     AddTable(page, {"学习卡号"}, {row.card});
     const std::string registered = AccountDateText(row.registeredAt);
     // The date of use: the server gives no column of its own for it.
@@ -72,14 +72,14 @@ std::string StudyTimeTotalsUrl(const std::string& serverBaseUrl, const std::stri
 
 void AccountPages::PushButton8_Click(const std::string& card) {
     browser_.Navigate(kBlank);
-    remote::AccountRow row;
-    auto found = remote::SelectAccount(serverSql_, card);
+    common::remote::AccountRow row;
+    auto found = common::remote::SelectAccount(serverSql_, card);
     if (found && *found) row = **found;
     browser_.WritePage(BuildAccountPage(row));
 }
 
 bool AccountPages::HasStudyTime(const std::string& card) {
-    auto n = remote::CountStudyTimeRecords(serverSql_, card);
+    auto n = common::remote::CountStudyTimeRecords(serverSql_, card);
     if (!n) {
         // Not "no records": the count could not be read.
         const std::string& why = serverSql_.GetHttpError();

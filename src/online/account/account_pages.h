@@ -16,7 +16,7 @@ std::string AccountDateText(const std::string& serverDate);
 
 // The account page of a userb row; every value escaped as page text. A 注册日期 that begins
 // with "1900" is the server's empty date: its column is left out.
-std::string BuildAccountPage(const remote::AccountRow& row);
+std::string BuildAccountPage(const common::remote::AccountRow& row);
 
 // The study-time pages' URLs (every value percent-encoded).
 std::string StudyTimeDetailUrl(const std::string& serverBaseUrl, const std::string& card,
@@ -28,8 +28,8 @@ class AccountPages {
   public:
     static constexpr const char* kNoStudyTime = "没有学习时间明细数据，请学习后再查看！";
 
-    AccountPages(browser::PageBrowser& webBrowser8, classSql& serverSql, ui::Prompt& prompt,
-                 CacheBuster& buster)
+    AccountPages(platform::browser::PageBrowser& webBrowser8, common::classSql& serverSql,
+                 platform::ui::Prompt& prompt, CacheBuster& buster)
         : browser_(webBrowser8), serverSql_(serverSql), prompt_(prompt), buster_(buster) {}
 
     // "考生注册信息": the account page; a failed query writes the page with empty values.
@@ -44,9 +44,9 @@ class AccountPages {
     // count cannot be read.
     bool HasStudyTime(const std::string& card);
 
-    browser::PageBrowser& browser_;
-    classSql& serverSql_;
-    ui::Prompt& prompt_;
+    platform::browser::PageBrowser& browser_;
+    common::classSql& serverSql_;
+    platform::ui::Prompt& prompt_;
     CacheBuster& buster_;
 };
 

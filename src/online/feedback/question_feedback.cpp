@@ -27,14 +27,14 @@ std::u16string FirstUnits(const std::u16string& s, std::size_t n) {
 }
 
 // A reply of the server: the transport, the HTTP status and the body all read.
-Result<std::string> Get(const net::HttpClient& http, const ServerScriptRequest& request,
+Result<std::string> Get(const platform::net::HttpClient& http, const ServerScriptRequest& request,
                         const std::string& serverBaseUrl) {
     auto response = http.Get(request.Url(serverBaseUrl));
     if (!response) return Error{response.error()};
     if (response->status < 200 || response->status > 299) {
         return Error{"HTTP status " + std::to_string(response->status)};
     }
-    return text::GbkToUtf8(response->body);
+    return platform::text::GbkToUtf8(response->body);
 }
 
 }  // namespace
@@ -43,9 +43,10 @@ std::string FeedbackReportText(const std::string& report, const std::string& ver
     std::string plain = report;
     plain.erase(std::remove(plain.begin(), plain.end(), '\''), plain.end());
     const std::string withVersion = plain + "---软件版本：" + versionText;
-    const std::u16string units = text::Utf8ToUtf16(withVersion);
+    const std::u16string units = platform::text::Utf8ToUtf16(withVersion);
     if (units.size() <= kMaxReportChars) return withVersion;
-    return text::Utf16ToUtf8(FirstUnits(text::Utf8ToUtf16(plain), kMaxReportChars));
+    return platform::text::Utf16ToUtf8(
+        FirstUnits(platform::text::Utf8ToUtf16(plain), kMaxReportChars));
 }
 
 QuestionFeedback::Outcome QuestionFeedback::Send(const FeedbackTarget& target,
@@ -62,12 +63,12 @@ QuestionFeedback::Outcome QuestionFeedback::Send(const FeedbackTarget& target,
                                                       {"rnd", buster.RandomText()}});
     auto counted = Get(http_, count, target.serverBaseUrl);
     if (!counted) return Failed(counted.error());
-    if (target.questionId.empty() || NumericValue(target.questionId) == 0) {
+    if (target.questionId.empty() || common::NumericValue(target.questionId) == 0) {
         prompt_.Message("反馈失败！");
         return Outcome::Kept;
     }
     // Only a number is a count: an error page or "error" could hide an earlier report.
-    auto n = WholeNumberText(TrimBlanks(*counted), 0);
+    auto n = common::WholeNumberText(TrimBlanks(*counted), 0);
     if (!n) return Failed("count reply is no number: " + counted->substr(0, 200));
     if (*n > 0) {
         prompt_.Message("此试题已经被反馈！");
@@ -87,7 +88,7 @@ QuestionFeedback::Outcome QuestionFeedback::Failed(const std::string& detail) {
 }
 
 Status QuestionFeedback::SendReport(const FeedbackTarget& target, const FeedbackForm& form) {
-    auto id = WholeNumberText(TrimBlanks(target.questionId));
+    auto id = common::WholeNumberText(TrimBlanks(target.questionId));
     if (!id) return Error{"question id is no number"};
     auto rows = bank_.Query(
         "SELECT 题号, 题型, 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 正确项, 答案解释, "
@@ -95,7 +96,7 @@ Status QuestionFeedback::SendReport(const FeedbackTarget& target, const Feedback
         {*id});
     if (!rows) return Error{rows.error()};
     if (rows->empty()) return Error{"question not in the bank"};
-    const db::Row& r = rows->front();
+    const platform::db::Row& r = rows->front();
     const std::string address = form.address == kAddressPlaceholder ? "" : form.address;
     const ServerScriptRequest report("stfk.asp",
                                      {{"th", r[0].asText()},

@@ -48,8 +48,9 @@ class QuestionFeedback {
         Kept   // nothing sent, or the send failed: the dialog stays with its texts
     };
 
-    QuestionFeedback(const net::HttpClient& http, const ui::Clock& clock, ui::Prompt& prompt,
-                     log::Log& log, db::Database& bank, const BankTextCodec& codec)
+    QuestionFeedback(const platform::net::HttpClient& http, const platform::ui::Clock& clock,
+                     platform::ui::Prompt& prompt, platform::log::Log& log,
+                     platform::db::Database& bank, const common::BankTextCodec& codec)
         : http_(http), clock_(clock), prompt_(prompt), log_(log), bank_(bank), codec_(codec) {}
 
     // "立即反馈": every outcome is told to the user here, once; a failure's detail is logged.
@@ -59,12 +60,12 @@ class QuestionFeedback {
     Outcome Failed(const std::string& detail);
     Status SendReport(const FeedbackTarget& target, const FeedbackForm& form);
 
-    const net::HttpClient& http_;
-    const ui::Clock& clock_;
-    ui::Prompt& prompt_;
-    log::Log& log_;
-    db::Database& bank_;
-    const BankTextCodec& codec_;
+    const platform::net::HttpClient& http_;
+    const platform::ui::Clock& clock_;
+    platform::ui::Prompt& prompt_;
+    platform::log::Log& log_;
+    platform::db::Database& bank_;
+    const common::BankTextCodec& codec_;
 };
 
 }  // namespace tavlen::online

@@ -16,19 +16,20 @@ std::string NoticePageUrl(const NoticeSource& source, const NoticeCard& card,
 
 std::string NoticeWaitingPage(const std::string& appPath) {
     return "<body background=" +
-           text::QuoteAttr(text::LocalAddress(appPath + "/help/imghelp/bg_03.gif")) +
+           platform::text::QuoteAttr(
+               platform::text::LocalAddress(appPath + "/help/imghelp/bg_03.gif")) +
            "><center><b><font color=white><br><br>正在加载最新在线公告信息......</font><b>"
            "</center></body>";
 }
 
-void OpenNoticePage(browser::PageBrowser& webBrowser7, const std::string& appPath,
+void OpenNoticePage(platform::browser::PageBrowser& webBrowser7, const std::string& appPath,
                     const NoticeSource& source, const NoticeCard& card, CacheBuster& buster) {
     webBrowser7.WritePage(NoticeWaitingPage(appPath));
     webBrowser7.Navigate(NoticePageUrl(source, card, buster.RandomText()));
 }
 
 Status chkLoadTipsAtStartup_Click(const std::string& iniPath, bool ticked) {
-    return modini::IniWrite(iniPath, "xhqset", "dispgg", ticked ? "1" : "0");
+    return common::IniWrite(iniPath, "xhqset", "dispgg", ticked ? "1" : "0");
 }
 
 bool NoticeBoxTickedAfterPopup(const std::string& dispgg) {

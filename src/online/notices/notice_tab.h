@@ -25,7 +25,7 @@ std::string NoticeWaitingPage(const std::string& appPath);
 
 // "返回首页" (frmMain.PushButton1_Click): the waiting page, then the server's notice page.
 // The browser refuses every page command of the server's page.
-void OpenNoticePage(browser::PageBrowser& webBrowser7, const std::string& appPath,
+void OpenNoticePage(platform::browser::PageBrowser& webBrowser7, const std::string& appPath,
                     const NoticeSource& source, const NoticeCard& card, CacheBuster& buster);
 
 // frmMain.chkLoadTipsAtStartup_Click: dispgg = "1" when ticked, else "0". Called for clicks of

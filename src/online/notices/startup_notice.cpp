@@ -11,12 +11,12 @@
 namespace tavlen::online {
 
 int DispggValue(const std::string& value) {
-    return ClampToWhole<int>(std::nearbyint(NumericValue(value)));
+    return ClampToWhole<int>(std::nearbyint(common::NumericValue(value)));
 }
 
 std::string NoticePopupText(const std::string& date, const std::string& title) {
-    return "Tavlen系统最新公告<br>\r\n\r\n\r\n<br>发布日期：" + text::HtmlEscape(date) +
-           "\r\n\r\n<br>公告标题：" + text::HtmlEscape(title) +
+    return "Tavlen系统最新公告<br>\r\n\r\n\r\n<br>发布日期：" + platform::text::HtmlEscape(date) +
+           "\r\n\r\n<br>公告标题：" + platform::text::HtmlEscape(title) +
            "\r\n\r\n<br><br>详情请查看 [在线公告]";
 }
 
@@ -26,14 +26,14 @@ void StartupNoticePopup::Timer2_Timer(const NoticeSource& source) {
         return;
     }
     if (fired_ || !base_) return;
-    if (DateTimeText::SecondsBetween(*base_, DateTimeText::Now(clock_)) != kDelaySeconds) return;
+    if (common::SecondsBetween(*base_, common::Now(clock_)) != kDelaySeconds) return;
     fired_ = true;
-    if (DispggValue(modini::IniRead(iniPath_, "xhqset", "dispgg")) == 0) return;
+    if (DispggValue(common::IniRead(iniPath_, "xhqset", "dispgg")) == 0) return;
 
     CacheBuster buster(clock_);
     const ServerScriptRequest request("infotoweb_ksxxa.asp",
                                       {{"ksmc", source.examCategory}, {"rnd", buster.TimeText()}});
-    request_ = std::make_unique<net::AsyncGet>(http_.options());
+    request_ = std::make_unique<platform::net::AsyncGet>(http_.options());
     request_->Start(request.Url(source.serverBaseUrl));
 }
 
@@ -42,13 +42,13 @@ void StartupNoticePopup::TakeReply() {
     if (!response) return;
     request_.reset();
     if (!*response) return;
-    const auto reply = ServerTextReply::FromText(text::GbkToUtf8((*response)->body));
+    const auto reply = ServerTextReply::FromText(platform::text::GbkToUtf8((*response)->body));
     if (reply.IsError()) return;
     // A reply without the date/title separator is not a notice (a server error page).
     if (reply.size() < 2) return;
     tip_.ShowTip(NoticePopupText(reply.Field(0), reply.Field(1)));
     // The popup is shown; a tstime that cannot be written only loses the record of it.
-    (void)modini::IniWrite(iniPath_, "xhqset", "tstime", reply.Field(0));
+    (void)common::IniWrite(iniPath_, "xhqset", "tstime", reply.Field(0));
 }
 
 }  // namespace tavlen::online

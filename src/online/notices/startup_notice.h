@@ -30,12 +30,12 @@ class StartupNoticePopup {
     static constexpr int kDelaySeconds = 45;
 
     // iniPath: xhqset.ini (dispgg is read, tstime written).
-    StartupNoticePopup(const net::HttpClient& http, const ui::Clock& clock, frmTip& tip,
-                       std::string iniPath)
+    StartupNoticePopup(const platform::net::HttpClient& http, const platform::ui::Clock& clock,
+                       frmTip& tip, std::string iniPath)
         : http_(http), clock_(clock), tip_(tip), iniPath_(std::move(iniPath)) {}
 
     // NoticeTimeBase: set when the main window loads.
-    void SetNoticeTimeBase(DateTimeText::LocalTime base) { base_ = base; }
+    void SetNoticeTimeBase(common::LocalTime base) { base_ = base; }
 
     // One tick (every second). Acts only on the tick 45 whole seconds after the base, once:
     // the notice is asked for beside the window, and a later tick shows the reply (ticks
@@ -51,13 +51,13 @@ class StartupNoticePopup {
   private:
     void TakeReply();
 
-    const net::HttpClient& http_;
-    const ui::Clock& clock_;
+    const platform::net::HttpClient& http_;
+    const platform::ui::Clock& clock_;
     frmTip& tip_;
     std::string iniPath_;
-    std::optional<DateTimeText::LocalTime> base_;
+    std::optional<common::LocalTime> base_;
     bool fired_ = false;
-    std::unique_ptr<net::AsyncGet> request_;
+    std::unique_ptr<platform::net::AsyncGet> request_;
 };
 
 }  // namespace tavlen::online

@@ -4,7 +4,7 @@
 
 #include "platform/text/utf16.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::online {
 namespace {
 
 std::optional<char16_t> HexUnits(std::u16string_view s, size_t from, size_t count) {
@@ -29,7 +29,7 @@ std::optional<char16_t> HexUnits(std::u16string_view s, size_t from, size_t coun
 }  // namespace
 
 std::string UnescapeText(std::string_view utf8) {
-    const std::u16string s = text::Utf8ToUtf16(utf8);
+    const std::u16string s = platform::text::Utf8ToUtf16(utf8);
     std::u16string out;
     out.reserve(s.size());
     size_t i = 0;
@@ -54,7 +54,7 @@ std::string UnescapeText(std::string_view utf8) {
         out.push_back(s[i]);
         ++i;
     }
-    return text::Utf16ToUtf8(out);
+    return platform::text::Utf16ToUtf8(out);
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::online

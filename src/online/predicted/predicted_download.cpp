@@ -21,7 +21,7 @@ Error Failure(const char* userText, const std::string& detail) {
 }
 
 std::string ProgressText(const std::string& chapter, std::size_t i, std::size_t n) {
-    return "正在加载(" + text::HtmlEscape(chapter) + ")数据，请稍等！<br><br>(已加载" +
+    return "正在加载(" + platform::text::HtmlEscape(chapter) + ")数据，请稍等！<br><br>(已加载" +
            std::to_string(i) + "题/共" + std::to_string(n) + "题)";
 }
 
@@ -73,16 +73,16 @@ Status PredictedDownload::Download(const PredictedSource& source, const Predicte
     return Ok();
 }
 
-Status PredictedDownload::Store(const std::vector<BankQuestion>& questions,
+Status PredictedDownload::Store(const std::vector<common::BankQuestion>& questions,
                                 const PredictedChapter& chapter) {
-    return db::Transact(bank_, [&](db::Database& bank) -> Status {
+    return platform::db::Transact(bank_, [&](platform::db::Database& bank) -> Status {
         TRY(bank.Execute("DELETE FROM 题库表 WHERE 类别 = ? AND 题型 = ? AND 章节 = ?",
                          {chapter.category, chapter.subject, chapter.chapter}));
-        auto writer = BankRowWriter::Create(bank, codec_);
+        auto writer = common::BankRowWriter::Create(bank, codec_);
         if (!writer) return Error{writer.error()};
         const std::size_t n = questions.size();
         for (std::size_t i = 0; i < n; ++i) {
-            const BankQuestion& q = questions[i];
+            const common::BankQuestion& q = questions[i];
             // A predicted row of an earlier download filed under other names gives way to it.
             TRY(bank.Execute("DELETE FROM 题库表 WHERE 标识 = ? AND 类别 = ?",
                              {q.id, chapter.category}));

@@ -34,9 +34,10 @@ struct PredictedChapter {
 
 class PredictedDownload {
   public:
-    PredictedDownload(const net::HttpClient& http, db::Database& bank, const BankTextCodec& codec,
-                      frmTip& tip, SyncProgress& progress, ui::Prompt& prompt, log::Log& log,
-                      ui::EventPump& pump, std::string appPath)
+    PredictedDownload(const platform::net::HttpClient& http, platform::db::Database& bank,
+                      const common::BankTextCodec& codec, frmTip& tip, SyncProgress& progress,
+                      platform::ui::Prompt& prompt, platform::log::Log& log,
+                      platform::ui::EventPump& pump, std::string appPath)
         : http_(http),
           bank_(bank),
           codec_(codec),
@@ -62,16 +63,17 @@ class PredictedDownload {
   private:
     // A failure's error is "<what the user is told>\n<detail>".
     Status Download(const PredictedSource& source, const PredictedChapter& chapter);
-    Status Store(const std::vector<BankQuestion>& questions, const PredictedChapter& chapter);
+    Status Store(const std::vector<common::BankQuestion>& questions,
+                 const PredictedChapter& chapter);
 
-    const net::HttpClient& http_;
-    db::Database& bank_;
-    const BankTextCodec& codec_;
+    const platform::net::HttpClient& http_;
+    platform::db::Database& bank_;
+    const common::BankTextCodec& codec_;
     frmTip& tip_;
     SyncProgress& progress_;  // the main window's ProgressBar1
-    ui::Prompt& prompt_;
-    log::Log& log_;
-    ui::EventPump& pump_;
+    platform::ui::Prompt& prompt_;
+    platform::log::Log& log_;
+    platform::ui::EventPump& pump_;
     std::string appPath_;
     bool busy_ = false;
 };

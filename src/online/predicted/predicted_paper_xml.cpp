@@ -72,21 +72,21 @@ std::string TrimBlanks(const std::string& s) {
 }
 
 std::optional<std::int64_t> WholeField(const std::string& text) {
-    return WholeNumberText(TrimBlanks(text));
+    return common::WholeNumberText(TrimBlanks(text));
 }
 
-Result<BankQuestion> ReadQuestion(const pugi::xml_node& item) {
-    BankQuestion q;
+Result<common::BankQuestion> ReadQuestion(const pugi::xml_node& item) {
+    common::BankQuestion q;
     auto id = WholeField(Field(item, "bs"));
     if (!id || *id <= 0) return Error{"试题标识无效"};
     q.id = *id;
     q.number = WholeField(Field(item, "th"));
     q.subject = Field(item, "tx");
-    q.stem = modpublic::UnescapeText(Field(item, "tm"));
+    q.stem = online::UnescapeText(Field(item, "tm"));
     static const char* const kOptions[] = {"xxa", "xxb", "xxc", "xxd", "xxe"};
-    for (size_t i = 0; i < 5; ++i) q.options[i] = modpublic::UnescapeText(Field(item, kOptions[i]));
+    for (size_t i = 0; i < 5; ++i) q.options[i] = online::UnescapeText(Field(item, kOptions[i]));
     q.key = Field(item, "zqx");
-    q.explanation = modpublic::UnescapeText(Field(item, "dajs"));
+    q.explanation = online::UnescapeText(Field(item, "dajs"));
     q.kind = Field(item, "ddp");
     q.page = WholeField(Field(item, "ym"));
     q.chapter = Field(item, "zj");
@@ -100,18 +100,20 @@ Result<BankQuestion> ReadQuestion(const pugi::xml_node& item) {
 
 }  // namespace
 
-Result<std::optional<std::vector<BankQuestion>>> ReadPredictedPaper(std::string_view gbkBody) {
+Result<std::optional<std::vector<common::BankQuestion>>> ReadPredictedPaper(
+    std::string_view gbkBody) {
     if (gbkBody.size() > kMaxPredictedPaperBytes) {
         return Error{"回复过大：" + std::to_string(gbkBody.size()) + "字节"};
     }
-    const std::string xml = text::ReplaceAll(text::GbkToUtf8(gbkBody), "<br>", "hchchc");
+    const std::string xml =
+        platform::text::ReplaceAll(platform::text::GbkToUtf8(gbkBody), "<br>", "hchchc");
     pugi::xml_document doc;
     // The text is UTF-8 now, whatever its declaration says.
     const pugi::xml_parse_result parsed =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     pugi::xml_node pool = doc.document_element();
     if (!parsed || !pool || std::string_view(pool.name()) != "DataPool") {
-        return std::optional<std::vector<BankQuestion>>();
+        return std::optional<std::vector<common::BankQuestion>>();
     }
     if (!WithinDepth(doc, kMaxPredictedPaperDepth)) return Error{"回复的元素嵌套过深"};
     std::string totalText;
@@ -123,7 +125,7 @@ Result<std::optional<std::vector<BankQuestion>>> ReadPredictedPaper(std::string_
     for (pugi::xml_node child : pool.children()) {
         if (child.type() == pugi::node_element) items.try_emplace(child.name(), child);
     }
-    std::vector<BankQuestion> questions;
+    std::vector<common::BankQuestion> questions;
     for (std::int64_t i = 1; i <= *total; ++i) {
         const std::string name = "_" + std::to_string(i);
         const auto found = items.find(name);
@@ -133,7 +135,7 @@ Result<std::optional<std::vector<BankQuestion>>> ReadPredictedPaper(std::string_
         if (!q) return Error{"第" + std::to_string(i) + "题：" + q.error()};
         questions.push_back(std::move(*q));
     }
-    return std::optional<std::vector<BankQuestion>>(std::move(questions));
+    return std::optional<std::vector<common::BankQuestion>>(std::move(questions));
 }
 
 }  // namespace tavlen::online

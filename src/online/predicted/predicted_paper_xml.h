@@ -25,6 +25,7 @@ inline constexpr int kMaxPredictedPaperDepth = 32;
 // nullopt: the reply is no document with a DataPool root (nothing is to change). An error:
 // Total is not a number, or a question it counts is missing or unusable (its id not a number).
 // Otherwise the questions in order, texts unescaped, ready to be written.
-Result<std::optional<std::vector<BankQuestion>>> ReadPredictedPaper(std::string_view gbkBody);
+Result<std::optional<std::vector<common::BankQuestion>>> ReadPredictedPaper(
+    std::string_view gbkBody);
 
 }  // namespace tavlen::online

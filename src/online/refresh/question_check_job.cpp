@@ -5,7 +5,7 @@
 #include "online/refresh/stored_stamp.h"
 #include "platform/net/waiter.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::online {
 
 void QuestionRefresh::StartBackgroundCheck(int n) {
     if (running_ || job_.Running()) return;
@@ -19,10 +19,10 @@ void QuestionRefresh::StartBackgroundCheck(int n) {
     checking_ = std::make_unique<Checking>(Checking{t->id, p_.ctx.session.paperKey, {}});
     job_.Start([c = checking_.get(), plan = std::move(*plan), options = p_.http.options(),
                 baseUrl = p_.server.serverBaseUrl](const std::atomic<bool>& stop) {
-        net::InlineWaiter here;  // already off the window thread
-        net::HttpOptions cancellable = options;
+        platform::net::InlineWaiter here;  // already off the window thread
+        platform::net::HttpOptions cancellable = options;
         cancellable.cancel = &stop;
-        const net::HttpClient http(here, cancellable);
+        const platform::net::HttpClient http(here, cancellable);
         c->fetched = online::FetchQuestion(plan, http, baseUrl);
     });
 }
@@ -69,7 +69,7 @@ Result<online::QuestionFetchPlan> QuestionRefresh::Plan(const Target& t) {
         "SELECT 标识, 输入日期 FROM tklrzb WHERE 父标识 = ? AND 题型 = ? ORDER BY 标识",
         {t.id, t.subject});
     if (!subs) return Error{subs.error()};
-    for (const db::Row& sub : *subs) {
+    for (const platform::db::Row& sub : *subs) {
         const std::int64_t subId = sub[0].asInt();
         plan.subs.emplace_back(subId, stamped(SubQuery(t.id, subId), sub[1].asText()));
     }
@@ -99,4 +99,4 @@ void QuestionRefresh::Apply(const online::QuestionFetch& fetched, std::int64_t i
     if (!subs) p_.ctx.log.Write("sub-question refresh of " + std::to_string(id), subs.error());
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::online

@@ -8,13 +8,13 @@ namespace {
 constexpr std::size_t kStampLimit = 31;
 
 Result<ServerTextReply> Send(const char* script, const std::vector<QueryPair>& query,
-                             const net::HttpClient& http, const std::string& baseUrl) {
+                             const platform::net::HttpClient& http, const std::string& baseUrl) {
     return ServerScriptRequest(script, query).Send(http, baseUrl);
 }
 
 // The content reply of a changed question, parsed.
 Result<QuestionContent> Content(const char* script, const std::vector<QueryPair>& query,
-                                const net::HttpClient& http, const std::string& baseUrl) {
+                                const platform::net::HttpClient& http, const std::string& baseUrl) {
     auto reply = Send(script, query, http, baseUrl);
     if (!reply) return Error{reply.error()};
     return ParseQuestionContent(*reply);
@@ -23,10 +23,10 @@ Result<QuestionContent> Content(const char* script, const std::vector<QueryPair>
 }  // namespace
 
 bool OverLongStamp(const std::string& stamp) {
-    return text::Utf8ToUtf16(stamp).size() >= kStampLimit;
+    return platform::text::Utf8ToUtf16(stamp).size() >= kStampLimit;
 }
 
-QuestionFetch FetchQuestion(const QuestionFetchPlan& plan, const net::HttpClient& http,
+QuestionFetch FetchQuestion(const QuestionFetchPlan& plan, const platform::net::HttpClient& http,
                             const std::string& baseUrl) {
     QuestionFetch out;
     auto stamp = Send(plan.stampScript, plan.question.stampQuery, http, baseUrl);
@@ -38,7 +38,7 @@ QuestionFetch FetchQuestion(const QuestionFetchPlan& plan, const net::HttpClient
     if (OverLongStamp(f0)) return out;
     const auto& stored = plan.question.stored;
     const bool newer = stored && f0 != "error" && f0 != *stored &&
-                       (!plan.predicted || stamp->Field(1) == modpublic::kPredictedCategory);
+                       (!plan.predicted || stamp->Field(1) == online::kPredictedCategory);
     if (newer) {
         auto content = Content(plan.contentScript, plan.question.contentQuery, http, baseUrl);
         if (!content) {

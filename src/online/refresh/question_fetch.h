@@ -12,12 +12,9 @@
 #include "platform/net/http_client.h"
 #include "platform/result.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::online {
 // The category of predicted papers: part 1 of their paper key, field 1 of their stamp reply.
 inline constexpr const char* kPredictedCategory = "押题试卷";
-}  // namespace tavlen::modpublic
-
-namespace tavlen::online {
 
 // A stamp this long is no stamp (an error page, say): nothing is refreshed.
 bool OverLongStamp(const std::string& stamp);
@@ -47,7 +44,7 @@ struct QuestionFetch {
     Status subFailure = Status::Ok();  // the first failure of the sub-questions, which ends them
 };
 
-QuestionFetch FetchQuestion(const QuestionFetchPlan& plan, const net::HttpClient& http,
+QuestionFetch FetchQuestion(const QuestionFetchPlan& plan, const platform::net::HttpClient& http,
                             const std::string& baseUrl);
 
 }  // namespace tavlen::online

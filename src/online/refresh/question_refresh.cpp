@@ -12,7 +12,7 @@
 #include "papers/question_id.h"
 #include "platform/text/utf16.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::online {
 namespace {
 
 using online::QueryPair;
@@ -31,7 +31,7 @@ bool QuestionRefresh::Verify(int n) {
     if (!t) return false;
     // Without a server chosen at login there is nothing to compare with.
     if (p_.server.serverBaseUrl.empty()) return true;
-    net::WaitNote note(p_.http.waiter(), kCheckingNote);
+    platform::net::WaitNote note(p_.http.waiter(), kCheckingNote);
     if (Predicted()) {
         (void)RefreshPredictedQuestion(t->id, t->subject, t->chapter);
     } else {
@@ -49,7 +49,7 @@ std::optional<QuestionRefresh::Target> QuestionRefresh::ReadTarget(int n) const 
     if (!id) return std::nullopt;
     auto bank = ctx.bank().Query("SELECT 题型, 类别, 章节, 标签 FROM 题库表 WHERE 标识 = ?", {*id});
     if (!bank || bank->empty()) return std::nullopt;
-    const db::Row& row = bank->front();
+    const platform::db::Row& row = bank->front();
     Target t{*id, row[0].asText(), row[2].asText()};
     // A tag that does not match: the row is shown as stored, never refreshed.
     if (!p_.codec.CheckTag(row[3].asText(), t.subject, t.chapter, row[1].asText(), *id))
@@ -58,7 +58,7 @@ std::optional<QuestionRefresh::Target> QuestionRefresh::ReadTarget(int n) const 
 }
 
 bool QuestionRefresh::Predicted() const {
-    return GetNamePart(p_.ctx.session.paperKey, 1, p_.ctx.prompt) == kPredictedCategory;
+    return common::GetNamePart(p_.ctx.session.paperKey, 1, p_.ctx.prompt) == kPredictedCategory;
 }
 
 std::vector<QueryPair> QuestionRefresh::QuestionQuery(std::int64_t id) const {
@@ -102,7 +102,7 @@ Status QuestionRefresh::RefreshSubQuestions(std::int64_t parentId, const std::st
         "SELECT 标识, 输入日期 FROM tklrzb WHERE 父标识 = ? AND 题型 = ? ORDER BY 标识",
         {parentId, subject});
     if (!subs) return Error{subs.error()};
-    for (const db::Row& sub : *subs) {
+    for (const platform::db::Row& sub : *subs) {
         const std::int64_t subId = sub[0].asInt();
         const std::vector<QueryPair> query = SubQuery(parentId, subId);
         auto stamp = Send("infoToWeb_zwb8ztrq.asp", query);
@@ -140,7 +140,8 @@ Status QuestionRefresh::RefreshPredictedQuestion(std::int64_t id, const std::str
 
 Result<bool> QuestionRefresh::RefreshRow(const ScriptPair& scripts,
                                          const std::vector<QueryPair>& query, std::int64_t id,
-                                         const std::string& storedSql, const db::Params& row) {
+                                         const std::string& storedSql,
+                                         const platform::db::Params& row) {
     auto stamp = Send(scripts.stamp, query);
     if (!stamp) {
         AskReconnect(stamp.error());
@@ -162,7 +163,7 @@ Result<bool> QuestionRefresh::RefreshRow(const ScriptPair& scripts,
 
 std::string QuestionRefresh::Key(std::int64_t id) const {
     // An unreadable rule sends 0: the server then answers "error" and nothing is refreshed.
-    const auto rule = RequestCheckRule::Parse(p_.edition.RequestCheckRule);
+    const auto rule = common::RequestCheckRule::Parse(p_.edition.RequestCheckRule);
     return rule ? rule->ValueText(id) : "0";
 }
 
@@ -192,12 +193,12 @@ void QuestionRefresh::AskReconnect(const std::string& detail) {
             return;
         }
         // Each Yes waits on one login check, bounded by the request timeouts.
-        if (remote::CheckLogin(ctx.serverSql, ctx.session.cardNumber, p_.server.encodedPassword,
-                               p_.edition.ExamFullName)
+        if (common::remote::CheckLogin(ctx.serverSql, ctx.session.cardNumber,
+                                       p_.server.encodedPassword, p_.edition.ExamFullName)
                 .passed()) {
             return;
         }
     }
 }
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::online

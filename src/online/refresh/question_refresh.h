@@ -21,7 +21,7 @@
 #include "platform/result.h"
 #include "platform/ui/app_control.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::online {
 
 inline constexpr const char* kReconnectQuestion = "数据连接出现异常,是否重新连接考试服务器?";
 inline constexpr const char* kReconnectTitle = "Tavlen系统提示";
@@ -32,11 +32,11 @@ class QuestionRefresh : public pages::QuestionCheck {
   public:
     struct Parts {
         papers::PapersContext& ctx;
-        const EditionProfile& edition;
-        const BankTextCodec& codec;
-        const net::HttpClient& http;
+        const common::EditionProfile& edition;
+        const common::BankTextCodec& codec;
+        const platform::net::HttpClient& http;
         const online::ServerSession& server;  // ServerBaseUrl and EncodedPassword
-        ui::AppControl& appControl;
+        platform::ui::AppControl& appControl;
     };
     explicit QuestionRefresh(const Parts& parts);
 
@@ -91,7 +91,8 @@ class QuestionRefresh : public pages::QuestionCheck {
     // reads it with the parameters row). False when the stamp is over-long: nothing more is to
     // be done. An error after a failure, once the reconnect question has been asked.
     Result<bool> RefreshRow(const ScriptPair& scripts, const std::vector<online::QueryPair>& query,
-                            std::int64_t id, const std::string& storedSql, const db::Params& row);
+                            std::int64_t id, const std::string& storedSql,
+                            const platform::db::Params& row);
     // The request check value of an id, as sent.
     std::string Key(std::int64_t id) const;
     Result<online::ServerTextReply> Send(const std::string& script,
@@ -114,7 +115,7 @@ class QuestionRefresh : public pages::QuestionCheck {
         online::QuestionFetch fetched;
     };
     std::unique_ptr<Checking> checking_;  // outlives the job that writes it
-    net::BackgroundJob job_;
+    platform::net::BackgroundJob job_;
 };
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::online

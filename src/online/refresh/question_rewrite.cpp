@@ -13,18 +13,18 @@ constexpr std::size_t kContentFields = 22;
 
 std::optional<std::int64_t> WholeOrNull(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    return ClampToWhole<std::int64_t>(NumericValue(text));
+    return ClampToWhole<std::int64_t>(common::NumericValue(text));
 }
 
-db::Value Optional(const std::optional<std::int64_t>& v) {
-    return v ? db::Value(*v) : db::Value();
+platform::db::Value Optional(const std::optional<std::int64_t>& v) {
+    return v ? platform::db::Value(*v) : platform::db::Value();
 }
 
 // Attaches the bank file to the work connection once; it stays attached for the run.
-Status AttachBank(Databases& dbs, const EditionProfile& edition) {
+Status AttachBank(common::Databases& dbs, const common::EditionProfile& edition) {
     auto names = dbs.work.Query("PRAGMA database_list");
     if (!names) return Error{names.error()};
-    for (const db::Row& r : *names) {
+    for (const platform::db::Row& r : *names) {
         if (r[1].asText() == kBankSchema) return Status::Ok();
     }
     auto attached = dbs.work.Execute(std::string("ATTACH DATABASE ? AS ") + kBankSchema + " KEY ?",
@@ -34,8 +34,9 @@ Status AttachBank(Databases& dbs, const EditionProfile& edition) {
 }
 
 // The enciphered texts: 题目, 选项A..选项E.
-std::vector<db::Value> Texts(const BankTextCodec& codec, const QuestionContent& q) {
-    std::vector<db::Value> v{codec.EncodeValue(q.stem)};
+std::vector<platform::db::Value> Texts(const common::BankTextCodec& codec,
+                                       const QuestionContent& q) {
+    std::vector<platform::db::Value> v{codec.EncodeValue(q.stem)};
     for (const std::string& o : q.options) v.push_back(codec.EncodeValue(o));
     return v;
 }
@@ -48,8 +49,8 @@ std::string RowUpdate(const std::string& table) {
            "类别 = ?, 题型2 = ?, 标签 = ? WHERE 标识 = ?";
 }
 
-db::Params RowParams(const QuestionContent& q, const std::vector<db::Value>& t,
-                     const db::Value& tag, std::int64_t id) {
+platform::db::Params RowParams(const QuestionContent& q, const std::vector<platform::db::Value>& t,
+                               const platform::db::Value& tag, std::int64_t id) {
     return {q.subject,
             t[0],
             t[1],
@@ -70,7 +71,7 @@ db::Params RowParams(const QuestionContent& q, const std::vector<db::Value>& t,
             id};
 }
 
-Status Run(db::Database& db, const std::string& sql, const db::Params& params) {
+Status Run(platform::db::Database& db, const std::string& sql, const platform::db::Params& params) {
     auto r = db.Execute(sql, params);
     if (!r) return Error{r.error()};
     return Status::Ok();
@@ -100,14 +101,15 @@ Result<QuestionContent> ParseQuestionContent(const ServerTextReply& reply) {
     return q;
 }
 
-Status RewriteBankQuestion(Databases& dbs, const EditionProfile& edition,
-                           const BankTextCodec& codec, const QuestionContent& q, std::int64_t id,
-                           const std::string& paperKey) {
+Status RewriteBankQuestion(common::Databases& dbs, const common::EditionProfile& edition,
+                           const common::BankTextCodec& codec, const QuestionContent& q,
+                           std::int64_t id, const std::string& paperKey) {
     TRY(AttachBank(dbs, edition));
-    const db::Value tag = db::Value::Blob(codec.Tag(q.subject, q.chapter, q.category, id));
-    const std::vector<db::Value> t = Texts(codec, q);
+    const platform::db::Value tag =
+        platform::db::Value::Blob(codec.Tag(q.subject, q.chapter, q.category, id));
+    const std::vector<platform::db::Value> t = Texts(codec, q);
     const std::string idText = std::to_string(id);
-    return db::Transact(dbs.work, [&](db::Database& work) -> Status {
+    return platform::db::Transact(dbs.work, [&](platform::db::Database& work) -> Status {
         TRY(Run(work, RowUpdate("tk.题库表"), RowParams(q, t, tag, id)));
         TRY(Run(work,
                 "UPDATE main.测试表 SET 题型 = ?, 正确项 = ?, 答案解释 = ?, 单多判 = ?, 页码 = ?, "
@@ -122,10 +124,12 @@ Status RewriteBankQuestion(Databases& dbs, const EditionProfile& edition,
     });
 }
 
-Status RewriteSubQuestion(Databases& dbs, const EditionProfile& edition, const BankTextCodec& codec,
-                          const QuestionContent& q, std::int64_t subId) {
+Status RewriteSubQuestion(common::Databases& dbs, const common::EditionProfile& edition,
+                          const common::BankTextCodec& codec, const QuestionContent& q,
+                          std::int64_t subId) {
     TRY(AttachBank(dbs, edition));
-    const db::Value tag = db::Value::Blob(codec.Tag(q.subject, q.chapter, q.category, subId));
+    const platform::db::Value tag =
+        platform::db::Value::Blob(codec.Tag(q.subject, q.chapter, q.category, subId));
     return Run(dbs.work, RowUpdate("tk.tklrzb"), RowParams(q, Texts(codec, q), tag, subId));
 }
 

@@ -37,12 +37,13 @@ Result<QuestionContent> ParseQuestionContent(const ServerTextReply& reply);
 // Rewrites 题库表 row id from the content (texts enciphered, tag keyed by id), then the 测试表
 // and 输入表 rows of the paper with that id: 测试表 gets the texts, kind, key, explanation,
 // page and tag; 输入表 the texts, kind and tag (its 正确项 is the candidate's answer).
-Status RewriteBankQuestion(Databases& dbs, const EditionProfile& edition,
-                           const BankTextCodec& codec, const QuestionContent& q, std::int64_t id,
-                           const std::string& paperKey);
+Status RewriteBankQuestion(common::Databases& dbs, const common::EditionProfile& edition,
+                           const common::BankTextCodec& codec, const QuestionContent& q,
+                           std::int64_t id, const std::string& paperKey);
 
 // Rewrites tklrzb row subId from the content, its tag keyed by subId.
-Status RewriteSubQuestion(Databases& dbs, const EditionProfile& edition, const BankTextCodec& codec,
-                          const QuestionContent& q, std::int64_t subId);
+Status RewriteSubQuestion(common::Databases& dbs, const common::EditionProfile& edition,
+                          const common::BankTextCodec& codec, const QuestionContent& q,
+                          std::int64_t subId);
 
 }  // namespace tavlen::online

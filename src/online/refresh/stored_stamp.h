@@ -5,11 +5,11 @@
 
 #include "platform/db/database.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::online {
 
 // The stored stamp (输入日期) of a bank row; nullopt when there is no such row.
-inline std::optional<std::string> StoredStamp(db::Database& bank, const std::string& sql,
-                                              const db::Params& params) {
+inline std::optional<std::string> StoredStamp(platform::db::Database& bank, const std::string& sql,
+                                              const platform::db::Params& params) {
     auto rows = bank.Query(sql, params);
     if (!rows || rows->empty()) return std::nullopt;
     return rows->front()[0].asText();
@@ -27,4 +27,4 @@ class RunningFlag {
     bool& flag_;
 };
 
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::online

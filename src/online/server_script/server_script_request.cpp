@@ -12,7 +12,7 @@ std::string ServerScriptRequest::Query() const {
         if (!q.empty()) q += '&';
         q += key;
         q += '=';
-        q += net::PercentEncodeGbk(value);
+        q += platform::net::PercentEncodeGbk(value);
     }
     return q;
 }
@@ -23,14 +23,14 @@ std::string ServerScriptRequest::Url(const std::string& serverBaseUrl) const {
     return url;
 }
 
-Result<std::string> ServerScriptRequest::SendForText(const net::HttpClient& http,
+Result<std::string> ServerScriptRequest::SendForText(const platform::net::HttpClient& http,
                                                      const std::string& serverBaseUrl) const {
     auto response = http.Get(Url(serverBaseUrl));
     if (!response) return Error{response.error()};
-    return text::GbkToUtf8(response->body);
+    return platform::text::GbkToUtf8(response->body);
 }
 
-Result<ServerTextReply> ServerScriptRequest::Send(const net::HttpClient& http,
+Result<ServerTextReply> ServerScriptRequest::Send(const platform::net::HttpClient& http,
                                                   const std::string& serverBaseUrl) const {
     auto text = SendForText(http, serverBaseUrl);
     if (!text) return Error{text.error()};
@@ -57,7 +57,7 @@ std::string CacheBuster::RandomText() {
 }
 
 std::string CacheBuster::TimeText() const {
-    return DateTimeText::Format(clock_.Now());
+    return common::Format(clock_.Now());
 }
 
 }  // namespace tavlen::online

@@ -31,10 +31,10 @@ class ServerScriptRequest {
 
     // Sends the GET and waits for the reply: its body converted from GBK, whatever the HTTP
     // status. An error when the request cannot be completed.
-    Result<std::string> SendForText(const net::HttpClient& http,
+    Result<std::string> SendForText(const platform::net::HttpClient& http,
                                     const std::string& serverBaseUrl) const;
     // As SendForText, cut into fields.
-    Result<ServerTextReply> Send(const net::HttpClient& http,
+    Result<ServerTextReply> Send(const platform::net::HttpClient& http,
                                  const std::string& serverBaseUrl) const;
 
     const std::string& script() const { return script_; }
@@ -54,14 +54,15 @@ std::string BackupReachabilityUrl(const std::string& backupServerUrl);
 // significant digits ("rnd", "rd", "idd"), or the local date and time ("time").
 class CacheBuster {
   public:
-    explicit CacheBuster(const ui::Clock& clock) : clock_(clock), rng_(std::random_device{}()) {}
-    CacheBuster(const ui::Clock& clock, std::uint64_t seed) : clock_(clock), rng_(seed) {}
+    explicit CacheBuster(const platform::ui::Clock& clock)
+        : clock_(clock), rng_(std::random_device{}()) {}
+    CacheBuster(const platform::ui::Clock& clock, std::uint64_t seed) : clock_(clock), rng_(seed) {}
 
     std::string RandomText();
     std::string TimeText() const;
 
   private:
-    const ui::Clock& clock_;
+    const platform::ui::Clock& clock_;
     std::mt19937_64 rng_;
 };
 

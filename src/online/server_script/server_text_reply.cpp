@@ -20,7 +20,7 @@ ServerTextReply ServerTextReply::FromText(std::string_view utf8) {
 }
 
 ServerTextReply ServerTextReply::FromGbkBody(std::string_view gbkBody) {
-    return FromText(text::GbkToUtf8(gbkBody));
+    return FromText(platform::text::GbkToUtf8(gbkBody));
 }
 
 const std::string& ServerTextReply::Field(std::size_t i) const {

@@ -10,7 +10,7 @@
 #include "common/util/numeric_value.h"
 #include "online/sync/record_upload.h"
 
-namespace tavlen::modcommon {
+namespace tavlen::online {
 namespace {
 
 // Shows the progress for the life of one download.
@@ -27,7 +27,7 @@ class ProgressShown {
 
 // The server has more of the card's rows than the local table. A server count that cannot be
 // read is an error: the caller must not take "nothing to download" for a finished download.
-Result<bool> ServerHasMore(db::Database& work, const std::string& localCountSql,
+Result<bool> ServerHasMore(platform::db::Database& work, const std::string& localCountSql,
                            const Result<std::int64_t>& serverCount, const std::string& card) {
     if (!serverCount) return Error{serverCount.error()};
     auto local = work.QueryValue(localCountSql, {card});
@@ -36,21 +36,22 @@ Result<bool> ServerHasMore(db::Database& work, const std::string& localCountSql,
 }
 
 std::optional<std::string> CanonicalTime(const std::string& text) {
-    const auto t = DateTimeText::Parse(text);
+    const auto t = common::Parse(text);
     if (!t) return std::nullopt;
-    return DateTimeText::Format(*t);
+    return common::Format(*t);
 }
 
-db::Value NumberOrNull(const std::string& text) {
+platform::db::Value NumberOrNull(const std::string& text) {
     if (text.empty()) return {};
-    return ClampToWhole<std::int64_t>(NumericValue(text));
+    return ClampToWhole<std::int64_t>(common::NumericValue(text));
 }
 
-db::Value Optional(const std::optional<std::int64_t>& v) {
-    return v ? db::Value(*v) : db::Value();
+platform::db::Value Optional(const std::optional<std::int64_t>& v) {
+    return v ? platform::db::Value(*v) : platform::db::Value();
 }
 
-Status Run(db::Database& work, const std::string& sql, const db::Params& params) {
+Status Run(platform::db::Database& work, const std::string& sql,
+           const platform::db::Params& params) {
     auto r = work.Execute(sql, params);
     if (!r) return Error{r.error()};
     return Status::Ok();
@@ -58,13 +59,13 @@ Status Run(db::Database& work, const std::string& sql, const db::Params& params)
 
 // The track row is there already: same answer, question, subject and card, and the same time
 // however either side spells it.
-Result<bool> HasTrackRow(db::Database& work, const remote::TrackRecord& r,
+Result<bool> HasTrackRow(platform::db::Database& work, const common::remote::TrackRecord& r,
                          const std::string& card) {
     auto rows = work.Query("SELECT rq FROM stgjb WHERE kh = ? AND km = ? AND bs = ? AND da = ?",
                            {card, r.km, r.bs, r.da});
     if (!rows) return Error{rows.error()};
     const auto wanted = CanonicalTime(r.rq);
-    return std::any_of(rows->begin(), rows->end(), [&](const db::Row& row) {
+    return std::any_of(rows->begin(), rows->end(), [&](const platform::db::Row& row) {
         const std::string rq = row[0].asText();
         const auto have = CanonicalTime(rq);
         return wanted && have ? *wanted == *have : rq == r.rq;
@@ -72,12 +73,13 @@ Result<bool> HasTrackRow(db::Database& work, const remote::TrackRecord& r,
 }
 
 // Adds the server's track rows that the local stgjb lacks; added rows are not marked for upload.
-Status WriteTrackRows(db::Database& d, const std::vector<remote::TrackRecord>& rows,
-                      const std::string& card, online::SyncProgress& progress) {
+Status WriteTrackRows(platform::db::Database& d,
+                      const std::vector<common::remote::TrackRecord>& rows, const std::string& card,
+                      online::SyncProgress& progress) {
     if (rows.empty()) return Status::Ok();
     ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows.size(), INT32_MAX)));
     int n = 0;
-    for (const remote::TrackRecord& r : rows) {
+    for (const common::remote::TrackRecord& r : rows) {
         progress.SetValue(++n);
         auto present = HasTrackRow(d, r, card);
         TRY(present);
@@ -90,7 +92,8 @@ Status WriteTrackRows(db::Database& d, const std::vector<remote::TrackRecord>& r
 
 // Copies the server's xjjhb rows: an existing local row of the question gets the server's study
 // fields (its xlh stays), a missing one is added.
-Status WriteAttributeRows(db::Database& d, const std::vector<remote::AttributeRecord>& rows,
+Status WriteAttributeRows(platform::db::Database& d,
+                          const std::vector<common::remote::AttributeRecord>& rows,
                           const std::string& card, online::SyncProgress& progress) {
     if (rows.empty()) return Status::Ok();
     ProgressShown shown(progress, static_cast<int>(std::min<std::size_t>(rows.size(), INT32_MAX)));
@@ -99,7 +102,7 @@ Status WriteAttributeRows(db::Database& d, const std::vector<remote::AttributeRe
     TRY(pendingList);
     const std::set<QuestionKey> pending(pendingList->begin(), pendingList->end());
     int n = 0;
-    for (const remote::AttributeRecord& r : rows) {
+    for (const common::remote::AttributeRecord& r : rows) {
         progress.SetValue(++n);
         if (pending.count({r.km, r.bs})) continue;
         auto local = d.QueryValue(
@@ -125,35 +128,36 @@ Status WriteAttributeRows(db::Database& d, const std::vector<remote::AttributeRe
 
 }  // namespace
 
-Status DownloadRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
+Status DownloadRecords(papers::PapersContext& ctx, common::classSql& serverWorkSql,
                        online::SyncProgress& progress) {
-    db::Database& work = ctx.work();
+    platform::db::Database& work = ctx.work();
     const std::string& card = ctx.session.cardNumber;
     if (card.empty()) return Status::Ok();  // nobody signed in
-    std::vector<remote::TrackRecord> track;
-    const auto moreTrack = ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
-                                         remote::CountServerTrack(serverWorkSql, card), card);
+    std::vector<common::remote::TrackRecord> track;
+    const auto moreTrack =
+        ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
+                      common::remote::CountServerTrack(serverWorkSql, card), card);
     TRY(moreTrack);
     if (*moreTrack) {
-        auto rows = remote::SelectServerTrack(serverWorkSql, card);
+        auto rows = common::remote::SelectServerTrack(serverWorkSql, card);
         TRY(rows);
         track = std::move(rows).value();
     }
-    std::vector<remote::AttributeRecord> attributes;
+    std::vector<common::remote::AttributeRecord> attributes;
     const auto moreAttributes =
         ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
-                      remote::CountServerAttributes(serverWorkSql, card), card);
+                      common::remote::CountServerAttributes(serverWorkSql, card), card);
     TRY(moreAttributes);
     if (*moreAttributes) {
-        auto rows = remote::SelectServerAttributes(serverWorkSql, card);
+        auto rows = common::remote::SelectServerAttributes(serverWorkSql, card);
         TRY(rows);
         attributes = std::move(rows).value();
     }
     if (track.empty() && attributes.empty()) return Status::Ok();
-    return db::Transact(work, [&](db::Database& d) -> Status {
+    return platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
         TRY(WriteTrackRows(d, track, card, progress));
         return WriteAttributeRows(d, attributes, card, progress);
     });
 }
 
-}  // namespace tavlen::modcommon
+}  // namespace tavlen::online

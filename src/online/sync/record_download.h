@@ -9,13 +9,13 @@
 #include "papers/papers_context.h"
 #include "platform/result.h"
 
-namespace tavlen::modcommon {
+namespace tavlen::online {
 
 // Adds the server's track rows that the local stgjb lacks (same time, answer, question,
 // subject and card), then copies the server's xjjhb rows: an existing local row of the question
 // gets the server's study fields (its xlh stays), a missing one is added. Downloaded rows are not
 // marked for upload.
-Status DownloadRecords(papers::PapersContext& ctx, classSql& serverWorkSql,
+Status DownloadRecords(papers::PapersContext& ctx, common::classSql& serverWorkSql,
                        online::SyncProgress& progress);
 
-}  // namespace tavlen::modcommon
+}  // namespace tavlen::online

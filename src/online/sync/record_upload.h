@@ -11,33 +11,34 @@
 #include "papers/papers_context.h"
 #include "platform/result.h"
 
-namespace tavlen::modcommon {
+namespace tavlen::online {
 
 // A question of the card: (km, bs).
 using QuestionKey = std::pair<std::string, std::string>;
 
 // The card's questions with a pending mark: those of flagged track rows in row order, then
 // those flagged only in their study fields; an error when either table cannot be read.
-Result<std::vector<QuestionKey>> PendingQuestions(db::Database& work, const std::string& card);
+Result<std::vector<QuestionKey>> PendingQuestions(platform::db::Database& work,
+                                                  const std::string& card);
 
 // A question's local rows of both tables as read for one upload.
 struct UploadRows {
-    std::vector<db::Row> track;
-    std::vector<db::Row> fields;
+    std::vector<platform::db::Row> track;
+    std::vector<platform::db::Row> fields;
 };
-Result<UploadRows> ReadUploadRows(db::Database& work, const std::string& card,
+Result<UploadRows> ReadUploadRows(platform::db::Database& work, const std::string& card,
                                   const std::string& km, const std::string& bs);
 
 // Sends the delete and the inserts of both tables in order and stops at the first failure (the
 // error); the next upload of the question starts again with the deletes, so a cut in the
 // middle is repaired and nothing is duplicated. Touches no local database: it may run off the
 // window thread.
-Status SendUploadRows(classSql& serverWorkSql, const UploadRows& rows, const std::string& card,
-                      const std::string& km, const std::string& bs);
+Status SendUploadRows(common::classSql& serverWorkSql, const UploadRows& rows,
+                      const std::string& card, const std::string& km, const std::string& bs);
 
 // After every statement succeeded: clears the question's marks, unless its local rows changed
 // since they were read for the upload (it then stays pending).
-Status ClearUploadMarks(db::Database& work, const std::string& card, const std::string& km,
-                        const std::string& bs, const UploadRows& sent);
+Status ClearUploadMarks(platform::db::Database& work, const std::string& card,
+                        const std::string& km, const std::string& bs, const UploadRows& sent);
 
-}  // namespace tavlen::modcommon
+}  // namespace tavlen::online

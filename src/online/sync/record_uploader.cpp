@@ -8,9 +8,10 @@ namespace tavlen::online {
 namespace {
 
 // The wall clock as it was when an upload was sent: the requests' time values.
-class FixedClock : public ui::Clock {
+class FixedClock : public platform::ui::Clock {
   public:
-    explicit FixedClock(const ui::Clock& clock) : ms_(clock.MonotonicMs()), now_(clock.Now()) {}
+    explicit FixedClock(const platform::ui::Clock& clock)
+        : ms_(clock.MonotonicMs()), now_(clock.Now()) {}
     std::int64_t MonotonicMs() const override { return ms_; }
     std::chrono::system_clock::time_point Now() const override { return now_; }
 
@@ -32,8 +33,8 @@ void RecordUploader::tick() {
             // A tick while the requests are under way is skipped.
             if (!job_.Finished()) return;
             const Status sent = sending_->result;
-            Finish(sent ? modcommon::ClearUploadMarks(ctx_.work(), sending_->card, chosen_->first,
-                                                      chosen_->second, sending_->rows)
+            Finish(sent ? online::ClearUploadMarks(ctx_.work(), sending_->card, chosen_->first,
+                                                   chosen_->second, sending_->rows)
                         : sent);
         } else if (ctx_.clock.MonotonicMs() - chosenMs_ >= kSendDelayMs) {
             Send();
@@ -47,13 +48,13 @@ void RecordUploader::tick() {
     if (seconds <= 0 || seconds % kSlotSeconds != 0 || seconds == lastSlot_) return;
     lastSlot_ = seconds;
 
-    const auto read = modcommon::PendingQuestions(ctx_.work(), ctx_.session.cardNumber);
+    const auto read = online::PendingQuestions(ctx_.work(), ctx_.session.cardNumber);
     if (!read) {
         // Tried again at the next slot.
         ctx_.log.Write("pending records unreadable", read.error());
         return;
     }
-    const std::vector<modcommon::QuestionKey>& pending = *read;
+    const std::vector<online::QuestionKey>& pending = *read;
     if (pending.empty()) {
         enabled_ = false;
         failed_.clear();
@@ -74,32 +75,32 @@ void RecordUploader::tick() {
 
 void RecordUploader::Send() {
     const std::string& card = ctx_.session.cardNumber;
-    auto rows = modcommon::ReadUploadRows(ctx_.work(), card, chosen_->first, chosen_->second);
+    auto rows = online::ReadUploadRows(ctx_.work(), card, chosen_->first, chosen_->second);
     if (!rows) {
         Finish(Error{rows.error()});
         return;
     }
     sending_ = std::make_unique<Sending>(Sending{std::move(*rows), card});
-    const classSql& from = serverWorkSql_;
+    const common::classSql& from = serverWorkSql_;
     job_.Start([s = sending_.get(), key = *chosen_, options = from.http().options(),
                 clock = FixedClock(from.clock()), scriptUrl = from.ScriptUrl(),
                 mdbFile = from.MdbFile(), password = from.DbPassWord(),
                 fetch = from.RecordsTofetch()](const std::atomic<bool>& stop) {
-        net::InlineWaiter here;  // already off the window thread
-        net::HttpOptions cancellable = options;
+        platform::net::InlineWaiter here;  // already off the window thread
+        platform::net::HttpOptions cancellable = options;
         cancellable.cancel = &stop;
-        net::HttpClient http(here, cancellable);
-        classSql sql(http, clock);
+        platform::net::HttpClient http(here, cancellable);
+        common::classSql sql(http, clock);
         sql.SetScriptUrl(scriptUrl);
         sql.SetMdbFile(mdbFile);
         sql.SetDbPassWord(password);
         sql.SetRecordsTofetch(fetch);
-        s->result = modcommon::SendUploadRows(sql, s->rows, s->card, key.first, key.second);
+        s->result = online::SendUploadRows(sql, s->rows, s->card, key.first, key.second);
     });
 }
 
 void RecordUploader::Finish(const Status& s) {
-    const modcommon::QuestionKey chosen = *chosen_;
+    const online::QuestionKey chosen = *chosen_;
     chosen_.reset();
     sending_.reset();
     if (s) {

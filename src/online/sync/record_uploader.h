@@ -26,7 +26,7 @@ class RecordUploader : public papers::RecordUploaderSwitch {
     static constexpr int kSlotSeconds = 40;
     static constexpr int kSendDelayMs = 1000;  // from the slot to the requests
 
-    RecordUploader(papers::PapersContext& ctx, classSql& serverWorkSql)
+    RecordUploader(papers::PapersContext& ctx, common::classSql& serverWorkSql)
         : ctx_(ctx), serverWorkSql_(serverWorkSql) {}
 
     // MainWindowStartTime: now, at the end of the main window's load. Until it is set, and
@@ -48,7 +48,7 @@ class RecordUploader : public papers::RecordUploaderSwitch {
   private:
     // The requests of one upload, sent off the window thread.
     struct Sending {
-        modcommon::UploadRows rows;
+        online::UploadRows rows;
         std::string card;
         Status result = Status::Ok();
     };
@@ -57,16 +57,16 @@ class RecordUploader : public papers::RecordUploaderSwitch {
     void Finish(const Status& sent);
 
     papers::PapersContext& ctx_;
-    classSql& serverWorkSql_;
+    common::classSql& serverWorkSql_;
     std::optional<std::int64_t> startMs_;
     bool enabled_ = true;  // runs from the main window's load
     std::int64_t lastSlot_ = 0;
-    std::optional<modcommon::QuestionKey> chosen_;  // the upload under way
+    std::optional<online::QuestionKey> chosen_;  // the upload under way
     std::int64_t chosenMs_ = 0;
-    std::set<modcommon::QuestionKey> failed_;  // questions whose last upload failed
+    std::set<online::QuestionKey> failed_;  // questions whose last upload failed
     std::string lastError_;
     std::unique_ptr<Sending> sending_;  // outlives the job that writes it
-    net::BackgroundJob job_;
+    platform::net::BackgroundJob job_;
 };
 
 }  // namespace tavlen::online

@@ -35,7 +35,7 @@ bool Inside(const fs::path& folder, const fs::path& p) {
 }  // namespace
 
 std::vector<ManifestEntry> ManifestEntries(const std::string& xml) {
-    using modpublic::ReadXmlAttributeListFromText;
+    using common::ReadXmlAttributeListFromText;
     const auto paths = ReadXmlAttributeListFromText(xml, kFileListIndex, "path");
     const auto vers = ReadXmlAttributeListFromText(xml, kFileListIndex, "ver");
     const auto digests = ReadXmlAttributeListFromText(xml, kFileListIndex, "sha256");
@@ -60,11 +60,11 @@ Manifest ReadManifest(const std::string& xml) {
 
 Result<Manifest> ReadSignedManifest(const std::string& xmlPath, const std::string& publicKeyHex) {
     if (publicKeyHex.empty()) return Error{"no key to check update manifests with"};
-    const auto xml = modpublic::ReadFileBytes(xmlPath);
+    const auto xml = common::ReadFileBytes(xmlPath);
     if (!xml) return Error{xml.error()};
-    const auto sig = modpublic::ReadFileBytes(xmlPath + ".sig");
+    const auto sig = common::ReadFileBytes(xmlPath + ".sig");
     if (!sig) return Error{"the update manifest is not signed"};
-    if (!crypto::VerifyEd25519(publicKeyHex, *xml, *sig)) {
+    if (!platform::crypto::VerifyEd25519(publicKeyHex, *xml, *sig)) {
         return Error{"the update manifest's signature is wrong"};
     }
     return ReadManifest(*xml);
@@ -73,13 +73,13 @@ Result<Manifest> ReadSignedManifest(const std::string& xmlPath, const std::strin
 bool IsNewerVersion(const std::string& candidate, const std::string& installed) {
     if (candidate.empty()) return false;
     if (installed.empty()) return true;
-    const std::vector<std::string> a = text::SplitText(candidate, '.');
-    const std::vector<std::string> b = text::SplitText(installed, '.');
+    const std::vector<std::string> a = platform::text::SplitText(candidate, '.');
+    const std::vector<std::string> b = platform::text::SplitText(installed, '.');
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
         const std::string x = i < a.size() ? a[i] : "0";
         const std::string y = i < b.size() ? b[i] : "0";
-        const auto nx = WholeNumberText(x);
-        const auto ny = WholeNumberText(y);
+        const auto nx = common::WholeNumberText(x);
+        const auto ny = common::WholeNumberText(y);
         if (nx && ny) {
             if (*nx != *ny) return *nx > *ny;
         } else if (x != y) {

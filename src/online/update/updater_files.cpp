@@ -32,7 +32,7 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
 // Writes into a new file in dir and renames it to target; the new file is removed on failure.
 Status WriteBeside(const std::string& dir, const std::string& target, mode_t mode,
                    const std::function<bool(int)>& fill) {
-    std::string temp = dir + "/" + modpublic::kUpdateSavePrefix + "XXXXXX";
+    std::string temp = dir + "/" + common::kUpdateSavePrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Error{"cannot write in " + dir + ": " + std::strerror(errno)};
     // Locked until renamed: the start's clean-up leaves a save under way alone.
@@ -63,8 +63,8 @@ Result<VerifiedFile> VerifiedFile::Open(const std::string& path,
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Error{path + " is not a file"};
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Error{path + " may be written by others"};
-    const auto digest = crypto::Sha256HexOfFd(fd);
-    if (!digest || !crypto::SameDigest(*digest, expectedSha256)) {
+    const auto digest = platform::crypto::Sha256HexOfFd(fd);
+    if (!digest || !platform::crypto::SameDigest(*digest, expectedSha256)) {
         return Error{path + " does not match its signed digest"};
     }
     if (::lseek(fd, 0, SEEK_SET) != 0) return Error{"cannot read " + path};

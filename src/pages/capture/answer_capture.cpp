@@ -30,7 +30,8 @@ std::string DescriptorId(const std::string& kind, std::string_view number) {
                              : contract::SubDescriptorId(number);
 }
 
-std::optional<ItemDescriptor> ReadDescriptor(browser::PageBrowser* page, const std::string& id) {
+std::optional<ItemDescriptor> ReadDescriptor(platform::browser::PageBrowser* page,
+                                             const std::string& id) {
     if (!page) return std::nullopt;
     auto text = page->ElementText(id);
     if (!text) return std::nullopt;
@@ -47,8 +48,8 @@ int AnswerCapture::QuestionNumberOnScreen() const {
 }
 
 std::string AnswerCapture::Get_yda(int n) {
-    return modpublic::GetQuestionStudyField(ctx_, ctx_.session.currentQuestionSubject,
-                                            ctx_.session.QuestionId(n), papers::StudyField::ksda);
+    return papers::GetQuestionStudyField(ctx_, ctx_.session.currentQuestionSubject,
+                                         ctx_.session.QuestionId(n), papers::StudyField::ksda);
 }
 
 void AnswerCapture::GetTx(int i, const std::string& kind) {
@@ -59,7 +60,8 @@ bool AnswerCapture::Store(int n, const std::string& answer, const std::string& q
                           bool practice, bool track) {
     const Status stored =
         papers::StoreAnswer(ctx_, n, answer, questionId, {.practice = practice, .track = track});
-    return ui::ReportFailure(ctx_.prompt, ctx_.log, stored, papers::kAnswerStoreFailedMessage);
+    return platform::ui::ReportFailure(ctx_.prompt, ctx_.log, stored,
+                                       papers::kAnswerStoreFailedMessage);
 }
 
 // ---- option clicks ----
@@ -200,8 +202,8 @@ void AnswerCapture::fzGetA(int n, const std::string& letters) {
 
 // ---- B1 drop-downs ----
 
-void AnswerCapture::CaptureDropDown(browser::PageBrowser* page, const std::string& descriptorId,
-                                    std::optional<int> practiceN) {
+void AnswerCapture::CaptureDropDown(platform::browser::PageBrowser* page,
+                                    const std::string& descriptorId, std::optional<int> practiceN) {
     auto d = ReadDescriptor(page, descriptorId);
     if (!d) return;
     const std::string base = PadAnswerList(Get_yda(d->n), 12);
@@ -235,8 +237,8 @@ void AnswerCapture::getcombo2(const Classhtml& ct, int sub) {
 
 // ---- typed answers ----
 
-void AnswerCapture::CaptureTyped(browser::PageBrowser* page, const std::string& boxName, int n,
-                                 const std::string& markId, const std::string& givenId,
+void AnswerCapture::CaptureTyped(platform::browser::PageBrowser* page, const std::string& boxName,
+                                 int n, const std::string& markId, const std::string& givenId,
                                  const std::string& questionId) {
     if (!page) return;
     auto text = page->ElementValue(boxName);
@@ -291,22 +293,23 @@ void AnswerCapture::Getjd_zt_tklx(const Classhtml& ct, int n) {
 // ---- the answer track ----
 
 Status AnswerCapture::ShowQuestionTrack(const std::string& km, const std::string& bs) {
-    auto built = modpublic::BuildAnswerHistoryHtml(ctx_, km, bs, 1);
+    auto built = papers::BuildAnswerHistoryHtml(ctx_, km, bs, 1);
     TRY(built);
     const std::string& history = *built;
     const ActiveWindow active = activeWindow_ ? activeWindow_() : ActiveWindow::Other;
     const std::string track(contract::kTrack);
     // The answer click does not wait for the page to draw the track; a page without the track
     // element is noted in the log.
-    auto show = [this](browser::PageBrowser& page, const std::string& id, const std::string& html) {
+    auto show = [this](platform::browser::PageBrowser& page, const std::string& id,
+                       const std::string& html) {
         page.SendElementHtml(id, html, [&log = ctx_.log, id](bool applied) {
             if (!applied) log.Write("answer track", "the page has no element " + id);
         });
     };
     if (active == ActiveWindow::Main && ctx_.session.TestRunning() && pages_.main) {
-        show(*pages_.main, track, modpublic::WrapInFont(display_.Look(), history));
+        show(*pages_.main, track, pages::WrapInFont(display_.Look(), history));
     } else if (active == ActiveWindow::Review && pages_.review) {
-        show(*pages_.review, track, modpublic::WrapInFont(display_.Look(), history));
+        show(*pages_.review, track, pages::WrapInFont(display_.Look(), history));
     } else if (active == ActiveWindow::Practice && pages_.practice) {
         show(*pages_.practice, contract::PracticeTrackId(bs), history);
     }
@@ -314,7 +317,7 @@ Status AnswerCapture::ShowQuestionTrack(const std::string& km, const std::string
 }
 
 std::string AnswerCapture::BuildSegmentsFont(const std::string& text) {
-    return modpublic::BuildSegmentsFont(display_.Look(), text);
+    return pages::BuildSegmentsFont(display_.Look(), text);
 }
 
 // ---- binding ----

@@ -23,9 +23,9 @@ enum class ActiveWindow { Other, Main, Review, Practice, SimulatedExam };
 // The page browsers the members read and write: frmMain.brw2, FrmfzA3.txttma and
 // frmTkLx.WebBrowser1. A missing one makes its members' page reads fail.
 struct CapturePages {
-    browser::PageBrowser* main = nullptr;
-    browser::PageBrowser* review = nullptr;
-    browser::PageBrowser* practice = nullptr;
+    platform::browser::PageBrowser* main = nullptr;
+    platform::browser::PageBrowser* review = nullptr;
+    platform::browser::PageBrowser* practice = nullptr;
 };
 
 class AnswerCapture : public papers::TrackView {
@@ -34,9 +34,9 @@ class AnswerCapture : public papers::TrackView {
 
     void SetPages(const CapturePages& pages) { pages_ = pages; }
     // The practice window's page while that window is open; null when it closes.
-    void SetPracticePage(browser::PageBrowser* page) { pages_.practice = page; }
+    void SetPracticePage(platform::browser::PageBrowser* page) { pages_.practice = page; }
     // The review window's page while that window is open; null when it closes.
-    void SetReviewPage(browser::PageBrowser* page) { pages_.review = page; }
+    void SetReviewPage(platform::browser::PageBrowser* page) { pages_.review = page; }
     void SetActiveWindowSource(std::function<ActiveWindow()> source) {
         activeWindow_ = std::move(source);
     }
@@ -89,18 +89,18 @@ class AnswerCapture : public papers::TrackView {
         char letter;
         std::string kind;                         // K
         std::optional<std::string> descriptorId;  // none: no descriptor
-        browser::PageBrowser* page = nullptr;
+        platform::browser::PageBrowser* page = nullptr;
         int n = 0;          // n of members without a descriptor
         int practiceN = 0;  // PendingQuestionNumber of a practice click
     };
     void CaptureOption(const OptionRequest& request);
-    void CaptureDropDown(browser::PageBrowser* page, const std::string& descriptorId,
+    void CaptureDropDown(platform::browser::PageBrowser* page, const std::string& descriptorId,
                          std::optional<int> practiceN);  // none: main test or review
     // Stores the answer all or nothing; a failure is shown once (the member is where the
     // user's command ends) and gives false.
     bool Store(int n, const std::string& answer, const std::string& questionId, bool practice,
                bool track);
-    void CaptureTyped(browser::PageBrowser* page, const std::string& boxName, int n,
+    void CaptureTyped(platform::browser::PageBrowser* page, const std::string& boxName, int n,
                       const std::string& markId, const std::string& givenId,
                       const std::string& questionId);
     int QuestionNumberOnScreen() const;

@@ -2,7 +2,7 @@
 
 namespace tavlen::pages {
 
-bool AttachPageCommands(HyperApp& host, browser::PageBrowser& browser, Classhtml& ct,
+bool AttachPageCommands(HyperApp& host, platform::browser::PageBrowser& browser, Classhtml& ct,
                         HAFormHandler& txta, AnswerCapture& capture) {
     if (!host.Init(browser)) return false;
     host.AddObject("CT", ct);

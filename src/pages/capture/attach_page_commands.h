@@ -10,7 +10,7 @@
 namespace tavlen::pages {
 
 // False when the host cannot take the browser.
-bool AttachPageCommands(HyperApp& host, browser::PageBrowser& browser, Classhtml& ct,
+bool AttachPageCommands(HyperApp& host, platform::browser::PageBrowser& browser, Classhtml& ct,
                         HAFormHandler& txta, AnswerCapture& capture);
 
 }  // namespace tavlen::pages

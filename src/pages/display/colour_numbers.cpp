@@ -24,7 +24,7 @@ std::string BlankPrefixedNumber(std::int64_t colourNumber) {
 std::int64_t ColourNumberValue(std::string_view stored, std::int64_t fallback) {
     if (stored.empty()) return fallback;
     // Rounded half away from zero; a number beyond the 64-bit range reads as 0.
-    return WholeWithin<std::int64_t>(std::round(NumericValue(stored)),
+    return WholeWithin<std::int64_t>(std::round(common::NumericValue(stored)),
                                      std::numeric_limits<std::int64_t>::min(),
                                      std::numeric_limits<std::int64_t>::max())
         .value_or(0);

@@ -34,7 +34,8 @@ std::string NumberText(double v) {
 
 }  // namespace
 
-DisplaySettings::DisplaySettings(std::string appPath, ui::Prompt& prompt, log::Log& log)
+DisplaySettings::DisplaySettings(std::string appPath, platform::ui::Prompt& prompt,
+                                 platform::log::Log& log)
     : appPath_(std::move(appPath)), prompt_(prompt), log_(log) {}
 
 void DisplaySettings::EnsureLoaded() {
@@ -68,8 +69,8 @@ void DisplaySettings::FillFaces() {
     std::sort(controls_.faces.begin(), controls_.faces.end());
 }
 
-void DisplaySettings::SetPreview(browser::PageBrowser* browser, db::Database* work,
-                                 PageScript* script) {
+void DisplaySettings::SetPreview(platform::browser::PageBrowser* browser,
+                                 platform::db::Database* work, PageScript* script) {
     preview_ = browser;
     work_ = work;
     script_ = script;
@@ -80,23 +81,23 @@ void DisplaySettings::Write(std::initializer_list<std::pair<const char*, std::st
     // told once per command.
     Status written;
     for (const auto& [key, value] : values) {
-        Status st = modini::IniWrite(IniPath(), kSection, key, value);
+        Status st = common::IniWrite(IniPath(), kSection, key, value);
         if (written.ok() && !st.ok()) written = std::move(st);
     }
-    (void)ui::ReportFailure(prompt_, log_, written, kSettingsNotSavedMessage);
+    (void)platform::ui::ReportFailure(prompt_, log_, written, kSettingsNotSavedMessage);
 }
 
 void DisplaySettings::Form_Load() {
     loaded_ = true;
     const std::string ini = IniPath();
     if (faceSource_) FillFaces();
-    controls_.size = NumberText(NumericValue(modini::IniRead(ini, kSection, "Bmin")));
-    controls_.face = modini::IniRead(ini, kSection, "font");
-    controls_.backSwatch = ColourNumberValue(modini::IniRead(ini, kSection, "color"), 16777215);
+    controls_.size = NumberText(common::NumericValue(common::IniRead(ini, kSection, "Bmin")));
+    controls_.face = common::IniRead(ini, kSection, "font");
+    controls_.backSwatch = ColourNumberValue(common::IniRead(ini, kSection, "color"), 16777215);
     backColor_ = WebColor(controls_.backSwatch);
-    controls_.textSwatch = ColourNumberValue(modini::IniRead(ini, kSection, "ztcolor"), 0);
+    controls_.textSwatch = ColourNumberValue(common::IniRead(ini, kSection, "ztcolor"), 0);
     fontColor_ = WebColor(controls_.textSwatch);
-    backgroundImage_ = modini::IniRead(ini, kSection, "bjtp");
+    backgroundImage_ = common::IniRead(ini, kSection, "bjtp");
     if (!controls_.face.empty() && !controls_.size.empty()) ztzh();
     controls_.pictureFolder = appPath_ + "/help/tkcsimg/bjimg";
     controls_.sizeBar = 0;
@@ -114,7 +115,7 @@ void DisplaySettings::fontsizea_Change(int value) {
     EnsureLoaded();
     controls_.sizeBar = std::clamp(value, 0, 15);
     controls_.size = std::to_string(controls_.sizeBar);
-    if (controls_.sizeBar < 2 || NumericValue(controls_.size) < 2) controls_.size = "2";
+    if (controls_.sizeBar < 2 || common::NumericValue(controls_.size) < 2) controls_.size = "2";
     Write({{"Bmin", controls_.size}});
     ztzh();
 }
@@ -122,7 +123,7 @@ void DisplaySettings::fontsizea_Change(int value) {
 void DisplaySettings::ChooseColour(ColourChooser& chooser, bool background) {
     EnsureLoaded();
     const char* key = background ? "color" : "ztcolor";
-    std::int64_t start = ColourNumberValue(modini::IniRead(IniPath(), kSection, key), 0);
+    std::int64_t start = ColourNumberValue(common::IniRead(IniPath(), kSection, key), 0);
     std::int64_t picked = chooser.ChooseColour(start);
     const std::string& other = background ? fontColor_ : backColor_;
     if (WebColor(picked) != other) {
@@ -160,9 +161,9 @@ void DisplaySettings::CheckBox1_Click(bool ticked) {
 void DisplaySettings::ComboBOX1_Click(const std::string& text) {
     EnsureLoaded();
     controls_.schemeText = text;
-    std::string last = textchars::RightChars(text, 2);
+    std::string last = common::textchars::RightChars(text, 2);
     for (const ColourScheme& scheme : ColourSchemes()) {
-        if (textchars::RightChars(scheme.name, 2) == last) {
+        if (common::textchars::RightChars(scheme.name, 2) == last) {
             ztzhset(scheme.text, scheme.background);
             break;
         }
@@ -227,11 +228,11 @@ std::string DisplaySettings::infoToWeb_zwb(int starta, int sl) {
     page += "<div align='center'><font color=" + QuoteAttr(look.fontColor) +
             "><table width='50%' border='1'><tr><td><marquee behavior='alternate'>"
             "<font color='#FF0000' size='6' face=" +
-            QuoteAttr(modpublic::FaceList("幼圆")) +
+            QuoteAttr(pages::FaceList("幼圆")) +
             ">试题界面调整</font></marquee>"
             "</td></tr></table></font></div>";
 
-    std::optional<db::Row> row;
+    std::optional<platform::db::Row> row;
     if (work_) {
         auto rows = work_->Query("select * from 界面 order by 题号 asc limit 1 offset ?",
                                  {std::max<std::int64_t>(0, (std::int64_t{starta} - 1) * sl)});
@@ -243,15 +244,15 @@ std::string DisplaySettings::infoToWeb_zwb(int starta, int sl) {
         std::string answer = (*row)["正确项"].asText();
         if (answer.empty()) answer = (*row)["输入答案"].asText();
         std::string block =
-            modpublic::BuildSegmentsFont(look, HtmlEscape((*row)["题号"].asText()) + "、" +
-                                                   text("题目") + "[" + HtmlEscape(kind) + "]");
+            pages::BuildSegmentsFont(look, HtmlEscape((*row)["题号"].asText()) + "、" +
+                                               text("题目") + "[" + HtmlEscape(kind) + "]");
         block += "<br>";
         auto option = [&](char letter, const std::string& label) {
             std::string id = contract::OptionInputId(1, letter, 1);
-            std::string type = modpublic::GetOptionInputType(answer, kind, letter);
+            std::string type = pages::GetOptionInputType(answer, kind, letter);
             return "<input type=" + (type.empty() ? std::string("''") : type) + " id='" + id +
                    "' name=ID_1_1 value='" + std::string(1, letter) + "'><label for='" + id + "'>" +
-                   modpublic::BuildSegmentsFont(look, " " + std::string(1, letter) + "、" + label) +
+                   pages::BuildSegmentsFont(look, " " + std::string(1, letter) + "、" + label) +
                    "</label><br>";
         };
         if (kind == kinds::kSingle || kind == kinds::kMultiple) {

@@ -46,7 +46,7 @@ inline constexpr const char* kDisplayDialogCaption = "试题界面调整      ";
 
 class DisplaySettings {
   public:
-    DisplaySettings(std::string appPath, ui::Prompt& prompt, log::Log& log);
+    DisplaySettings(std::string appPath, platform::ui::Prompt& prompt, platform::log::Log& log);
 
     // The values every page uses (PageBackColor, PageFontColor, PageBackgroundImage, face,
     // size). The first read loads the settings.
@@ -68,7 +68,8 @@ class DisplaySettings {
     void SetFaceSource(std::function<std::vector<std::string>()> source);
     // The preview: its browser, the work file holding 界面 and the page script. Without a
     // browser the preview is not drawn.
-    void SetPreview(browser::PageBrowser* browser, db::Database* work, PageScript* script);
+    void SetPreview(platform::browser::PageBrowser* browser, platform::db::Database* work,
+                    PageScript* script);
 
     // ---- the dialog's handlers ----
     void Form_Load();
@@ -102,8 +103,8 @@ class DisplaySettings {
     void ChooseColour(ColourChooser& chooser, bool background);
 
     std::string appPath_;
-    ui::Prompt& prompt_;
-    log::Log& log_;
+    platform::ui::Prompt& prompt_;
+    platform::log::Log& log_;
     bool loaded_ = false;
     DisplayDialogControls controls_;
     std::string backColor_ = "#FFFFFF";  // PageBackColor
@@ -111,8 +112,8 @@ class DisplaySettings {
     std::string backgroundImage_;        // PageBackgroundImage
     int previewPage_ = 1;
     std::function<std::vector<std::string>()> faceSource_;
-    browser::PageBrowser* preview_ = nullptr;
-    db::Database* work_ = nullptr;
+    platform::browser::PageBrowser* preview_ = nullptr;
+    platform::db::Database* work_ = nullptr;
     PageScript* script_ = nullptr;
 };
 

@@ -11,7 +11,7 @@ HyperApp::~HyperApp() {
     Release();
 }
 
-bool HyperApp::Init(browser::PageBrowser& browser) {
+bool HyperApp::Init(platform::browser::PageBrowser& browser) {
     if (browser_ && browser_ != &browser) browser_->SetNavigationHook({});
     browser_ = &browser;
     browser_->SetNavigationHook(
@@ -26,7 +26,7 @@ void HyperApp::Release() {
 }
 
 void HyperApp::AddObject(std::string_view name, PageCommandObject& object) {
-    registry_[browser::AsciiLower(name)] = &object;
+    registry_[platform::browser::AsciiLower(name)] = &object;
 }
 
 std::string HyperApp::DecodeHex(std::string_view text) {
@@ -47,7 +47,7 @@ void HyperApp::Dispatch(const std::string& commandText) {
     };
     auto parsed = ParsePageCommandText(commandText);
     if (!parsed) return drop("malformed");
-    auto found = registry_.find(browser::AsciiLower(parsed->object));
+    auto found = registry_.find(platform::browser::AsciiLower(parsed->object));
     if (found == registry_.end()) return drop("no such object in this window");
     PageCommandObject& object = *found->second;
     const PageCommandSpec* entry = FindPageCommand(object.kind(), parsed->command);

@@ -18,14 +18,14 @@ namespace tavlen::pages {
 class HyperApp {
   public:
     // Commands that are dropped, and callbacks that fail, are written to log.
-    explicit HyperApp(log::Log& log) : log_(log) {}
+    explicit HyperApp(platform::log::Log& log) : log_(log) {}
     ~HyperApp();
     HyperApp(const HyperApp&) = delete;
     HyperApp& operator=(const HyperApp&) = delete;
 
     // Keeps the browser and receives its "happ:" navigations; the browser must outlive the
     // host (or the host must be released first). True when the binding succeeded.
-    bool Init(browser::PageBrowser& browser);
+    bool Init(platform::browser::PageBrowser& browser);
     // Detaches from the browser and drops the registry.
     void Release();
 
@@ -43,7 +43,7 @@ class HyperApp {
     // page; empty when there is no such form or field.
     std::string GetTextValue(int formIndex, const std::string& name) const;
 
-    browser::PageBrowser* browser() const { return browser_; }
+    platform::browser::PageBrowser* browser() const { return browser_; }
 
     // The commands that the pages of `pages` (PageKind bits) send and this host would drop,
     // as "ct.Getfk": no object of their kind is registered, or nothing is bound to them.
@@ -52,8 +52,8 @@ class HyperApp {
   private:
     void Dispatch(const std::string& commandText);
 
-    log::Log& log_;
-    browser::PageBrowser* browser_ = nullptr;
+    platform::log::Log& log_;
+    platform::browser::PageBrowser* browser_ = nullptr;
     std::map<std::string, PageCommandObject*> registry_;  // lower-case name -> object
 };
 

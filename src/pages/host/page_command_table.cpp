@@ -73,7 +73,7 @@ std::span<const PageCommandSpec> PageCommandTable() {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return browser::AsciiEqualsIgnoreCase(a, b);
+    return platform::browser::AsciiEqualsIgnoreCase(a, b);
 }
 
 const PageCommandSpec* FindPageCommand(CommandObjectKind object, std::string_view name) {

@@ -33,12 +33,11 @@ bool KeypadDispatcher::WindowAndTest() const {
 }
 
 bool KeypadDispatcher::Objective() const {
-    return modpublic::GetKindClass(ctx_.bank(), ctx_.session.questionKind) !=
-           kinds::kSubjectiveClass;
+    return common::GetKindClass(ctx_.bank(), ctx_.session.questionKind) != kinds::kSubjectiveClass;
 }
 
 int KeypadDispatcher::QuestionOnScreen() {
-    const int n = ClampedNumericValue<int>(ctx_.session.questionNumberText, 0, 1 << 20);
+    const int n = common::ClampedNumericValue<int>(ctx_.session.questionNumberText, 0, 1 << 20);
     if (w_.setsMainQuestionNumber) ctx_.session.mainQuestionNumber = n;
     return n;
 }
@@ -81,7 +80,7 @@ bool KeypadDispatcher::ChooseOption(int i) {
     if ((i == 2 || i == 3) && s.questionKind == kinds::kJudge) return false;
     if (i == 4 && s.noOptionE) return false;
     const auto id = parts::ToInt(s.questionId);
-    if (id && modpublic::CountSubQuestions(ctx_.bank(), *id) != 0) return false;
+    if (id && common::CountSubQuestions(ctx_.bank(), *id) != 0) return false;
     const int n = QuestionOnScreen();
     jpxz(i, parts::kLetters[i]);
     if (w_.storeOption) w_.storeOption(i, n);

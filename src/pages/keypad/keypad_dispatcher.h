@@ -23,9 +23,10 @@ std::string KeypadTooltip();
 
 // The calls in which the two windows differ.
 struct KeypadWindow {
-    browser::PageBrowser* page = nullptr;  // brw2 or txttma: the option is ticked there (jpxz)
-    std::function<bool()> inFront;         // the window is the active window of the desktop
-    bool setsMainQuestionNumber = false;   // the main window stores n as MainQuestionNumber
+    platform::browser::PageBrowser* page =
+        nullptr;                          // brw2 or txttma: the option is ticked there (jpxz)
+    std::function<bool()> inFront;        // the window is the active window of the desktop
+    bool setsMainQuestionNumber = false;  // the main window stores n as MainQuestionNumber
     // Stores option i (0..4 = A..E) of question n: Geta..Gete(n), or Getabfz(i + 1).
     std::function<void(int i, int n)> storeOption;
     std::function<void()> previous;    // SmartNetXpButton11_Click

@@ -6,7 +6,7 @@
 namespace tavlen::pages {
 
 bool SavedKeypadOption(const std::string& iniPath) {
-    return NumericValue(modini::IniRead(iniPath, "xhqset", "jpkjj")) == 1;
+    return common::NumericValue(common::IniRead(iniPath, "xhqset", "jpkjj")) == 1;
 }
 
 }  // namespace tavlen::pages

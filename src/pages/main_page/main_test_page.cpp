@@ -25,8 +25,8 @@ namespace tavlen::pages {
 
 namespace k = kinds;
 using namespace parts;
-using modpublic::BuildSegmentsFont;
-using modpublic::WrapInFont;
+using pages::BuildSegmentsFont;
+using pages::WrapInFont;
 
 struct MainTestPage::Question {
     int n = 0;
@@ -45,9 +45,10 @@ struct MainTestPage::Question {
 };
 
 MainTestPage::MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
-                           const BankTextCodec& codec, browser::PageBrowser& browser,
+                           const common::BankTextCodec& codec,
+                           platform::browser::PageBrowser& browser,
                            const AnswerShowOptions& options, QuestionCheck& check,
-                           ui::EventPump& pump, PageVariant variant)
+                           platform::ui::EventPump& pump, PageVariant variant)
     : ctx_(ctx),
       display_(display),
       script_(script),
@@ -87,7 +88,7 @@ void MainTestPage::SmartNetXpButton11_Click() {
 }
 
 void MainTestPage::SmartNetXpButton12_Click() {
-    frmMain::xytcs(ctx_);
+    papers::xytcs(ctx_);
 }
 
 void MainTestPage::ShowQuestion(int n) {
@@ -99,16 +100,16 @@ void MainTestPage::infoToWeb_zwb5() {
     auto page = BuildPage();
     if (!page) return;
     browser_.WritePage(*page);
-    frmMain::QuestionShown(ctx_, ctx_.session.mainQuestionNumber);
-    modpublic::WaitSeconds(1, ctx_.clock, pump_);
+    papers::QuestionShown(ctx_, ctx_.session.mainQuestionNumber);
+    common::WaitSeconds(1, ctx_.clock, pump_);
 }
 
 std::string MainTestPage::Toolbar(int n) {
     papers::TestSession& s = ctx_.session;
-    std::string marked = modpublic::GetQuestionStudyField(
+    std::string marked = papers::GetQuestionStudyField(
         ctx_, s.currentQuestionSubject, s.currentQuestionId, papers::StudyField::biaoji);
-    std::string note = modpublic::GetQuestionStudyField(
-        ctx_, s.currentQuestionSubject, s.currentQuestionId, papers::StudyField::bj);
+    std::string note = papers::GetQuestionStudyField(ctx_, s.currentQuestionSubject,
+                                                     s.currentQuestionId, papers::StudyField::bj);
     std::string num = std::to_string(n);
     std::string bar = "<tr><td>";
     bar += "<a href='happ://ct.ct2'><img src=" + Picture(look_, "help/tkcsimg/显示答案.gif") +
@@ -154,8 +155,8 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     papers::TestSession& s = ctx_.session;
     const bool review = variant_ == PageVariant::Review;
     look_ = display_.Look();
-    db::Database& work = ctx_.work();
-    db::Database& bank = ctx_.bank();
+    platform::db::Database& work = ctx_.work();
+    platform::db::Database& bank = ctx_.bank();
     auto count = work.QueryValue("select count(*) from 输入表");
     if (!count) {
         ctx_.log.Write("answer sheet unreadable", count.error());
@@ -166,7 +167,7 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     // The check may rewrite the question in its own transaction: it runs before the render's.
     check_.VerifyAndRefreshQuestion(s0 + 1);
     // The render's own writes (the track's derived study fields) commit once.
-    db::Transaction writes(work);
+    platform::db::Transaction writes(work);
 
     Question q;
     q.n = s0 + 1;
@@ -175,7 +176,7 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
         {s.paperKey, s0});
     std::string sheetAnswer;
     if (sheet && !sheet->empty()) {
-        const db::Row& row = sheet->front();
+        const platform::db::Row& row = sheet->front();
         if (!row["题号"].isNull()) q.n = ClampInteger<int>(row["题号"].asInt());
         sheetAnswer = row["正确项"].asText();
         if (!review) {
@@ -199,13 +200,13 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     // The question.
     q.id = s.currentQuestionId;
     s.SetQuestionId(q.n, q.id);
-    auto bankRow = modDB::ReadBankQuestion(bank, IdValue(q.id));
-    std::optional<db::Row> b;
+    auto bankRow = common::ReadBankQuestion(bank, IdValue(q.id));
+    std::optional<platform::db::Row> b;
     if (bankRow)
         b = std::move(bankRow).value();
     else
         ctx_.log.Write("question not read", bankRow.error());
-    auto col = [&](const char* name) { return b ? (*b)[name] : db::Value(); };
+    auto col = [&](const char* name) { return b ? (*b)[name] : platform::db::Value(); };
 
     q.bankId = col("标识").asInt();
     q.kind = col("单多判").asText();
@@ -225,7 +226,7 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     if (review) {
         q.kindClass = k::IsReviewObjective(q.kind) ? k::kObjectiveClass : k::kSubjectiveClass;
     } else {
-        q.kindClass = modpublic::GetKindClass(bank, q.kind);
+        q.kindClass = common::GetKindClass(bank, q.kind);
     }
     if (q.kindClass == k::kSubjectiveClass) {
         q.key = DecodeBankHtml(codec_, col("选项A"));
@@ -233,14 +234,14 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
         // A typed answer: the saved text of the answer sheet, as its answer box shows it.
         q.given = std::string(papers::EffectiveAnswer(sheetAnswer));
     } else {
-        q.given = modpublic::GetQuestionStudyField(ctx_, s.currentQuestionSubject,
-                                                   s.currentQuestionId, papers::StudyField::ksda);
+        q.given = papers::GetQuestionStudyField(ctx_, s.currentQuestionSubject, s.currentQuestionId,
+                                                papers::StudyField::ksda);
     }
     s.currentAnswer = std::string(papers::EffectiveAnswer(q.given));
 
     q.stem = BuildSegmentsFont(look_, DecodeBankHtml(codec_, col("题目")));
     for (int i = 0; i < 4; ++i) {
-        db::Value v = col((std::string("选项") + kLetters[i]).c_str());
+        platform::db::Value v = col((std::string("选项") + kLetters[i]).c_str());
         q.options[i] =
             v.isNull() ? std::string() : BuildSegmentsFont(look_, DecodeBankHtml(codec_, v));
     }
@@ -275,15 +276,16 @@ std::optional<std::string> MainTestPage::BuildQuestionPage(int s0) {
     s.SetAnswerBlock(q.n, q.block +
                               "<br><td bgcolor='FFFFFF' ><span class='font14'>『正确答案』"
                               "</span><span class='font14jz'>" +
-                              modpublic::BuildSegmentsHtml2(look_, q.keyHtml) + "<br>『考生答案』" +
+                              pages::BuildSegmentsHtml2(look_, q.keyHtml) + "<br>『考生答案』" +
                               HtmlEscape(q.given) + "<br>『答案解释』" +
-                              modpublic::BuildSegmentsHtml2(look_, q.explanation) + "</span></td>");
+                              pages::BuildSegmentsHtml2(look_, q.explanation) + "</span></td>");
     page += QuestionPageEnd();
-    (void)ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(), papers::kTrackFailedMessage);
+    (void)platform::ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(),
+                                      papers::kTrackFailedMessage);
     return page;
 }
 
-void MainTestPage::SetPageLabel(const db::Value& pageNumber) {
+void MainTestPage::SetPageLabel(const platform::db::Value& pageNumber) {
     if (pageNumber.isNull()) {
         labels_.pageLabelVisible = false;
         labels_.pageLabel = "页码：0";
@@ -300,7 +302,7 @@ void MainTestPage::QuestionBlock(Question& q) {
     std::array<std::string, 5> inputs;
     for (int i = 0; i < 5; ++i) {
         char letter = kLetters[i];
-        std::string type = modpublic::GetOptionInputType(q.given, q.kind, letter);
+        std::string type = pages::GetOptionInputType(q.given, q.kind, letter);
         if (letter == 'E') q.inputTypeE = type;
         std::string id = contract::OptionInputId(1, letter, q.n);
         std::string command = variant_ == PageVariant::Review
@@ -326,11 +328,11 @@ void MainTestPage::QuestionBlock(Question& q) {
     } else if (q.kind == k::kJudge) {
         body = head + q.stem + "<br>" + inputs[0] + "<br>" + inputs[1] + "<br>";
     } else if (q.kind == k::kA3 || q.kind == k::kA4 || q.kind == k::kCase) {
-        std::int64_t c = modpublic::CountSubQuestions(ctx_.bank(), q.bankId);
+        std::int64_t c = common::CountSubQuestions(ctx_.bank(), q.bankId);
         body = BuildSegmentsFont(look_, num + "、( 1-" + std::to_string(c) + " 题共用题干)") +
                q.stem + "<br>" + ZiTi(SubQuestions(), q.bankId, q.kind, q.n, q.n, q.given);
     } else if (q.kind == k::kB1) {
-        std::int64_t c = modpublic::CountSubQuestions(ctx_.bank(), q.bankId);
+        std::int64_t c = common::CountSubQuestions(ctx_.bank(), q.bankId);
         body =
             BuildSegmentsFont(look_, num + "、( 1-" + std::to_string(c) + " 题共用备选答案)<br>") +
             q.stem + "<br>" + inputs[0] + "<br>" + inputs[1] + "<br>" + inputs[2] + "<br>" +
@@ -377,11 +379,11 @@ std::string MainTestPage::AnswerBlock(const Question& q) {
                                HtmlEscape(s.QuestionId(q.n)) + "』<br>『正确答案』";
     // A track whose derived fields cannot be written is reported and left off the page.
     auto history =
-        modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, s.QuestionId(q.n), 0);
+        papers::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, s.QuestionId(q.n), 0);
     const bool tracked =
-        ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage);
+        platform::ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage);
     const std::string track = WrapInFont(look_, tracked ? *history : std::string());
-    const bool explained = modpublic::HasTextContent(q.explanation);
+    const bool explained = common::HasTextContent(q.explanation);
     const std::string given =
         "『考生答案』<span id=" + QuoteAttr(contract::kGivenAnswer) + ">" + HtmlEscape(q.given) +
         "</span>『正误情况』<span id=" + QuoteAttr(contract::kMark) + ">" + mark + "</span>";

@@ -33,9 +33,9 @@ class MainTestPage : public papers::QuestionView {
     // a render (modpublic.WaitSeconds(1)). variant Review builds the advanced-review window's
     // page (see review_page.h): the review's commands, no toolbar, no main-window boxes set.
     MainTestPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
-                 const BankTextCodec& codec, browser::PageBrowser& browser,
-                 const AnswerShowOptions& options, QuestionCheck& check, ui::EventPump& pump,
-                 PageVariant variant = PageVariant::MainTest);
+                 const common::BankTextCodec& codec, platform::browser::PageBrowser& browser,
+                 const AnswerShowOptions& options, QuestionCheck& check,
+                 platform::ui::EventPump& pump, PageVariant variant = PageVariant::MainTest);
 
     // Renders question MainQuestionNumber (infoToWeb_zwb5): builds and writes the page, then
     // opens the study period and the question stint, switches the exam clock on and waits.
@@ -57,7 +57,7 @@ class MainTestPage : public papers::QuestionView {
   private:
     struct Question;
     std::string Toolbar(int n);
-    void SetPageLabel(const db::Value& pageNumber);
+    void SetPageLabel(const platform::db::Value& pageNumber);
     void QuestionBlock(Question& q);
     std::string AnswerBlock(const Question& q);
     std::string SheetAnswer(int n);
@@ -66,11 +66,11 @@ class MainTestPage : public papers::QuestionView {
     papers::PapersContext& ctx_;
     DisplaySettings& display_;
     PageScript& script_;
-    const BankTextCodec& codec_;
-    browser::PageBrowser& browser_;
+    const common::BankTextCodec& codec_;
+    platform::browser::PageBrowser& browser_;
     const AnswerShowOptions& options_;
     QuestionCheck& check_;
-    ui::EventPump& pump_;
+    platform::ui::EventPump& pump_;
     PageVariant variant_;
     MainPageLabels labels_;
     PageLook look_;  // the display values of the page being built

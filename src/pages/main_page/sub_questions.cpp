@@ -17,8 +17,8 @@ namespace tavlen::pages {
 
 namespace k = kinds;
 using namespace parts;
-using modpublic::BuildSegmentsFont;
-using modpublic::WrapInFont;
+using pages::BuildSegmentsFont;
+using pages::WrapInFont;
 
 std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
                  const std::string& parentKind, int n, int s, std::string& given) {
@@ -37,7 +37,7 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
     std::string out;
 
     for (int i = 1; i <= c; ++i) {
-        const db::Row& row = (*rows)[static_cast<size_t>(i) - 1];
+        const platform::db::Row& row = (*rows)[static_cast<size_t>(i) - 1];
         const bool last = i == c;
         std::string g = static_cast<size_t>(i) <= answers.size() ? answers[i - 1] : std::string();
         const std::string x = ExplanationText(row["答案解释"], row["页码"]);
@@ -46,7 +46,7 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
         const std::string item = std::to_string(i);
         const std::string stem = BuildSegmentsFont(
             look, " (" + item + ")、" + DecodeBankHtml(source.codec, row["题目"]));
-        const bool objective = modpublic::GetKindClass(source.bank, kind) == k::kObjectiveClass;
+        const bool objective = common::GetKindClass(source.bank, kind) == k::kObjectiveClass;
         const std::string markNumber = contract::SubAnswerMarkNumber(s, i);
 
         // A B1 sub-question answers in its drop-down; the review shows its option labels
@@ -59,11 +59,11 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
             options = stem;
             if (!b1 || labelsOnly) {
                 for (char letter : kLetters) {
-                    db::Value v = row[std::string("选项") + letter];
+                    platform::db::Value v = row[std::string("选项") + letter];
                     if (v.isNull()) continue;
                     std::string text = DecodeBankHtml(source.codec, v);
                     if (letter == 'E' && text.empty() && !source.review) continue;
-                    std::string type = modpublic::GetOptionInputType(g, kind, letter);
+                    std::string type = pages::GetOptionInputType(g, kind, letter);
                     std::string id = contract::OptionInputId(i, letter, n);
                     std::string command =
                         source.review
@@ -176,13 +176,13 @@ std::string ZiTi(const SubQuestionSource& source, std::int64_t parentId,
 std::string Dajsxs(const SubQuestionSource& source, const std::string& explanations,
                    const std::string& n, int i) {
     const PageLook& look = source.look;
-    if (!modpublic::HasTextContent(explanations)) return {};
+    if (!common::HasTextContent(explanations)) return {};
     const std::string text = BuildSegmentsFont(look, "『答案解释』" + explanations);
     if (source.options.autoShow) {
         return "<table width=90%  border='1' align=center><tr><td><span>" + text +
                "</span></td></tr></table><br>";
     }
-    const std::string id = std::string(textchars::TrimBlanks(n)) + "_" + std::to_string(i);
+    const std::string id = std::string(common::textchars::TrimBlanks(n)) + "_" + std::to_string(i);
     return FoldOutPair(look, "TT" + id, "YY" + id, "help/tkcsimg/答案解释.gif",
                        "help/tkcsimg/隐藏解释.gif", "1", "<td><span>" + text + "</span></td>");
 }

@@ -14,8 +14,8 @@ namespace tavlen::pages {
 
 // What the sub-question blocks are built from.
 struct SubQuestionSource {
-    db::Database& bank;
-    const BankTextCodec& codec;
+    platform::db::Database& bank;
+    const common::BankTextCodec& codec;
     const PageLook& look;
     const AnswerShowOptions& options;
     std::function<std::string(int n)> sheetAnswer;  // the stored answer of question n

@@ -22,8 +22,8 @@ namespace tavlen::pages {
 
 namespace k = kinds;
 using namespace parts;
-using modpublic::BuildSegmentsFont;
-using modpublic::BuildSegmentsHtml;
+using pages::BuildSegmentsFont;
+using pages::BuildSegmentsHtml;
 
 namespace {
 
@@ -63,10 +63,11 @@ std::string MarkImage(const PageLook& look, const std::string& given, const std:
 }  // namespace
 
 PracticePage::PracticePage(papers::PapersContext& ctx, DisplaySettings& display,
-                           const BankTextCodec& codec, AnswerCapture& capture, PracticeState& state)
+                           const common::BankTextCodec& codec, AnswerCapture& capture,
+                           PracticeState& state)
     : ctx_(ctx), display_(display), codec_(codec), capture_(capture), state_(state) {}
 
-void PracticePage::infoToWeb_zwb(browser::PageBrowser& browser, int sl) {
+void PracticePage::infoToWeb_zwb(platform::browser::PageBrowser& browser, int sl) {
     auto page = BuildPage(sl);
     if (!page) return;
     browser.Navigate("about:blank");
@@ -100,7 +101,7 @@ std::optional<std::string> PracticePage::BuildPage(int sl) {
     kindClasses_.clear();
     trackFailed_ = false;
     // The render's own writes (the track's derived study fields) commit once.
-    db::Transaction writes(ctx_.work());
+    platform::db::Transaction writes(ctx_.work());
 
     std::string page = QuestionPageStart(PageVariant::Practice, look_, state_.scriptText);
     page += "<div align='center'><table><tr><td height=20></td></tr></table><font color=" +
@@ -113,27 +114,27 @@ std::optional<std::string> PracticePage::BuildPage(int sl) {
             "</font></td></tr><tr><td><img src=" + Picture(look_, "skin/public/line.jpg") +
             " width=100% height=2></td></tr></table></div><br>";
     page += "<font color=" + QuoteAttr(look_.fontColor) +
-            " face=" + QuoteAttr(modpublic::FaceList(look_.face)) +
-            " size=" + QuoteAttr(look_.size) + ">";
+            " face=" + QuoteAttr(pages::FaceList(look_.face)) + " size=" + QuoteAttr(look_.size) +
+            ">";
     auto rows = ctx_.work().Query(
         "select 题号, 标识, 输入答案, 正确项 from 输入表 where 卷号 = ? order by 题号 limit ? "
         "offset ?",
         {s.paperKey, sl, starta});
     if (rows) {
         int i = 0;
-        for (const db::Row& row : *rows) {
+        for (const platform::db::Row& row : *rows) {
             if (row["题号"].isNull()) break;
             page += OneQuestion(row, ++i);
         }
     }
     page += "</font>" + std::string(QuestionPageEnd());
     if (!trackFailed_)
-        (void)ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(),
-                                papers::kTrackFailedMessage);
+        (void)platform::ui::ReportFailure(ctx_.prompt, ctx_.log, writes.Commit(),
+                                          papers::kTrackFailedMessage);
     return page;
 }
 
-std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
+std::string PracticePage::OneQuestion(const platform::db::Row& sheet, int i) {
     papers::TestSession& s = ctx_.session;
     Question q;
     q.th = ClampInteger<int>(sheet["题号"].asInt(), 0, 1 << 20);
@@ -141,22 +142,22 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     q.bs = sheet["标识"].asText();
     q.sheet = sheet["正确项"].asText();
     s.SetQuestionId(q.th, q.bs);
-    auto bankRow = modDB::ReadBankQuestion(ctx_.bank(), IdValue(q.bs));
-    std::optional<db::Row> b;
+    auto bankRow = common::ReadBankQuestion(ctx_.bank(), IdValue(q.bs));
+    std::optional<platform::db::Row> b;
     if (bankRow)
         b = std::move(bankRow).value();
     else
         ctx_.log.Write("question not read", bankRow.error());
-    auto col = [&](const char* name) { return b ? (*b)[name] : db::Value(); };
+    auto col = [&](const char* name) { return b ? (*b)[name] : platform::db::Value(); };
 
     s.currentQuestionSubject = col("题型").asText();
     q.kind = col("单多判").asText();
     q.key = HtmlEscape(JudgeLetters(col("正确项").asText()));
     q.shownKey = Black(q.key);
     std::string explanation = ExplanationText(col("答案解释"), col("页码"));
-    const bool explained = modpublic::HasTextContent(explanation);
+    const bool explained = common::HasTextContent(explanation);
     if (!col("答案解释").isNull())
-        explanation = Black(modpublic::BuildSegmentsPagePlain(look_, explanation));
+        explanation = Black(pages::BuildSegmentsPagePlain(look_, explanation));
     // The study fields of the question, read at once.
     auto fields = ctx_.work().Query(
         "select ksda, biaoji, bj from xjjhb where km = ? and bs = ? and kh = ? order by rowid "
@@ -171,7 +172,7 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     const std::string stem = BuildSegmentsFont(
         look_, DecodeBankHtml(codec_, col("题目")) + "[" + HtmlEscape(q.kind) + "]");
     for (int o = 0; o < 5; ++o) {
-        db::Value v = col((std::string("选项") + kLetters[o]).c_str());
+        platform::db::Value v = col((std::string("选项") + kLetters[o]).c_str());
         q.options[o] =
             v.isNull() ? std::string() : BuildSegmentsHtml(look_, DecodeBankHtml(codec_, v));
     }
@@ -180,8 +181,7 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
         q.options[1] = " 错误";
     }
     if (!k::IsSimple(q.kind)) {
-        q.shownKey =
-            Black(modpublic::BuildSegmentsHtml2(look_, DecodeBankHtml(codec_, col("选项A"))));
+        q.shownKey = Black(pages::BuildSegmentsHtml2(look_, DecodeBankHtml(codec_, col("选项A"))));
         // A typed answer: the saved text, as the question's answer box holds it.
         shownAnswer = Black(HtmlEscape(std::string(q.sheet == "未做" ? "" : q.sheet)));
     }
@@ -192,8 +192,8 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     std::array<std::string, 5> inputs;
     for (int o = 0; o < 5; ++o) {
         std::string given = shownGiven;
-        inputs[o] = OptionElement(q, kLetters[o],
-                                  modpublic::GetOptionInputType(given, q.kind, kLetters[o]));
+        inputs[o] =
+            OptionElement(q, kLetters[o], pages::GetOptionInputType(given, q.kind, kLetters[o]));
     }
     const std::string head = BuildSegmentsFont(look_, Num(q.th) + "、");
     const bool hasE = !q.options[4].empty();
@@ -205,12 +205,12 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
     } else if (q.kind == k::kJudge) {
         block = head + stem + "<br>" + inputs[0] + "<br>" + inputs[1];
     } else if (q.kind == k::kA3 || q.kind == k::kA4 || q.kind == k::kCase) {
-        const auto c = modpublic::CountSubQuestions(ctx_.bank(), ToInt(q.bs).value_or(0));
+        const auto c = common::CountSubQuestions(ctx_.bank(), ToInt(q.bs).value_or(0));
         block =
             BuildSegmentsFont(look_, Num(q.th) + "、( 1-" + std::to_string(c) + " 题共用题干)") +
             stem + "<br>" + IconRow(q, q.th) + "<br>" + ZiTi(q);
     } else if (q.kind == k::kB1) {
-        const auto c = modpublic::CountSubQuestions(ctx_.bank(), ToInt(q.bs).value_or(0));
+        const auto c = common::CountSubQuestions(ctx_.bank(), ToInt(q.bs).value_or(0));
         block =
             BuildSegmentsFont(
                 look_, Num(q.th) + "、( 1-" + std::to_string(c) + " 题共用备选答案)[B1型题]<br>" +
@@ -244,20 +244,21 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
         mark = "主观题";
     } else {
         mark = MarkImage(look_, q.sheet,
-                         JudgeLetters(modpublic::NormalizeJudgeAnswer(col("正确项").asText())),
+                         JudgeLetters(papers::NormalizeJudgeAnswer(col("正确项").asText())),
                          contract::ImageId(contract::PracticeAnswerMarkNumber(q.th)));
     }
     // A track whose derived fields cannot be written is left off; the first failure of a
     // render is reported, once.
-    auto history = modpublic::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, q.bs, 0);
+    auto history = papers::BuildAnswerHistoryHtml(ctx_, s.currentQuestionSubject, q.bs, 0);
     if (!history && !trackFailed_) {
         trackFailed_ = true;
-        (void)ui::ReportFailure(ctx_.prompt, ctx_.log, history, papers::kTrackFailedMessage);
+        (void)platform::ui::ReportFailure(ctx_.prompt, ctx_.log, history,
+                                          papers::kTrackFailedMessage);
     }
     const std::string track = history ? *history : std::string();
     std::string cell =
         "<td bgcolor='FFFFFF' >" +
-        modpublic::WrapInFont(
+        pages::WrapInFont(
             look_, "『Tavlen系统：" + HtmlEscape(s.cardNumber) + " 题号：" + HtmlEscape(q.bs) +
                        "』<br>『正确答案』 " + q.shownKey + "『考生答案』<span id=" +
                        QuoteAttr(contract::PracticeGivenAnswerId(q.th, q.th)) + ">" + shownAnswer +
@@ -279,7 +280,7 @@ std::string PracticePage::OneQuestion(const db::Row& sheet, int i) {
 
 const std::string& PracticePage::KindClass(const std::string& kind) {
     auto [it, added] = kindClasses_.try_emplace(kind);
-    if (added) it->second = modpublic::GetKindClass(ctx_.bank(), kind);
+    if (added) it->second = common::GetKindClass(ctx_.bank(), kind);
     return it->second;
 }
 

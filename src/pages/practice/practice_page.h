@@ -18,12 +18,12 @@ namespace tavlen::pages {
 
 class PracticePage {
   public:
-    PracticePage(papers::PapersContext& ctx, DisplaySettings& display, const BankTextCodec& codec,
-                 AnswerCapture& capture, PracticeState& state);
+    PracticePage(papers::PapersContext& ctx, DisplaySettings& display,
+                 const common::BankTextCodec& codec, AnswerCapture& capture, PracticeState& state);
 
     // Renders page state.page, `sl` questions a page, into the browser: the caption, the page
     // box, the study period and the check timer follow. Nothing happens past the last page.
-    void infoToWeb_zwb(browser::PageBrowser& browser, int sl);
+    void infoToWeb_zwb(platform::browser::PageBrowser& browser, int sl);
     // The page text with every state change of a render but the write and what follows it;
     // nullopt when nothing is to be rendered.
     std::optional<std::string> BuildPage(int sl);
@@ -43,7 +43,7 @@ class PracticePage {
         std::string note;      // study field bj
         std::array<std::string, 5> options;
     };
-    std::string OneQuestion(const db::Row& sheet, int i);
+    std::string OneQuestion(const platform::db::Row& sheet, int i);
     std::string IconRow(const Question& q, int markImage);
     std::string OptionElement(const Question& q, char letter, const std::string& type);
     std::string ZiTi(const Question& q);
@@ -53,7 +53,7 @@ class PracticePage {
 
     papers::PapersContext& ctx_;
     DisplaySettings& display_;
-    const BankTextCodec& codec_;
+    const common::BankTextCodec& codec_;
     AnswerCapture& capture_;
     PracticeState& state_;
     PageLook look_;

@@ -29,14 +29,14 @@ std::string PracticePage::ZiTi(const Question& q) {
     const std::string th = std::to_string(q.th);
     std::string out, explanations;
     for (int p = 1; p <= n; ++p) {
-        const db::Row& r = (*rows)[p - 1];
+        const platform::db::Row& r = (*rows)[p - 1];
         const std::string ps = std::to_string(p);
         const std::string g = p - 1 < static_cast<int>(answers.size()) ? answers[p - 1] : "";
         const std::string subKind = r["单多判"].asText();
         const std::string key = r["正确项"].asText();
         const std::string x = ExplanationText(r["答案解释"], r["页码"]);
-        const std::string stem = modpublic::BuildSegmentsFont(
-            look_, " (" + ps + ")、" + DecodeBankHtml(codec_, r["题目"]));
+        const std::string stem =
+            pages::BuildSegmentsFont(look_, " (" + ps + ")、" + DecodeBankHtml(codec_, r["题目"]));
         const std::string markId =
             contract::ImageId(contract::PracticeSubAnswerMarkNumber(q.th, p));
         const bool objective = KindClass(subKind) == k::kObjectiveClass;
@@ -45,25 +45,24 @@ std::string PracticePage::ZiTi(const Question& q) {
         if (objective) {
             std::string options;
             for (char letter : kLetters) {
-                const db::Value v = r[std::string("选项") + letter];
+                const platform::db::Value v = r[std::string("选项") + letter];
                 if (v.isNull()) {
                     options += "<br>";
                     continue;
                 }
                 std::string gi = g;
                 const std::string type =
-                    b1 ? "hidden" : modpublic::GetOptionInputType(gi, subKind, letter);
+                    b1 ? "hidden" : pages::GetOptionInputType(gi, subKind, letter);
                 const std::string id = contract::OptionInputId(p, letter, q.th);
                 const char lower = static_cast<char>(letter - 'A' + 'a');
-                options +=
-                    "<br><input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
-                    " name=" + contract::PracticeOptionGroupName(q.th, p) + " value='" + letter +
-                    "' onclick=\"" + Send("ct.getth(" + th + ")") +
-                    Send("ct.get" + std::string(1, lower) + "2(" + ps + ")") +
-                    "abc(this,'ksda'+this.name);doselecttp(" + th + th + ps + "," + JsQuoted(key) +
-                    ",this);\"><label for=" + QuoteAttr(id) + ">" +
-                    modpublic::BuildSegmentsFont(look_, " " + std::string(1, letter) + "、") +
-                    modpublic::BuildSegmentsFont(look_, DecodeBankHtml(codec_, v)) + "</label>";
+                options += "<br><input type=" + InputTypeAttr(type) + " id=" + QuoteAttr(id) +
+                           " name=" + contract::PracticeOptionGroupName(q.th, p) + " value='" +
+                           letter + "' onclick=\"" + Send("ct.getth(" + th + ")") +
+                           Send("ct.get" + std::string(1, lower) + "2(" + ps + ")") +
+                           "abc(this,'ksda'+this.name);doselecttp(" + th + th + ps + "," +
+                           JsQuoted(key) + ",this);\"><label for=" + QuoteAttr(id) + ">" +
+                           pages::BuildSegmentsFont(look_, " " + std::string(1, letter) + "、") +
+                           pages::BuildSegmentsFont(look_, DecodeBankHtml(codec_, v)) + "</label>";
             }
             const char* picture = g.empty()  ? "skin/public/wz.gif"
                                   : g == key ? "skin/public/tick.gif"
@@ -132,7 +131,7 @@ std::string PracticePage::ZiTi(const Question& q) {
 }
 
 std::string PracticePage::Dajsxs(const std::string& explanations, int th, int n) {
-    if (!modpublic::HasTextContent(explanations)) return "";
+    if (!common::HasTextContent(explanations)) return "";
     const std::string id = std::to_string(th) + "_" + std::to_string(n);
     const std::string toggle =
         "expandIt(" + JsQuoted("TT" + id) + ");expandIt(" + JsQuoted("YY" + id) + ");return false;";
@@ -143,7 +142,7 @@ std::string PracticePage::Dajsxs(const std::string& explanations, int th, int n)
            "><table border=1><tr><td>" + link +
            "<img src=" + Picture(look_, "help/tkcsimg/隐藏解释.gif") +
            " border=0></a></td></tr><tr><td><span>" +
-           modpublic::BuildSegmentsFont(look_, "『答案解释』" + explanations) +
+           pages::BuildSegmentsFont(look_, "『答案解释』" + explanations) +
            "</span></td></tr></table></DIV>";
 }
 

@@ -7,8 +7,9 @@
 namespace tavlen::pages {
 
 ReviewPage::ReviewPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
-                       const BankTextCodec& codec, browser::PageBrowser& browser,
-                       const AnswerShowOptions& options, QuestionCheck& check, ui::EventPump& pump)
+                       const common::BankTextCodec& codec, platform::browser::PageBrowser& browser,
+                       const AnswerShowOptions& options, QuestionCheck& check,
+                       platform::ui::EventPump& pump)
     : ctx_(ctx),
       browser_(browser),
       pump_(pump),
@@ -35,7 +36,7 @@ void ReviewPage::infoToWeb_zwb5(int starta, int sl) {
     s.questionStintStart = ctx_.clock.Now();
     s.questionStintNumber = std::to_string(starta);
     if (rendered_) rendered_();
-    modpublic::WaitSeconds(1, ctx_.clock, pump_);
+    common::WaitSeconds(1, ctx_.clock, pump_);
 }
 
 }  // namespace tavlen::pages

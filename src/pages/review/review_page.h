@@ -14,8 +14,9 @@ namespace tavlen::pages {
 class ReviewPage : public ReviewPageView {
   public:
     ReviewPage(papers::PapersContext& ctx, DisplaySettings& display, PageScript& script,
-               const BankTextCodec& codec, browser::PageBrowser& browser,
-               const AnswerShowOptions& options, QuestionCheck& check, ui::EventPump& pump);
+               const common::BankTextCodec& codec, platform::browser::PageBrowser& browser,
+               const AnswerShowOptions& options, QuestionCheck& check,
+               platform::ui::EventPump& pump);
 
     // Renders question starta (1-based) with sl questions a page (always 1): checks the
     // question, writes the page, opens the study period and the question stint, arms the
@@ -34,8 +35,8 @@ class ReviewPage : public ReviewPageView {
 
   private:
     papers::PapersContext& ctx_;
-    browser::PageBrowser& browser_;
-    ui::EventPump& pump_;
+    platform::browser::PageBrowser& browser_;
+    platform::ui::EventPump& pump_;
     MainTestPage page_;
     int ownNumber_ = 0;
     std::function<void()> rendered_;

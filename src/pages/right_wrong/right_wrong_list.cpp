@@ -81,8 +81,9 @@ const std::vector<std::string>& RightWrongFilters() {
     return filters;
 }
 
-RightWrongList::RightWrongList(db::Database& work, db::Database& bank, const BankTextCodec& codec,
-                               DisplaySettings& display, browser::PageBrowser& browser)
+RightWrongList::RightWrongList(platform::db::Database& work, platform::db::Database& bank,
+                               const common::BankTextCodec& codec, DisplaySettings& display,
+                               platform::browser::PageBrowser& browser)
     : work_(work), bank_(bank), codec_(codec), display_(display), browser_(browser) {}
 
 void RightWrongList::Changed() {
@@ -189,7 +190,7 @@ std::string RightWrongList::BuildPage(int s, int size, int total) {
             {std::min(size, total - s), s});
         if (rows) {
             int g = 0;
-            for (const db::Row& r : *rows) {
+            for (const platform::db::Row& r : *rows) {
                 page += Block(r, g++);
                 if (progress_.row) progress_.row(g);
             }
@@ -198,7 +199,7 @@ std::string RightWrongList::BuildPage(int s, int size, int total) {
     return page + "</body></html>";
 }
 
-std::string RightWrongList::Block(const db::Row& r, int g) {
+std::string RightWrongList::Block(const platform::db::Row& r, int g) {
     const PageLook look = display_.Look();
     const std::string id = r["标识"].asText();
     const std::string kind = r["单多判"].asText();
@@ -206,47 +207,47 @@ std::string RightWrongList::Block(const db::Row& r, int g) {
     auto bankRows = bank_.Query(
         "select 题目, 选项A, 选项B, 选项C, 选项D, 选项E, 答案解释 from 题库表 where 标识 = ?",
         {parts::IdValue(id)});
-    std::optional<db::Row> b;
+    std::optional<platform::db::Row> b;
     if (bankRows && !bankRows->empty()) b = bankRows->front();
     auto text = [&](const char* column) {
         return b ? DecodeBankHtml(codec_, (*b)[column]) : std::string();
     };
-    const std::int64_t bankId = ClampToWhole<std::int64_t>(NumericValue(id));
-    const bool hasSubs = modpublic::CountSubQuestions(bank_, bankId) != 0;
+    const std::int64_t bankId = ClampToWhole<std::int64_t>(common::NumericValue(id));
+    const bool hasSubs = common::CountSubQuestions(bank_, bankId) != 0;
     const bool subjectiveGroup =
         hasSubs &&
-        modpublic::GetFirstSubQuestionClass(bank_, bankId).value_or("") == kinds::kSubjectiveClass;
+        common::GetFirstSubQuestionClass(bank_, bankId).value_or("") == kinds::kSubjectiveClass;
 
     std::string out = "<br><div>";
     // Kind, number and stem.
     std::string stem = text("题目");
     if (hasSubs)
-        stem = "(共用题干)" + stem + "<br>" + modpublic::BuildSubQuestionsText(bank_, codec_, id);
+        stem = "(共用题干)" + stem + "<br>" + pages::BuildSubQuestionsText(bank_, codec_, id);
     out += std::string(kTable) + "<tr>" + Label("题型/题号", " align=center height=18") +
            Value("<b>(" + HtmlEscape(kind) + ")第" + HtmlEscape(r["题号"].asText()) + "题</b>",
                  " align=center height=24 width=80") +
            Label("题目") +
-           Value("<p align=left>" + modpublic::BuildSegmentsPagePlain(look, stem) + "</p>") +
+           Value("<p align=left>" + pages::BuildSegmentsPagePlain(look, stem) + "</p>") +
            "</tr></table>";
     // Options.
-    const bool objective = modpublic::GetKindClass(bank_, kind) == kinds::kObjectiveClass;
+    const bool objective = common::GetKindClass(bank_, kind) == kinds::kObjectiveClass;
     for (char letter : parts::kLetters) {
         std::string option = text((std::string("选项") + letter).c_str());
         if (option.empty()) continue;
         std::string label =
             letter == 'A' && !objective ? std::string("答案") : std::string("选项") + letter;
         out += std::string(kTable) + "<tr>" + Label(label) +
-               Value("<p align=left>" + modpublic::BuildSegmentsPagePlain(look, option) + "</p>") +
+               Value("<p align=left>" + pages::BuildSegmentsPagePlain(look, option) + "</p>") +
                "</tr></table>";
     }
     // The answers.
     std::string given = r["选择项"].asText();
     std::string key;
     if (!r["正确项"].isNull())
-        key = HtmlEscape(modpublic::FormatAnswerList(r["正确项"].asText(), given, "zqda"));
+        key = HtmlEscape(pages::FormatAnswerList(r["正确项"].asText(), given, "zqda"));
     if (key == "T") key = "A";
     if (key == "F") key = "B";
-    if (subjectiveGroup) key = modpublic::BuildSubjectiveAnswersText(bank_, codec_, id);
+    if (subjectiveGroup) key = pages::BuildSubjectiveAnswersText(bank_, codec_, id);
     if (verdict == kinds::kSubjectiveClass) key = "详情";
     if (!key.empty()) {
         const std::string explanation = b ? (*b)["答案解释"].asText() : std::string();
@@ -260,15 +261,14 @@ std::string RightWrongList::Block(const db::Row& r, int g) {
                    "');return false;\">" + key + "</a>";
             fold = "<div class=STYLE5 id=" + QuoteAttr(foldId) +
                    " style='display:none' align=left><br>" +
-                   modpublic::BuildSegmentsPagePlain(look, SanitizeBankHtml(explanation)) +
-                   "</div>";
+                   pages::BuildSegmentsPagePlain(look, SanitizeBankHtml(explanation)) + "</div>";
         }
         std::string givenCell;
         if (subjectiveGroup) {
             givenCell = HtmlEscape(r["选择项"].asText());
         } else {
             std::string g2 = r["选择项"].asText();
-            givenCell = HtmlEscape(modpublic::FormatAnswerList(r["正确项"].asText(), g2, "ksda"));
+            givenCell = HtmlEscape(pages::FormatAnswerList(r["正确项"].asText(), g2, "ksda"));
         }
         if (givenCell.empty() || givenCell == "未做") givenCell = "未做";
         std::string mark;

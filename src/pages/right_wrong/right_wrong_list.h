@@ -42,8 +42,9 @@ struct RightWrongProgress {
 
 class RightWrongList final : public papers::RightWrongListView {
   public:
-    RightWrongList(db::Database& work, db::Database& bank, const BankTextCodec& codec,
-                   DisplaySettings& display, browser::PageBrowser& browser);
+    RightWrongList(platform::db::Database& work, platform::db::Database& bank,
+                   const common::BankTextCodec& codec, DisplaySettings& display,
+                   platform::browser::PageBrowser& browser);
 
     // Called after every change of the state, so the view redraws.
     void SetChanged(std::function<void()> changed) { changed_ = std::move(changed); }
@@ -72,14 +73,14 @@ class RightWrongList final : public papers::RightWrongListView {
 
   private:
     std::optional<int> Count();
-    std::string Block(const db::Row& r, int g);
+    std::string Block(const platform::db::Row& r, int g);
     void Changed();
 
-    db::Database& work_;
-    db::Database& bank_;
-    const BankTextCodec& codec_;
+    platform::db::Database& work_;
+    platform::db::Database& bank_;
+    const common::BankTextCodec& codec_;
     DisplaySettings& display_;
-    browser::PageBrowser& browser_;
+    platform::browser::PageBrowser& browser_;
     RightWrongListState state_;
     std::function<void()> changed_;
     RightWrongProgress progress_;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 
 inline std::string AsciiLower(std::string_view text) {
     std::string out(text);
@@ -17,4 +17,4 @@ inline bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
 }
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 
 // Receives the full URL of every navigation of the scheme "happ:" the page attempts
 // (for example "happ://ct.getb(1)"). The browser has already refused the navigation; the hook
@@ -65,4 +65,4 @@ class PageBrowser {
     virtual void SetNavigationHook(NavigationHook hook) = 0;
 };
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <memory>
 
-namespace tavlen::crypto {
+namespace tavlen::platform::crypto {
 namespace {
 
 struct MdCtxFree {
@@ -174,4 +174,4 @@ std::optional<std::string> SignEd25519(std::string_view privateKeyHex, std::stri
     return ToHex(sig.data(), static_cast<unsigned int>(n));
 }
 
-}  // namespace tavlen::crypto
+}  // namespace tavlen::platform::crypto

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::crypto {
+namespace tavlen::platform::crypto {
 
 // The SHA-256 digest of bytes as 64 lower-case hex digits.
 std::string Sha256Hex(std::string_view bytes);
@@ -36,4 +36,4 @@ std::optional<std::string> Ed25519PublicKeyOf(std::string_view privateKeyHex);
 // The signature of message (hex); nullopt for a malformed key.
 std::optional<std::string> SignEd25519(std::string_view privateKeyHex, std::string_view message);
 
-}  // namespace tavlen::crypto
+}  // namespace tavlen::platform::crypto

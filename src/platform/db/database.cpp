@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace tavlen::db {
+namespace tavlen::platform::db {
 namespace {
 
 std::string ErrorOf(sqlite3* db) {
@@ -434,4 +434,4 @@ Status Transact(Database& db, const std::function<Status(Database&)>& work) {
     return tx.Commit();
 }
 
-}  // namespace tavlen::db
+}  // namespace tavlen::platform::db

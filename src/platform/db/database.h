@@ -17,7 +17,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace tavlen::db {
+namespace tavlen::platform::db {
 
 using Params = std::vector<Value>;
 
@@ -159,4 +159,4 @@ class Transaction {
 //   });
 Status Transact(Database& db, const std::function<Status(Database&)>& work);
 
-}  // namespace tavlen::db
+}  // namespace tavlen::platform::db

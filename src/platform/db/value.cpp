@@ -6,7 +6,7 @@
 
 #include "platform/whole_number.h"
 
-namespace tavlen::db {
+namespace tavlen::platform::db {
 namespace {
 
 double LeadingNumber(std::string_view s) {
@@ -85,4 +85,4 @@ const std::string& Value::bytes() const {
     return empty;
 }
 
-}  // namespace tavlen::db
+}  // namespace tavlen::platform::db

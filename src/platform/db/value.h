@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-namespace tavlen::db {
+namespace tavlen::platform::db {
 
 class Value {
   public:
@@ -51,4 +51,4 @@ class Value {
     std::variant<std::monostate, std::int64_t, double, std::string, BlobBytes> v_;
 };
 
-}  // namespace tavlen::db
+}  // namespace tavlen::platform::db

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace tavlen::instance {
+namespace tavlen::platform::instance {
 
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);  // closing drops the lock
@@ -25,4 +25,4 @@ bool InstanceLock::TryAcquire() {
     return true;
 }
 
-}  // namespace tavlen::instance
+}  // namespace tavlen::platform::instance

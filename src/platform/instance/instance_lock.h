@@ -3,7 +3,7 @@
 // the lock with the process, so a killed run never blocks the next start.
 #include <string>
 
-namespace tavlen::instance {
+namespace tavlen::platform::instance {
 
 class InstanceLock {
   public:
@@ -24,4 +24,4 @@ class InstanceLock {
     int fd_ = -1;
 };
 
-}  // namespace tavlen::instance
+}  // namespace tavlen::platform::instance

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <iostream>
 
-namespace tavlen::log {
+namespace tavlen::platform::log {
 namespace {
 
 std::string LocalTimeText() {
@@ -39,4 +39,4 @@ void Log::Write(std::string_view what, std::string_view detail) {
     std::cerr << line;
 }
 
-}  // namespace tavlen::log
+}  // namespace tavlen::platform::log

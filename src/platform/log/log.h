@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::log {
+namespace tavlen::platform::log {
 
 class Log {
   public:
@@ -30,4 +30,4 @@ class Log {
 // The log file's name inside the folder the caller chooses.
 inline constexpr const char* kLogFileName = "tavlen.log";
 
-}  // namespace tavlen::log
+}  // namespace tavlen::platform::log

@@ -1,6 +1,6 @@
 #include "platform/net/background_job.h"
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 
 BackgroundJob::~BackgroundJob() {
     stop_ = true;
@@ -23,4 +23,4 @@ bool BackgroundJob::Finished() {
     return true;
 }
 
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

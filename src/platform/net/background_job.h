@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 
 class BackgroundJob {
   public:
@@ -30,4 +30,4 @@ class BackgroundJob {
     std::thread thread_;
 };
 
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

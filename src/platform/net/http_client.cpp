@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 namespace {
 
 void EnsureCurlInitialised() {
@@ -217,4 +217,4 @@ void AsyncGet::Cancel() {
     job_.reset();
 }
 
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

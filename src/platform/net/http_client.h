@@ -13,7 +13,7 @@
 #include "platform/net/waiter.h"
 #include "platform/result.h"
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 
 struct HttpResponse {
     int status = 0;    // the HTTP status code of the reply
@@ -78,4 +78,4 @@ class AsyncGet {
     std::shared_ptr<Job> job_;
 };
 
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

@@ -2,7 +2,7 @@
 
 #include "platform/text/gbk.h"
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 namespace {
 
 bool Unreserved(unsigned char c) {
@@ -58,4 +58,4 @@ std::optional<std::string> PercentDecode(std::string_view text) {
     return out;
 }
 
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

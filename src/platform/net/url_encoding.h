@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 
 // Encodes the bytes as they are.
 std::string PercentEncodeBytes(std::string_view bytes);
@@ -16,4 +16,4 @@ std::string PercentEncodeGbk(std::string_view utf8);
 // Decodes "%XX" sequences to bytes; "+" stays "+". nullopt for a malformed "%" sequence.
 std::optional<std::string> PercentDecode(std::string_view text);
 
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 
 class Waiter {
   public:
@@ -44,4 +44,4 @@ class InlineWaiter final : public Waiter {
     void Wait(const std::function<void()>& job) override { job(); }
 };
 
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

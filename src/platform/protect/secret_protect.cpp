@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace tavlen::protect {
+namespace tavlen::platform::protect {
 namespace {
 
 constexpr std::size_t kKeyBytes = 32;
@@ -177,4 +177,4 @@ Result<std::string> SecretProtector::Unprotect(const std::string& protectedText)
     return plain;
 }
 
-}  // namespace tavlen::protect
+}  // namespace tavlen::platform::protect

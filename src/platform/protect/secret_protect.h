@@ -6,7 +6,7 @@
 
 #include "platform/result.h"
 
-namespace tavlen::protect {
+namespace tavlen::platform::protect {
 
 inline constexpr const char* kProtectedMarker = "tvp1:";
 
@@ -35,4 +35,4 @@ class SecretProtector {
     std::string keyFile_;
 };
 
-}  // namespace tavlen::protect
+}  // namespace tavlen::platform::protect

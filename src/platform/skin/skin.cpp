@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace tavlen::skin {
+namespace tavlen::platform::skin {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -109,4 +109,4 @@ std::optional<std::int64_t> Skin::SkinH_GetColor(const std::string& name) const 
     return it->second;
 }
 
-}  // namespace tavlen::skin
+}  // namespace tavlen::platform::skin

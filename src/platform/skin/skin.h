@@ -19,7 +19,7 @@
 
 #include "platform/result.h"
 
-namespace tavlen::skin {
+namespace tavlen::platform::skin {
 
 struct SkinFile {
     std::string name;
@@ -58,4 +58,4 @@ class Skin {
     std::string attachedFile_;
 };
 
-}  // namespace tavlen::skin
+}  // namespace tavlen::platform::skin

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 namespace {
 
 bool IsContinuation(unsigned char c) {
@@ -89,4 +89,4 @@ std::string GbkToUtf8(std::string_view gbk) {
     return conv.Run(gbk, GbkSequenceLength);
 }
 
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 
 std::string HtmlEscape(std::string_view text) {
     std::string out;
@@ -79,4 +79,4 @@ std::string LocalAddress(std::string_view path) {
     return out;
 }
 
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 
 // Plain text as element content: & < > " ' become character references.
 std::string HtmlEscape(std::string_view text);
@@ -22,4 +22,4 @@ std::string JsQuoted(std::string_view text);
 // local file that a page names is built here.
 std::string LocalAddress(std::string_view path);
 
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

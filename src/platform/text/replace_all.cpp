@@ -1,6 +1,6 @@
 #include "platform/text/replace_all.h"
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
@@ -16,4 +16,4 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

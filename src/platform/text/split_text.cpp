@@ -1,6 +1,6 @@
 #include "platform/text/split_text.h"
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 
 std::vector<std::string> SplitText(std::string_view text, char separator) {
     std::vector<std::string> pieces;
@@ -13,4 +13,4 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
     }
 }
 
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

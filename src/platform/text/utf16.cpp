@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -122,4 +122,4 @@ std::u16string FromUtf16LeBytes(std::string_view bytes) {
     return out;
 }
 
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlen::text {
+namespace tavlen::platform::text {
 
 // UTF-8 to UTF-16. Every invalid UTF-8 sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
@@ -17,4 +17,4 @@ std::string Utf16LeBytes(std::u16string_view utf16);
 // Bytes read back as UTF-16LE units. An odd last byte becomes a unit of its own (high byte 0).
 std::u16string FromUtf16LeBytes(std::string_view bytes);
 
-}  // namespace tavlen::text
+}  // namespace tavlen::platform::text

@@ -1,6 +1,6 @@
 #pragma once
 // Ends the program. The app quits its event loop; tests record the call.
-namespace tavlen::ui {
+namespace tavlen::platform::ui {
 
 class AppControl {
   public:
@@ -10,4 +10,4 @@ class AppControl {
     virtual bool Ending() const = 0;
 };
 
-}  // namespace tavlen::ui
+}  // namespace tavlen::platform::ui

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace tavlen::ui {
+namespace tavlen::platform::ui {
 
 class Clock {
   public:
@@ -25,4 +25,4 @@ class SystemClock : public Clock {
     }
 };
 
-}  // namespace tavlen::ui
+}  // namespace tavlen::platform::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The wait that keeps processing window events.
-namespace tavlen::ui {
+namespace tavlen::platform::ui {
 
 class EventPump {
   public:
@@ -9,4 +9,4 @@ class EventPump {
     virtual void ProcessEvents(int maxMs) = 0;
 };
 
-}  // namespace tavlen::ui
+}  // namespace tavlen::platform::ui

@@ -1,6 +1,6 @@
 #include "platform/ui/failure_report.h"
 
-namespace tavlen::ui {
+namespace tavlen::platform::ui {
 
 bool ReportFailure(Prompt& prompt, log::Log& log, const Status& status,
                    const std::string& userText) {
@@ -10,4 +10,4 @@ bool ReportFailure(Prompt& prompt, log::Log& log, const Status& status,
     return false;
 }
 
-}  // namespace tavlen::ui
+}  // namespace tavlen::platform::ui

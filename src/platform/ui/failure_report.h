@@ -7,7 +7,7 @@
 #include "platform/result.h"
 #include "platform/ui/prompt.h"
 
-namespace tavlen::ui {
+namespace tavlen::platform::ui {
 
 // True when the status is ok; otherwise logs "userText: detail", shows userText and gives false.
 bool ReportFailure(Prompt& prompt, log::Log& log, const Status& status,
@@ -20,4 +20,4 @@ bool ReportFailure(Prompt& prompt, log::Log& log, const Result<T>& result,
                          userText);
 }
 
-}  // namespace tavlen::ui
+}  // namespace tavlen::platform::ui

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace tavlen::ui {
+namespace tavlen::platform::ui {
 
 class Prompt {
   public:
@@ -18,4 +18,4 @@ class Prompt {
                                              const std::string& initial = "") = 0;
 };
 
-}  // namespace tavlen::ui
+}  // namespace tavlen::platform::ui

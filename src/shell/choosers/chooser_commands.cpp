@@ -21,8 +21,8 @@ void BindQuestionDialogCommands(pages::Classhtml& ct, papers::PapersContext& ctx
     auto inPaper = [&s](int n) { return n >= 1 && n <= s.QuestionArraySize(); };
     pages::BindCommand(ct, "Getbj", [&ctx, inPaper](int n) {
         if (!inPaper(n)) return;
-        (void)ui::ReportFailure(ctx.prompt, ctx.log, frmMain::ZjsjUpdateBj(ctx, n),
-                                papers::kTrackFailedMessage);
+        (void)platform::ui::ReportFailure(ctx.prompt, ctx.log, papers::ZjsjUpdateBj(ctx, n),
+                                          papers::kTrackFailedMessage);
     });
     pages::BindCommand(ct, "Getpz", [&dialogs, inPaper](int n) {
         if (inPaper(n)) dialogs.OpenNote(n);

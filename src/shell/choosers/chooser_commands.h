@@ -6,7 +6,7 @@
 
 #include "pages/host/classhtml.h"
 #include "papers/papers_context.h"
-#include "shell/choosers/question_chooser.h"
+#include "shell/choosers/question_chooser_controller.h"
 
 namespace tavlen::shell {
 

@@ -4,8 +4,8 @@
 
 namespace tavlen::shell {
 
-Result<std::vector<InfoEntry>> ReadRelatedMaterial(db::Database& info) {
-    auto rows = modDB::ReadExamInfoRows(info);
+Result<std::vector<InfoEntry>> ReadRelatedMaterial(platform::db::Database& info) {
+    auto rows = common::ReadExamInfoRows(info);
     if (!rows) return Error{rows.error()};
     std::vector<InfoEntry> out;
     out.reserve(rows->size());
@@ -13,8 +13,8 @@ Result<std::vector<InfoEntry>> ReadRelatedMaterial(db::Database& info) {
     return out;
 }
 
-Result<std::vector<InfoEntry>> ReadGuide(db::Database& info, const jmjm& codec) {
-    auto rows = modDB::ReadGuideRows(info);
+Result<std::vector<InfoEntry>> ReadGuide(platform::db::Database& info, const common::jmjm& codec) {
+    auto rows = common::ReadGuideRows(info);
     if (!rows) return Error{rows.error()};
     std::vector<InfoEntry> out;
     out.reserve(rows->size());

@@ -16,9 +16,9 @@ struct InfoEntry {
     std::string content;
 };
 
-Result<std::vector<InfoEntry>> ReadRelatedMaterial(db::Database& info);
+Result<std::vector<InfoEntry>> ReadRelatedMaterial(platform::db::Database& info);
 
 // wdb's columns are taken by position: the order, the title and the content.
-Result<std::vector<InfoEntry>> ReadGuide(db::Database& info, const jmjm& codec);
+Result<std::vector<InfoEntry>> ReadGuide(platform::db::Database& info, const common::jmjm& codec);
 
 }  // namespace tavlen::shell

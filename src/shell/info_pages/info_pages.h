@@ -32,15 +32,15 @@ InfoTree BuildInfoTree(const std::vector<InfoEntry>& entries);
 
 class InfoPages {
   public:
-    InfoPages(papers::PapersContext& ctx, const jmjm& codec) : ctx_(ctx), codec_(codec) {}
+    InfoPages(papers::PapersContext& ctx, const common::jmjm& codec) : ctx_(ctx), codec_(codec) {}
 
     // frmMain.infoToWeb and frmMain.LoadTreeview: the related-material page in brw, then the
     // tree.
-    void infoToWeb(browser::PageBrowser& brw);
+    void infoToWeb(platform::browser::PageBrowser& brw);
     // frmMain.trv2_Click: a node other than "Root" shows its entry's anchor in brw.
-    void trv2_Click(const std::string& key, browser::PageBrowser& brw);
+    void trv2_Click(const std::string& key, platform::browser::PageBrowser& brw);
     // frmMain.infoToWeb_wdb: the application-guide page in WebBrowser1.
-    void infoToWeb_wdb(browser::PageBrowser& WebBrowser1);
+    void infoToWeb_wdb(platform::browser::PageBrowser& WebBrowser1);
 
     const InfoTree& tree() const { return tree_; }
     // Counts the rebuilds of the tree, so a view redraws it only when it changed.
@@ -50,11 +50,11 @@ class InfoPages {
     // Writes the page into the file (replacing it) and shows the file; false after a failure,
     // which has been reported.
     bool WriteAndShow(const std::string& relativeFile, const std::string& page,
-                      browser::PageBrowser& browser);
+                      platform::browser::PageBrowser& browser);
     std::string Head();
 
     papers::PapersContext& ctx_;
-    const jmjm& codec_;
+    const common::jmjm& codec_;
     InfoTree tree_;
     int treeRevision_ = 0;
 };

@@ -13,7 +13,7 @@ constexpr const char* kCharset = "<meta charset=\"utf-8\">";
 constexpr const char* kRowClose = "</tr></table></td></tr></table>";
 
 std::string Picture(const std::string& appPath, const char* name) {
-    return text::LocalAddress(appPath + "/help/imghelp/" + name);
+    return platform::text::LocalAddress(appPath + "/help/imghelp/" + name);
 }
 
 // The opening of one index row.
@@ -29,7 +29,7 @@ std::string IndexRowOpen(int width) {
 // One index cell that jumps to the anchor; an empty anchor and label fill a row.
 std::string IndexCell(const std::string& anchor, const std::string& label) {
     return "<td  width=160 height=23 align=left valign='middle nowrap' class=buttona onClick=" +
-           text::QuoteAttr("location.href=" + text::JsQuoted("#" + anchor)) +
+           platform::text::QuoteAttr("location.href=" + platform::text::JsQuoted("#" + anchor)) +
            " onMouseDown=this.className='buttondown' onMouseOver=this.className='buttonover' "
            "onMouseOut=this.className='buttona'>" +
            label + "</td>";
@@ -64,7 +64,7 @@ std::string GoToTop(const std::string& appPath) {
 }
 
 std::string PlainContent(std::string_view content) {
-    return modpublic::LineBreaksToBr(text::HtmlEscape(content));
+    return pages::LineBreaksToBr(platform::text::HtmlEscape(content));
 }
 
 // The bg_02.gif table that the guide's banners open.
@@ -112,7 +112,7 @@ std::string GuideClosingBanner(const std::string& appPath) {
 }  // namespace
 
 bool CountsOnRelatedPage(const InfoEntry& entry) {
-    return textchars::CharCount(textchars::TrimBlanks(entry.content)) > 3;
+    return common::textchars::CharCount(common::textchars::TrimBlanks(entry.content)) > 3;
 }
 
 std::string RelatedMaterialPage(std::string_view head, const std::string& appPath,
@@ -121,13 +121,13 @@ std::string RelatedMaterialPage(std::string_view head, const std::string& appPat
     for (const auto& e : entries) {
         if (!CountsOnRelatedPage(e)) continue;
         // A content that starts with "<!" is HTML; any other is plain text.
-        shown.push_back({e.id, text::HtmlEscape(e.title),
+        shown.push_back({e.id, platform::text::HtmlEscape(e.title),
                          e.content.starts_with("<!") ? pages::SanitizeBankHtml(e.content)
                                                      : PlainContent(e.content)});
     }
     std::string page = std::string(kCharset) + "<center>" + std::string(head) +
                        "<BODY topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 " +
-                       std::string(modpublic::PageGuardAttributes()) + " >" + IndexRowOpen(702);
+                       std::string(pages::PageGuardAttributes()) + " >" + IndexRowOpen(702);
     page += Index(shown, 702);
     page += "<br><br><p><TR><TD height=1></p>";
     const std::string top = GoToTop(appPath);
@@ -135,8 +135,8 @@ std::string RelatedMaterialPage(std::string_view head, const std::string& appPat
         page += "<TABLE cellSpacing=0 cellPadding=3 width=645 align=center border=0><TR>";
         page += "<TD height=19><IMG src='" + Picture(appPath, "ARROW_03.gif") +
                 "' alt=6 width=7 height=7>";
-        page += "<A name=" + text::QuoteAttr(s.anchor) + " ><font color=#ff0000><strong>" +
-                s.title + "</strong></font></A></td></tr>";
+        page += "<A name=" + platform::text::QuoteAttr(s.anchor) +
+                " ><font color=#ff0000><strong>" + s.title + "</strong></font></A></td></tr>";
         page += " <TD><HR width=98% SIZE=1></TD>" + top;
         page +=
             "<TR><TD height=1><p><BR><table width=645><TD width=645 "
@@ -153,7 +153,7 @@ std::string GuidePage(std::string_view head, const std::string& appPath,
     for (const auto& e : entries) {
         if (e.content.empty()) continue;
         const std::string n = std::to_string(shown.size() + 1);
-        shown.push_back({n, text::HtmlEscape(e.title), PlainContent(e.content)});
+        shown.push_back({n, platform::text::HtmlEscape(e.title), PlainContent(e.content)});
     }
     std::string page = std::string(kCharset) + "<center>" + std::string(head) +
                        "<BODY topmargin=0 leftmargin=0 rightmargin=0 bottommargin=0 "
@@ -166,7 +166,7 @@ std::string GuidePage(std::string_view head, const std::string& appPath,
     const std::string top = GoToTop(appPath);
     for (const Shown& s : shown) {
         page += "<TD height=19><IMG src='" + Picture(appPath, "ARROW_03.gif") +
-                "' alt=6 width=7 height=7><A name=" + text::QuoteAttr(s.anchor) +
+                "' alt=6 width=7 height=7><A name=" + platform::text::QuoteAttr(s.anchor) +
                 "><font color=#ff0000><strong>" + s.title + "</strong></font></A></TD></TR>";
         page += " <TD><HR width=98% SIZE=1></TD><TR><TD height=1><p><BR>" + s.content +
                 "</p></TD></TR>" + top;

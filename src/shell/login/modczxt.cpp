@@ -2,14 +2,14 @@
 
 #include "common/util/numeric_value.h"
 
-namespace tavlen::Modczxt {
+namespace tavlen::shell {
 
 std::string GetOSVersion() {
     return kUnknownVersion;
 }
 
 bool ShowsAdministratorHint(const std::string& windowsVersion, const std::string& win7ts) {
-    return win7ts != "1" && NumericValue(windowsVersion) > 5.1;
+    return win7ts != "1" && common::NumericValue(windowsVersion) > 5.1;
 }
 
-}  // namespace tavlen::Modczxt
+}  // namespace tavlen::shell

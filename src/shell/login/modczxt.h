@@ -3,7 +3,7 @@
 // Linux: the version reader answers that it knows no version, so the hint never shows.
 #include <string>
 
-namespace tavlen::Modczxt {
+namespace tavlen::shell {
 
 inline constexpr const char* kUnknownVersion = "Unknown System Version!!";
 
@@ -13,4 +13,4 @@ std::string GetOSVersion();
 // The hint shows when the number value of the version is above 5.1 and win7ts is not "1".
 bool ShowsAdministratorHint(const std::string& windowsVersion, const std::string& win7ts);
 
-}  // namespace tavlen::Modczxt
+}  // namespace tavlen::shell

@@ -3,8 +3,8 @@
 namespace tavlen::shell {
 namespace {
 
-net::HttpOptions ReachabilityOptions() {
-    net::HttpOptions o;
+platform::net::HttpOptions ReachabilityOptions() {
+    platform::net::HttpOptions o;
     o.totalTimeout = std::chrono::milliseconds(kReachabilityTimeoutMs);
     o.maxBodyBytes = 64 * 1024;
     return o;

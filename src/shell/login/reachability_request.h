@@ -27,12 +27,12 @@ class HttpReachabilityRequest : public ReachabilityRequest {
   public:
     // With the reachability request's timeout, or with the given options.
     HttpReachabilityRequest();
-    explicit HttpReachabilityRequest(const net::HttpOptions& options) : get_(options) {}
+    explicit HttpReachabilityRequest(const platform::net::HttpOptions& options) : get_(options) {}
     void Start(const std::string& url) override { get_.Start(url); }
     std::optional<Result<std::string>> Poll() override;
 
   private:
-    net::AsyncGet get_;
+    platform::net::AsyncGet get_;
 };
 
 }  // namespace tavlen::shell

@@ -8,9 +8,10 @@ namespace tavlen::shell {
 void ImportLegacyHistoryAtLoad(papers::PapersContext& ctx, papers::LegacyImportProgress& progress) {
     if (!ctx.dbs.legacy) return;
     ctx.prompt.Message(kLegacyImportAsk);
-    if (ui::ReportFailure(ctx.prompt, ctx.log, modcommon::ImportLegacyHistoryFile(ctx, progress),
-                          modcommon::kLegacyImportFailed)) {
-        ctx.prompt.Message(modcommon::kLegacyImportDone);
+    if (platform::ui::ReportFailure(ctx.prompt, ctx.log,
+                                    papers::ImportLegacyHistoryFile(ctx, progress),
+                                    papers::kLegacyImportFailed)) {
+        ctx.prompt.Message(papers::kLegacyImportDone);
     }
 }
 

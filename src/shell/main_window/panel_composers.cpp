@@ -7,7 +7,7 @@
 namespace tavlen::shell {
 
 std::vector<std::string> PanelCategories(papers::PapersContext& ctx) {
-    return modDB::BankCategories(ctx.bank());
+    return common::BankCategories(ctx.bank());
 }
 
 bool PanelComposers::Available(const std::string& rootText) const {
@@ -21,17 +21,17 @@ void PanelComposers::Compose(const std::string& rootText, const std::string& sub
     ctx_.session.composedPaperKey.clear();
     panel_.subject = subject;
     if (rootText == "综合试卷") {
-        frmMain::XPbutton3_Click(ctx_, panel_);
+        papers::XPbutton3_Click(ctx_, panel_);
     } else if (rootText == "星级试卷") {
-        frmMain::XPButton9_Click(ctx_, panel_);
+        papers::XPButton9_Click(ctx_, panel_);
     } else if (rootText == "错次试卷") {
-        frmMain::XPButton14_Click(ctx_, panel_);
+        papers::XPButton14_Click(ctx_, panel_);
     } else if (rootText == "精华试卷") {
-        frmMain::XPButton11_Click(ctx_, panel_);
+        papers::XPButton11_Click(ctx_, panel_);
     } else if (rootText == "知识点试卷") {
-        frmMain::XPButton8_Click(ctx_, panel_, codec_);
+        papers::XPButton8_Click(ctx_, panel_, codec_);
     } else if (rootText == "细分试卷" && frmxfsj) {
-        frmMain::cmdscflsj_Click(ctx_, panel_, frmxfsj);
+        papers::cmdscflsj_Click(ctx_, panel_, frmxfsj);
     }
 }
 

@@ -18,7 +18,7 @@ std::vector<std::string> PanelCategories(papers::PapersContext& ctx);
 class PanelComposers : public RootComposers {
   public:
     PanelComposers(papers::PapersContext& ctx, papers::PaperPanel& panel,
-                   const BankTextCodec& codec)
+                   const common::BankTextCodec& codec)
         : ctx_(ctx), panel_(panel), codec_(codec) {}
 
     // The practice-state chooser (frmxfsj), shown modally; it writes the panel's practice state.
@@ -34,7 +34,7 @@ class PanelComposers : public RootComposers {
   private:
     papers::PapersContext& ctx_;
     papers::PaperPanel& panel_;
-    const BankTextCodec& codec_;
+    const common::BankTextCodec& codec_;
 };
 
 }  // namespace tavlen::shell

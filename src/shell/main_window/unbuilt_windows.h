@@ -25,7 +25,7 @@ class UnbuiltStudyWindows : public StudyWindows, public RootComposers {
 // dialog; a slot not set reports the dialog unavailable.
 class QuestionDialogSlots : public QuestionDialogs {
   public:
-    explicit QuestionDialogSlots(ui::Prompt& prompt) : prompt_(prompt) {}
+    explicit QuestionDialogSlots(platform::ui::Prompt& prompt) : prompt_(prompt) {}
     std::function<void(int)> note, feedback, rating, studyProgress;
 
     void OpenNote(int n) override { Open(note, n); }
@@ -35,7 +35,7 @@ class QuestionDialogSlots : public QuestionDialogs {
 
   private:
     void Open(const std::function<void(int)>& dialog, int n);
-    ui::Prompt& prompt_;
+    platform::ui::Prompt& prompt_;
 };
 
 }  // namespace tavlen::shell

@@ -8,7 +8,7 @@ namespace tavlen::shell {
 namespace {
 
 // The texts read, or none: an unreadable list is logged and the tree shows it empty.
-std::vector<std::string> Listed(log::Log& log, Result<std::vector<std::string>> read,
+std::vector<std::string> Listed(platform::log::Log& log, Result<std::vector<std::string>> read,
                                 const char* what) {
     if (read) return std::move(read).value();
     log.Write(std::string(what) + " unreadable", read.error());
@@ -35,8 +35,8 @@ std::string ClassifiedPaperKeyOf(std::string_view chapterKey) {
 
 void PaperTree::LoadTreeview2(const std::string& subject, const std::string& firstSubjectItem) {
     const bool chosen = !subject.empty();
-    auto subjects = chosen ? modDB::ReadSubjectIfPresent(ctx_.bank(), subject)
-                           : modDB::ReadSubjectsExceptDescending(ctx_.bank(), firstSubjectItem);
+    auto subjects = chosen ? common::ReadSubjectIfPresent(ctx_.bank(), subject)
+                           : common::ReadSubjectsExceptDescending(ctx_.bank(), firstSubjectItem);
     Build(Listed(ctx_.log, std::move(subjects), "subjects"), subject);
 }
 
@@ -47,7 +47,8 @@ void PaperTree::BuildForSubject(const std::string& subject) {
         subjectCount_ = 0;
         return;
     }
-    Build(Listed(ctx_.log, modDB::ReadSubjectIfPresent(ctx_.bank(), subject), "subjects"), subject);
+    Build(Listed(ctx_.log, common::ReadSubjectIfPresent(ctx_.bank(), subject), "subjects"),
+          subject);
 }
 
 void PaperTree::Build(const std::vector<std::string>& subjects, const std::string& paperSubject) {
@@ -61,13 +62,13 @@ void PaperTree::Build(const std::vector<std::string>& subjects, const std::strin
         const std::string& subject = subjects[static_cast<std::size_t>(j)];
         const std::string subjectKey = "Root" + std::to_string(j);
         tree_.Add("", subjectKey, subject, true);
-        const auto categories = modDB::SubjectCategories(ctx_.bank(), subject);
+        const auto categories = common::SubjectCategories(ctx_.bank(), subject);
         for (const std::string& category : categories) {
             const bool listed = category != kPredictedRoot;
             const std::string categoryKey = "Root_" + category + std::to_string(c++);
             if (listed) tree_.Add(subjectKey, categoryKey, category, true);
             const auto chapters =
-                Listed(ctx_.log, modDB::ReadChapters(ctx_.bank(), category, subject), "chapters");
+                Listed(ctx_.log, common::ReadChapters(ctx_.bank(), category, subject), "chapters");
             for (const std::string& chapter : chapters) {
                 const std::string key =
                     "K_" + subject + "_" + category + "_" + chapter + "_" + std::to_string(n++);

@@ -15,13 +15,13 @@ namespace tavlen::shell {
 
 using papers::StudyMode;
 
-bool PaperHasCompoundKind(db::Database& work, const std::string& paperKey) {
+bool PaperHasCompoundKind(platform::db::Database& work, const std::string& paperKey) {
     auto v = papers::CountCompoundRows(work, paperKey);
     return v && *v > 0;
 }
 
 void PaperTreeController::LoadTreeview2() {
-    p_.state.subjectText = modini::IniRead(p_.ctx.IniPath(), "xhqset", "mrkm");
+    p_.state.subjectText = common::IniRead(p_.ctx.IniPath(), "xhqset", "mrkm");
     const auto& items = p_.ctx.session.subjects;
     tree_.LoadTreeview2(p_.state.subjectText, items.empty() ? "" : items.front());
     p_.state.treeExpanded = true;
@@ -34,7 +34,7 @@ void PaperTreeController::xskmF() {
     if (!subject.empty()) {
         // Only the default subject of the next start depends on it: a failed write is logged,
         // not worth an interruption.
-        if (Status saved = modini::IniWrite(p_.ctx.IniPath(), "xhqset", "mrkm", subject); !saved)
+        if (Status saved = common::IniWrite(p_.ctx.IniPath(), "xhqset", "mrkm", subject); !saved)
             p_.ctx.log.Write("mrkm", saved.error());
     }
     p_.state.treeExpanded = true;
@@ -71,7 +71,7 @@ void PaperTreeController::ClickPredictedChapter(const TreeNode& node, const Tree
     const std::string subject = p_.state.subjectText;
     const std::string chapter = node.text;
     const auto serverCount = p_.predicted.ServerCount(parent.text, subject, chapter);
-    const auto local = modDB::CountChapterQuestions(p_.ctx.bank(), parent.text, subject, chapter);
+    const auto local = common::CountChapterQuestions(p_.ctx.bank(), parent.text, subject, chapter);
     if (!local) p_.ctx.log.Write("chapter count unreadable", local.error());
     const long long localCount = local ? *local : 0;
     // A count the server did not give counts as different: the download is offered.
@@ -105,7 +105,7 @@ void PaperTreeController::ClickRoot(const TreeNode& node) {
     p_.composers.Compose(text, subject);
     auto& s = p_.ctx.session;
     if (s.composedPaperKey.empty()) return;
-    frmMain::SetCurrentPaper(p_.ctx, s.composedPaperKey);
+    papers::SetCurrentPaper(p_.ctx, s.composedPaperKey);
     StartTest();
 }
 
@@ -114,10 +114,10 @@ void PaperTreeController::OpenPaper(const TreeNode& node) {
     if (mode == StudyMode::None) return;
     auto& s = p_.ctx.session;
     if (node.key.rfind("K", 0) == 0) {
-        frmMain::SetCurrentPaper(p_.ctx, frmMain::Zjsj2(p_.ctx, node.key));
+        papers::SetCurrentPaper(p_.ctx, papers::Zjsj2(p_.ctx, node.key));
     } else {
         const TreeNode* parent = tree_.nodes().ParentOf(node.key);
-        frmMain::SetCurrentPaper(p_.ctx, (parent ? parent->text : "") + "_" + node.text);
+        papers::SetCurrentPaper(p_.ctx, (parent ? parent->text : "") + "_" + node.text);
     }
     s.paperViewCurrent = false;
     s.strip.status.clear();
@@ -133,7 +133,7 @@ bool PaperTreeController::Available(StudyWindow window) {
 }
 
 void PaperTreeController::StartTest() {
-    frmMain::buttks_Click(p_.ctx);
+    papers::buttks_Click(p_.ctx);
     p_.ctx.session.testPanelActive = true;
 }
 
@@ -185,7 +185,7 @@ void PaperTreeController::Zjsjselect() {
     s.studyMode = p_.modeChooser.Choose();
     const std::string& key = s.paperKey;
     if (key.size() >= 12 && key.compare(key.size() - 12, 12, "分类试卷") == 0)
-        frmMain::ZjsjZj(p_.ctx);
+        papers::ZjsjZj(p_.ctx);
     s.paperViewCurrent = false;
     switch (s.studyMode) {
         case StudyMode::BankTest:

@@ -22,7 +22,7 @@ inline constexpr const char* kPredictedDownloadQuestion =
     "发现最新的押题试卷数据,点击“是(Yes)”开始向考试服务器请求数据......";
 
 // True when the paper has a question of a compound kind in 测试表.
-bool PaperHasCompoundKind(db::Database& work, const std::string& paperKey);
+bool PaperHasCompoundKind(platform::db::Database& work, const std::string& paperKey);
 
 struct PaperTreeParts {
     papers::PapersContext& ctx;

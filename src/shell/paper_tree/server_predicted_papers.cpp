@@ -28,7 +28,7 @@ std::optional<long long> ServerPredictedPapers::ServerCount(const std::string& c
                                                      {"zj", chapter}});
     auto reply = request.Send(http_, serverBaseUrl_);
     if (!reply.ok()) return std::nullopt;
-    const double value = NumericValue(reply->Field(0));
+    const double value = common::NumericValue(reply->Field(0));
     if (!std::isfinite(value) || std::fabs(value) > 1e15) return std::nullopt;
     return static_cast<long long>(value);
 }

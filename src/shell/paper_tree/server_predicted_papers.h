@@ -15,8 +15,8 @@ namespace tavlen::shell {
 class ServerPredictedPapers : public PredictedPapers {
   public:
     // serverBaseUrl ends in "/" and is read at each request (it is set by the login).
-    ServerPredictedPapers(const net::HttpClient& http, const std::string& serverBaseUrl,
-                          const EditionProfile& edition)
+    ServerPredictedPapers(const platform::net::HttpClient& http, const std::string& serverBaseUrl,
+                          const common::EditionProfile& edition)
         : http_(http), serverBaseUrl_(serverBaseUrl), edition_(edition) {}
 
     std::vector<std::string> ListChapters(const std::string& category,
@@ -38,9 +38,9 @@ class ServerPredictedPapers : public PredictedPapers {
     }
 
   private:
-    const net::HttpClient& http_;
+    const platform::net::HttpClient& http_;
     const std::string& serverBaseUrl_;
-    const EditionProfile& edition_;
+    const common::EditionProfile& edition_;
     online::PredictedDownload* download_ = nullptr;
     std::function<online::PredictedSource()> source_;
 };

@@ -13,21 +13,22 @@ std::vector<std::string> Texts(Result<std::vector<std::string>> read) {
 
 }  // namespace
 
-std::vector<PracticeTreeNode> BuildPracticeTree(db::Database& bank, db::Database& work,
+std::vector<PracticeTreeNode> BuildPracticeTree(platform::db::Database& bank,
+                                                platform::db::Database& work,
                                                 const std::string& subject) {
     std::vector<PracticeTreeNode> nodes;
     if (subject.empty()) return nodes;
-    const auto subjects = Texts(modDB::ReadSubjectIfPresent(bank, subject));
+    const auto subjects = Texts(common::ReadSubjectIfPresent(bank, subject));
     int categoryNo = 0, chapterNo = 0;
     for (std::size_t i = 0; i < subjects.size(); ++i) {
         const std::string km = subjects[i];
         const std::string root = "Root" + std::to_string(i);
         nodes.push_back({root, "", km, true});
-        for (const std::string& category : Texts(modDB::ReadSubjectCategories(bank, km))) {
+        for (const std::string& category : Texts(common::ReadSubjectCategories(bank, km))) {
             const std::string ckey = "Root_" + category + std::to_string(categoryNo++);
             nodes.push_back({ckey, root, category, false});
             for (const std::string& chapter :
-                 Texts(modDB::ReadDistinctChapters(bank, km, category))) {
+                 Texts(common::ReadDistinctChapters(bank, km, category))) {
                 nodes.push_back(
                     {"K_" + km + "_" + category + "_" + chapter + "_" + std::to_string(chapterNo++),
                      ckey, chapter, false});

@@ -20,7 +20,8 @@ inline constexpr const char* kPracticePaperRoots[] = {"综合试卷", "错次试
                                                       "精华试卷", "知识点试卷", "细分试卷"};
 
 // The nodes of the subject's tree, parents before children; a failing read leaves its part out.
-std::vector<PracticeTreeNode> BuildPracticeTree(db::Database& bank, db::Database& work,
+std::vector<PracticeTreeNode> BuildPracticeTree(platform::db::Database& bank,
+                                                platform::db::Database& work,
                                                 const std::string& subject);
 
 }  // namespace tavlen::shell

@@ -36,7 +36,7 @@ struct Group {
 class FirstAnswers {
   public:
     void Add(std::int64_t id, std::string_view answer) {
-        answers_.emplace(id, modpublic::NormalizeJudgeAnswer(answer));
+        answers_.emplace(id, papers::NormalizeJudgeAnswer(answer));
     }
     // Fixes the bit table once every answer is added.
     void Seal() {
@@ -81,7 +81,7 @@ std::optional<std::int64_t> RecordId(std::string_view bs) {
 
 // The answer of each question's earliest record of the subject (every card), ties in time going
 // to the record entered first. Read in the order of the track's subject index, which covers it.
-Result<FirstAnswers> ReadFirstAnswers(db::Database& work, const std::string& subject) {
+Result<FirstAnswers> ReadFirstAnswers(platform::db::Database& work, const std::string& subject) {
     FirstAnswers first;
     std::string bs, rq, da;
     std::string scratch[4];  // a number column's text, per column
@@ -91,7 +91,7 @@ Result<FirstAnswers> ReadFirstAnswers(db::Database& work, const std::string& sub
         if (!have) return;
         if (const auto id = RecordId(bs)) first.Add(*id, da);
     };
-    TRY(papers::ForEachSubjectTrackRecord(work, subject, [&](const db::Statement& st) {
+    TRY(papers::ForEachSubjectTrackRecord(work, subject, [&](const platform::db::Statement& st) {
         const std::string_view rowBs = st.ColumnText(0, scratch[0]);
         if (!have || rowBs != bs) {
             keep();
@@ -117,7 +117,8 @@ const char* const kHeaderCell = "<td align=center width=%s bgcolor=#9dd7fd heigh
 
 std::string Cell(const char* width, const std::string& align, const std::string& content) {
     return std::string("<td align=center  bgcolor=#ffffff height=24 width=") + width +
-           "><div class=STYLE5 align=" + align + ">" + text::HtmlEscape(content) + "</div></td>";
+           "><div class=STYLE5 align=" + align + ">" + platform::text::HtmlEscape(content) +
+           "</div></td>";
 }
 
 std::string HeaderCell(const char* width, const char* title) {
@@ -139,7 +140,8 @@ std::string PercentText(std::int64_t part, std::int64_t whole) {
     return buf;
 }
 
-Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Database& work,
+Result<StudyProgressReport> ComputeStudyProgress(platform::db::Database& bank,
+                                                 platform::db::Database& work,
                                                  const std::string& subject,
                                                  const ProgressSink& progress) {
     StudyProgressReport report;
@@ -148,7 +150,7 @@ Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Databas
     auto firstAnswers = ReadFirstAnswers(work, subject);
     if (!firstAnswers) return Error{"cannot read the answer track: " + firstAnswers.error()};
 
-    auto total = modDB::CountSubjectQuestions(bank, subject);
+    auto total = common::CountSubjectQuestions(bank, subject);
     if (!total) return Error{"cannot read the bank: " + total.error()};
     const std::int64_t questions = *total;
     if (questions == 0) return report;
@@ -166,38 +168,41 @@ Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Databas
     std::size_t current = 0;
     Tally* chapterTally = nullptr;
     std::string scratch[5];  // a number column's text, per column
-    Status read = modDB::ForEachSubjectQuestionKey(bank, subject, [&](const db::Statement& st) {
-        const std::int64_t id = st.ColumnInt(0);
-        const std::int64_t zjid = st.ColumnInt(4);
-        const std::string_view chapter = st.ColumnText(3, scratch[3]);
-        if (groups.empty() || groups[current].zjid != zjid || groups[current].chapter != chapter ||
-            groups[current].category != st.ColumnText(2, scratch[2])) {
-            std::string category(st.ColumnText(2, scratch[2]));
-            std::string chapterText(st.ColumnText(3, scratch[3]));
-            auto [it, added] =
-                groupIndex.emplace(std::make_tuple(category, chapterText, zjid), groups.size());
-            if (added) groups.push_back({category, chapterText, zjid, id});
-            current = it->second;
-            chapterTally = &byChapter[chapterText];
-            auto [first, fresh] = categoryFirstId.emplace(category, id);
-            if (!fresh) first->second = std::min(first->second, id);
-        }
-        Group& g = groups[current];
-        g.firstId = std::min(g.firstId, id);
-        const std::string* answer = firstAnswers->Find(id);
-        const bool right =
-            answer && *answer == modpublic::NormalizeJudgeAnswer(st.ColumnText(1, scratch[1]));
-        Count(all, answer != nullptr, right);
-        // A chapter row counts every question of that chapter name, whatever its category.
-        Count(*chapterTally, answer != nullptr, right);
-        if (progress && ++counted % step == 0) progress(counted, questions);
-    });
+    Status read =
+        common::ForEachSubjectQuestionKey(bank, subject, [&](const platform::db::Statement& st) {
+            const std::int64_t id = st.ColumnInt(0);
+            const std::int64_t zjid = st.ColumnInt(4);
+            const std::string_view chapter = st.ColumnText(3, scratch[3]);
+            if (groups.empty() || groups[current].zjid != zjid ||
+                groups[current].chapter != chapter ||
+                groups[current].category != st.ColumnText(2, scratch[2])) {
+                std::string category(st.ColumnText(2, scratch[2]));
+                std::string chapterText(st.ColumnText(3, scratch[3]));
+                auto [it, added] =
+                    groupIndex.emplace(std::make_tuple(category, chapterText, zjid), groups.size());
+                if (added) groups.push_back({category, chapterText, zjid, id});
+                current = it->second;
+                chapterTally = &byChapter[chapterText];
+                auto [first, fresh] = categoryFirstId.emplace(category, id);
+                if (!fresh) first->second = std::min(first->second, id);
+            }
+            Group& g = groups[current];
+            g.firstId = std::min(g.firstId, id);
+            const std::string* answer = firstAnswers->Find(id);
+            const bool right =
+                answer && *answer == papers::NormalizeJudgeAnswer(st.ColumnText(1, scratch[1]));
+            Count(all, answer != nullptr, right);
+            // A chapter row counts every question of that chapter name, whatever its category.
+            Count(*chapterTally, answer != nullptr, right);
+            if (progress && ++counted % step == 0) progress(counted, questions);
+        });
     if (!read) return Error{"cannot read the bank: " + read.error()};
     if (progress) progress(questions, questions);
     if (all.questions == 0) return report;
 
-    report.overallText = "<b>(" + text::HtmlEscape(subject) + ")&nbsp;&nbsp;做题总进度：" +
-                         PercentText(all.done, all.questions) + "%</b>";
+    report.overallText = "<b>(" + platform::text::HtmlEscape(subject) +
+                         ")&nbsp;&nbsp;做题总进度：" + PercentText(all.done, all.questions) +
+                         "%</b>";
     report.firstRightText = "<b>首次做对率：" + PercentText(all.right, all.done) + "%</b>";
     // Categories in the order their first question comes in the bank, chapters by ascending
     // chapter number (equal numbers in the order of their first question).
@@ -224,14 +229,15 @@ std::string StudyProgressPage(const std::string& appPath, const std::vector<std:
         "<html><body style='overflow:auto;' bgcolor=ffffff topmargin=0 leftmargin=0 "
         "rightmargin=0 bottommargin=0 oncontextmenu='return(false)' oncopy='return false;' "
         "oncut='return false;' onselectstart='return(false)'>";
-    h += "<link href=" + text::QuoteAttr(text::LocalAddress(appPath + "/skin/img/core.css")) +
+    h += "<link href=" +
+         platform::text::QuoteAttr(platform::text::LocalAddress(appPath + "/skin/img/core.css")) +
          " type=text/css rel=stylesheet>";
     h += "<style type=text/css>\n<!--\n.STYLE5 {font-size: 12px}\n-->\n</style><div>";
     h += "<table width=100%><tr>";
     for (std::size_t i = 0; i < subjects.size(); ++i) {
         h += "<td colspan=5 align=center  bgcolor=#ffffff height=24 width=100%>"
              "<input type=button onclick=\"location.href='happ://ct.kmjd(" +
-             std::to_string(i) + ")'\" value=" + text::QuoteAttr(subjects[i]) + "></td>";
+             std::to_string(i) + ")'\" value=" + platform::text::QuoteAttr(subjects[i]) + "></td>";
     }
     h += "</tr></table>";
     h += "<table cellspacing=1 cellpadding=0 width=100% align=center bgcolor=#0099ff border=0>"

@@ -39,7 +39,8 @@ using ProgressSink = std::function<void(std::int64_t counted, std::int64_t quest
 // is its key (true/false answers "T"/"F" read as "A"/"B"). There is a row per category, chapter
 // and chapter number; its figures count every question of the subject with that chapter name,
 // whatever its category. progress is told of the count about a hundred times.
-Result<StudyProgressReport> ComputeStudyProgress(db::Database& bank, db::Database& work,
+Result<StudyProgressReport> ComputeStudyProgress(platform::db::Database& bank,
+                                                 platform::db::Database& work,
                                                  const std::string& subject,
                                                  const ProgressSink& progress = {});
 

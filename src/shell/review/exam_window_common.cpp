@@ -17,7 +17,7 @@
 
 namespace tavlen::shell {
 
-ExamWindowCommon::ExamWindowCommon(papers::PapersContext& ctx, ui::EventPump& pump,
+ExamWindowCommon::ExamWindowCommon(papers::PapersContext& ctx, platform::ui::EventPump& pump,
                                    const ExamWindowTable& table, ExamWindowHooks hooks)
     : ctx_(ctx), pump_(pump), table_(table), hooks_(std::move(hooks)) {
     // A hook left out is a wiring fault, never a step to skip.
@@ -50,7 +50,7 @@ void ExamWindowCommon::Unload() {
 
 void ExamWindowCommon::TestStarted() {
     start_ = ctx_.clock.Now();
-    state_.startTime = DateTimeText::Format(*start_);
+    state_.startTime = common::Format(*start_);
 }
 
 int ExamWindowCommon::QuestionOnScreen() const {
@@ -141,7 +141,7 @@ void ExamWindowCommon::tsa(const std::string& kind) {
 
 void ExamWindowCommon::ShowMarkOf(const std::string& subject, const std::string& id) {
     state_.marked =
-        modpublic::GetQuestionStudyField(ctx_, subject, id, papers::StudyField::biaoji) == "1";
+        papers::GetQuestionStudyField(ctx_, subject, id, papers::StudyField::biaoji) == "1";
 }
 
 void ExamWindowCommon::ClockTicked() {
@@ -150,28 +150,29 @@ void ExamWindowCommon::ClockTicked() {
     if (!loaded_ || !s.TestRunning() || !start_) return;
     state_.used = s.elapsedTimeText;
     state_.remaining =
-        papers::RemainingTimeText(*start_, NumericValue(s.timeLimitText), ctx_.clock.Now());
+        papers::RemainingTimeText(*start_, common::NumericValue(s.timeLimitText), ctx_.clock.Now());
 }
 
 std::string ExamWindowCommon::RemainingText() const {
     if (!start_) return "";
-    return papers::RemainingTimeText(*start_, NumericValue(ctx_.session.timeLimitText),
+    return papers::RemainingTimeText(*start_, common::NumericValue(ctx_.session.timeLimitText),
                                      ctx_.clock.Now());
 }
 
 void ExamWindowCommon::ToggleMark(int n, bool clearSheetMark) {
     papers::TestSession& s = ctx_.session;
     std::string mark;
-    const Status st = db::Transact(ctx_.work(), [&](db::Database& work) -> Status {
-        if (clearSheetMark) {
-            TRY(papers::ClearSheetMark(work, s.paperKey, n));
-        }
-        auto toggled = frmMain::ZjsjUpdateBj(ctx_, n);
-        if (!toggled) return Error{toggled.error()};
-        mark = *toggled;
-        return Ok();
-    });
-    if (!ui::ReportFailure(ctx_.prompt, ctx_.log, st, papers::kMarkFailedMessage)) return;
+    const Status st =
+        platform::db::Transact(ctx_.work(), [&](platform::db::Database& work) -> Status {
+            if (clearSheetMark) {
+                TRY(papers::ClearSheetMark(work, s.paperKey, n));
+            }
+            auto toggled = papers::ZjsjUpdateBj(ctx_, n);
+            if (!toggled) return Error{toggled.error()};
+            mark = *toggled;
+            return Ok();
+        });
+    if (!platform::ui::ReportFailure(ctx_.prompt, ctx_.log, st, papers::kMarkFailedMessage)) return;
     // The buttons show the mark as stored.
     state_.marked = mark == "1";
 }

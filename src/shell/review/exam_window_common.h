@@ -93,8 +93,8 @@ struct ExamWindowCommonState {
 
 class ExamWindowCommon {
   public:
-    ExamWindowCommon(papers::PapersContext& ctx, ui::EventPump& pump, const ExamWindowTable& table,
-                     ExamWindowHooks hooks);
+    ExamWindowCommon(papers::PapersContext& ctx, platform::ui::EventPump& pump,
+                     const ExamWindowTable& table, ExamWindowHooks hooks);
     ExamWindowCommon(const ExamWindowCommon&) = delete;
     ExamWindowCommon& operator=(const ExamWindowCommon&) = delete;
 
@@ -144,7 +144,7 @@ class ExamWindowCommon {
     void ToggleMark(int n, bool clearSheetMark);
 
     papers::PapersContext& ctx_;
-    ui::EventPump& pump_;
+    platform::ui::EventPump& pump_;
     ExamWindowTable table_;
     ExamWindowHooks hooks_;
     ExamWindowCommonState state_;

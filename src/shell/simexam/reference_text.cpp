@@ -9,7 +9,7 @@ std::string ReferenceText(const std::string& key, const std::string& explanation
     if (key.empty()) return "";
     std::string text = "参考答案：" + key;
     if (!explanation.empty()) text += "<br>答案解释：" + explanation;
-    return text + "<br>当前试卷：" + text::HtmlEscape(paperKey);
+    return text + "<br>当前试卷：" + platform::text::HtmlEscape(paperKey);
 }
 
 std::string ReferenceCaption(const std::string& key, bool autoShow) {

@@ -23,17 +23,18 @@ bool PlainFileName(const std::string& name) {
 UpdateSettings ReadUpdateSettings(const std::string& appPath) {
     const std::string file = appPath + "/tvupdate.ini";
     UpdateSettings s;
-    s.ycgxxmlfileadd = modini::IniRead(file, "set", "ycgxxmlfileadd");
-    s.bdxmlfile = modini::IniRead(file, "set", "bdxmlfile");
-    s.bdgxxmlfile = modini::IniRead(file, "set", "bdgxxmlfile");
-    s.ycgxpath = modini::IniRead(file, "set", "ycgxpath");
-    s.runfile = modini::IniRead(file, "set", "runfile");
+    s.ycgxxmlfileadd = common::IniRead(file, "set", "ycgxxmlfileadd");
+    s.bdxmlfile = common::IniRead(file, "set", "bdxmlfile");
+    s.bdgxxmlfile = common::IniRead(file, "set", "bdgxxmlfile");
+    s.ycgxpath = common::IniRead(file, "set", "ycgxpath");
+    s.runfile = common::IniRead(file, "set", "runfile");
     return s;
 }
 
 std::string RemoteManifestUrl(const UpdateSettings& settings, const std::string& serverUrl) {
     const std::string& address = settings.ycgxxmlfileadd;
-    if (address.empty() || net::IsHttpUrl(address) || address.find(':') != std::string::npos) {
+    if (address.empty() || platform::net::IsHttpUrl(address) ||
+        address.find(':') != std::string::npos) {
         return address;
     }
     std::string base = serverUrl;

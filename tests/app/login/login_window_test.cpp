@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
 #include "app/support/standin_edition.h"
@@ -59,7 +59,7 @@ class LoginWindowTest : public ::testing::Test {
     }
 
     std::string Ini(const char* key) const {
-        return modini::IniRead(folder.iniPath(), "xhqset", key);
+        return common::IniRead(folder.iniPath(), "xhqset", key);
     }
 
     ProgramFolder folder;
@@ -71,7 +71,7 @@ class LoginWindowTest : public ::testing::Test {
 TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
     root->Start();
     ASSERT_TRUE(view().isVisible());
-    const EditionProfile& edition = root->edition();
+    const common::EditionProfile& edition = root->edition();
     EXPECT_EQ(view().windowTitle().toStdString(), edition.CaptionPrefix + edition.CaptionSuffix);
     auto* button = Control<QPushButton>("XPbutton1");
     EXPECT_FALSE(button->isEnabled());
@@ -99,7 +99,7 @@ TEST_F(LoginWindowTest, SignsInWithTheDemoCardOnceTheServerIsReady) {
     EXPECT_EQ(root->core().session().cardNumber, "demo01");
     EXPECT_EQ(root->server().serverBaseUrl, server.scriptBaseUrl());
     EXPECT_EQ(Ini("loginname"), "demo01");
-    EXPECT_TRUE(protect::IsProtected(Ini("loginpass")));
+    EXPECT_TRUE(platform::protect::IsProtected(Ini("loginpass")));
 }
 
 TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsInAndAWrongPasswordSaysSo) {

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/choosers/question_chooser_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/main_window_assembly.h"
-#include "app/main_window/question_chooser_dialog.h"
 #include "app/screenshots/shooter.h"
 #include "papers/test_run.h"
 
@@ -72,7 +72,7 @@ void ChooserShots(Shooter& s) {
     // marked.
     auto& core = s.root().core();
     if (core.session().paperKey.empty()) return;
-    (void)frmMain::ZjsjUpdateBj(core.context(), 1);
+    (void)papers::ZjsjUpdateBj(core.context(), 1);
     app::QuestionChooserDialog frmbj(core.context(), core.display(), core.codec(), &w->view(),
                                      shell::ChooserKind::Exam);
     frmbj.ShowRemaining(QStringLiteral("1小时59分12秒"));

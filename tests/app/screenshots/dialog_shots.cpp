@@ -1,8 +1,8 @@
 #include "app/browser/web_page_browser.h"
-#include "app/main_window/frm_main_view.h"
-#include "app/progress/frmxxjd.h"
+#include "app/main_window/main_window.h"
+#include "app/progress/study_progress_window.h"
 #include "app/screenshots/shooter.h"
-#include "app/skin/frmhf.h"
+#include "app/skin/skin_chooser_dialog.h"
 
 namespace tavlen::screenshots {
 

@@ -2,9 +2,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/login/frm_login_view.h"
+#include "app/login/login_window.h"
 #include "app/screenshots/shooter.h"
-#include "shell/login/login_log.h"
+#include "shell/login/login_log_controller.h"
 
 namespace tavlen::screenshots {
 namespace {

@@ -8,10 +8,10 @@
 #include <QWebEngineView>
 #include <set>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/choosers/question_chooser_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
-#include "app/main_window/question_chooser_dialog.h"
 #include "app/screenshots/shooter.h"
 #include "shell/base/main_window_state.h"
 

@@ -1,10 +1,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/feedback/frm_mail_fk_view.h"
-#include "app/main_window/frm_main_view.h"
+#include "app/feedback/feedback_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/main_window_assembly.h"
-#include "app/notices/frm_tip_view.h"
+#include "app/notices/notice_window.h"
 #include "app/screenshots/shooter.h"
 #include "common/util/date_time_text.h"
 
@@ -19,8 +19,7 @@ void NoticeShots(Shooter& s) {
 
     // The latest notice: its tick is brought forward (the base 44 seconds back, quick ticks).
     app::NoticeWiring& notices = w->online().notices();
-    core.noticePopup().SetNoticeTimeBase(DateTimeText::Now(s.root().clock()) -
-                                         std::chrono::seconds(44));
+    core.noticePopup().SetNoticeTimeBase(common::Now(s.root().clock()) - std::chrono::seconds(44));
     notices.timer2().timer().setInterval(50);
     if (!s.WaitUntil([&] { return notices.tipView().isVisible(); }, 3000)) {
         s.Fail("the notice popup did not show");

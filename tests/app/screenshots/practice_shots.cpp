@@ -1,4 +1,4 @@
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "app/screenshots/shooter.h"
 
 namespace tavlen::screenshots {

@@ -3,10 +3,10 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "app/calculator/frmjsq.h"
-#include "app/main_window/frm_main_view.h"
+#include "app/calculator/calculator_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/main_window_assembly.h"
-#include "app/records/frmtsxx_popup.h"
+#include "app/records/progress_popup_dialog.h"
 #include "app/screenshots/shooter.h"
 
 namespace tavlen::screenshots {

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/review/review_window.h"
 #include "app/screenshots/shooter.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/node_tree_model.h"
 #include "app/screenshots/shooter.h"
 

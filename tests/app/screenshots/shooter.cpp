@@ -49,9 +49,9 @@ bool Shooter::ChooseFirstChapterPaper() {
         Fail("no chapter in the bank");
         return false;
     }
-    const db::Row& r = first->front();
-    ctx.session.paperKey = frmMain::Zjsj2(
-        ctx, "K_" + r[0].asText() + "_" + r[1].asText() + "_" + r[2].asText() + "_0");
+    const platform::db::Row& r = first->front();
+    ctx.session.paperKey =
+        papers::Zjsj2(ctx, "K_" + r[0].asText() + "_" + r[1].asText() + "_" + r[2].asText() + "_0");
     if (ctx.session.paperKey.empty()) {
         Fail("no chapter paper");
         return false;

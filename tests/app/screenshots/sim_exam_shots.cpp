@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/main_window/frm_main_view.h"
+#include "app/main_window/main_window.h"
 #include "app/screenshots/shooter.h"
 #include "papers/classified_paper.h"
 #include "papers/test_run.h"
@@ -18,12 +18,12 @@ void SimExamShots(Shooter& s) {
     auto first =
         ctx.bank().Query("select 题型, 类别, 章节 from 题库表 order by zjid, 标识 limit 1");
     if (!first || first->empty()) return s.Fail("no chapter in the bank");
-    const db::Row& r = first->front();
-    ctx.session.paperKey = frmMain::Zjsj2(
-        ctx, "K_" + r[0].asText() + "_" + r[1].asText() + "_" + r[2].asText() + "_0");
+    const platform::db::Row& r = first->front();
+    ctx.session.paperKey =
+        papers::Zjsj2(ctx, "K_" + r[0].asText() + "_" + r[1].asText() + "_" + r[2].asText() + "_0");
     if (ctx.session.paperKey.empty()) return s.Fail("no chapter paper");
     ctx.session.paperViewCurrent = false;
-    if (!frmMain::Ksksaa(ctx)) return s.Fail("the test did not start");
+    if (!papers::Ksksaa(ctx)) return s.Fail("the test did not start");
 
     bool shot = false;
     bool started = false;

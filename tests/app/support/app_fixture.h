@@ -18,7 +18,8 @@
 
 namespace tavlen::testing {
 
-inline std::unique_ptr<app::AppRoot> OpenAppRoot(const ProgramFolder& folder, ui::Prompt& prompt) {
+inline std::unique_ptr<app::AppRoot> OpenAppRoot(const ProgramFolder& folder,
+                                                 platform::ui::Prompt& prompt) {
     // A program folder holds the page script, which the start checks.
     if (!WriteShippedPageScript(folder)) throw std::runtime_error("no page script");
     auto root = app::AppRoot::Open(folder.appPath(), prompt);
@@ -39,16 +40,16 @@ class AppTest : public ::testing::Test {
     // server clock has read it.
     void StartServer(const std::string& serverTime) {
         server = std::make_unique<StandinServer>();
-        EditionProfile e = folder.edition();
+        common::EditionProfile e = folder.edition();
         e.MainServerUrl = server->baseUrl();
-        remote::ConfigureServerSql(core.serverSql(), e);
+        common::remote::ConfigureServerSql(core.serverSql(), e);
         ASSERT_TRUE(server->SetClock(serverTime).ok());
         ASSERT_TRUE(core.serverClock().ReadNow().ok());
     }
     // Adds a bank question; the kind settings are seeded for its kind.
     std::int64_t AddQuestion(const TestQuestion& q) {
         const auto id = bank.Add(q);
-        EXPECT_TRUE(modDB::SeedKindSettings(root->databases().work, root->databases().bank).ok());
+        EXPECT_TRUE(common::SeedKindSettings(root->databases().work, root->databases().bank).ok());
         return id;
     }
 

@@ -61,7 +61,7 @@ inline std::string CopyDemoFolder(const TempDir& dir, const std::string& serverU
 // The program opened on a demo folder as the login leaves it: the stand-in's clock set and read,
 // the demo card signed in; nullptr when any of that failed.
 inline std::unique_ptr<app::AppRoot> OpenDemoRoot(StandinServer& server, const std::string& appPath,
-                                                  ui::Prompt& prompt,
+                                                  platform::ui::Prompt& prompt,
                                                   RecordingSurroundings& surroundings) {
     if (!server.SetClock("2026-03-01 09:00:00").ok()) return nullptr;
     auto root = app::AppRoot::Open(appPath, prompt, {appPath + "/keys/secret.key"});

@@ -18,8 +18,8 @@
 #include <fstream>
 
 #include "app/browser/web_page_browser.h"
-#include "app/login/frm_login_view.h"
-#include "app/main_window/frm_main_view.h"
+#include "app/login/login_window.h"
+#include "app/main_window/main_window.h"
 #include "app/main_window/main_window_assembly.h"
 #include "app/main_window/node_tree_model.h"
 #include "app/root/app_root.h"
@@ -63,7 +63,7 @@ class DemoMainWindowTest : public ::testing::Test {
     app::MainWindowAssembly& window() { return *root->mainWindow(); }
     // A key of the folder's user settings, as stored.
     std::string Ini(const char* key) {
-        return modini::IniRead(appPath + "/xhqset.ini", "xhqset", key);
+        return common::IniRead(appPath + "/xhqset.ini", "xhqset", key);
     }
 
     StandinServer server;

@@ -14,7 +14,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/records/frmzjsj_dialog.h"
+#include "app/records/recent_papers_dialog.h"
 #include "app/root/app_root.h"
 #include "app/support/qt_wait.h"
 #include "app/support/standin_edition.h"
@@ -166,9 +166,9 @@ TEST_F(ServerWaitTest, ARecordDownloadOnAStalledServerPaintsTicksAndTakesNoInput
     testing::FakeWindows windows;
     windows.AttachTo(root->core());
     root->core().session().cardNumber = "demo01";
-    EditionProfile e = root->edition();
+    common::EditionProfile e = root->edition();
     e.MainServerUrl = server.baseUrl();
-    remote::ConfigureServerWorkSql(root->core().serverWorkSql(), e);
+    common::remote::ConfigureServerWorkSql(root->core().serverWorkSql(), e);
     ASSERT_NE(root->core().handIn(), nullptr);
     FrmzjsjDialog dialog(root->core().context(), *root->core().handIn(),
                          root->core().serverWorkSql(), "药学专业知识一");
@@ -206,9 +206,9 @@ TEST_F(ServerWaitTest, TheRecordUploadOnAStalledServerTakesNothingFromTheWindow)
                               core.context().random,
                               core.context().appPath};
     core.session().cardNumber = "demo01";
-    EditionProfile e = root->edition();
+    common::EditionProfile e = root->edition();
     e.MainServerUrl = server.baseUrl();
-    remote::ConfigureServerWorkSql(core.serverWorkSql(), e);
+    common::remote::ConfigureServerWorkSql(core.serverWorkSql(), e);
     ASSERT_TRUE(ctx.work()
                     .Execute("INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) VALUES "
                              "('2026-03-01 09:00:00', 'A', '101', '药学专业知识一', 'demo01', "
@@ -248,7 +248,7 @@ TEST_F(ServerWaitTest, TheRecordUploadOnAStalledServerTakesNothingFromTheWindow)
     EXPECT_FALSE(uploader.lastError().empty());
     EXPECT_LT(watch.maxTickGapMs(), 100);
     EXPECT_LT(watch.maxPaintGapMs(), 100);
-    EXPECT_EQ(modcommon::PendingQuestions(ctx.work(), "demo01").value().size(), 1u);
+    EXPECT_EQ(online::PendingQuestions(ctx.work(), "demo01").value().size(), 1u);
 }
 
 TEST_F(ServerWaitTest, TheQuestionCheckPaintsAndSaysSoWhileItWaitsThenAsksToReconnect) {
@@ -263,10 +263,10 @@ TEST_F(ServerWaitTest, TheQuestionCheckPaintsAndSaysSoWhileItWaitsThenAsksToReco
                     .ok());
     core.server().serverBaseUrl = server.scriptBaseUrl();
     core.session().cardNumber = "demo01";
-    core.server().encodedPassword = jmjm(root->edition().CodecShift).JmEn("tv2012");
-    EditionProfile e = root->edition();
+    core.server().encodedPassword = common::jmjm(root->edition().CodecShift).JmEn("tv2012");
+    common::EditionProfile e = root->edition();
     e.MainServerUrl = server.baseUrl();
-    remote::ConfigureServerSql(core.serverSql(), e);
+    common::remote::ConfigureServerSql(core.serverSql(), e);
     Stall("lmnet/infoToWeb_zwb8rq.asp");
 
     QWidget window;
@@ -286,14 +286,14 @@ TEST_F(ServerWaitTest, TheQuestionCheckPaintsAndSaysSoWhileItWaitsThenAsksToReco
     prompt.defaultYes = false;
     EXPECT_TRUE(core.questionRefresh().Verify(1));
 
-    EXPECT_EQ(note.toStdString(), modpublic::kCheckingNote);
+    EXPECT_EQ(note.toStdString(), online::kCheckingNote);
     EXPECT_EQ(window.findChild<QLabel*>(QtWaiter::kNoteName), nullptr);  // gone with the wait
     EXPECT_GE(watch.ticks(), 20);
     EXPECT_LT(watch.maxTickGapMs(), 100);
     EXPECT_LT(watch.maxPaintGapMs(), 100);
     EXPECT_TRUE(seen.busyCursor);
     EXPECT_FALSE(seen.typedArrived);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{modpublic::kReconnectQuestion});
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{online::kReconnectQuestion});
 }
 
 }  // namespace

@@ -13,26 +13,26 @@ namespace {
 class BankRowWriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto db = db::Database::Open(dir_.file("win32tk.dat"), "口令", {.create = true});
+        auto db = platform::db::Database::Open(dir_.file("win32tk.dat"), "口令", {.create = true});
         ASSERT_TRUE(db) << db.error();
         bank_.emplace(std::move(*db));
-        ASSERT_TRUE(bank_->Exec(schema::BankDdl()));
+        ASSERT_TRUE(bank_->Exec(common::schema::BankDdl()));
     }
-    db::Row Row(const std::string& table, std::int64_t id) {
+    platform::db::Row Row(const std::string& table, std::int64_t id) {
         auto rows = bank_->Query("SELECT * FROM " + table + " WHERE 标识 = ?", {id});
         EXPECT_TRUE(rows && rows->size() == 1) << table << " " << id;
         return rows->front();
     }
 
     testing::TempDir dir_;
-    std::optional<db::Database> bank_;
-    BankTextCodec codec_{"执业药师资格", 3, Class1::Variant{13, 10, false}};
+    std::optional<platform::db::Database> bank_;
+    common::BankTextCodec codec_{"执业药师资格", 3, common::Class1::Variant{13, 10, false}};
 };
 
 TEST_F(BankRowWriterTest, WritesEncipheredTextsPlainColumnsAndTags) {
-    auto writer = BankRowWriter::Create(*bank_, codec_);
+    auto writer = common::BankRowWriter::Create(*bank_, codec_);
     ASSERT_TRUE(writer) << writer.error();
-    BankQuestion q;
+    common::BankQuestion q;
     q.id = 7;
     q.subject = "药学专业知识一";
     q.kind = "单项选择题";
@@ -42,11 +42,11 @@ TEST_F(BankRowWriterTest, WritesEncipheredTextsPlainColumnsAndTags) {
     q.key = "A";
     ASSERT_TRUE(writer->AddQuestion(q));
 
-    const db::Row r = Row("题库表", 7);
+    const platform::db::Row r = Row("题库表", 7);
     EXPECT_EQ(r["题号"].asInt(), 7);  // the id when no number is given
-    EXPECT_EQ(r["题目"].type(), db::Value::Type::Blob);
+    EXPECT_EQ(r["题目"].type(), platform::db::Value::Type::Blob);
     EXPECT_EQ(codec_.Decode(r["题目"]), q.stem);
-    EXPECT_EQ(r["选项B"], db::Value::Blob(""));  // empty, not NULL
+    EXPECT_EQ(r["选项B"], platform::db::Value::Blob(""));  // empty, not NULL
     EXPECT_TRUE(r["选项E"].isNull());
     EXPECT_TRUE(r["章节"].isNull());
     EXPECT_TRUE(r["答案解释"].isNull());
@@ -74,7 +74,7 @@ TEST_F(BankRowWriterTest, BuilderFillsDefaultsAndSubQuestionsFollowTheirParent) 
     const auto orphanSub = b.AddSub(fixed, {.subject = "药学专业知识二", .stem = "小题二"});
     b.AddKind(2, "单项选择题", "客观题", 1);
 
-    const db::Row s = Row("tklrzb", sub);
+    const platform::db::Row s = Row("tklrzb", sub);
     EXPECT_EQ(s["父标识"].asInt(), next);
     EXPECT_EQ(s["章节"].asText(), "第二章");
     EXPECT_EQ(codec_.Decode(s["题目"]), "小题");
@@ -82,7 +82,7 @@ TEST_F(BankRowWriterTest, BuilderFillsDefaultsAndSubQuestionsFollowTheirParent) 
     EXPECT_TRUE(codec_.CheckTag(s["标签"].bytes(), "药学专业知识一", "第二章", "章节练习", sub));
 
     // The parent's NULL chapter and its subject are taken over.
-    const db::Row o = Row("tklrzb", orphanSub);
+    const platform::db::Row o = Row("tklrzb", orphanSub);
     EXPECT_TRUE(o["章节"].isNull());
     EXPECT_EQ(o["题型"].asText(), "药学专业知识一");
     EXPECT_EQ(o["zjid"].asInt(), 9);
@@ -93,7 +93,7 @@ TEST_F(BankRowWriterTest, BuilderFillsDefaultsAndSubQuestionsFollowTheirParent) 
 }
 
 TEST_F(BankRowWriterTest, BuilderFromEditionUsesTheEditionCodec) {
-    EditionProfile e;
+    common::EditionProfile e;
     e.BankCipherKey = "执业药师资格";
     e.CodecShift = 3;
     e.CipherExpansionEntry = 13;

@@ -13,22 +13,24 @@ namespace tavlen {
 namespace {
 
 const char kKey[] = "执业药师资格";
-const Class1::Variant kVariant{13, 10, false};
+const common::Class1::Variant kVariant{13, 10, false};
 
 class BankTextTest : public ::testing::Test {
   protected:
-    BankTextCodec codec_{kKey, 3, kVariant};
+    common::BankTextCodec codec_{kKey, 3, kVariant};
 };
 
 TEST_F(BankTextTest, StoredFormIsCipherOfTheCodecForm) {
     const std::string text = "下列药物中，属于β受体阻断药的是";
     const std::string stored = codec_.Encode(text);
-    const std::string jm = jmjm(3).JmEn(text);
+    const std::string jm = common::jmjm(3).JmEn(text);
     // No padding: the codec form has a multiple of 4 characters.
     EXPECT_EQ(stored.size(), jm.size() * 2);
-    EXPECT_EQ(stored, Class1(kVariant).md5En(text::Utf8ToUtf16(jm), kKey));
-    EXPECT_EQ(jmjm(3).jmDe(text::Utf16ToUtf8(Class1(kVariant).md5De(stored, kKey))), text);
-    EXPECT_EQ(modpublic::EncodeBankText(codec_, text), stored);
+    EXPECT_EQ(stored, common::Class1(kVariant).md5En(platform::text::Utf8ToUtf16(jm), kKey));
+    EXPECT_EQ(common::jmjm(3).jmDe(
+                  platform::text::Utf16ToUtf8(common::Class1(kVariant).md5De(stored, kKey))),
+              text);
+    EXPECT_EQ(common::EncodeBankText(codec_, text), stored);
 }
 
 TEST_F(BankTextTest, RoundTrips) {
@@ -44,20 +46,20 @@ TEST_F(BankTextTest, RoundTrips) {
     };
     for (const auto& c : cases) EXPECT_EQ(codec_.Decode(codec_.Encode(c.text)), c.back) << c.text;
     EXPECT_EQ(codec_.Encode(""), "");
-    EXPECT_EQ(modpublic::EncodeBankText(codec_, ""), "");
+    EXPECT_EQ(common::EncodeBankText(codec_, ""), "");
     EXPECT_EQ(codec_.Decode(std::string_view{}), "");
-    EXPECT_EQ(codec_.Decode(db::Value()), "");
-    EXPECT_EQ(codec_.Decode(db::Value::Blob("")), "");
-    EXPECT_EQ(codec_.EncodeValue(""), db::Value::Blob(""));
+    EXPECT_EQ(codec_.Decode(platform::db::Value()), "");
+    EXPECT_EQ(codec_.Decode(platform::db::Value::Blob("")), "");
+    EXPECT_EQ(codec_.EncodeValue(""), platform::db::Value::Blob(""));
 }
 
 TEST_F(BankTextTest, OtherKeyOrVariantDoesNotReadTheText) {
     const std::string text = "对乙酰氨基酚过量可引起肝损害";
     const std::string stored = codec_.Encode(text);
     // Only the first 8 GBK bytes key the cipher: "执业药师考试" would be the same key.
-    const BankTextCodec otherKey("中药学专业", 3, kVariant);
-    EXPECT_EQ(BankTextCodec("执业药师考试", 3, kVariant).Decode(stored), text);
-    const BankTextCodec plainDes(kKey, 3, Class1::StandardDes());
+    const common::BankTextCodec otherKey("中药学专业", 3, kVariant);
+    EXPECT_EQ(common::BankTextCodec("执业药师考试", 3, kVariant).Decode(stored), text);
+    const common::BankTextCodec plainDes(kKey, 3, common::Class1::StandardDes());
     EXPECT_NE(otherKey.Decode(stored), text);
     EXPECT_NE(plainDes.Decode(stored), text);
     EXPECT_NE(plainDes.Encode(text), stored);
@@ -69,16 +71,16 @@ TEST_F(BankTextTest, OtherKeyOrVariantDoesNotReadTheText) {
 }
 
 TEST_F(BankTextTest, CodecFromEditionUsesItsKeyShiftAndVariant) {
-    EditionProfile e;
+    common::EditionProfile e;
     e.BankCipherKey = kKey;
     e.CodecShift = 3;
     e.CipherExpansionEntry = 13;
     e.CipherExpansionBit = 10;
-    const BankTextCodec fromEdition(e);
+    const common::BankTextCodec fromEdition(e);
     EXPECT_EQ(fromEdition.Encode("甘草"), codec_.Encode("甘草"));
     e.CodecShift = 2;
-    EXPECT_NE(BankTextCodec(e).Encode("甘草"), codec_.Encode("甘草"));
-    const Class1::Variant v = Class1::EditionVariant(e);
+    EXPECT_NE(common::BankTextCodec(e).Encode("甘草"), codec_.Encode("甘草"));
+    const common::Class1::Variant v = common::Class1::EditionVariant(e);
     EXPECT_EQ(v.expansionEntry, 13);
     EXPECT_EQ(v.expansionBit, 10);
     EXPECT_FALSE(v.swapAfterLastRound);
@@ -86,10 +88,11 @@ TEST_F(BankTextTest, CodecFromEditionUsesItsKeyShiftAndVariant) {
 
 TEST_F(BankTextTest, StoredBytesSurviveABlobColumn) {
     testing::TempDir dir;
-    auto db = db::Database::Open(dir.file("bank.dat"), "青松白鹤映流泉", {.create = true});
+    auto db =
+        platform::db::Database::Open(dir.file("bank.dat"), "青松白鹤映流泉", {.create = true});
     ASSERT_TRUE(db) << db.error();
     ASSERT_TRUE(db->Exec("CREATE TABLE t (id INTEGER, txt BLOB)"));
-    db::Transaction tx(*db);
+    platform::db::Transaction tx(*db);
     // Enough texts that some cipher bytes hold zero bytes and unpaired UTF-16 halves.
     std::vector<std::string> texts;
     bool sawZero = false;
@@ -106,15 +109,15 @@ TEST_F(BankTextTest, StoredBytesSurviveABlobColumn) {
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), texts.size());
     for (const auto& r : *rows) {
-        EXPECT_EQ(r["txt"].type(), db::Value::Type::Blob);
+        EXPECT_EQ(r["txt"].type(), platform::db::Value::Type::Blob);
         EXPECT_EQ(codec_.Decode(r["txt"]), texts[r["id"].asInt()]);
     }
 }
 
 TEST_F(BankTextTest, IntegrityTags) {
     const std::string tag = codec_.Tag("药学专业知识一", "第一章", "章节练习", 1024);
-    EXPECT_EQ(tag,
-              Class1(kVariant).md5En(text::Utf8ToUtf16("药学专业知识一第一章章节练习"), "1024"));
+    EXPECT_EQ(tag, common::Class1(kVariant).md5En(
+                       platform::text::Utf8ToUtf16("药学专业知识一第一章章节练习"), "1024"));
     EXPECT_TRUE(codec_.CheckTag(tag, "药学专业知识一", "第一章", "章节练习", 1024));
 
     struct Case {
@@ -137,7 +140,7 @@ TEST_F(BankTextTest, IntegrityTags) {
     // The fields are concatenated: where the chapter ends does not matter.
     EXPECT_TRUE(codec_.CheckTag(tag, "药学专业知识一第一", "章", "章节练习", 1024));
     // A NULL chapter counts as an empty one.
-    const db::Value nullChapter;
+    const platform::db::Value nullChapter;
     EXPECT_EQ(codec_.Tag("药学专业知识二", nullChapter.asText(), "押题试卷", 7),
               codec_.Tag("药学专业知识二", "", "押题试卷", 7));
     // A tag whose text is padded still checks (NULs dropped): 3 + 0 + 2 characters.

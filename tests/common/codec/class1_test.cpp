@@ -61,10 +61,10 @@ std::array<int, 64> FpFrom() {
     return fp;
 }
 
-const Class1::Variant kEditionVariant{13, 10, false};
+const common::Class1::Variant kEditionVariant{13, 10, false};
 
 TEST(Class1Test, StandardModeIsDesOnKnownAnswers) {
-    const Class1 des(Class1::StandardDes());
+    const common::Class1 des(common::Class1::StandardDes());
     struct Case {
         std::uint64_t key, plain, cipher;
     } cases[] = {
@@ -73,7 +73,7 @@ TEST(Class1Test, StandardModeIsDesOnKnownAnswers) {
         {0x0101010101010101, 0x8000000000000000, 0x95F8A5E5DD31D900},
     };
     for (const auto& c : cases) {
-        const auto ks = Class1::MakeKeySchedule(ToBytes(c.key));
+        const auto ks = common::Class1::MakeKeySchedule(ToBytes(c.key));
         const std::uint64_t expected = OpensslDes(c.key, c.plain, true);
         EXPECT_EQ(expected, c.cipher);
         EXPECT_EQ(des.EncipherBlock(c.plain, ks), expected) << std::hex << c.key;
@@ -82,23 +82,23 @@ TEST(Class1Test, StandardModeIsDesOnKnownAnswers) {
 }
 
 TEST(Class1Test, StandardModeMatchesDesOnRandomBlocks) {
-    const Class1 des(Class1::StandardDes());
+    const common::Class1 des(common::Class1::StandardDes());
     std::mt19937_64 rng(20120810);
     for (int i = 0; i < 2000; ++i) {
         const std::uint64_t key = rng(), block = rng();
-        const auto ks = Class1::MakeKeySchedule(ToBytes(key));
+        const auto ks = common::Class1::MakeKeySchedule(ToBytes(key));
         ASSERT_EQ(des.EncipherBlock(block, ks), OpensslDes(key, block, true)) << i;
         ASSERT_EQ(des.DecipherBlock(block, ks), OpensslDes(key, block, false)) << i;
     }
 }
 
 TEST(Class1Test, WithoutFinalSwapTheHalvesOfTheLastRoundTradePlaces) {
-    const Class1 noSwap(Class1::Variant{0, 0, false});
+    const common::Class1 noSwap(common::Class1::Variant{0, 0, false});
     const auto ip = IpFrom(), fp = FpFrom();
     std::mt19937_64 rng(46);
     for (int i = 0; i < 200; ++i) {
         const std::uint64_t key = rng(), block = rng();
-        const auto ks = Class1::MakeKeySchedule(ToBytes(key));
+        const auto ks = common::Class1::MakeKeySchedule(ToBytes(key));
         const std::uint64_t des = Permute(OpensslDes(key, block, true), ip);
         const std::uint64_t expected = Permute((des << 32) | (des >> 32), fp);
         const std::uint64_t got = noSwap.EncipherBlock(block, ks);
@@ -108,13 +108,13 @@ TEST(Class1Test, WithoutFinalSwapTheHalvesOfTheLastRoundTradePlaces) {
 }
 
 TEST(Class1Test, EditionVariantRoundTripsAndDiffersFromDes) {
-    const Class1 variant(kEditionVariant);
-    const Class1 changedEOnly(Class1::Variant{13, 10, true});
+    const common::Class1 variant(kEditionVariant);
+    const common::Class1 changedEOnly(common::Class1::Variant{13, 10, true});
     std::mt19937_64 rng(7);
     int sameAsDes = 0, sameAsSwapVariant = 0;
     for (int i = 0; i < 2000; ++i) {
         const std::uint64_t key = rng(), block = rng();
-        const auto ks = Class1::MakeKeySchedule(ToBytes(key));
+        const auto ks = common::Class1::MakeKeySchedule(ToBytes(key));
         const std::uint64_t c = variant.EncipherBlock(block, ks);
         ASSERT_EQ(variant.DecipherBlock(c, ks), block) << i;
         ASSERT_EQ(changedEOnly.DecipherBlock(changedEOnly.EncipherBlock(block, ks), ks), block);
@@ -127,7 +127,7 @@ TEST(Class1Test, EditionVariantRoundTripsAndDiffersFromDes) {
 
 TEST(Class1Test, EditionVariantPinnedVectors) {
     // Computed once with this engine and checked by deciphering; the demo bank depends on them.
-    const Class1 variant(kEditionVariant);
+    const common::Class1 variant(kEditionVariant);
     struct Case {
         std::uint64_t key, plain, cipher;
     } cases[] = {
@@ -136,7 +136,7 @@ TEST(Class1Test, EditionVariantPinnedVectors) {
         {0x0000000000000000, 0x0000000000000000, 0x5B8099FE71FFB808},
     };
     for (const auto& c : cases) {
-        const auto ks = Class1::MakeKeySchedule(ToBytes(c.key));
+        const auto ks = common::Class1::MakeKeySchedule(ToBytes(c.key));
         EXPECT_EQ(variant.EncipherBlock(c.plain, ks), c.cipher) << std::hex << c.key;
         EXPECT_EQ(variant.DecipherBlock(c.cipher, ks), c.plain) << std::hex << c.key;
     }
@@ -154,9 +154,9 @@ TEST(Class1Test, AChangedEntryInAnyGroupGivesThePinnedBlocks) {
         {43, 8, 0x029923e32366a587},  {48, 31, 0xcbd7b620e5e0d178}, {13, 1, 0x6b939e4506650ccd},
     };
     const std::uint64_t key = 0x133457799BBCDFF1, plain = 0x0123456789ABCDEF;
-    const auto ks = Class1::MakeKeySchedule(ToBytes(key));
+    const auto ks = common::Class1::MakeKeySchedule(ToBytes(key));
     for (const auto& c : cases) {
-        const Class1 variant(Class1::Variant{c.entry, c.bit, false});
+        const common::Class1 variant(common::Class1::Variant{c.entry, c.bit, false});
         EXPECT_EQ(variant.EncipherBlock(plain, ks), c.cipher)
             << std::hex << "0x" << variant.EncipherBlock(plain, ks) << std::dec << " entry "
             << c.entry;
@@ -165,13 +165,13 @@ TEST(Class1Test, AChangedEntryInAnyGroupGivesThePinnedBlocks) {
 }
 
 TEST(Class1Test, InvalidVariantIsRejected) {
-    EXPECT_THROW(Class1(Class1::Variant{49, 1, false}), std::invalid_argument);
-    EXPECT_THROW(Class1(Class1::Variant{13, 0, false}), std::invalid_argument);
-    EXPECT_THROW(Class1(Class1::Variant{-1, 5, false}), std::invalid_argument);
+    EXPECT_THROW(common::Class1(common::Class1::Variant{49, 1, false}), std::invalid_argument);
+    EXPECT_THROW(common::Class1(common::Class1::Variant{13, 0, false}), std::invalid_argument);
+    EXPECT_THROW(common::Class1(common::Class1::Variant{-1, 5, false}), std::invalid_argument);
 }
 
 TEST(Class1Test, TextEdgeCases) {
-    const Class1 c(kEditionVariant);
+    const common::Class1 c(kEditionVariant);
     const std::string key = "执业药师资格";
 
     EXPECT_EQ(c.md5En(u"", key), "");
@@ -188,8 +188,8 @@ TEST(Class1Test, TextEdgeCases) {
     EXPECT_NE(c.md5En(u"texttext", "执业药师"), c.md5En(u"texttext", "执业药"));
     EXPECT_EQ(c.md5En(u"texttext", "123456789"), c.md5En(u"texttext", "12345678"));
     EXPECT_EQ(c.md5En(u"texttext", "abc"), c.md5En(u"texttext", std::string("abc\0\0\0\0\0", 8)));
-    EXPECT_EQ(Class1::KeyBytes("abc"), (Bytes8{'a', 'b', 'c', 0, 0, 0, 0, 0}));
-    EXPECT_EQ(Class1::KeyBytes("执业药师资格"),
+    EXPECT_EQ(common::Class1::KeyBytes("abc"), (Bytes8{'a', 'b', 'c', 0, 0, 0, 0, 0}));
+    EXPECT_EQ(common::Class1::KeyBytes("执业药师资格"),
               (Bytes8{0xD6, 0xB4, 0xD2, 0xB5, 0xD2, 0xA9, 0xCA, 0xA6}));
 
     // Electronic codebook: equal blocks give equal cipher blocks.
@@ -213,8 +213,8 @@ TEST(Class1Test, TextEdgeCases) {
 }
 
 TEST(Class1Test, StandardModeTextIsDesOverUtf16Le) {
-    const Class1 des(Class1::StandardDes());
-    const std::string bytes = text::Utf16LeBytes(u"Now ");  // 8 bytes: one block
+    const common::Class1 des(common::Class1::StandardDes());
+    const std::string bytes = platform::text::Utf16LeBytes(u"Now ");  // 8 bytes: one block
     Bytes8 b{};
     std::copy(bytes.begin(), bytes.end(), b.begin());
     const std::uint64_t expected = OpensslDes(0x6B65790000000000 /* "key" */, ToWord(b), true);

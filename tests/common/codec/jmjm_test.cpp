@@ -12,7 +12,7 @@ namespace tavlen {
 namespace {
 
 bool IsValidUtf8(const std::string& s) {
-    return text::Utf16ToUtf8(text::Utf8ToUtf16(s)) == s;
+    return platform::text::Utf16ToUtf8(platform::text::Utf8ToUtf16(s)) == s;
 }
 
 TEST(JmjmTest, Base64EncodeIsStandardBase64OfGbkBytes) {
@@ -30,7 +30,7 @@ TEST(JmjmTest, Base64EncodeIsStandardBase64OfGbkBytes) {
         {"中", "1tA="},                 // GBK D6 D0: one "="
         {"a\xF0\x9F\x98\x80", "YT8="},  // a character GBK lacks is "?"
     };
-    for (const auto& c : cases) EXPECT_EQ(jmjm::Base64Encode(c.text), c.base64) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(common::jmjm::Base64Encode(c.text), c.base64) << c.text;
 
     std::mt19937 rng(3);
     for (int i = 0; i < 200; ++i) {
@@ -41,57 +41,58 @@ TEST(JmjmTest, Base64EncodeIsStandardBase64OfGbkBytes) {
                                       reinterpret_cast<const unsigned char*>(s.data()),
                                       static_cast<int>(s.size()));
         ref.resize(n);
-        ASSERT_EQ(jmjm::Base64Encode(s), ref);
+        ASSERT_EQ(common::jmjm::Base64Encode(s), ref);
     }
 }
 
 TEST(JmjmTest, QuantaAndBase64DecodeKeepPaddingAsZeroBytes) {
-    EXPECT_EQ(jmjm::EncodeQuantum({'a', 'b', 'c'}, 3), "YWJj");
-    EXPECT_EQ(jmjm::EncodeQuantum({'f', 'x', 'y'}, 1), "Zg==");  // bytes beyond the count are 0
-    EXPECT_EQ(jmjm::EncodeQuantum({'f', 'o', 'y'}, 2), "Zm8=");
+    EXPECT_EQ(common::jmjm::EncodeQuantum({'a', 'b', 'c'}, 3), "YWJj");
+    EXPECT_EQ(common::jmjm::EncodeQuantum({'f', 'x', 'y'}, 1),
+              "Zg==");  // bytes beyond the count are 0
+    EXPECT_EQ(common::jmjm::EncodeQuantum({'f', 'o', 'y'}, 2), "Zm8=");
 
-    const auto q = jmjm::DecodeQuantum("Zg==");
+    const auto q = common::jmjm::DecodeQuantum("Zg==");
     EXPECT_EQ(q.outside, 2);
     EXPECT_EQ(q.bytes[0], 'f');
     EXPECT_EQ(q.bytes[1], 0);
-    EXPECT_EQ(jmjm::DecodeQuantum("Z").outside, 3);  // missing characters count as outside
+    EXPECT_EQ(common::jmjm::DecodeQuantum("Z").outside, 3);  // missing characters count as outside
 
     using namespace std::string_literals;
-    EXPECT_EQ(jmjm::Base64Decode("YWJj"), "abc\0"s);
-    EXPECT_EQ(jmjm::Base64Decode("Zg=="), "f\0\0\0"s);
-    EXPECT_EQ(jmjm::Base64Decode("1tA="), "中\0\0"s);
-    EXPECT_EQ(jmjm::Base64Decode("Y!Jj"), "`\x02\x63\0"s);  // "!" decodes as 0
-    EXPECT_EQ(jmjm::Base64Decode("YWJjZm9"), "abc\0"s);     // a partial group is ignored
-    EXPECT_EQ(jmjm::Base64Decode(""), "\0"s);
+    EXPECT_EQ(common::jmjm::Base64Decode("YWJj"), "abc\0"s);
+    EXPECT_EQ(common::jmjm::Base64Decode("Zg=="), "f\0\0\0"s);
+    EXPECT_EQ(common::jmjm::Base64Decode("1tA="), "中\0\0"s);
+    EXPECT_EQ(common::jmjm::Base64Decode("Y!Jj"), "`\x02\x63\0"s);  // "!" decodes as 0
+    EXPECT_EQ(common::jmjm::Base64Decode("YWJjZm9"), "abc\0"s);     // a partial group is ignored
+    EXPECT_EQ(common::jmjm::Base64Decode(""), "\0"s);
 }
 
 TEST(JmjmTest, ShiftsByGbkCode) {
-    EXPECT_EQ(jmjm::YwEncryptCode("abc", 1), "bcd");
-    EXPECT_EQ(jmjm::YwRevertCode("bcd", 1), "abc");
-    EXPECT_EQ(jmjm::YwEncryptCode("中", 1), "盅");  // GBK D6 D0 + 1 = D6 D1
-    EXPECT_EQ(jmjm::YwRevertCode("盅", 1), "中");
-    EXPECT_EQ(jmjm::YwEncryptCode("中", 0x30), "?");  // D7 00: no trail byte
-    EXPECT_EQ(jmjm::YwRevertCode("\x01"
-                                 "a",
-                                 3),
-              "?^");                              // a code below 0 is no character
-    EXPECT_EQ(jmjm::YwEncryptCode("~", 3), "?");  // 129 alone is no character
-    EXPECT_EQ(jmjm::YwEncryptCode("", 3), "");
+    EXPECT_EQ(common::jmjm::YwEncryptCode("abc", 1), "bcd");
+    EXPECT_EQ(common::jmjm::YwRevertCode("bcd", 1), "abc");
+    EXPECT_EQ(common::jmjm::YwEncryptCode("中", 1), "盅");  // GBK D6 D0 + 1 = D6 D1
+    EXPECT_EQ(common::jmjm::YwRevertCode("盅", 1), "中");
+    EXPECT_EQ(common::jmjm::YwEncryptCode("中", 0x30), "?");  // D7 00: no trail byte
+    EXPECT_EQ(common::jmjm::YwRevertCode("\x01"
+                                         "a",
+                                         3),
+              "?^");                                      // a code below 0 is no character
+    EXPECT_EQ(common::jmjm::YwEncryptCode("~", 3), "?");  // 129 alone is no character
+    EXPECT_EQ(common::jmjm::YwEncryptCode("", 3), "");
 }
 
 TEST(JmjmTest, BytesToTextPairsByTheDoubleByteRule) {
-    EXPECT_EQ(jmjm::BytesToText("a\xD6\xD0"
-                                "b"),
+    EXPECT_EQ(common::jmjm::BytesToText("a\xD6\xD0"
+                                        "b"),
               "a中b");
-    EXPECT_EQ(jmjm::BytesToText("\xD6\x0A"
-                                "b"),
-              "?b");                              // the pair swallows the LF
-    EXPECT_EQ(jmjm::BytesToText("b\xD6"), "b?");  // lead byte at the end
-    EXPECT_EQ(jmjm::BytesToText("\x80\x41"), "?");
+    EXPECT_EQ(common::jmjm::BytesToText("\xD6\x0A"
+                                        "b"),
+              "?b");                                      // the pair swallows the LF
+    EXPECT_EQ(common::jmjm::BytesToText("b\xD6"), "b?");  // lead byte at the end
+    EXPECT_EQ(common::jmjm::BytesToText("\x80\x41"), "?");
 }
 
 TEST(JmjmTest, JmEnIsTheShiftedBase64) {
-    const jmjm codec(3);
+    const common::jmjm codec(3);
     EXPECT_EQ(codec.JmEn("abc"), "\\ZMm");  // "YWJj" shifted by 3
     EXPECT_EQ(codec.jmDe("\\ZMm"), "abc");
     EXPECT_EQ(codec.JmEn(""), "");
@@ -116,7 +117,7 @@ TEST(JmjmTest, RoundTrips) {
         {"<b>[pic1.gif]</b>", "<b>[pic1.gif]</b>"},
     };
     for (int shift = 1; shift <= 4; ++shift) {
-        const jmjm codec(shift);
+        const common::jmjm codec(shift);
         for (const auto& c : cases) {
             const std::string stored = codec.JmEn(c.text);
             EXPECT_EQ(stored.size() % 4, 0u);
@@ -125,11 +126,11 @@ TEST(JmjmTest, RoundTrips) {
         }
     }
     const std::string big(30000, 'x');
-    EXPECT_EQ(jmjm(3).jmDe(jmjm(3).JmEn(big + "尾")), big + "尾");
+    EXPECT_EQ(common::jmjm(3).jmDe(common::jmjm(3).JmEn(big + "尾")), big + "尾");
 }
 
 TEST(JmjmTest, GarbageNeverCrashesAndGivesCleanText) {
-    const jmjm codec(3);
+    const common::jmjm codec(3);
     std::vector<std::string> inputs = {
         "=",
         "====",
@@ -156,8 +157,8 @@ TEST(JmjmTest, GarbageNeverCrashesAndGivesCleanText) {
         EXPECT_EQ(out.find('\0'), std::string::npos);
         EXPECT_EQ(out.find('\n'), std::string::npos);
         EXPECT_TRUE(IsValidUtf8(out)) << in;
-        (void)jmjm::Base64Decode(in);
-        (void)jmjm::YwEncryptCode(in, 200);
+        (void)common::jmjm::Base64Decode(in);
+        (void)common::jmjm::YwEncryptCode(in, 200);
     }
 }
 

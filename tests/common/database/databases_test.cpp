@@ -28,13 +28,13 @@ namespace fs = std::filesystem;
 struct Opening {
     FakePrompt prompt;
     FakeAppControl app;
-    std::optional<Databases> dbs;
+    std::optional<common::Databases> dbs;
     std::string logPath;
 
-    Opening(const ProgramFolder& folder, const EditionProfile& edition)
-        : logPath(folder.appPath() + "/" + log::kLogFileName) {
-        log::Log log(logPath);
-        dbs = modDB::OpenDatabases(folder.appPath(), edition, prompt, log, app);
+    Opening(const ProgramFolder& folder, const common::EditionProfile& edition)
+        : logPath(folder.appPath() + "/" + platform::log::kLogFileName) {
+        platform::log::Log log(logPath);
+        dbs = common::OpenDatabases(folder.appPath(), edition, prompt, log, app);
     }
     explicit Opening(const ProgramFolder& folder) : Opening(folder, folder.edition()) {}
 };
@@ -47,7 +47,7 @@ void Garble(const std::string& path) {
 // filled for it) are overwritten: only a check of the whole file finds the damage.
 void DamageLastPages(const ProgramFolder& folder) {
     {
-        db::Database work = folder.OpenWork();
+        platform::db::Database work = folder.OpenWork();
         ASSERT_TRUE(work.Exec("CREATE TABLE filler (x TEXT)"));
         ASSERT_TRUE(work.Exec("BEGIN"));
         for (int i = 0; i < 300; ++i)
@@ -55,7 +55,7 @@ void DamageLastPages(const ProgramFolder& folder) {
                 work.Execute("INSERT INTO filler VALUES (?)", {std::string(400, 'a' + i % 26)}));
         ASSERT_TRUE(work.Exec("COMMIT"));
     }
-    const std::string path = folder.path(modDB::kWorkFile);
+    const std::string path = folder.path(common::kWorkFile);
     const auto size = fs::file_size(path);
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     file.seekp(static_cast<std::streamoff>(size - 6000));
@@ -63,7 +63,7 @@ void DamageLastPages(const ProgramFolder& folder) {
 }
 
 // Fills a table of the file with rows enough for a hundred pages or more.
-void Fill(db::Database db) {
+void Fill(platform::db::Database db) {
     ASSERT_TRUE(db.Exec("CREATE TABLE filler (x TEXT)"));
     ASSERT_TRUE(db.Exec("BEGIN"));
     for (int i = 0; i < 300; ++i)
@@ -105,12 +105,12 @@ sqlite3_vfs& KillAtTheCommitPoint() {
 // are hot and name the super-journal.
 [[noreturn]] void RefreshKilledAtTheCommitPoint(const ProgramFolder& folder) {
     if (sqlite3_vfs_register(&KillAtTheCommitPoint(), 1) != SQLITE_OK) _exit(2);
-    db::Database work = folder.OpenWork();
+    platform::db::Database work = folder.OpenWork();
     if (!work.Exec("PRAGMA journal_mode = PERSIST") ||
         !work.Execute("ATTACH DATABASE ? AS tk KEY ?",
-                      {folder.path(modDB::kBankFile), folder.edition().BankDatabasePassword}))
+                      {folder.path(common::kBankFile), folder.edition().BankDatabasePassword}))
         _exit(2);
-    (void)db::Transact(work, [](db::Database& d) -> Status {
+    (void)platform::db::Transact(work, [](platform::db::Database& d) -> Status {
         TRY(d.Execute("UPDATE tk.题库表 SET 答案解释 = COALESCE(答案解释, '') || 'x'"));
         TRY(d.Execute("INSERT INTO zwb (标记) VALUES (0)"));
         return Ok();
@@ -124,12 +124,12 @@ TEST(OpenDatabasesTest, EveryStartAfterAKillDuringARefreshOpens) {
     ProgramFolder folder;
     {
         // Questions to rewrite: pages of the bank in the transaction.
-        db::Database bank = folder.OpenBank();
+        platform::db::Database bank = folder.OpenBank();
         for (int id = 1; id <= 50; ++id)
             ASSERT_TRUE(bank.Execute("INSERT INTO 题库表 (标识, 题号, 单多判) VALUES (?, ?, ?)",
                                      {id, id, "单项选择题"}));
     }
-    const std::string mj = fs::path(folder.path(modDB::kWorkFile)).filename().string() + "-mj";
+    const std::string mj = fs::path(folder.path(common::kWorkFile)).filename().string() + "-mj";
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const pid_t child = fork();
@@ -140,7 +140,7 @@ TEST(OpenDatabasesTest, EveryStartAfterAKillDuringARefreshOpens) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
         bool superJournal = false;
         for (const auto& entry :
-             fs::directory_iterator(fs::path(folder.path(modDB::kWorkFile)).parent_path()))
+             fs::directory_iterator(fs::path(folder.path(common::kWorkFile)).parent_path()))
             superJournal |= entry.path().filename().string().rfind(mj, 0) == 0;
         ASSERT_TRUE(superJournal) << "killed before the commit point";
         Opening o(folder);
@@ -153,14 +153,14 @@ TEST(OpenDatabasesTest, EveryStartAfterAKillDuringARefreshOpens) {
                   0);
     }
     for (const auto& entry :
-         fs::directory_iterator(fs::path(folder.path(modDB::kWorkFile)).parent_path()))
+         fs::directory_iterator(fs::path(folder.path(common::kWorkFile)).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
 }
 
 // A super-journal while a journal is hot (another program's write in progress) stays.
 TEST(OpenDatabasesTest, ASuperJournalStaysWhileAJournalIsHot) {
     ProgramFolder folder;
-    const std::string mj = folder.path(modDB::kWorkFile) + "-mj0123ABCD";
+    const std::string mj = folder.path(common::kWorkFile) + "-mj0123ABCD";
     std::ofstream(mj) << "x";
     {
         Opening o(folder);
@@ -170,7 +170,7 @@ TEST(OpenDatabasesTest, ASuperJournalStaysWhileAJournalIsHot) {
     std::ofstream(mj) << "x";
     {
         // A write of the work file held open, large enough to spill: its journal is hot.
-        db::Database other = folder.OpenWork();
+        platform::db::Database other = folder.OpenWork();
         ASSERT_TRUE(other.Exec("PRAGMA journal_mode = PERSIST; PRAGMA cache_size = 10"));
         ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
         for (int i = 0; i < 400; ++i)
@@ -189,7 +189,7 @@ TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
     EXPECT_TRUE(o.prompt.messages.empty());
     EXPECT_EQ(o.app.endCalls, 0);
     EXPECT_FALSE(o.dbs->legacy.has_value());
-    EXPECT_TRUE(modDB::TableExists(o.dbs->work, "txsetb"));
+    EXPECT_TRUE(common::TableExists(o.dbs->work, "txsetb"));
     EXPECT_EQ(o.dbs->bank.QueryValue("SELECT count(*) FROM tklrtxb").value()->asInt(), 15);
     EXPECT_TRUE(o.dbs->info.TableExists("考试信息表"));
 }
@@ -198,12 +198,12 @@ TEST(OpenDatabasesTest, CompleteFolderOpensEveryFileAndCreatesKindSettings) {
 // the next opening finds the committed rows, not a journal to roll back.
 TEST(OpenDatabasesTest, WorkFileCommitsEndOnAClearedKeptJournal) {
     ProgramFolder folder;
-    const std::string journal = folder.path(modDB::kWorkFile) + "-journal";
+    const std::string journal = folder.path(common::kWorkFile) + "-journal";
     {
         Opening o(folder);
         ASSERT_TRUE(o.dbs.has_value());
         EXPECT_EQ(o.dbs->work.QueryValue("PRAGMA journal_mode").value()->asText(), "persist");
-        ASSERT_TRUE(db::Transact(o.dbs->work, [](db::Database& work) -> Status {
+        ASSERT_TRUE(platform::db::Transact(o.dbs->work, [](platform::db::Database& work) -> Status {
             TRY(work.Execute(
                 "INSERT INTO txsetb (id, tx, ts, tf, txfz) VALUES (1, ?, '7', '1', '1')",
                 {"单项选择题"}));
@@ -228,9 +228,9 @@ TEST(OpenDatabasesTest, WorkFileCommitsEndOnAClearedKeptJournal) {
 TEST(OpenDatabasesTest, OlderFilesGetTheNewIndexesAtOpening) {
     ProgramFolder folder;
     {
-        db::Database work = folder.OpenWork();
+        platform::db::Database work = folder.OpenWork();
         ASSERT_TRUE(work.Exec("DROP INDEX 输入表_paper; DROP INDEX stgjb_subject"));
-        db::Database bank = folder.OpenBank();
+        platform::db::Database bank = folder.OpenBank();
         ASSERT_TRUE(bank.Exec(
             "DROP INDEX 题库表_pick; DROP INDEX 题库表_progress; DROP INDEX 题库表_subject"));
     }
@@ -239,7 +239,7 @@ TEST(OpenDatabasesTest, OlderFilesGetTheNewIndexesAtOpening) {
     struct Case {
         bool inBank;
         const char* sql;
-        db::Params params;
+        platform::db::Params params;
         const char* plan;
     };
     const Case cases[] = {
@@ -265,7 +265,7 @@ TEST(OpenDatabasesTest, OlderFilesGetTheNewIndexesAtOpening) {
          "COVERING INDEX 题库表_subject (题型=?)"},
     };
     for (const Case& c : cases) {
-        db::Database& d = c.inBank ? o.dbs->bank : o.dbs->work;
+        platform::db::Database& d = c.inBank ? o.dbs->bank : o.dbs->work;
         auto plan = d.Query("EXPLAIN QUERY PLAN " + std::string(c.sql), c.params);
         ASSERT_TRUE(plan) << c.sql;
         std::string detail;
@@ -281,79 +281,87 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
         "数据检查错误！请检查是否重复打开考试软件或重装考试软件即可恢复！";
     struct Case {
         const char* name;
-        void (*spoil)(const ProgramFolder&, EditionProfile&);
+        void (*spoil)(const ProgramFolder&, common::EditionProfile&);
         std::string message;
     } cases[] = {
         {"no work file",
-         [](const ProgramFolder& f, EditionProfile&) { fs::remove(f.path(modDB::kWorkFile)); },
+         [](const ProgramFolder& f, common::EditionProfile&) {
+             fs::remove(f.path(common::kWorkFile));
+         },
          workMissing},
         // The bank file is never looked at when the work file is missing.
         {"no work file, damaged bank",
-         [](const ProgramFolder& f, EditionProfile&) {
-             fs::remove(f.path(modDB::kWorkFile));
-             Garble(f.path(modDB::kBankFile));
+         [](const ProgramFolder& f, common::EditionProfile&) {
+             fs::remove(f.path(common::kWorkFile));
+             Garble(f.path(common::kBankFile));
          },
          workMissing},
         {"no bank file",
-         [](const ProgramFolder& f, EditionProfile&) { fs::remove(f.path(modDB::kBankFile)); },
+         [](const ProgramFolder& f, common::EditionProfile&) {
+             fs::remove(f.path(common::kBankFile));
+         },
          bankMissing},
         {"no information file",
-         [](const ProgramFolder& f, EditionProfile&) { fs::remove(f.path(modDB::kInfoFile)); },
+         [](const ProgramFolder& f, common::EditionProfile&) {
+             fs::remove(f.path(common::kInfoFile));
+         },
          bankMissing},
         {"wrong work password",
-         [](const ProgramFolder&, EditionProfile& e) { e.WorkDatabasePassword = "wrongpw"; },
-         modDB::UnusableFileMessage("dll/win32xxb.dat")},
+         [](const ProgramFolder&, common::EditionProfile& e) {
+             e.WorkDatabasePassword = "wrongpw";
+         },
+         common::UnusableFileMessage("dll/win32xxb.dat")},
         {"damaged work file",
-         [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kWorkFile)); },
-         modDB::UnusableFileMessage("dll/win32xxb.dat")},
+         [](const ProgramFolder& f, common::EditionProfile&) { Garble(f.path(common::kWorkFile)); },
+         common::UnusableFileMessage("dll/win32xxb.dat")},
         {"work file without its paper table",
-         [](const ProgramFolder& f, EditionProfile&) {
+         [](const ProgramFolder& f, common::EditionProfile&) {
              ASSERT_TRUE(f.OpenWork().Exec("DROP TABLE 测试表"));
          },
-         modDB::UnusableFileMessage("dll/win32xxb.dat")},
+         common::UnusableFileMessage("dll/win32xxb.dat")},
         {"wrong bank password",
-         [](const ProgramFolder&, EditionProfile& e) { e.BankDatabasePassword = "错误"; },
-         modDB::UnusableFileMessage("dll/win32tk.dat")},
+         [](const ProgramFolder&, common::EditionProfile& e) { e.BankDatabasePassword = "错误"; },
+         common::UnusableFileMessage("dll/win32tk.dat")},
         // The seeding reads the bank: its failure must name the bank, not the work file.
         {"bank file without its kind table",
-         [](const ProgramFolder& f, EditionProfile&) {
+         [](const ProgramFolder& f, common::EditionProfile&) {
              ASSERT_TRUE(f.OpenBank().Exec("DROP TABLE tklrtxb"));
          },
-         modDB::UnusableFileMessage("dll/win32tk.dat")},
+         common::UnusableFileMessage("dll/win32tk.dat")},
         {"bank file without its question table",
-         [](const ProgramFolder& f, EditionProfile&) {
+         [](const ProgramFolder& f, common::EditionProfile&) {
              ASSERT_TRUE(f.OpenBank().Exec("DROP TABLE 题库表"));
          },
-         modDB::UnusableFileMessage("dll/win32tk.dat")},
+         common::UnusableFileMessage("dll/win32tk.dat")},
         {"damaged information file",
-         [](const ProgramFolder& f, EditionProfile&) { Garble(f.path(modDB::kInfoFile)); },
-         modDB::UnusableFileMessage("dll/win32xg.dat")},
+         [](const ProgramFolder& f, common::EditionProfile&) { Garble(f.path(common::kInfoFile)); },
+         common::UnusableFileMessage("dll/win32xg.dat")},
         {"bank file cut by its last byte",
-         [](const ProgramFolder& f, EditionProfile&) {
+         [](const ProgramFolder& f, common::EditionProfile&) {
              Fill(f.OpenBank());
-             Cut(f.path(modDB::kBankFile), 1);
+             Cut(f.path(common::kBankFile), 1);
          },
-         modDB::UnusableFileMessage("dll/win32tk.dat")},
+         common::UnusableFileMessage("dll/win32tk.dat")},
         {"information file cut by its last byte",
-         [](const ProgramFolder& f, EditionProfile&) { Cut(f.path(modDB::kInfoFile), 1); },
-         modDB::UnusableFileMessage("dll/win32xg.dat")},
+         [](const ProgramFolder& f, common::EditionProfile&) { Cut(f.path(common::kInfoFile), 1); },
+         common::UnusableFileMessage("dll/win32xg.dat")},
         {"information file with a zeroed page",
-         [](const ProgramFolder& f, EditionProfile&) {
+         [](const ProgramFolder& f, common::EditionProfile&) {
              Fill(f.OpenInfo());
              const auto pageSize = f.OpenInfo().QueryValue("PRAGMA page_size").value()->asInt();
-             ZeroPage(f.path(modDB::kInfoFile), 8, static_cast<int>(pageSize));
+             ZeroPage(f.path(common::kInfoFile), 8, static_cast<int>(pageSize));
          },
-         modDB::UnusableFileMessage("dll/win32xg.dat")},
+         common::UnusableFileMessage("dll/win32xg.dat")},
         // The reason goes to the log, the file's name to the user.
         {"work file with damaged pages",
-         [](const ProgramFolder& f, EditionProfile&) { DamageLastPages(f); },
+         [](const ProgramFolder& f, common::EditionProfile&) { DamageLastPages(f); },
          "数据检查错误！无法打开数据文件dll/"
          "win32xxb.dat，请检查是否重复打开考试软件或重装考试软件！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramFolder folder;
-        EditionProfile edition = folder.edition();
+        common::EditionProfile edition = folder.edition();
         c.spoil(folder, edition);
         Opening o(folder, edition);
         EXPECT_FALSE(o.dbs.has_value());
@@ -369,10 +377,10 @@ TEST(OpenDatabasesTest, MissingOrUnusableRequiredFileShowsItsMessageAndEnds) {
 
 // Runs the bank check to its end, as the program's timer does.
 bool TakeBankCheckToTheEnd(const ProgramFolder& folder, Opening& o) {
-    auto check = modDB::StartBankCheck(folder.appPath(), folder.edition());
-    log::Log log(o.logPath);
+    auto check = common::StartBankCheck(folder.appPath(), folder.edition());
+    platform::log::Log log(o.logPath);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!modDB::TakeBankCheck(*check, o.prompt, log, o.app)) {
+    while (!common::TakeBankCheck(*check, o.prompt, log, o.app)) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -386,7 +394,7 @@ TEST(BankCheckTest, DamageInsideTheBankIsReportedNamingTheFile) {
         SCOPED_TRACE(damaged);
         ProgramFolder folder;
         Fill(folder.OpenBank());
-        if (damaged) ZeroPage(folder.path(modDB::kBankFile), 60, 1024);
+        if (damaged) ZeroPage(folder.path(common::kBankFile), 60, 1024);
         Opening o(folder);
         ASSERT_TRUE(o.dbs.has_value()) << "the opening reads the bank through";
         ASSERT_TRUE(o.prompt.messages.empty());
@@ -397,7 +405,7 @@ TEST(BankCheckTest, DamageInsideTheBankIsReportedNamingTheFile) {
             continue;
         }
         EXPECT_EQ(o.prompt.messages,
-                  std::vector<std::string>{modDB::UnusableFileMessage("dll/win32tk.dat")});
+                  std::vector<std::string>{common::UnusableFileMessage("dll/win32tk.dat")});
         EXPECT_EQ(o.app.endCalls, 1);
         std::ifstream log(o.logPath);
         const std::string logged((std::istreambuf_iterator<char>(log)), {});
@@ -406,7 +414,7 @@ TEST(BankCheckTest, DamageInsideTheBankIsReportedNamingTheFile) {
 }
 
 TEST(OpenDatabasesTest, UnusableFileMessageNamesTheFile) {
-    EXPECT_EQ(modDB::UnusableFileMessage("dll/win32tk.dat"),
+    EXPECT_EQ(common::UnusableFileMessage("dll/win32tk.dat"),
               "数据检查错误！无法打开数据文件dll/win32tk.dat，"
               "请检查是否重复打开考试软件或重装考试软件！");
 }
@@ -422,7 +430,7 @@ TEST(OpenDatabasesTest, LegacyFileIsOpenedWhenUsableAndSkippedOtherwise) {
     }
     {
         ProgramFolder folder;
-        Garble(folder.path(modDB::kLegacyFile));
+        Garble(folder.path(common::kLegacyFile));
         Opening o(folder);
         ASSERT_TRUE(o.dbs.has_value());
         EXPECT_FALSE(o.dbs->legacy.has_value());
@@ -444,11 +452,11 @@ int OpenDescriptorsOf(const fs::path& file) {
 
 TEST(OpenDatabasesTest, ASecondOpeningReplacesTheHandles) {
     ProgramFolder folder;
-    Databases dbs = folder.OpenDatabases();
+    common::Databases dbs = folder.OpenDatabases();
     ASSERT_TRUE(dbs.work.Execute("INSERT INTO 试卷表 VALUES ('a', 'b')"));
     // The file is replaced on the disk while the first handle still holds the old one; only the
     // new file gets a second row.
-    const fs::path work = folder.path(modDB::kWorkFile);
+    const fs::path work = folder.path(common::kWorkFile);
     const fs::path old = work.string() + ".old";
     fs::rename(work, old);
     fs::copy_file(old, work);
@@ -465,40 +473,40 @@ TEST(OpenDatabasesTest, ASecondOpeningReplacesTheHandles) {
 
 TEST(TableExistsTest, ExactNamesOnlyAndNeverEngineTables) {
     ProgramFolder folder;
-    db::Database work = folder.OpenWork();
+    platform::db::Database work = folder.OpenWork();
     ASSERT_TRUE(work.Exec("CREATE TABLE MSysObjects (x)"));
-    EXPECT_TRUE(modDB::TableExists(work, "system"));
-    EXPECT_TRUE(modDB::TableExists(work, "测试表"));
-    EXPECT_FALSE(modDB::TableExists(work, "System"));
-    EXPECT_FALSE(modDB::TableExists(work, "txsetb"));
-    EXPECT_FALSE(modDB::TableExists(work, "sqlite_master"));
-    EXPECT_FALSE(modDB::TableExists(work, "MSysObjects"));
+    EXPECT_TRUE(common::TableExists(work, "system"));
+    EXPECT_TRUE(common::TableExists(work, "测试表"));
+    EXPECT_FALSE(common::TableExists(work, "System"));
+    EXPECT_FALSE(common::TableExists(work, "txsetb"));
+    EXPECT_FALSE(common::TableExists(work, "sqlite_master"));
+    EXPECT_FALSE(common::TableExists(work, "MSysObjects"));
 }
 
 TEST(KindSettingsTest, CreationLeavesAnExistingTableAlone) {
     ProgramFolder folder;
-    db::Database work = folder.OpenWork();
+    platform::db::Database work = folder.OpenWork();
     ASSERT_TRUE(
         work.Exec("CREATE TABLE txsetb (id int, tx Text(30), ts Text(5), tf Text(1), "
                   "txfz Text(5), extra TEXT)"));
     ASSERT_TRUE(work.Execute("INSERT INTO txsetb VALUES (2, '单项选择题', '7', '0', '1', 'x')"));
-    ASSERT_TRUE(modDB::EnsureKindSettingsTable(work));
+    ASSERT_TRUE(common::EnsureKindSettingsTable(work));
     auto rows = work.Query("SELECT * FROM txsetb");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ((*rows)[0]["extra"].asText(), "x");
 
     ProgramFolder other;
-    db::Database fresh = other.OpenWork();
-    ASSERT_TRUE(modDB::EnsureKindSettingsTable(fresh));
-    EXPECT_TRUE(modDB::TableExists(fresh, "txsetb"));
-    EXPECT_TRUE(modDB::EnsureKindSettingsTable(fresh));  // a second call is harmless
+    platform::db::Database fresh = other.OpenWork();
+    ASSERT_TRUE(common::EnsureKindSettingsTable(fresh));
+    EXPECT_TRUE(common::TableExists(fresh, "txsetb"));
+    EXPECT_TRUE(common::EnsureKindSettingsTable(fresh));  // a second call is harmless
 }
 
 class SeedingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(modDB::EnsureKindSettingsTable(work));
+        ASSERT_TRUE(common::EnsureKindSettingsTable(work));
         int id = 1;
         for (const char* kind : {"单项选择题", "单项选择题", "判断题", "A1型题"})
             ASSERT_NO_FATAL_FAILURE(AddQuestion(id++, kind));
@@ -519,28 +527,28 @@ class SeedingTest : public ::testing::Test {
     }
 
     ProgramFolder folder;
-    db::Database work = folder.OpenWork();
-    db::Database bank = folder.OpenBank();
+    platform::db::Database work = folder.OpenWork();
+    platform::db::Database bank = folder.OpenBank();
 };
 
 TEST_F(SeedingTest, AddsRowsOnlyForKindsWithQuestionsAndKeepsExistingRows) {
     // 判断题 already has a row with its own settings.
     ASSERT_TRUE(work.Execute("INSERT INTO txsetb VALUES (4, '判断题', '20', '0', '1')"));
-    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    ASSERT_TRUE(common::SeedKindSettings(work, bank));
     const std::vector<std::string> expected = {"2|单项选择题|50|1|1", "4|判断题|20|0|1",
                                                "5|A1型题|50|1|1"};
     EXPECT_EQ(Rows(), expected);
 
     // A second run changes nothing.
-    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    ASSERT_TRUE(common::SeedKindSettings(work, bank));
     EXPECT_EQ(Rows(), expected);
 }
 
 TEST_F(SeedingTest, KindNewToTheBankGetsARowAndVanishedKindsKeepTheirs) {
-    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    ASSERT_TRUE(common::SeedKindSettings(work, bank));
     ASSERT_TRUE(bank.Execute("DELETE FROM 题库表 WHERE 单多判 = 'A1型题'"));
     ASSERT_NO_FATAL_FAILURE(AddQuestion(10, "简答题"));
-    ASSERT_TRUE(modDB::SeedKindSettings(work, bank));
+    ASSERT_TRUE(common::SeedKindSettings(work, bank));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"2|单项选择题|50|1|1", "4|判断题|50|1|1",
                                                 "5|A1型题|50|1|1", "15|简答题|50|1|1"}));
 }
@@ -549,40 +557,40 @@ TEST_F(SeedingTest, AFailedSeedLeavesNoPartialRows) {
     ASSERT_TRUE(
         work.Exec("CREATE TRIGGER stop BEFORE INSERT ON txsetb WHEN NEW.id = 4 "
                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_FALSE(modDB::SeedKindSettings(work, bank));
+    EXPECT_FALSE(common::SeedKindSettings(work, bank));
     EXPECT_TRUE(Rows().empty());
 }
 
 class LookupTest : public ::testing::Test {
   protected:
     ProgramFolder folder;
-    db::Database bank = folder.OpenBank();
+    platform::db::Database bank = folder.OpenBank();
 };
 
 TEST_F(LookupTest, KindClassAndOrder) {
-    EXPECT_EQ(modpublic::GetKindClass(bank, "单项选择题"), "客观题");
-    EXPECT_EQ(modpublic::GetKindClass(bank, "论述题"), "主观题");
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "单项选择题").value(), 1);
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "论述题").value(), 15);
+    EXPECT_EQ(common::GetKindClass(bank, "单项选择题"), "客观题");
+    EXPECT_EQ(common::GetKindClass(bank, "论述题"), "主观题");
+    EXPECT_EQ(common::GetKindOrder(bank, "单项选择题").value(), 1);
+    EXPECT_EQ(common::GetKindOrder(bank, "论述题").value(), 15);
     // Unlisted kinds, and exact comparison.
-    EXPECT_EQ(modpublic::GetKindClass(bank, "不存在的题型"), "");
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "不存在的题型").value(), 0);
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "a1型题").value(), 0);
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "").value(), std::nullopt);
+    EXPECT_EQ(common::GetKindClass(bank, "不存在的题型"), "");
+    EXPECT_EQ(common::GetKindOrder(bank, "不存在的题型").value(), 0);
+    EXPECT_EQ(common::GetKindOrder(bank, "a1型题").value(), 0);
+    EXPECT_EQ(common::GetKindOrder(bank, "").value(), std::nullopt);
 }
 
 TEST_F(LookupTest, BlankKindRunsNoQuery) {
     // A row whose kind is blank would answer 9 if a query ran.
     ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (40, '  ', '客观题', 9)"));
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "  ").value(), std::nullopt);
-    EXPECT_EQ(modpublic::GetKindClass(bank, "  "), "客观题");
+    EXPECT_EQ(common::GetKindOrder(bank, "  ").value(), std::nullopt);
+    EXPECT_EQ(common::GetKindClass(bank, "  "), "客观题");
 }
 
 TEST_F(LookupTest, DuplicateKindRowsGiveTheLastRowInTableOrder) {
     ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (30, '重复题', '主观题', 5)"));
     ASSERT_TRUE(bank.Execute("INSERT INTO tklrtxb VALUES (20, '重复题', '客观题', 9)"));
-    EXPECT_EQ(modpublic::GetKindClass(bank, "重复题"), "主观题");
-    EXPECT_EQ(modpublic::GetKindOrder(bank, "重复题").value(), 5);
+    EXPECT_EQ(common::GetKindClass(bank, "重复题"), "主观题");
+    EXPECT_EQ(common::GetKindOrder(bank, "重复题").value(), 5);
 }
 
 TEST_F(LookupTest, SubQuestionCountAndFirstClass) {
@@ -591,12 +599,12 @@ TEST_F(LookupTest, SubQuestionCountAndFirstClass) {
         ASSERT_TRUE(bank.Execute("INSERT INTO tklrzb (父标识, 标识, 单多判) VALUES (?, ?, ?)",
                                  {parent, id, kind}));
     }
-    EXPECT_EQ(modpublic::CountSubQuestions(bank, 7), 2);
-    EXPECT_EQ(modpublic::CountSubQuestions(bank, 8), 1);
-    EXPECT_EQ(modpublic::CountSubQuestions(bank, 9), 0);
-    EXPECT_EQ(modpublic::GetFirstSubQuestionClass(bank, 7), "主观题");  // smallest 标识: 701
-    EXPECT_EQ(modpublic::GetFirstSubQuestionClass(bank, 8), "");
-    EXPECT_EQ(modpublic::GetFirstSubQuestionClass(bank, 9), std::nullopt);
+    EXPECT_EQ(common::CountSubQuestions(bank, 7), 2);
+    EXPECT_EQ(common::CountSubQuestions(bank, 8), 1);
+    EXPECT_EQ(common::CountSubQuestions(bank, 9), 0);
+    EXPECT_EQ(common::GetFirstSubQuestionClass(bank, 7), "主观题");  // smallest 标识: 701
+    EXPECT_EQ(common::GetFirstSubQuestionClass(bank, 8), "");
+    EXPECT_EQ(common::GetFirstSubQuestionClass(bank, 9), std::nullopt);
 }
 
 }  // namespace

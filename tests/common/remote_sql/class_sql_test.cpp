@@ -17,23 +17,23 @@ using Failure = StandinServer::Failure;
 
 constexpr const char* kDatabaseGateway = "lmnet/tvsoftmdb/remotesql1.asp";
 
-EditionProfile EditionFor(const StandinServer& server) {
-    EditionProfile e;
+common::EditionProfile EditionFor(const StandinServer& server) {
+    common::EditionProfile e;
     e.MainServerUrl = server.baseUrl();
     e.WorkServerPassword = "qzmvtrk";
     return e;
 }
 
 TEST(ClassSql, TheClockRequestIsTheExactWireForm) {
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     FakeClock clock;
     clock.now = std::chrono::system_clock::from_time_t(0);
-    classSql sql(http, clock);
-    EditionProfile e;
+    common::classSql sql(http, clock);
+    common::EditionProfile e;
     e.MainServerUrl = "http://main.example";
-    remote::ConfigureServerSql(sql, e);
-    const std::string time = DateTimeText::Format(clock.now);
+    common::remote::ConfigureServerSql(sql, e);
+    const std::string time = common::Format(clock.now);
     std::string encodedTime = time;
     encodedTime.replace(10, 1, "%20");
     for (size_t at; (at = encodedTime.find(':')) != std::string::npos;) {
@@ -46,17 +46,17 @@ TEST(ClassSql, TheClockRequestIsTheExactWireForm) {
 }
 
 TEST(ClassSql, GatewaySetupPointsBothClientsAtTheMainServer) {
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     FakeClock clock;
-    classSql serverSql(http, clock), workSql(http, clock);
-    EditionProfile e;
+    common::classSql serverSql(http, clock), workSql(http, clock);
+    common::EditionProfile e;
     e.MainServerUrl = "http://main.example";
     e.BackupServerUrl = "http://backup.example/";
     e.WorkDatabasePassword = "localkey";
     e.WorkServerPassword = "serverpw";
-    remote::ConfigureServerSql(serverSql, e);
-    remote::ConfigureServerWorkSql(workSql, e);
+    common::remote::ConfigureServerSql(serverSql, e);
+    common::remote::ConfigureServerWorkSql(workSql, e);
     EXPECT_EQ(serverSql.ScriptUrl(), "http://main.example/lmnet/tvsoftmdb/remotesql1.asp");
     EXPECT_EQ(serverSql.MdbFile(), "");
     EXPECT_EQ(serverSql.DbPassWord(), "");
@@ -68,13 +68,15 @@ TEST(ClassSql, GatewaySetupPointsBothClientsAtTheMainServer) {
 
 class ClassSqlServerTest : public ::testing::Test {
   protected:
-    ClassSqlServerTest() : sql(http, clock) { remote::ConfigureServerSql(sql, EditionFor(server)); }
+    ClassSqlServerTest() : sql(http, clock) {
+        common::remote::ConfigureServerSql(sql, EditionFor(server));
+    }
 
     // A short timeout only for the request that meets a stall; the others keep the usual one,
     // so that a slow machine does not fail them.
     void ShortTimeoutFor(Failure failure) {
         http.SetTotalTimeout(failure == Failure::Stall ? std::chrono::milliseconds(1000)
-                                                       : net::HttpOptions{}.totalTimeout);
+                                                       : platform::net::HttpOptions{}.totalTimeout);
     }
 
     // A successful query, so that every failure test also proves nothing stale is kept.
@@ -92,10 +94,10 @@ class ClassSqlServerTest : public ::testing::Test {
     }
 
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     FakeClock clock;
-    classSql sql;
+    common::classSql sql;
 };
 
 TEST_F(ClassSqlServerTest, ReadsFieldsRowsAndCount) {
@@ -126,10 +128,10 @@ TEST_F(ClassSqlServerTest, NoRowGivesFieldsButNoCount) {
 
 TEST_F(ClassSqlServerTest, ServerDateReadsTheServerClock) {
     ASSERT_TRUE(server.SetClock("2024-05-01 10:00:00").ok());
-    EXPECT_EQ(remote::ReadServerDate(sql).value_or(""), "2024-05-01 10:00:00");
+    EXPECT_EQ(common::remote::ReadServerDate(sql).value_or(""), "2024-05-01 10:00:00");
     EXPECT_TRUE(sql.FieldNames().empty());  // the clock column has no name
     ASSERT_TRUE(server.SetFailure(kDatabaseGateway, Failure::Error).ok());
-    EXPECT_EQ(remote::ReadServerDate(sql).value_or(""), "");
+    EXPECT_EQ(common::remote::ReadServerDate(sql).value_or(""), "");
 }
 
 TEST_F(ClassSqlServerTest, EveryFailureLeavesTheClientEmptyWithAReadableStatus) {
@@ -170,8 +172,8 @@ TEST_F(ClassSqlServerTest, EveryFailureLeavesTheClientEmptyWithAReadableStatus) 
 
 TEST_F(ClassSqlServerTest, NoFailureShowsTheRequestOrItsPassword) {
     constexpr const char* kWorkGateway = "lmnet/tvsoftmdb/remotemdb1.asp";
-    classSql work(http, clock);
-    remote::ConfigureServerWorkSql(work, EditionFor(server));
+    common::classSql work(http, clock);
+    common::remote::ConfigureServerWorkSql(work, EditionFor(server));
     const std::string password = work.DbPassWord();
     ASSERT_FALSE(password.empty());
     auto expectNothingShown = [&](const Status& s) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 namespace {
 
 TEST(RemoteSqlWire, RequestUrlKeepsTheOrderAndTheRawSeparators) {
@@ -107,4 +107,4 @@ TEST(RemoteSqlWire, SplitRowCutsAtTheValueSeparator) {
 }
 
 }  // namespace
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

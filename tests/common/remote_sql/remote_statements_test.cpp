@@ -9,7 +9,7 @@
 #include "support/fake_ui.h"
 #include "support/standin.h"
 
-namespace tavlen::remote {
+namespace tavlen::common::remote {
 namespace {
 
 using testing::FakeClock;
@@ -29,7 +29,7 @@ TEST(SqlLiterals, TextsAreQuotedWithApostrophesDoubled) {
 class RemoteStatementsTest : public ::testing::Test {
   protected:
     RemoteStatementsTest() : serverSql(http, clock), workSql(http, clock) {
-        auto e = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
+        auto e = common::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         if (!e) throw std::runtime_error(e.error());
         edition = *e;
         edition.MainServerUrl = server.baseUrl();
@@ -38,16 +38,16 @@ class RemoteStatementsTest : public ::testing::Test {
     }
 
     std::string Encoded(const std::string& password) const {
-        return jmjm(edition.CodecShift).JmEn(password);
+        return common::jmjm(edition.CodecShift).JmEn(password);
     }
 
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     FakeClock clock;
-    EditionProfile edition;
-    classSql serverSql;
-    classSql workSql;
+    common::EditionProfile edition;
+    common::classSql serverSql;
+    common::classSql workSql;
 };
 
 TEST_F(RemoteStatementsTest, LoginCheck) {
@@ -125,13 +125,13 @@ TEST_F(RemoteStatementsTest, TheOfflineDateIsTheServersTimeAndNeverEmpty) {
         return std::string("<no row>");
     };
     ASSERT_TRUE(SetOfflineDate(serverSql, "demo01", "2024-05-01 10:00:00").ok());
-    ServerClock serverClock(serverSql, clock);
-    EXPECT_FALSE(modpublic::SetOfflineDate(serverSql, serverClock, "demo01").ok());
+    common::ServerClock serverClock(serverSql, clock);
+    EXPECT_FALSE(common::SetOfflineDate(serverSql, serverClock, "demo01").ok());
     EXPECT_EQ(offlineDate(), "2024-05-01 10:00:00");
 
     ASSERT_TRUE(server.SetClock("2026-12-17 08:00:00").ok());
     ASSERT_TRUE(serverClock.ReadNow().ok());
-    EXPECT_TRUE(modpublic::SetOfflineDate(serverSql, serverClock, "demo01").ok());
+    EXPECT_TRUE(common::SetOfflineDate(serverSql, serverClock, "demo01").ok());
     EXPECT_EQ(offlineDate(), "2026-12-17 08:00:00");
 }
 
@@ -152,7 +152,7 @@ TEST_F(RemoteStatementsTest, StudyTimeRecordIsInsertedAndCounted) {
     EXPECT_EQ(*after, 1);
 
     auto rows = server.Rows("regusertime");
-    const db::Row& last = rows.back();
+    const platform::db::Row& last = rows.back();
     EXPECT_EQ(last["ID"].asText(), "5");
     EXPECT_EQ(last["zcxlh"].asText(), "DTVDEMO-7Q4K2M");
     EXPECT_EQ(last["kssj"].asText(), "2024-05-01 10:00:00");
@@ -273,4 +273,4 @@ TEST_F(RemoteStatementsTest, AFailedCountIsAnErrorNotZero) {
 }
 
 }  // namespace
-}  // namespace tavlen::remote
+}  // namespace tavlen::common::remote

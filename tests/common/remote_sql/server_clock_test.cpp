@@ -14,7 +14,7 @@ namespace {
 
 using testing::FakeClock;
 using testing::StandinServer;
-using Reading = ServerClock::Reading;
+using Reading = common::ServerClock::Reading;
 using Steady = std::chrono::steady_clock;
 
 constexpr const char* kDatabaseGateway = "lmnet/tvsoftmdb/remotesql1.asp";
@@ -22,9 +22,9 @@ constexpr const char* kDatabaseGateway = "lmnet/tvsoftmdb/remotesql1.asp";
 class ServerClockTest : public ::testing::Test {
   protected:
     ServerClockTest() {
-        EditionProfile e;
+        common::EditionProfile e;
         e.MainServerUrl = server.baseUrl();
-        remote::ConfigureServerSql(serverSql, e);
+        common::remote::ConfigureServerSql(serverSql, e);
     }
 
     // The stand-in answers `text` as its clock; one synchronous reading of it.
@@ -34,7 +34,7 @@ class ServerClockTest : public ::testing::Test {
         EXPECT_EQ(read.ok(), serverClock.LastReading() == Reading::Taken) << read.error();
         return serverClock.LastReading();
     }
-    std::string Estimate() const { return modpublic::GetServerDate(serverClock); }
+    std::string Estimate() const { return common::GetServerDate(serverClock); }
 
     // Ticks (real time passing, the fake clock standing) until the reading under way is done.
     void TickUntilDone() {
@@ -48,12 +48,13 @@ class ServerClockTest : public ::testing::Test {
     }
 
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter, net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
-                                                  .totalTimeout = std::chrono::milliseconds(3000)}};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{
+        waiter, platform::net::HttpOptions{.connectTimeout = std::chrono::milliseconds(2000),
+                                           .totalTimeout = std::chrono::milliseconds(3000)}};
     FakeClock clock;
-    classSql serverSql{http, clock};
-    ServerClock serverClock{serverSql, clock};
+    common::classSql serverSql{http, clock};
+    common::ServerClock serverClock{serverSql, clock};
 };
 
 TEST_F(ServerClockTest, AnswersFromTheOffsetWithoutAskingTheServer) {
@@ -77,10 +78,10 @@ TEST_F(ServerClockTest, ReadsTheCommonServerForms) {
         {"12/17/2026 9:46 AM", "2026-12-17 09:46:00"},
     };
     for (const auto& [text, iso] : cases) {
-        ServerClock fresh(serverSql, clock);
+        common::ServerClock fresh(serverSql, clock);
         ASSERT_TRUE(server.SetClockText(text).ok());
         EXPECT_TRUE(fresh.ReadNow().ok()) << text;
-        EXPECT_EQ(modpublic::GetServerDate(fresh), iso) << text;
+        EXPECT_EQ(common::GetServerDate(fresh), iso) << text;
     }
 }
 
@@ -97,7 +98,7 @@ TEST_F(ServerClockTest, UnreadableAndEarlyRepliesKeepTheLastOffset) {
         EXPECT_EQ(Read(text), reading) << text;
         EXPECT_EQ(Estimate(), "2026-12-17 10:00:00") << text;
     }
-    ServerClock fresh(serverSql, clock);
+    common::ServerClock fresh(serverSql, clock);
     ASSERT_TRUE(server.SetClockText("2000-01-01 00:00:00").ok());
     EXPECT_TRUE(fresh.ReadNow().ok());
 }
@@ -156,10 +157,10 @@ TEST_F(ServerClockTest, TheBackgroundReadingNeverWaits) {
     clock.Advance(60'000);
     started = Steady::now();
     {
-        ServerClock stalled(serverSql, clock);
+        common::ServerClock stalled(serverSql, clock);
         stalled.tick();
         EXPECT_TRUE(stalled.Pending());
-        EXPECT_EQ(modpublic::GetServerDate(stalled), "");
+        EXPECT_EQ(common::GetServerDate(stalled), "");
         serverClock.tick();
         EXPECT_TRUE(serverClock.Pending());
         EXPECT_EQ(Estimate(), "2026-12-17 10:07:00");

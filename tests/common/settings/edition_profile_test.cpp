@@ -45,9 +45,9 @@ std::string Without(const std::string& text, const std::string& key) {
     return out;
 }
 
-Result<EditionProfile> Load(const TempDir& dir, const std::string& content) {
+Result<common::EditionProfile> Load(const TempDir& dir, const std::string& content) {
     std::ofstream(dir.file("edition.ini"), std::ios::binary) << content;
-    return Modty::InitEditionConstants(dir.path().string());
+    return common::InitEditionConstants(dir.path().string());
 }
 
 TEST(EditionProfileTest, ReadsSettingsAndComputesDerivedMembers) {
@@ -87,7 +87,7 @@ TEST(EditionProfileTest, OptionalKeysAndDerivedKeysInTheFile) {
 
 TEST(EditionProfileTest, MissingFileOrKeyOrBadValueIsAnErrorNamingIt) {
     TempDir dir;
-    auto missing = Modty::InitEditionConstants(dir.path().string());
+    auto missing = common::InitEditionConstants(dir.path().string());
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("edition.ini"), std::string::npos);
 
@@ -120,21 +120,21 @@ TEST(EditionProfileTest, ShippedDemoEditionLoadsWithItsDocumentedShape) {
     TempDir dir;
     std::filesystem::copy_file(std::filesystem::path(TAVLEN_SOURCE_DIR) / "data" / "edition.ini",
                                dir.path() / "edition.ini");
-    auto p = Modty::InitEditionConstants(dir.path().string());
+    auto p = common::InitEditionConstants(dir.path().string());
     ASSERT_TRUE(p) << p.error();
-    EXPECT_EQ(textchars::CharCount(p->ExamCategory), 6u);
-    EXPECT_EQ(p->ExamShortName, textchars::LeftChars(p->ExamCategory, 4));
+    EXPECT_EQ(common::textchars::CharCount(p->ExamCategory), 6u);
+    EXPECT_EQ(p->ExamShortName, common::textchars::LeftChars(p->ExamCategory, 4));
     EXPECT_EQ(p->WorkDatabasePassword.size(), 7u);
     EXPECT_TRUE(std::all_of(p->WorkDatabasePassword.begin(), p->WorkDatabasePassword.end(),
                             [](char c) { return c >= 'a' && c <= 'z'; }));
-    EXPECT_EQ(textchars::CharCount(p->BankDatabasePassword), 7u);
+    EXPECT_EQ(common::textchars::CharCount(p->BankDatabasePassword), 7u);
     EXPECT_EQ(p->BankDatabasePassword.size(), 21u);  // seven 3-byte CJK characters
-    EXPECT_TRUE(RequestCheckRule::Parse(p->RequestCheckRule));
+    EXPECT_TRUE(common::RequestCheckRule::Parse(p->RequestCheckRule));
     EXPECT_EQ(p->MainServerUrl.back(), '0');
 }
 
 TEST(RequestCheckRuleTest, ParsesThreeNumbersAndAppliesWithoutOverflow) {
-    auto r = RequestCheckRule::Parse(" 7919 , 104729,999983 ");
+    auto r = common::RequestCheckRule::Parse(" 7919 , 104729,999983 ");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->Apply(0), 104729);
     EXPECT_EQ(r->Apply(12345), (12345LL * 7919 + 104729) % 999983);
@@ -149,7 +149,7 @@ TEST(RequestCheckRuleTest, ParsesThreeNumbersAndAppliesWithoutOverflow) {
 
     for (const char* bad :
          {"", "1,2", "1,2,3,4", "a,2,3", "1,,3", "-1,2,3", "1,2,0", "1,2,2147483648", "1.5,2,3"}) {
-        EXPECT_FALSE(RequestCheckRule::Parse(bad)) << bad;
+        EXPECT_FALSE(common::RequestCheckRule::Parse(bad)) << bad;
     }
 }
 

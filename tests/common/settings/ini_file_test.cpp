@@ -12,7 +12,7 @@
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
-namespace tavlen::modini {
+namespace tavlen::common {
 namespace {
 
 using testing::GiveToUnprivilegedUser;
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 const std::string kShipped = std::string(TAVLEN_SOURCE_DIR) + "/data/xhqset.ini";
 
 std::string Bytes(const std::string& path) {
-    return modpublic::ReadFileBytes(path).value();
+    return common::ReadFileBytes(path).value();
 }
 
 void Put(const std::string& path, const std::string& bytes) {
@@ -64,12 +64,13 @@ TEST(IniReadTest, ShippedFile) {
         {"loginname", ""},           //
         {"bjtp", ""},                //
     };
-    for (const auto& c : cases) EXPECT_EQ(IniRead(kShipped, "xhqset", c.key), c.value) << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(common::IniRead(kShipped, "xhqset", c.key), c.value) << c.key;
     for (const char* unread : {"zdz1", "zdz2", "zdz5", "Amin", "Cmin", "Dmin"}) {
-        EXPECT_NE(IniRead(kShipped, "xhqset", unread), "") << unread;
+        EXPECT_NE(common::IniRead(kShipped, "xhqset", unread), "") << unread;
     }
-    EXPECT_EQ(IniRead(kShipped, "XHQSET", "color"), "");
-    EXPECT_EQ(IniRead(kShipped, "set", "color"), "");
+    EXPECT_EQ(common::IniRead(kShipped, "XHQSET", "color"), "");
+    EXPECT_EQ(common::IniRead(kShipped, "set", "color"), "");
 }
 
 TEST(IniReadTest, LineForms) {
@@ -98,15 +99,15 @@ TEST(IniReadTest, LineForms) {
         {"lf", "unix"},                     //
         {"cr", "old mac"},                  //
     };
-    for (const auto& c : cases) EXPECT_EQ(IniRead(path, "set", c.key), c.value) << c.key;
-    EXPECT_EQ(IniRead(dir.file("missing.ini"), "set", "dup"), "");
-    EXPECT_EQ(IniRead(dir.path().string(), "set", "dup"), "");
+    for (const auto& c : cases) EXPECT_EQ(common::IniRead(path, "set", c.key), c.value) << c.key;
+    EXPECT_EQ(common::IniRead(dir.file("missing.ini"), "set", "dup"), "");
+    EXPECT_EQ(common::IniRead(dir.path().string(), "set", "dup"), "");
 }
 
 class IniWriteTest : public ::testing::Test {
   protected:
     void SetUp() override { fs::copy_file(kShipped, path); }
-    std::string Utf8() { return text::GbkToUtf8(Bytes(path)); }
+    std::string Utf8() { return platform::text::GbkToUtf8(Bytes(path)); }
 
     TempDir dir;
     std::string path = dir.file("xhqset.ini");
@@ -114,13 +115,13 @@ class IniWriteTest : public ::testing::Test {
 
 TEST_F(IniWriteTest, ReplacesOnlyTheNamedEntry) {
     const std::string before = Utf8();
-    ASSERT_TRUE(IniWrite(path, "xhqset", "color", " 255"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "color", " 255"));
     std::string expected = before;
     const std::string old = "\r\ncolor= 16382457\r\n";
     expected.replace(expected.find(old), old.size(), "\r\ncolor= 255\r\n");
     EXPECT_EQ(Utf8(), expected);  // the ztcolor line before it is untouched
-    EXPECT_EQ(IniRead(path, "xhqset", "ztcolor"), " 0");
-    EXPECT_EQ(IniRead(path, "xhqset", "color"), " 255");
+    EXPECT_EQ(common::IniRead(path, "xhqset", "ztcolor"), " 0");
+    EXPECT_EQ(common::IniRead(path, "xhqset", "color"), " 255");
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"xhqset.ini"});
 }
 
@@ -128,34 +129,34 @@ TEST_F(IniWriteTest, KeepsOtherLinesByteForByte) {
     // An unreadable-as-GBK scrambled value and a lone LF survive a write of another key.
     const std::string odd = "Cmin=\x80\xff\x81=\x7f\r\nlf=1\nfont=x\r\n";
     Put(path, "[xhqset]\r\n" + odd);
-    ASSERT_TRUE(IniWrite(path, "xhqset", "font", "微软雅黑"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "font", "微软雅黑"));
     EXPECT_EQ(Bytes(path), "[xhqset]\r\nCmin=\x80\xff\x81=\x7f\r\nlf=1\r\nfont=" +
-                               text::Utf8ToGbk("微软雅黑") + "\r\n");
-    EXPECT_EQ(IniRead(path, "xhqset", "font"), "微软雅黑");
+                               platform::text::Utf8ToGbk("微软雅黑") + "\r\n");
+    EXPECT_EQ(common::IniRead(path, "xhqset", "font"), "微软雅黑");
 }
 
 TEST_F(IniWriteTest, AppendsAMissingKeyAsTheLastLine) {
     const std::string before = Bytes(path);
-    ASSERT_TRUE(IniWrite(path, "xhqset", "win7ts", "1"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "win7ts", "1"));
     EXPECT_EQ(Bytes(path), before + "win7ts=1\r\n");
 }
 
 TEST_F(IniWriteTest, MissingSectionLeavesTheFileUnchanged) {
     const std::string before = Bytes(path);
-    ASSERT_TRUE(IniWrite(path, "set", "color", "1"));
-    ASSERT_TRUE(IniWrite(path, "Xhqset", "color", "1"));
+    ASSERT_TRUE(common::IniWrite(path, "set", "color", "1"));
+    ASSERT_TRUE(common::IniWrite(path, "Xhqset", "color", "1"));
     EXPECT_EQ(Bytes(path), before);
 }
 
 TEST_F(IniWriteTest, LastLineWithoutLineEndGetsOne) {
     Put(path, "[xhqset]\r\nfont=a\r\ndispgg=1");
-    ASSERT_TRUE(IniWrite(path, "xhqset", "font", "b"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "font", "b"));
     EXPECT_EQ(Bytes(path), "[xhqset]\r\nfont=b\r\ndispgg=1\r\n");
 }
 
 TEST_F(IniWriteTest, ASecondHeaderStartsTheSearchAgain) {
     Put(path, "[xhqset]\r\nk=1\r\n[xhqset]\r\nx=2\r\n");
-    ASSERT_TRUE(IniWrite(path, "xhqset", "k", "9"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "k", "9"));
     EXPECT_EQ(Bytes(path), "[xhqset]\r\nk=9\r\n[xhqset]\r\nx=2\r\nk=9\r\n");
 }
 
@@ -163,24 +164,24 @@ TEST_F(IniWriteTest, OnlyTheFirstEntryAfterTheHeaderIsReplaced) {
     // An entry before the header is not the section's; the name is matched without its blanks;
     // a later entry of the same name is kept as it is.
     Put(path, "color=outside\r\n[xhqset]\r\n  color  = 1\r\ncolor=2\r\n");
-    ASSERT_TRUE(IniWrite(path, "xhqset", "color", "3"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "color", "3"));
     EXPECT_EQ(Bytes(path), "color=outside\r\n[xhqset]\r\ncolor=3\r\ncolor=2\r\n");
-    EXPECT_EQ(IniRead(path, "xhqset", "color"), "3");
+    EXPECT_EQ(common::IniRead(path, "xhqset", "color"), "3");
 }
 
 TEST_F(IniWriteTest, FailuresGoToTheCallerAndCreateNothing) {
-    EXPECT_FALSE(IniWrite(dir.file("missing.ini"), "xhqset", "color", "1"));
+    EXPECT_FALSE(common::IniWrite(dir.file("missing.ini"), "xhqset", "color", "1"));
     EXPECT_FALSE(fs::exists(dir.file("missing.ini")));
 
     const std::string before = Bytes(path);
-    EXPECT_FALSE(IniWrite(path, "xhqset", "loginname", "a\r\nloginzt=1"));
+    EXPECT_FALSE(common::IniWrite(path, "xhqset", "loginname", "a\r\nloginzt=1"));
     EXPECT_EQ(Bytes(path), before);
 
     // A read-only folder (root writes into one, so this part runs without root).
     GiveToUnprivilegedUser(dir.path());
     EXPECT_EQ(RunUnprivileged([&]() -> std::string {
                   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-                  const bool written = IniWrite(path, "xhqset", "color", "1").ok();
+                  const bool written = common::IniWrite(path, "xhqset", "color", "1").ok();
                   fs::permissions(dir.path(), fs::perms::owner_all);
                   if (written) return "written in a read-only folder";
                   return Bytes(path) == before ? "" : "the file changed";
@@ -195,7 +196,7 @@ TEST_F(IniWriteTest, AReadOnlyFileIsNotRewritten) {
     GiveToUnprivilegedUser(dir.path());
     EXPECT_EQ(RunUnprivileged([&]() -> std::string {
                   fs::permissions(path, fs::perms::owner_read);
-                  const bool written = IniWrite(path, "xhqset", "color", "1").ok();
+                  const bool written = common::IniWrite(path, "xhqset", "color", "1").ok();
                   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
                   return written ? "a read-only file was rewritten" : "";
               }),
@@ -209,7 +210,7 @@ TEST_F(IniWriteTest, ASaveByAnotherUserKeepsTheOwnerAndGroup) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
     ASSERT_EQ(::chown(path.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(IniWrite(path, "xhqset", "color", " 255"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "color", " 255"));
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_uid, kUnprivilegedId);
@@ -218,11 +219,12 @@ TEST_F(IniWriteTest, ASaveByAnotherUserKeepsTheOwnerAndGroup) {
     // The owner can save it again.
     GiveToUnprivilegedUser(dir.path());
     EXPECT_EQ(RunUnprivileged([&]() -> std::string {
-                  return IniWrite(path, "xhqset", "color", " 1").ok() ? ""
-                                                                      : "the owner cannot save";
+                  return common::IniWrite(path, "xhqset", "color", " 1").ok()
+                             ? ""
+                             : "the owner cannot save";
               }),
               "");
-    EXPECT_EQ(IniRead(path, "xhqset", "color"), " 1");
+    EXPECT_EQ(common::IniRead(path, "xhqset", "color"), " 1");
 }
 
 TEST_F(IniWriteTest, ALinkedFileIsRewrittenAndTheLinkKept) {
@@ -231,16 +233,16 @@ TEST_F(IniWriteTest, ALinkedFileIsRewrittenAndTheLinkKept) {
     const std::string real = dir.file("keep/xhqset.ini");
     fs::rename(path, real);
     fs::create_symlink("keep/xhqset.ini", path);
-    ASSERT_TRUE(IniWrite(path, "xhqset", "color", " 255"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "color", " 255"));
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_EQ(IniRead(real, "xhqset", "color"), " 255");
+    EXPECT_EQ(common::IniRead(real, "xhqset", "color"), " 255");
     EXPECT_EQ(FilesIn(dir.path() / "keep"), std::vector<std::string>{"xhqset.ini"});
 }
 
 TEST_F(IniWriteTest, KeepsTheFilePermissions) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
-    ASSERT_TRUE(IniWrite(path, "xhqset", "color", "1"));
+    ASSERT_TRUE(common::IniWrite(path, "xhqset", "color", "1"));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
@@ -256,9 +258,9 @@ TEST(ShippedSettingsFileTest, IsGbkWithCrLfLines) {
             ASSERT_EQ(bytes[i - 1], '\r') << i;
         }
     }
-    EXPECT_NE(bytes.find(text::Utf8ToGbk("font=微软雅黑")), std::string::npos);
+    EXPECT_NE(bytes.find(platform::text::Utf8ToGbk("font=微软雅黑")), std::string::npos);
     EXPECT_NE(bytes.find("\r\nztcolor= 0\r\ncolor= 16382457\r\n"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace tavlen::modini
+}  // namespace tavlen::common

@@ -7,15 +7,13 @@
 namespace tavlen {
 namespace {
 
-using namespace DateTimeText;
-
-LocalTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return Make(y, mo, d, h, mi, s).value();
+common::LocalTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return common::Make(y, mo, d, h, mi, s).value();
 }
 
 TEST(DateTimeTextTest, FormatsIso) {
-    EXPECT_EQ(Format(At(2012, 3, 5, 7, 8, 9)), "2012-03-05 07:08:09");
-    EXPECT_EQ(Format(At(1999, 12, 31, 23, 59, 59)), "1999-12-31 23:59:59");
+    EXPECT_EQ(common::Format(At(2012, 3, 5, 7, 8, 9)), "2012-03-05 07:08:09");
+    EXPECT_EQ(common::Format(At(1999, 12, 31, 23, 59, 59)), "1999-12-31 23:59:59");
 }
 
 TEST(DateTimeTextTest, ParsesTheFormsTextsComeIn) {
@@ -71,19 +69,19 @@ TEST(DateTimeTextTest, ParsesTheFormsTextsComeIn) {
         {"2/30/2026", std::nullopt},
     };
     for (const auto& c : cases) {
-        auto t = Parse(c.text);
+        auto t = common::Parse(c.text);
         if (!c.iso) {
             EXPECT_FALSE(t.has_value()) << c.text;
         } else {
             ASSERT_TRUE(t.has_value()) << c.text;
-            EXPECT_EQ(Format(*t), *c.iso) << c.text;
+            EXPECT_EQ(common::Format(*t), *c.iso) << c.text;
         }
     }
 }
 
 TEST(DateTimeTextTest, DifferencesCountBoundariesCrossed) {
     struct Case {
-        LocalTime from, to;
+        common::LocalTime from, to;
         std::int64_t seconds, minutes;
     } cases[] = {
         {At(2012, 3, 5, 10, 0, 59), At(2012, 3, 5, 10, 1, 0), 1, 1},
@@ -95,8 +93,10 @@ TEST(DateTimeTextTest, DifferencesCountBoundariesCrossed) {
         {At(1969, 12, 31, 23, 59, 30), At(1970, 1, 1, 0, 0, 10), 40, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SecondsBetween(c.from, c.to), c.seconds) << Format(c.from) << " " << Format(c.to);
-        EXPECT_EQ(MinutesBetween(c.from, c.to), c.minutes) << Format(c.from) << " " << Format(c.to);
+        EXPECT_EQ(common::SecondsBetween(c.from, c.to), c.seconds)
+            << common::Format(c.from) << " " << common::Format(c.to);
+        EXPECT_EQ(common::MinutesBetween(c.from, c.to), c.minutes)
+            << common::Format(c.from) << " " << common::Format(c.to);
     }
 }
 
@@ -108,8 +108,8 @@ TEST(DateTimeTextTest, LocalTimeOfTheClockFollowsTheTimeZone) {
     tzset();
     clock.now = std::chrono::sys_days{std::chrono::year{2012} / 3 / 5} + std::chrono::hours{20} +
                 std::chrono::milliseconds{1500};
-    EXPECT_EQ(Format(Now(clock)), "2012-03-06 04:00:01");
-    EXPECT_EQ(Format(clock.now), "2012-03-06 04:00:01");
+    EXPECT_EQ(common::Format(common::Now(clock)), "2012-03-06 04:00:01");
+    EXPECT_EQ(common::Format(clock.now), "2012-03-06 04:00:01");
     if (old) {
         setenv("TZ", saved.c_str(), 1);
     } else {

@@ -9,45 +9,45 @@
 #include "platform/text/gbk.h"
 #include "support/temp_dir.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 using testing::TempDir;
 namespace fs = std::filesystem;
 
 std::string Bytes(const std::string& path) {
-    return ReadFileBytes(path).value();
+    return common::ReadFileBytes(path).value();
 }
 
 TEST(FileTextTest, ReadAppTextFileDecodesGbk) {
     TempDir dir;
     fs::create_directories(dir.path() / "help");
     std::ofstream(dir.file("help/1.dat"), std::ios::binary)
-        << text::Utf8ToGbk("<html>考试指南\r\n</html>");
-    auto text = ReadAppTextFile(dir.path().string(), "help\\1.dat");
+        << platform::text::Utf8ToGbk("<html>考试指南\r\n</html>");
+    auto text = common::ReadAppTextFile(dir.path().string(), "help\\1.dat");
     ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(*text, "<html>考试指南\r\n</html>");
-    EXPECT_FALSE(ReadAppTextFile(dir.path().string(), "help/none.dat"));
-    EXPECT_FALSE(ReadAppTextFile(dir.path().string(), "help"));
+    EXPECT_FALSE(common::ReadAppTextFile(dir.path().string(), "help/none.dat"));
+    EXPECT_FALSE(common::ReadAppTextFile(dir.path().string(), "help"));
 }
 
 TEST(FileTextTest, AppendLineCreatesAndEndsLinesInCrLf) {
     TempDir dir;
     const std::string path = dir.file("tmp.html");
-    ASSERT_TRUE(AppendLine(path, "<html>"));
-    ASSERT_TRUE(AppendLine(path, "中文"));
-    ASSERT_TRUE(AppendLine(path, ""));
+    ASSERT_TRUE(common::AppendLine(path, "<html>"));
+    ASSERT_TRUE(common::AppendLine(path, "中文"));
+    ASSERT_TRUE(common::AppendLine(path, ""));
     EXPECT_EQ(Bytes(path), "<html>\r\n中文\r\n\r\n");
-    EXPECT_FALSE(AppendLine(dir.file("no/such/folder.html"), "x"));
+    EXPECT_FALSE(common::AppendLine(dir.file("no/such/folder.html"), "x"));
 }
 
 TEST(FileTextTest, SaveUnicodeTextFileWritesUtf16LeWithMark) {
     TempDir dir;
     const std::string path = dir.file("temp.xml");
     std::ofstream(path, std::ios::binary) << "a much longer old content";
-    ASSERT_TRUE(SaveUnicodeTextFile(path, ""));
+    ASSERT_TRUE(common::SaveUnicodeTextFile(path, ""));
     EXPECT_EQ(Bytes(path), std::string("\xFF\xFE"));
-    ASSERT_TRUE(SaveUnicodeTextFile(path, "a中"));
+    ASSERT_TRUE(common::SaveUnicodeTextFile(path, "a中"));
     EXPECT_EQ(Bytes(path), std::string("\xFF\xFE"
                                        "a\x00"
                                        "\x2D\x4E",
@@ -55,16 +55,16 @@ TEST(FileTextTest, SaveUnicodeTextFileWritesUtf16LeWithMark) {
 }
 
 TEST(AppPathTest, FolderOfTheExecutable) {
-    EXPECT_EQ(AppPathOf("/opt/tavlen/tavlen"), "/opt/tavlen");
-    EXPECT_EQ(AppPathOf("/tavlen"), "");  // the root folder: no trailing "/"
-    const std::string real = GetAppPath();
+    EXPECT_EQ(common::AppPathOf("/opt/tavlen/tavlen"), "/opt/tavlen");
+    EXPECT_EQ(common::AppPathOf("/tavlen"), "");  // the root folder: no trailing "/"
+    const std::string real = common::GetAppPath();
     if (!getenv("TAVLEN_APP_PATH")) {
         EXPECT_TRUE(fs::exists(real + "/test_common_file_text")) << real;
     }
     setenv("TAVLEN_APP_PATH", "/tmp/elsewhere/", 1);
-    EXPECT_EQ(GetAppPath(), "/tmp/elsewhere");
+    EXPECT_EQ(common::GetAppPath(), "/tmp/elsewhere");
     unsetenv("TAVLEN_APP_PATH");
 }
 
 }  // namespace
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -4,7 +4,7 @@
 
 #include "support/fake_ui.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 TEST(GetNamePartTest, PartsAndOutOfRange) {
@@ -26,7 +26,7 @@ TEST(GetNamePartTest, PartsAndOutOfRange) {
     };
     for (const auto& c : cases) {
         testing::FakePrompt prompt;
-        EXPECT_EQ(GetNamePart(c.text, c.n, prompt), c.part) << c.text << " " << c.n;
+        EXPECT_EQ(common::GetNamePart(c.text, c.n, prompt), c.part) << c.text << " " << c.n;
         if (c.message) {
             ASSERT_EQ(prompt.messages.size(), 1u) << c.text;
             EXPECT_TRUE(prompt.messages[0].ends_with("[Tsplit]"));
@@ -37,4 +37,4 @@ TEST(GetNamePartTest, PartsAndOutOfRange) {
 }
 
 }  // namespace
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

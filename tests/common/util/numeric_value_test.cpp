@@ -40,7 +40,7 @@ TEST(NumericValueTest, LeadingNumberOfTheText) {
         {"1e999", HUGE_VAL},
         {"1e-999", 0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(common::NumericValue(c.text), c.value) << c.text;
 }
 
 TEST(NumericValueTest, WholeNumbersAreClampedOrRefusedOutsideTheirRange) {
@@ -65,17 +65,18 @@ TEST(NumericValueTest, WholeNumbersAreClampedOrRefusedOutsideTheirRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ClampedNumericValue<int>(c.text, 0, 100), c.clamped);
-        EXPECT_EQ(NumericValueWithin<int>(c.text, 0, 100), c.within);
+        EXPECT_EQ(common::ClampedNumericValue<int>(c.text, 0, 100), c.clamped);
+        EXPECT_EQ(common::NumericValueWithin<int>(c.text, 0, 100), c.within);
     }
     // The whole range of the type, up to its ends.
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    EXPECT_EQ(ClampedNumericValue<std::int64_t>("1e19", 0, kMax), kMax);
-    EXPECT_EQ(ClampedNumericValue<int>("2147483647", 0, std::numeric_limits<int>::max()),
+    EXPECT_EQ(common::ClampedNumericValue<std::int64_t>("1e19", 0, kMax), kMax);
+    EXPECT_EQ(common::ClampedNumericValue<int>("2147483647", 0, std::numeric_limits<int>::max()),
               std::numeric_limits<int>::max());
-    EXPECT_EQ(NumericValueWithin<int>("2147483648", 0, std::numeric_limits<int>::max()),
+    EXPECT_EQ(common::NumericValueWithin<int>("2147483648", 0, std::numeric_limits<int>::max()),
               std::nullopt);
-    EXPECT_EQ(NumericValueWithin<int>("1.5", 2, 9), std::nullopt);  // the fraction is dropped
+    EXPECT_EQ(common::NumericValueWithin<int>("1.5", 2, 9),
+              std::nullopt);  // the fraction is dropped
     EXPECT_EQ(ClampToWhole<int>(std::nan("")), 0);
     EXPECT_EQ(WholeWithin<int>(std::nan(""), 0, 9), std::nullopt);
 }
@@ -97,10 +98,10 @@ TEST(NumericValueTest, WholeNumberTextIsExact) {
         {"1.0", std::nullopt},
         {"1e3", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(WholeNumberText(c.text), c.value) << c.text;
-    EXPECT_EQ(WholeNumberText("5", 1, 5), 5);
-    EXPECT_EQ(WholeNumberText("6", 1, 5), std::nullopt);
-    EXPECT_EQ(WholeNumberText("0", 1, 5), std::nullopt);
+    for (const auto& c : cases) EXPECT_EQ(common::WholeNumberText(c.text), c.value) << c.text;
+    EXPECT_EQ(common::WholeNumberText("5", 1, 5), 5);
+    EXPECT_EQ(common::WholeNumberText("6", 1, 5), std::nullopt);
+    EXPECT_EQ(common::WholeNumberText("0", 1, 5), std::nullopt);
 }
 
 TEST(NumericValueTest, NumbersAreWrittenAsPlainAndOneDecimalTexts) {
@@ -116,23 +117,23 @@ TEST(NumericValueTest, NumbersAreWrittenAsPlainAndOneDecimalTexts) {
         {0.04, "0.04", "0.0"}, {1e20, "1e+20", "100000000000000000000.0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NumberText(c.value), c.plain) << c.value;
-        EXPECT_EQ(OneDecimalText(c.value), c.oneDecimal) << c.value;
+        EXPECT_EQ(common::NumberText(c.value), c.plain) << c.value;
+        EXPECT_EQ(common::OneDecimalText(c.value), c.oneDecimal) << c.value;
     }
     for (const char* yes : {"0.5", "-2", ".5", " 3 ", "+1.", "200"})
-        EXPECT_TRUE(IsPlainNumber(yes)) << yes;
+        EXPECT_TRUE(common::IsPlainNumber(yes)) << yes;
     for (const char* no : {"", "abc", "1.5x", "1e3", ".", "-", "1.2.3", "0,5"})
-        EXPECT_FALSE(IsPlainNumber(no)) << no;
+        EXPECT_FALSE(common::IsPlainNumber(no)) << no;
 }
 
 TEST(NumericValueTest, IgnoresTheLocalesDecimalSeparator) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
-    EXPECT_DOUBLE_EQ(NumericValue("0.5"), 0.5);
-    EXPECT_DOUBLE_EQ(NumericValue("0,5"), 0);
-    EXPECT_EQ(OneDecimalText(0.75), "0.8");
-    EXPECT_EQ(NumberText(2.5), "2.5");
+    EXPECT_DOUBLE_EQ(common::NumericValue("0.5"), 0.5);
+    EXPECT_DOUBLE_EQ(common::NumericValue("0,5"), 0);
+    EXPECT_EQ(common::OneDecimalText(0.75), "0.8");
+    EXPECT_EQ(common::NumberText(2.5), "2.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

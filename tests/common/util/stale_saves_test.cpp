@@ -10,7 +10,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 using testing::TempDir;
@@ -49,8 +49,8 @@ TEST(StaleSavesTest, OnlyTheSavesThatAKillLeftAreRemoved) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    log::Log log(dir.file("tavlen.log"));
-    RemoveStaleSaves(dir.path().string(), log);
+    platform::log::Log log(dir.file("tavlen.log"));
+    common::RemoveStaleSaves(dir.path().string(), log);
 
     for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.file(c.file)), !c.removed) << c.file;
     EXPECT_TRUE(fs::is_directory(dir.path() / ".tavlen-new.Dir123"));
@@ -58,9 +58,9 @@ TEST(StaleSavesTest, OnlyTheSavesThatAKillLeftAreRemoved) {
     EXPECT_TRUE(fs::exists(busy));
     ::close(held);
     // Once the save has ended, its file would be gone or stale.
-    RemoveStaleSaves(dir.path().string(), log);
+    common::RemoveStaleSaves(dir.path().string(), log);
     EXPECT_FALSE(fs::exists(busy));
 }
 
 }  // namespace
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlen::textchars {
+namespace tavlen::common::textchars {
 namespace {
 
 TEST(TextCharsTest, CutsByCharactersNotBytes) {
@@ -61,4 +61,4 @@ TEST(TextCharsTest, TrimsBlanksOnly) {
 }
 
 }  // namespace
-}  // namespace tavlen::textchars
+}  // namespace tavlen::common::textchars

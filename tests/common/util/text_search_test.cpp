@@ -9,23 +9,23 @@ namespace {
 
 TEST(HasTextContentTest, LettersDigitsOrNonAscii) {
     for (const char* yes : {"中", "7", "a", "Z", " ..x..", "é", "\x7f"}) {
-        EXPECT_TRUE(modpublic::HasTextContent(yes)) << yes;
+        EXPECT_TRUE(common::HasTextContent(yes)) << yes;
     }
     for (const char* no : {"", "   ", " .,;:!?-_()[]{}<>/\\|'\"`~@#$%^&*+=", "\r\n\t"}) {
-        EXPECT_FALSE(modpublic::HasTextContent(no)) << no;
+        EXPECT_FALSE(common::HasTextContent(no)) << no;
     }
 }
 
 TEST(IsFormLoadedTest, ComparesWithoutCase) {
     const std::vector<std::string> loaded = {"frmMain", "Frmzhzt"};
-    EXPECT_TRUE(modpublic::IsFormLoaded(loaded, "frmmain"));
-    EXPECT_TRUE(modpublic::IsFormLoaded(loaded, "FRMZHZT"));
-    EXPECT_FALSE(modpublic::IsFormLoaded(loaded, "frmMai"));
-    EXPECT_FALSE(modpublic::IsFormLoaded({}, "frmMain"));
+    EXPECT_TRUE(common::IsFormLoaded(loaded, "frmmain"));
+    EXPECT_TRUE(common::IsFormLoaded(loaded, "FRMZHZT"));
+    EXPECT_FALSE(common::IsFormLoaded(loaded, "frmMai"));
+    EXPECT_FALSE(common::IsFormLoaded({}, "frmMain"));
 }
 
 TEST(InStrOutsideQuotesTest, SkipsQuotedOccurrences) {
-    using modEnhancedInstr::InStrOutsideQuotes;
+    using common::InStrOutsideQuotes;
     struct Case {
         int start;
         const char* text;
@@ -53,7 +53,7 @@ TEST(InStrOutsideQuotesTest, SkipsQuotedOccurrences) {
 }
 
 TEST(RemoveStringTest, RemovesEveryOccurrence) {
-    using clsStrings::RemoveString;
+    using common::RemoveString;
     EXPECT_EQ(RemoveString("x", "\n"), "x");
     EXPECT_EQ(RemoveString("\n", "\n"), "");
     EXPECT_EQ(RemoveString("", "\n"), "");
@@ -67,7 +67,7 @@ TEST(RemoveStringTest, RemovesEveryOccurrence) {
 }
 
 TEST(StringAnalyserTest, PiecesBetweenDelimiters) {
-    clsStringAnalyser a;
+    common::clsStringAnalyser a;
     std::vector<std::string> pieces;
     for (auto p = a.PopWord("one,,two;three", false, {",", ";"}); p; p = a.PopWord()) {
         pieces.push_back(*p);

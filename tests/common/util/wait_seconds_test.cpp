@@ -4,14 +4,14 @@
 
 #include "support/fake_ui.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 using testing::FakeClock;
 using testing::FakeEventPump;
 
 // A pump that advances the clock by exactly the time it was allowed to block.
-class BoundaryPump : public ui::EventPump {
+class BoundaryPump : public platform::ui::EventPump {
   public:
     explicit BoundaryPump(FakeClock& clock) : clock_(clock) {}
     void ProcessEvents(int maxMs) override {
@@ -44,7 +44,7 @@ TEST(WaitSecondsTest, CountsWholeSecondBoundaries) {
         FakeClock clock;
         clock.monotonicMs = c.startMs;
         BoundaryPump pump(clock);
-        WaitSeconds(c.n, clock, pump);
+        common::WaitSeconds(c.n, clock, pump);
         EXPECT_EQ(clock.monotonicMs - c.startMs, c.waitedMs) << c.startMs << " " << c.n;
         EXPECT_EQ(pump.calls > 0, c.waitedMs > 0);
     }
@@ -54,10 +54,10 @@ TEST(WaitSecondsTest, KeepsProcessingEventsWhileWaiting) {
     FakeClock clock;
     clock.monotonicMs = 10'000;
     FakeEventPump pump(clock, 100);
-    WaitSeconds(2, clock, pump);
+    common::WaitSeconds(2, clock, pump);
     EXPECT_EQ(clock.monotonicMs, 12'000);
     EXPECT_EQ(pump.calls, 20);
 }
 
 }  // namespace
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

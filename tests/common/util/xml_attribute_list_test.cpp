@@ -6,7 +6,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavlen::modpublic {
+namespace tavlen::common {
 namespace {
 
 using Values = std::vector<std::string>;
@@ -17,21 +17,21 @@ TEST(ReadXmlAttributeList, TakesTheChildrenOfTheRootsChildAtIndex) {
         "<?xml version=\"1.0\"?>\n<u>\n  <a/>\n  <b/>\n  <files>\n"
         "    <f path=\"x\" ver=\"1\"/>\n    <!-- note -->\n    <f path=\"y\" ver=\"  \"/>\n"
         "    <f ver=\"3\"/>\n  </files>\n</u>\n";
-    EXPECT_EQ(ReadXmlAttributeListFromText(xml, 2, "path"), (Values{"x", "", "y", ""}));
-    EXPECT_EQ(ReadXmlAttributeListFromText(xml, 2, "ver"), (Values{"1", "", "", "3"}));
-    EXPECT_EQ(ReadXmlAttributeListFromText(xml, 0, "path"), Values{});
-    EXPECT_EQ(ReadXmlAttributeListFromText(xml, 3, "path"), Values{});
-    EXPECT_EQ(ReadXmlAttributeListFromText(xml, -1, "path"), Values{});
+    EXPECT_EQ(common::ReadXmlAttributeListFromText(xml, 2, "path"), (Values{"x", "", "y", ""}));
+    EXPECT_EQ(common::ReadXmlAttributeListFromText(xml, 2, "ver"), (Values{"1", "", "", "3"}));
+    EXPECT_EQ(common::ReadXmlAttributeListFromText(xml, 0, "path"), Values{});
+    EXPECT_EQ(common::ReadXmlAttributeListFromText(xml, 3, "path"), Values{});
+    EXPECT_EQ(common::ReadXmlAttributeListFromText(xml, -1, "path"), Values{});
 }
 
 TEST(ReadXmlAttributeList, AnUnreadableOrMissingFileListsNothing) {
     testing::TempDir dir;
-    EXPECT_EQ(ReadXmlAttributeList(dir.file("none.xml"), 2, "path"), Values{});
+    EXPECT_EQ(common::ReadXmlAttributeList(dir.file("none.xml"), 2, "path"), Values{});
     std::ofstream(dir.file("bad.xml")) << "<u><a/><b/><files><f path=\"x\"/>";
-    EXPECT_EQ(ReadXmlAttributeList(dir.file("bad.xml"), 2, "path"), Values{});
+    EXPECT_EQ(common::ReadXmlAttributeList(dir.file("bad.xml"), 2, "path"), Values{});
     std::ofstream(dir.file("good.xml")) << "<u><a/><b/><files><f path=\"x\"/></files></u>";
-    EXPECT_EQ(ReadXmlAttributeList(dir.file("good.xml"), 2, "path"), Values{"x"});
+    EXPECT_EQ(common::ReadXmlAttributeList(dir.file("good.xml"), 2, "path"), Values{"x"});
 }
 
 }  // namespace
-}  // namespace tavlen::modpublic
+}  // namespace tavlen::common

@@ -20,31 +20,32 @@ constexpr const char* kGateway = "lmnet/tvsoftmdb/remotesql1.asp";
 class AccountPagesTest : public ::testing::Test {
   protected:
     AccountPagesTest() : serverSql(http, clock), buster(clock, 3) {
-        auto e = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
+        auto e = common::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
         if (!e) throw std::runtime_error(e.error());
         edition = *e;
         edition.MainServerUrl = server.baseUrl();
-        remote::ConfigureServerSql(serverSql, edition);
+        common::remote::ConfigureServerSql(serverSql, edition);
         http.SetTotalTimeout(std::chrono::milliseconds(1500));
     }
     // The texts of the page's cells, in order.
     std::vector<std::string> Cells() {
         std::vector<std::string> texts;
         for (auto* node : webBrowser8.document().Elements()) {
-            if (node->IsElement("td")) texts.push_back(browser::HtmlDocument::Text(*node));
+            if (node->IsElement("td"))
+                texts.push_back(platform::browser::HtmlDocument::Text(*node));
         }
         return texts;
     }
 
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     FakeClock clock;
     FakePrompt prompt;
-    EditionProfile edition;
-    classSql serverSql;
+    common::EditionProfile edition;
+    common::classSql serverSql;
     CacheBuster buster;
-    browser::HeadlessBrowser webBrowser8;
+    platform::browser::HeadlessBrowser webBrowser8;
     AccountPages pages{webBrowser8, serverSql, prompt, buster};
 };
 

@@ -65,16 +65,16 @@ class QuestionFeedbackTest : public ::testing::Test {
         return {id,        "药学专业知识一", server.scriptBaseUrl(), "药师", "V2.91",
                 "TV-INST", "demo01",         folder.appPath()};
     }
-    std::vector<db::Row> Stored() { return server.Rows("feedback"); }
+    std::vector<platform::db::Row> Stored() { return server.Rows("feedback"); }
 
     ProgramFolder folder;
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     FakeClock clock;
     FakePrompt prompt;
-    log::Log log{folder.path("tavlen.log")};
-    db::Database bank;
+    platform::log::Log log{folder.path("tavlen.log")};
+    platform::db::Database bank;
     testing::BankBuilder builder;
     QuestionFeedback feedback;
 };
@@ -91,7 +91,7 @@ TEST_F(QuestionFeedbackTest, AReportIsSentOnceWithTheQuestionsContent) {
         "ssks, bs, fkrq FROM feedback");
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 1u);
-    const db::Row& r = rows->front();
+    const platform::db::Row& r = rows->front();
     const std::vector<std::string> expected = {"7",
                                                "药学专业知识一",
                                                "阿司匹林的作用是什么？",

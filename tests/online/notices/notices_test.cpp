@@ -38,7 +38,7 @@ TEST(UnescapeText, DecodesCompleteEscapesOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(modpublic::UnescapeText(c.in), c.out);
+        EXPECT_EQ(online::UnescapeText(c.in), c.out);
     }
 }
 
@@ -125,14 +125,14 @@ class StartupNoticeTest : public ::testing::Test {
   protected:
     StartupNoticeTest() : popup(http, clock, tip, folder.iniPath()) {
         http.SetTotalTimeout(std::chrono::milliseconds(1500));
-        popup.SetNoticeTimeBase(DateTimeText::Now(clock));
+        popup.SetNoticeTimeBase(common::Now(clock));
     }
     NoticeSource source() const { return {server.scriptBaseUrl(), kCategory}; }
     void SetIni(const std::string& key, const std::string& value) {
-        ASSERT_TRUE(modini::IniWrite(folder.iniPath(), "xhqset", key, value).ok());
+        ASSERT_TRUE(common::IniWrite(folder.iniPath(), "xhqset", key, value).ok());
     }
     std::string Ini(const std::string& key) const {
-        return modini::IniRead(folder.iniPath(), "xhqset", key);
+        return common::IniRead(folder.iniPath(), "xhqset", key);
     }
     // Ticks once a second from `from` to `to` whole seconds after the base.
     void TickThrough(int from, int to) {
@@ -154,8 +154,8 @@ class StartupNoticeTest : public ::testing::Test {
 
     ProgramFolder folder;
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
     FakeClock clock;
     std::chrono::system_clock::time_point start = clock.now;
     frmTip tip;
@@ -190,14 +190,14 @@ TEST_F(StartupNoticeTest, TheSettingDecides) {
         SCOPED_TRACE(value);
         ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", value));
         StartupNoticePopup p(http, clock, tip, folder.iniPath());
-        p.SetNoticeTimeBase(DateTimeText::Now(clock));
+        p.SetNoticeTimeBase(common::Now(clock));
         clock.Advance(45'000);
         Tick(p);
         EXPECT_FALSE(tip.state().open);
     }
     ASSERT_NO_FATAL_FAILURE(SetIni("dispgg", "2"));
     StartupNoticePopup p(http, clock, tip, folder.iniPath());
-    p.SetNoticeTimeBase(DateTimeText::Now(clock));
+    p.SetNoticeTimeBase(common::Now(clock));
     clock.Advance(45'000);
     Tick(p);
     EXPECT_TRUE(tip.state().open);
@@ -215,7 +215,7 @@ TEST_F(StartupNoticeTest, AFailingServerShowsNothingAndWritesNothing) {
         ASSERT_NO_FATAL_FAILURE(SetIni("tstime", "before"));
         ASSERT_TRUE(server.SetFailure("lmnet/infotoweb_ksxxa.asp", c.failure, c.value).ok());
         StartupNoticePopup p(http, clock, tip, folder.iniPath());
-        p.SetNoticeTimeBase(DateTimeText::Now(clock));
+        p.SetNoticeTimeBase(common::Now(clock));
         clock.Advance(45'000);
         Tick(p);
         EXPECT_FALSE(tip.state().open);
@@ -255,7 +255,7 @@ TEST_F(StartupNoticeTest, AHostileTitleIsShownAsText) {
 TEST(NoticeTab, OpensTheServersNoticePageForTheCard) {
     ProgramFolder folder;
     StandinServer server;
-    browser::HeadlessBrowser webBrowser7;
+    platform::browser::HeadlessBrowser webBrowser7;
     FakeClock clock;
     CacheBuster buster(clock, 7);
     const NoticeSource source{server.scriptBaseUrl(), kCategory};
@@ -276,9 +276,9 @@ TEST(NoticeTab, OpensTheServersNoticePageForTheCard) {
 TEST(NoticeTab, TheCheckBoxWritesTheSetting) {
     ProgramFolder folder;
     ASSERT_TRUE(chkLoadTipsAtStartup_Click(folder.iniPath(), false).ok());
-    EXPECT_EQ(modini::IniRead(folder.iniPath(), "xhqset", "dispgg"), "0");
+    EXPECT_EQ(common::IniRead(folder.iniPath(), "xhqset", "dispgg"), "0");
     ASSERT_TRUE(chkLoadTipsAtStartup_Click(folder.iniPath(), true).ok());
-    EXPECT_EQ(modini::IniRead(folder.iniPath(), "xhqset", "dispgg"), "1");
+    EXPECT_EQ(common::IniRead(folder.iniPath(), "xhqset", "dispgg"), "1");
 }
 
 }  // namespace

@@ -37,11 +37,11 @@ TEST(ReadPredictedPaper, FieldsOfAQuestion) {
         "<xxc>丙</xxc><xxd>丁</xxd><zqx>A</zqx><dajs>%u89E3</dajs><ddp>单项选择题</ddp>"
         "<ym>x</ym><zj>第一章</zj><srrq>2012-01-01</srrq><zjid>2</zjid><lb>押题试卷</lb>"
         "<tx2>科目</tx2></_1></DataPool>";
-    auto paper = ReadPredictedPaper(text::Utf8ToGbk(xml));
+    auto paper = ReadPredictedPaper(platform::text::Utf8ToGbk(xml));
     ASSERT_TRUE(paper.ok()) << paper.error();
     ASSERT_TRUE(paper->has_value());
     ASSERT_EQ((*paper)->size(), 1u);
-    const BankQuestion& q = (**paper)[0];
+    const common::BankQuestion& q = (**paper)[0];
     EXPECT_EQ(q.id, 12);
     EXPECT_EQ(q.number, 3);
     EXPECT_EQ(q.stem, "中AhchchcB");
@@ -186,14 +186,14 @@ TEST_F(PredictedDownloadTest, AChapterReplacesItsRowsAndComposesIntoAPaper) {
         {kChapter});
     ASSERT_TRUE(server.ok());
     ASSERT_EQ(server->size(), 3u);
-    for (const db::Row& s : *server) {
+    for (const platform::db::Row& s : *server) {
         auto row = dbs.bank.Query(
             "SELECT 题目, 选项A, 选项E, 答案解释, 题型, 章节, 类别, 标签 FROM 题库表 WHERE 标识 = "
             "?",
             {s[0].asInt()});
         ASSERT_TRUE(row.ok());
         ASSERT_EQ(row->size(), 1u);
-        const db::Row& r = row->front();
+        const platform::db::Row& r = row->front();
         EXPECT_EQ(bank.codec().Decode(r[0]), s[1].asText());
         EXPECT_EQ(bank.codec().Decode(r[1]), s[2].asText());
         EXPECT_EQ(bank.codec().Decode(r[2]), s[3].asText());
@@ -213,7 +213,7 @@ TEST_F(PredictedDownloadTest, AChapterReplacesItsRowsAndComposesIntoAPaper) {
 
     // The chapter composes into a paper of the downloaded questions.
     const std::string key =
-        frmMain::Zjsj2(ctx, std::string("K_") + kSubject + "_" + kCategory + "_" + kChapter + "_0");
+        papers::Zjsj2(ctx, std::string("K_") + kSubject + "_" + kCategory + "_" + kChapter + "_0");
     ASSERT_FALSE(key.empty());
     auto ids = PaperIds(key);
     std::sort(ids.begin(), ids.end());

@@ -26,7 +26,7 @@ std::vector<std::pair<std::string, std::string>> ParseQuery(const std::string& u
         const std::string pair = q.substr(from, amp - from);
         const size_t eq = pair.find('=');
         pairs.emplace_back(pair.substr(0, eq),
-                           net::PercentDecode(pair.substr(eq + 1)).value_or("<bad>"));
+                           platform::net::PercentDecode(pair.substr(eq + 1)).value_or("<bad>"));
         from = amp + 1;
     }
     return pairs;
@@ -77,7 +77,7 @@ TEST(CacheBuster, TheTimeValueIsTheLocalClock) {
     FakeClock clock;
     CacheBuster buster(clock);
     const std::string first = buster.TimeText();
-    EXPECT_EQ(first, DateTimeText::Format(clock.now));
+    EXPECT_EQ(first, common::Format(clock.now));
     EXPECT_EQ(buster.TimeText(), first);  // the same second gives the same text
     clock.Advance(1000);
     EXPECT_NE(buster.TimeText(), first);
@@ -112,8 +112,8 @@ TEST(ServerTextReply, CutsAtTheFieldSeparator) {
 class ServerScriptServerTest : public ::testing::Test {
   protected:
     StandinServer server;
-    net::InlineWaiter waiter;
-    net::HttpClient http{waiter};
+    platform::net::InlineWaiter waiter;
+    platform::net::HttpClient http{waiter};
 };
 
 TEST_F(ServerScriptServerTest, ReadsAGbkReplyInFields) {
@@ -161,7 +161,7 @@ TEST_F(ServerScriptServerTest, FailureModes) {
     ASSERT_TRUE(server.SetFailure(script, F::Stall, 30).ok());
     http.SetTotalTimeout(std::chrono::milliseconds(1000));
     EXPECT_FALSE(r.Send(http, server.scriptBaseUrl()).ok());
-    http.SetTotalTimeout(net::HttpOptions{}.totalTimeout);
+    http.SetTotalTimeout(platform::net::HttpOptions{}.totalTimeout);
 
     ASSERT_TRUE(server.SetFailure(script, F::Error).ok());
     auto error = r.Send(http, server.scriptBaseUrl());

@@ -112,14 +112,14 @@ TEST(ReleaseVersion, IsTheInfoVersionOfTheManifest) {
 class SignedManifestTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        key = *crypto::NewEd25519KeyPair();
+        key = *platform::crypto::NewEd25519KeyPair();
         std::ofstream(file) << xml;
     }
     void Sign(const std::string& text) {
-        std::ofstream(file + ".sig") << *crypto::SignEd25519(key.privateKeyHex, text);
+        std::ofstream(file + ".sig") << *platform::crypto::SignEd25519(key.privateKeyHex, text);
     }
     testing::TempDir dir;
-    crypto::Ed25519KeyPair key;
+    platform::crypto::Ed25519KeyPair key;
     std::string file = dir.file("update.xml");
     std::string xml = "<update><i/><n/><files><file path=\"a\" ver=\"2\"/></files></update>";
 };
@@ -138,7 +138,7 @@ TEST_F(SignedManifestTest, UnsignedWronglySignedOrKeylessIsRefused) {
     EXPECT_FALSE(ReadSignedManifest(file, key.publicKeyHex));
     Sign(xml);
     EXPECT_FALSE(ReadSignedManifest(file, ""));
-    EXPECT_FALSE(ReadSignedManifest(file, crypto::NewEd25519KeyPair()->publicKeyHex));
+    EXPECT_FALSE(ReadSignedManifest(file, platform::crypto::NewEd25519KeyPair()->publicKeyHex));
     EXPECT_TRUE(ReadSignedManifest(file, key.publicKeyHex));
 }
 

@@ -27,7 +27,7 @@ class UpdaterFilesTest : public ::testing::Test {
         return path;
     }
     std::string Content(const std::string& name) {
-        return modpublic::ReadFileBytes(dir.file(name)).value_or("<missing>");
+        return common::ReadFileBytes(dir.file(name)).value_or("<missing>");
     }
     testing::TempDir dir;
     const std::string oldUpdater = "#!/bin/sh\necho old\n";
@@ -36,22 +36,22 @@ class UpdaterFilesTest : public ::testing::Test {
 
 TEST_F(UpdaterFilesTest, AFileIsTrustedOnlyWhenItMatchesItsDigest) {
     const std::string path = Put("tvupdate.exe", oldUpdater);
-    EXPECT_TRUE(VerifiedFile::Open(path, crypto::Sha256Hex(oldUpdater)));
-    EXPECT_FALSE(VerifiedFile::Open(path, crypto::Sha256Hex(newUpdater)));
+    EXPECT_TRUE(VerifiedFile::Open(path, platform::crypto::Sha256Hex(oldUpdater)));
+    EXPECT_FALSE(VerifiedFile::Open(path, platform::crypto::Sha256Hex(newUpdater)));
     EXPECT_FALSE(VerifiedFile::Open(path, ""));
-    EXPECT_FALSE(VerifiedFile::Open(dir.file("none"), crypto::Sha256Hex(oldUpdater)));
+    EXPECT_FALSE(VerifiedFile::Open(dir.file("none"), platform::crypto::Sha256Hex(oldUpdater)));
     // A link is not followed, a file others may write is not trusted.
     fs::create_symlink(path, dir.file("link"));
-    EXPECT_FALSE(VerifiedFile::Open(dir.file("link"), crypto::Sha256Hex(oldUpdater)));
+    EXPECT_FALSE(VerifiedFile::Open(dir.file("link"), platform::crypto::Sha256Hex(oldUpdater)));
     const std::string open = Put("open.exe", oldUpdater, 0777);
     ::chmod(open.c_str(), 0777);
-    EXPECT_FALSE(VerifiedFile::Open(open, crypto::Sha256Hex(oldUpdater)));
+    EXPECT_FALSE(VerifiedFile::Open(open, platform::crypto::Sha256Hex(oldUpdater)));
 }
 
 TEST_F(UpdaterFilesTest, AGoodNewUpdaterReplacesTheOldOne) {
     Put(kUpdaterFile, oldUpdater);
     Put(kNewUpdaterFile, newUpdater);
-    ASSERT_TRUE(SwapInNewUpdater(dir.path().string(), crypto::Sha256Hex(newUpdater)));
+    ASSERT_TRUE(SwapInNewUpdater(dir.path().string(), platform::crypto::Sha256Hex(newUpdater)));
     EXPECT_EQ(Content(kUpdaterFile), newUpdater);
     EXPECT_FALSE(fs::exists(dir.file(kNewUpdaterFile)));
     EXPECT_EQ(fs::status(dir.file(kUpdaterFile)).permissions() & fs::perms::owner_exec,
@@ -63,7 +63,7 @@ TEST_F(UpdaterFilesTest, AGoodNewUpdaterReplacesTheOldOne) {
 TEST_F(UpdaterFilesTest, ABadNewUpdaterReplacesNothing) {
     Put(kUpdaterFile, oldUpdater);
     Put(kNewUpdaterFile, newUpdater + "tampered");
-    EXPECT_FALSE(SwapInNewUpdater(dir.path().string(), crypto::Sha256Hex(newUpdater)));
+    EXPECT_FALSE(SwapInNewUpdater(dir.path().string(), platform::crypto::Sha256Hex(newUpdater)));
     EXPECT_EQ(Content(kUpdaterFile), oldUpdater);
     EXPECT_EQ(Content(kNewUpdaterFile), newUpdater + "tampered");
     EXPECT_FALSE(SwapInNewUpdater(dir.path().string(), ""));
@@ -82,7 +82,7 @@ TEST_F(UpdaterFilesTest, AFailedCopyLeavesTheOldUpdaterInPlace) {
     testing::GiveToUnprivilegedUser(dir.path());
     ::chmod(dir.path().c_str(), 0555);  // no new file can be made beside them
     const std::string folder = dir.path().string();
-    const std::string digest = crypto::Sha256Hex(newUpdater);
+    const std::string digest = platform::crypto::Sha256Hex(newUpdater);
     EXPECT_EQ(testing::RunUnprivileged([&]() -> std::string {
                   return SwapInNewUpdater(folder, digest) ? "the swap did not fail" : "";
               }),
@@ -96,7 +96,7 @@ TEST_F(UpdaterFilesTest, TheHandOverRunsTheCheckedFile) {
     const std::string marker = dir.file("ran.txt");
     const std::string script = "#!/bin/sh\necho \"$@\" > \"" + marker + "\"\n";
     const std::string path = Put(kUpdaterFile, script);
-    auto file = VerifiedFile::Open(path, crypto::Sha256Hex(script));
+    auto file = VerifiedFile::Open(path, platform::crypto::Sha256Hex(script));
     ASSERT_TRUE(file) << file.error();
     ProcessHandOver handOver;
     ASSERT_TRUE(handOver.Start(*file, {"--app-dir", "/some dir"}));

@@ -40,15 +40,15 @@ class HostFixture : public ::testing::Test {
 
     // Every line the host has written to tavlen.log.
     std::string Logged() const {
-        std::ifstream in(dir.file(log::kLogFileName));
+        std::ifstream in(dir.file(platform::log::kLogFileName));
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
     testing::TempDir dir;
-    log::Log log{dir.file(log::kLogFileName)};
-    browser::HeadlessBrowser browser;
+    platform::log::Log log{dir.file(platform::log::kLogFileName)};
+    platform::browser::HeadlessBrowser browser;
     HyperApp host{log};
     Classhtml ct;
     HAFormHandler form{host};
@@ -167,7 +167,7 @@ TEST_F(HostFixture, FailingCallbackIsContainedAndTheNextCommandRuns) {
 }
 
 TEST_F(HostFixture, HostWithoutTxtaDropsItsCommands) {
-    browser::HeadlessBrowser practiceBrowser;
+    platform::browser::HeadlessBrowser practiceBrowser;
     HyperApp practiceHost{log};
     ASSERT_TRUE(practiceHost.Init(practiceBrowser));
     practiceHost.AddObject("CT", ct);

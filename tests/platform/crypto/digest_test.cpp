@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlen::crypto {
+namespace tavlen::platform::crypto {
 namespace {
 
 TEST(Digest, Sha256OfKnownTexts) {
@@ -46,4 +46,4 @@ TEST(Digest, SignatureChecksTheKeyTheMessageAndTheForm) {
 }
 
 }  // namespace
-}  // namespace tavlen::crypto
+}  // namespace tavlen::platform::crypto

@@ -7,7 +7,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavlen::instance {
+namespace tavlen::platform::instance {
 namespace {
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
@@ -48,4 +48,4 @@ TEST(InstanceLock, KilledHolderLeavesNoStaleLock) {
 }
 
 }  // namespace
-}  // namespace tavlen::instance
+}  // namespace tavlen::platform::instance

@@ -9,7 +9,7 @@
 #include "platform/net/http_client.h"
 #include "support/standin.h"
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 namespace {
 
 using Ms = std::chrono::milliseconds;
@@ -97,4 +97,4 @@ TEST(BackgroundJob, DestroyingItStopsARequestToAStalledServerAtOnce) {
 }
 
 }  // namespace
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

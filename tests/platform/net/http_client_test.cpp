@@ -6,7 +6,7 @@
 
 #include "support/standin.h"
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 namespace {
 
 using testing::StandinServer;
@@ -137,4 +137,4 @@ TEST_F(HttpClientTest, AsyncGetReportsFailuresAndTimeouts) {
 }
 
 }  // namespace
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

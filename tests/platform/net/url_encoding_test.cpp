@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlen::net {
+namespace tavlen::platform::net {
 namespace {
 
 TEST(UrlEncoding, EncodesEveryByteButTheUnreservedOnes) {
@@ -34,4 +34,4 @@ TEST(UrlEncoding, DecodeReversesEncodeAndRejectsBrokenEscapes) {
 }
 
 }  // namespace
-}  // namespace tavlen::net
+}  // namespace tavlen::platform::net

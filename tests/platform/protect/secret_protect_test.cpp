@@ -8,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavlen::protect {
+namespace tavlen::platform::protect {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ TEST(SecretProtect, MissingKeyOpensNothingAndDefaultKeyIsPerUser) {
 }
 
 }  // namespace
-}  // namespace tavlen::protect
+}  // namespace tavlen::platform::protect

@@ -7,7 +7,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavlen::skin {
+namespace tavlen::platform::skin {
 namespace {
 
 class SheetRecorder : public SkinTarget {
@@ -81,4 +81,4 @@ TEST(Skin, ShippedSkinsAllRead) {
 }
 
 }  // namespace
-}  // namespace tavlen::skin
+}  // namespace tavlen::platform::skin

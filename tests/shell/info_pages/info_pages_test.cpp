@@ -16,8 +16,8 @@
 namespace tavlen::testing {
 namespace {
 
-using browser::HtmlDocument;
-using browser::HtmlNode;
+using platform::browser::HtmlDocument;
+using platform::browser::HtmlNode;
 
 class InfoPagesTest : public PapersTest {
   protected:
@@ -57,12 +57,12 @@ class InfoPagesTest : public PapersTest {
         ASSERT_TRUE(brw.Click("clicked-cell"));
     }
     std::string FileText(const char* relative) {
-        auto bytes = modpublic::ReadFileBytes(folder.path(relative));
+        auto bytes = common::ReadFileBytes(folder.path(relative));
         return bytes ? *bytes : "";
     }
 
-    jmjm codec{folder.edition().CodecShift};
-    browser::HeadlessBrowser brw;
+    common::jmjm codec{folder.edition().CodecShift};
+    platform::browser::HeadlessBrowser brw;
     shell::InfoPages pages{ctx, codec};
 };
 
@@ -217,7 +217,7 @@ TEST_F(InfoPagesTest, PagesAreWrittenAnewUnderHelpOnEveryClick) {
     std::filesystem::create_directories(folder.path("help"));
     // The head is a GBK file.
     std::ofstream(folder.path("help/1.dat"))
-        << text::Utf8ToGbk("<html><head><title>资料</title></head>");
+        << platform::text::Utf8ToGbk("<html><head><title>资料</title></head>");
     std::ofstream(folder.path(shell::kRelatedPageFile)) << "stale page";
     ASSERT_NO_FATAL_FAILURE(Entry("001", "第一版", "内容内容"));
     pages.infoToWeb(brw);

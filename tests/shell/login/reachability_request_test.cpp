@@ -19,7 +19,7 @@ using testing::StandinServer;
 // login gives up, still counts.
 TEST(HttpReachabilityRequest, AcceptsAReplyThatTakesLongerThanTheGeneralTimeout) {
     StandinServer server;
-    auto edition = Modty::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
+    auto edition = common::InitEditionConstants(TAVLEN_SOURCE_DIR "/data");
     ASSERT_TRUE(edition.ok()) << edition.error();
     ASSERT_TRUE(server.SetFailure("lmnet/netyz.asp", StandinServer::Failure::Stall, 17).ok());
 
@@ -35,7 +35,7 @@ TEST(HttpReachabilityRequest, AcceptsAReplyThatTakesLongerThanTheGeneralTimeout)
     ASSERT_TRUE(reply.has_value());
     ASSERT_TRUE(reply->ok()) << reply->error();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(16));
-    EXPECT_EQ(text::GbkToUtf8(reply->value()), edition->ReachabilityAnswer);
+    EXPECT_EQ(platform::text::GbkToUtf8(reply->value()), edition->ReachabilityAnswer);
     // The reply stays complete.
     EXPECT_TRUE(request.Poll().has_value());
 }

@@ -55,8 +55,8 @@ class ExamWindowCommonTest : public PagesTest {
     }
     int ScoreRows() { return static_cast<int>(Rows("select 成绩 from 成绩表").size()); }
     std::string Mark(int n) {
-        return modpublic::GetQuestionStudyField(ctx, "药学专业知识一", session.QuestionId(n),
-                                                papers::StudyField::biaoji);
+        return papers::GetQuestionStudyField(ctx, "药学专业知识一", session.QuestionId(n),
+                                             papers::StudyField::biaoji);
     }
 
     WindowClockViews clockViews;
@@ -75,7 +75,7 @@ TEST_F(ExamWindowCommonTest, LoadSetsTheOpenFlagAndTheLabelsAndUnloadClearsIt) {
         auto w = Open(c.table);
         EXPECT_TRUE(session.*c.flag);
         EXPECT_EQ(w->state().subject, "药学专业知识一");
-        EXPECT_EQ(w->state().startTime, DateTimeText::Format(clock.Now()));
+        EXPECT_EQ(w->state().startTime, common::Format(clock.Now()));
         EXPECT_EQ(w->state().used, "00：00：00");
         w->Unload();
         EXPECT_FALSE(session.*c.flag);

@@ -1,7 +1,5 @@
 // The settings tab's option panel: what the load shows, what each box and the save button
 // store, and the time limits the save refuses.
-#include "shell/settings/settings_panel.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "common/util/numeric_value.h"
 #include "pages/keypad/keypad_dispatcher.h"
 #include "papers/papers_fixture.h"
+#include "shell/settings/settings_panel_controller.h"
 
 namespace tavlen::testing {
 namespace {
@@ -19,10 +18,10 @@ namespace {
 class SettingsPanelTest : public PapersTest {
   protected:
     std::string Ini(const std::string& key) {
-        return modini::IniRead(folder.iniPath(), "xhqset", key);
+        return common::IniRead(folder.iniPath(), "xhqset", key);
     }
     void SetIni(const std::string& key, const std::string& value) {
-        ASSERT_TRUE(modini::IniWrite(folder.iniPath(), "xhqset", key, value).ok());
+        ASSERT_TRUE(common::IniWrite(folder.iniPath(), "xhqset", key, value).ok());
     }
     void SetSystem(int login, int zdda, int sdda, const std::string& cssj) {
         ASSERT_TRUE(dbs.work
@@ -30,13 +29,13 @@ class SettingsPanelTest : public PapersTest {
                                  {login, zdda, sdda, cssj})
                         .ok());
     }
-    std::string IniBytes() { return modpublic::ReadFileBytes(folder.iniPath()).value(); }
+    std::string IniBytes() { return common::ReadFileBytes(folder.iniPath()).value(); }
     std::string StoredLimit() {
         auto v = dbs.work.QueryValue("SELECT cssj FROM system").value();
-        return v ? NumberText(v->asReal()) : "?";
+        return v ? common::NumberText(v->asReal()) : "?";
     }
 
-    SystemSettings settings;
+    common::SystemSettings settings;
     pages::AnswerShowOptions options;
     papers::PaperPanel panel;
     shell::SettingsPanel sp{shell::SettingsPanelParts{ctx, settings, options, panel}};
@@ -122,7 +121,7 @@ TEST_F(SettingsPanelTest, LoginAndUpdateBoxesStoreAtOnce) {
     EXPECT_EQ(Ini("autoupdate"), "1");
     // A second panel reads back what the first stored.
     papers::PaperPanel panel2;
-    SystemSettings settings2;
+    common::SystemSettings settings2;
     pages::AnswerShowOptions options2;
     shell::SettingsPanel again{shell::SettingsPanelParts{ctx, settings2, options2, panel2}};
     again.iniRead();
@@ -229,7 +228,7 @@ TEST_F(SettingsPanelTest, SaveRoundTripsThroughTheFileAndTheTable) {
     papers::TestSession fresh;
     papers::PapersContext ctx2{dbs,    fresh, serverSql, serverClock,      clock,
                                prompt, log,   random,    folder.appPath(), views.All()};
-    SystemSettings settings2;
+    common::SystemSettings settings2;
     pages::AnswerShowOptions options2;
     papers::PaperPanel panel2;
     shell::SettingsPanel again{shell::SettingsPanelParts{ctx2, settings2, options2, panel2}};

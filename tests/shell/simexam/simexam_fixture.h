@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/practice_fixture.h"
-#include "shell/simexam/frmfz.h"
+#include "shell/practice/practice_fixture.h"
+#include "shell/simexam/sim_exam_controller.h"
 
 namespace tavlen::testing {
 
@@ -69,11 +69,13 @@ class SimExamTest : public PagesTest {
         w->Form_Activate();
         return w;
     }
-    std::string PaneText(int i) { return browser::HtmlDocument::Text(panes[i].document().root()); }
+    std::string PaneText(int i) {
+        return platform::browser::HtmlDocument::Text(panes[i].document().root());
+    }
     std::int64_t TrackRows() { return Count("SELECT count(*) FROM stgjb"); }
 
     std::int64_t single = 0, multiple = 0, judge = 0, typed = 0;
-    browser::HeadlessBrowser panes[6];
+    platform::browser::HeadlessBrowser panes[6];
     RecordingCheck check;
     std::vector<std::string> calls;
     int chooserAnswer = 0;                   // what frmbj hands back

@@ -9,7 +9,7 @@
 #include "common/util/file_text.h"
 #include "online/update/updater_files.h"
 #include "platform/crypto/digest.h"
-#include "shell/choosers/frmselect.h"
+#include "shell/choosers/mode_chooser_controller.h"
 #include "support/temp_dir.h"
 
 namespace tavlen::shell {
@@ -29,9 +29,9 @@ class UpdaterSwapTest : public ::testing::Test {
         const std::string xml =
             "<u><i/><n/><files><file path=\"tvupdate2.exe\" ver=\"2\" "
             "sha256=\"" +
-            crypto::Sha256Hex(kDelivered) + "\"/></files></u>";
+            platform::crypto::Sha256Hex(kDelivered) + "\"/></files></u>";
         Write("local.xml", xml);
-        Write("local.xml.sig", *crypto::SignEd25519(key.privateKeyHex, xml));
+        Write("local.xml.sig", *platform::crypto::SignEd25519(key.privateKeyHex, xml));
         session.studyMode = papers::StudyMode::BankTest;
     }
     void Write(const std::string& name, const std::string& text) {
@@ -39,7 +39,7 @@ class UpdaterSwapTest : public ::testing::Test {
         ::chmod(app.file(name).c_str(), 0755);
     }
     std::string Read(const std::string& name) {
-        return modpublic::ReadFileBytes(app.file(name)).value_or("<missing>");
+        return common::ReadFileBytes(app.file(name)).value_or("<missing>");
     }
     void OpenChooser() {
         Frmselect frm(session, {app.path().string(), key.publicKeyHex, log});
@@ -48,8 +48,8 @@ class UpdaterSwapTest : public ::testing::Test {
     }
 
     testing::TempDir app;
-    log::Log log{app.file("tavlen.log")};
-    crypto::Ed25519KeyPair key = *crypto::NewEd25519KeyPair();
+    platform::log::Log log{app.file("tavlen.log")};
+    platform::crypto::Ed25519KeyPair key = *platform::crypto::NewEd25519KeyPair();
     papers::TestSession session;
 };
 

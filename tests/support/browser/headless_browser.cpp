@@ -5,7 +5,7 @@
 
 #include "platform/browser/ascii_case.h"
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 namespace {
 
 std::string TypeOf(const HtmlNode& node) {
@@ -524,4 +524,4 @@ std::optional<std::string> HeadlessBrowser::Attribute(const std::string& id,
     return std::nullopt;
 }
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

@@ -34,7 +34,7 @@
 #include "support/browser/html_document.h"
 #include "support/browser/page_statements.h"
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 
 class HeadlessBrowser : public PageBrowser {
   public:
@@ -112,4 +112,4 @@ class HeadlessBrowser : public PageBrowser {
     NavigationHook hook_;
 };
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

@@ -7,7 +7,7 @@
 
 #include "platform/browser/ascii_case.h"
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 namespace {
 
 bool IsListedControl(const HtmlNode& node) {
@@ -477,4 +477,4 @@ void HtmlDocument::SetStyleProperty(HtmlNode& node, std::string_view property,
     node.SetAttribute("style", style);
 }
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

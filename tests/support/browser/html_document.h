@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 
 struct HtmlNode {
     enum class Type { kDocument, kElement, kText, kComment };
@@ -81,4 +81,4 @@ class HtmlDocument {
     std::unique_ptr<HtmlNode> root_;
 };
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

@@ -1,6 +1,6 @@
 #include "support/browser/page_statements.h"
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -211,4 +211,4 @@ std::vector<PageStatement> ParseHandler(std::string_view script) {
     return out;
 }
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser

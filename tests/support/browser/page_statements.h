@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavlen::browser {
+namespace tavlen::platform::browser {
 
 struct PageStatement {
     enum class Kind {
@@ -34,4 +34,4 @@ std::vector<PageStatement> ParseHandler(std::string_view script);
 // The value of a JavaScript string literal ('...' or "..."); nullopt when the text is not one.
 std::optional<std::string> StringLiteral(std::string_view text);
 
-}  // namespace tavlen::browser
+}  // namespace tavlen::platform::browser
