@@ -105,7 +105,7 @@ class FrmMainView : public QWidget {
     QWidget* BuildTreeSide();
     QWidget* BuildStrip();
     // The contents of the frames of the settings, records, right/wrong and notice tabs
-    // (frm_main_view_frames.cpp).
+    // (main_window_frames.cpp).
     void BuildSettingsFrame(const FrmMainViewParts& parts);
     void BuildRecordFrame(QWebEngineView& webBrowser8);
     void BuildRightWrongFrame();
