@@ -114,7 +114,7 @@ int BareWeb(std::int64_t startNs) {
 
 std::unique_ptr<tavlen::app::AppRoot> OpenRoot(const std::string& folder) {
     static tavlen::app::QtPrompt prompt;
-    return tavlen::app::AppRoot::Open(folder, prompt, {folder + "/bench-secret.key"});
+    return tavlen::app::AppRoot::Open(folder, prompt, {folder + "/bench-secret.key", {}});
 }
 
 int Login(std::int64_t startNs, const std::string& folder) {

@@ -40,8 +40,8 @@ std::string AsciiLower(std::string text) {
 frmLogin::frmLogin(LoginParts parts)
     : p_(std::move(parts)),
       codec_(p_.edition.CodecShift),
-      mainProbe_{p_.mainProbe, "登录提示：考试服务器已就绪，点击[登录]进入！"},
-      backupProbe_{p_.backupProbe, "登录提示：备用考试服务器已就绪，点击[登录]进入！"} {}
+      mainProbe_{p_.mainProbe, "登录提示：考试服务器已就绪，点击[登录]进入！", ""},
+      backupProbe_{p_.backupProbe, "登录提示：备用考试服务器已就绪，点击[登录]进入！", ""} {}
 
 std::int64_t frmLogin::SecondsSinceCheck() const {
     return (p_.clock.MonotonicMs() - checkStartMs_) / 1000;

@@ -38,7 +38,7 @@ class LoginWindowTest : public ::testing::Test {
     LoginWindowTest() : server(StandinFor(folder)) {
         PointAt(folder, server);
         if (!WriteShippedPageScript(folder)) throw std::runtime_error("no page script");
-        root = AppRoot::Open(folder.appPath(), prompt, {folder.path("keys/secret.key")});
+        root = AppRoot::Open(folder.appPath(), prompt, {folder.path("keys/secret.key"), {}});
         if (!root) throw std::runtime_error("the program folder cannot be opened");
     }
 

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     tavlen::app::QtPrompt prompt;
     auto root = tavlen::app::AppRoot::Open(
         programDir, prompt,
-        {(std::filesystem::path(programDir) / "screenshot-secret.key").string()});
+        {(std::filesystem::path(programDir) / "screenshot-secret.key").string(), {}});
     if (!root) {
         std::fprintf(stderr, "screenshots: the program folder cannot be opened\n");
         return 1;

@@ -64,7 +64,9 @@ inline std::unique_ptr<app::AppRoot> OpenDemoRoot(StandinServer& server, const s
                                                   platform::ui::Prompt& prompt,
                                                   RecordingSurroundings& surroundings) {
     if (!server.SetClock("2026-03-01 09:00:00").ok()) return nullptr;
-    auto root = app::AppRoot::Open(appPath, prompt, {appPath + "/keys/secret.key"});
+    app::AppRootOptions options;
+    options.keyFile = appPath + "/keys/secret.key";
+    auto root = app::AppRoot::Open(appPath, prompt, options);
     if (!root || !root->core().serverClock().ReadNow().ok()) return nullptr;
     surroundings.root = root.get();
     root->core().session().cardNumber = "demo01";
