@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,9 +21,12 @@
 #include "app/support/standin_edition.h"
 #include "app/support/wait_watch.h"
 #include "common/codec/jmjm.h"
+#include "common/database/databases.h"
 #include "common/remote_sql/server_sql_setup.h"
 #include "online/refresh/question_refresh.h"
 #include "online/sync/record_uploader.h"
+#include "papers/classified_paper.h"
+#include "shell/recording_dialogs.h"
 #include "support/bank_builder.h"
 #include "support/fake_ui.h"
 #include "support/fake_views.h"
@@ -294,6 +298,97 @@ TEST_F(ServerWaitTest, TheQuestionCheckPaintsAndSaysSoWhileItWaitsThenAsksToReco
     EXPECT_TRUE(seen.busyCursor);
     EXPECT_FALSE(seen.typedArrived);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{online::kReconnectQuestion});
+}
+
+TEST_F(ServerWaitTest, ThePracticeWindowsQuestionCheckOnAStalledServerLeavesTheWindowAlive) {
+    testing::FakeWindows windows;
+    windows.AttachTo(root->core());
+    shell::CoreRoot& core = root->core();
+    testing::BankBuilder bank{root->databases().bank, root->edition()};
+    testing::TestQuestion question{.kind = "单项选择题"};
+    question.stem = "第1题";
+    question.key = "B";
+    bank.Add(question);
+    ASSERT_TRUE(common::SeedKindSettings(root->databases().work, root->databases().bank).ok());
+    core.session().subjects = {"药学专业知识一"};
+    core.session().cardNumber = "demo01";
+    core.session().installCode = "INST";
+    core.session().paperKey = papers::Zjsj2(core.context(), "K_药学专业知识一_章节练习_第一章_1");
+    ASSERT_FALSE(core.session().paperKey.empty());
+    core.server().serverBaseUrl = server.scriptBaseUrl();
+    core.server().encodedPassword = common::jmjm(root->edition().CodecShift).JmEn("tv2012");
+    common::EditionProfile e = root->edition();
+    e.MainServerUrl = server.baseUrl();
+    common::remote::ConfigureServerSql(core.serverSql(), e);
+    Stall("lmnet/infoToWeb_zwb8rq.asp");
+    // Yes: the login is checked again (the card check still answers) and the check ends.
+    prompt.yesNoAnswers = {true};
+    prompt.defaultYes = false;
+
+    testing::RecordingDialogs dialogs;
+    PracticeWindow* opened = root->OpenPractice({.showMain = [] {},
+                                                 .hideMain = [] {},
+                                                 .displayDialog = [] {},
+                                                 .calculator = [] {},
+                                                 .questionDialogs = &dialogs});
+    ASSERT_NE(opened, nullptr);
+    QPointer<PracticeWindow> window = opened;
+    auto* box = new QLineEdit(opened);
+    box->setObjectName(QStringLiteral("typed"));
+    box->show();
+    opened->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == opened; }, 2000));
+    box->setFocus();
+    const pages::PracticeState& practice = opened->controller().practice();
+    ASSERT_TRUE(practice.checkTimerOn);
+
+    // Keys typed into the window while its check waits on the server, and those lost.
+    auto underWay = [&] { return practice.checksDone >= 2 && prompt.messages.empty(); };
+    WaitWatch watch(*opened, underWay);
+    QString typed;
+    int lost = 0;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (!underWay()) return;
+        const QString before = box->text();
+        QTest::keyClick(box, Qt::Key_A);
+        typed += 'a';
+        if (box->text() != before + 'a') ++lost;
+    });
+    typist.start(20);
+
+    // The window's ticker checks question 1 ten seconds after the page was shown.
+    ASSERT_TRUE(WaitUntil([&] { return practice.checksDone >= 2; }, 14000));
+    const int checksStarted = practice.checksDone;
+    const bool stayedUnderWay = !WaitUntil([&] { return !underWay(); }, kTimeoutMs / 2);
+    EXPECT_TRUE(stayedUnderWay);
+    // A second tick meanwhile starts no other check and applies nothing yet.
+    if (stayedUnderWay) {
+        opened->controller().Timer2_Tick();
+        EXPECT_TRUE(underWay());
+    }
+    EXPECT_EQ(practice.checksDone, checksStarted);
+
+    // The stalled stamp request times out; a later tick asks the reconnect question.
+    ASSERT_TRUE(WaitUntil([&] { return !underWay(); }, kTimeoutMs + 3000));
+    typist.stop();
+    EXPECT_EQ(lost, 0);
+    EXPECT_GE(typed.size(), 20);
+    EXPECT_EQ(box->text(), typed);
+    EXPECT_GE(watch.ticks(), 20);
+    EXPECT_LT(watch.maxTickGapMs(), 100);
+    EXPECT_GE(watch.paints(), 10);
+    EXPECT_LT(watch.maxPaintGapMs(), 100);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{online::kReconnectQuestion});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // One check was made: later ticks start none and ask nothing more.
+    QTest::qWait(kTimeoutMs + 1000);
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{online::kReconnectQuestion});
+    EXPECT_EQ(practice.checksDone, checksStarted);
+    EXPECT_FALSE(practice.checkTimerOn);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    window->close();
 }
 
 }  // namespace
