@@ -6,6 +6,7 @@
 #include "common/util/date_time_text.h"
 #include "papers/current_paper.h"
 #include "papers/paper_key.h"
+#include "papers/recent_paper_store.h"
 #include "papers/result_page.h"
 #include "papers/right_wrong_rebuild.h"
 #include "papers/right_wrong_table.h"
@@ -103,7 +104,7 @@ Status MainHandIn::RestartBasePaper() {
     papers::SetCurrentPaper(ctx_, base);
     const Status restarted =
         platform::db::Transact(ctx_.work(), [&](platform::db::Database& work) -> Status {
-            TRY(work.Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}));
+            TRY(papers::DeleteRecentPaper(work, derived));
             return papers::Ksksaa(ctx_);
         });
     s.paperViewCurrent = viewCurrent;

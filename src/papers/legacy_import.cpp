@@ -8,6 +8,7 @@
 #include "common/util/date_time_text.h"
 #include "common/util/name_part.h"
 #include "papers/question_id.h"
+#include "papers/recent_paper_store.h"
 #include "papers/study_records.h"
 #include "platform/text/split_text.h"
 
@@ -46,6 +47,11 @@ Status Checked(const Result<std::int64_t>& r) {
     return Status::Ok();
 }
 
+Status Checked(const Status& s) {
+    if (!s) return Error{"cannot write the imported history: " + s.error()};
+    return Status::Ok();
+}
+
 Status ImportRecentPapers(papers::PapersContext& ctx, platform::db::Database& legacy,
                           papers::LegacyImportProgress& progress, const std::string& stamp,
                           SkippedIds& skipped) {
@@ -53,7 +59,7 @@ Status ImportRecentPapers(papers::PapersContext& ctx, platform::db::Database& le
                         "SELECT 首次做卷日期, 试卷名称, 正确答案, 标识, 成绩, 正确率, 考生答案, "
                         "标记, 批注 FROM 最近试卷表 ORDER BY rowid");
     if (!rows) return Error{rows.error()};
-    if (Status s = Checked(ctx.work().Execute("DELETE FROM 最近试卷表")); !s) return s;
+    if (Status s = Checked(papers::DeleteRecentPapers(ctx.work())); !s) return s;
     for (const platform::db::Row& row : *rows) {
         const std::vector<std::string> ids = LegacyListElements(row[3].asText());
         const std::vector<std::string> answers = LegacyListElements(row[6].asText());
@@ -83,10 +89,8 @@ Status ImportRecentPapers(papers::PapersContext& ctx, platform::db::Database& le
                 TRY(papers::RecordAnswerAt(ctx, subject, ids[i], answer, stamp));
             }
         }
-        if (Status s = Checked(ctx.work().Execute(
-                "INSERT INTO 最近试卷表 (首次做卷日期, 试卷名称, 正确答案, 标识, 成绩, 正确率, "
-                "考生答案, 标记, 批注) VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)",
-                {row[0], row[1], row[2], row[3], row[4], row[5], row[7], row[8]}));
+        if (Status s = Checked(papers::AddImportedRecentPaper(
+                ctx.work(), {row[0], row[1], row[2], row[3], row[4], row[5], row[7], row[8]}));
             !s) {
             return s;
         }

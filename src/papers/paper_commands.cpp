@@ -29,18 +29,6 @@ std::string BasePaperKey(std::string_view key) {
     return IsDerived(key) ? DropLastChars(key, kSuffixChars) : std::string(key);
 }
 
-Result<std::vector<RecentPaper>> RecentPapers(platform::db::Database& work) {
-    auto rows = work.Query(
-        "SELECT 试卷名称, COALESCE(正确率, ''), COALESCE(成绩, ''), COALESCE(首次做卷日期, '') "
-        "FROM 最近试卷表 "
-        "ORDER BY 首次做卷日期 DESC, 试卷名称, rowid LIMIT 100");
-    if (!rows) return Error{rows.error()};
-    std::vector<RecentPaper> papers;
-    for (const auto& r : *rows)
-        papers.push_back({r[0].asText(), r[1].asText(), r[2].asText(), r[3].asText()});
-    return papers;
-}
-
 namespace {
 
 // The candidate's answers of the current paper (its base paper) cleared: the study records'
@@ -61,8 +49,8 @@ Status ClearAnswers(PapersContext& ctx, bool asking) {
                              (asking ? "" : ", 输入答案 = ''") +
                              " WHERE 卷号 = ? AND 题号 >= 1 AND 题号 <= ?",
                          {key, n}));
-        TRY(work.Execute("UPDATE 最近试卷表 SET 考生答案 = ?, 正确率 = '1' WHERE 试卷名称 = ?",
-                         {asking ? std::string(static_cast<size_t>(n), '_') : std::string(), key}));
+        TRY(papers::ClearRecentPaperAnswers(
+            work, key, asking ? std::string(static_cast<size_t>(n), '_') : std::string()));
         return Ok();
     });
 }
@@ -94,10 +82,9 @@ void PaperCommands::Derived(std::string_view word, const char* noneMessage) {
         return;
     }
     // The derived paper starts afresh: its old recent entry goes.
-    if (!platform::ui::ReportFailure(
-            ctx_.prompt, ctx_.log,
-            ctx_.work().Execute("DELETE FROM 最近试卷表 WHERE 试卷名称 = ?", {derived}),
-            kTestStartFailedMessage))
+    if (!platform::ui::ReportFailure(ctx_.prompt, ctx_.log,
+                                     papers::DeleteRecentPaper(ctx_.work(), derived),
+                                     kTestStartFailedMessage))
         return;
     Start();
 }

@@ -8,6 +8,7 @@
 
 #include "papers/hand_in.h"
 #include "papers/papers_context.h"
+#include "papers/recent_paper_store.h"
 #include "platform/result.h"
 
 namespace tavlen::papers {
@@ -18,18 +19,6 @@ std::string DerivedPaperKey(std::string_view key, std::string_view word);
 // The base key of a derived paper (the key without "_错题试卷" / "_未做试题"); other keys as
 // they are.
 std::string BasePaperKey(std::string_view key);
-
-// One line of the recent-paper list.
-struct RecentPaper {
-    std::string key;          // 试卷名称
-    std::string resumePoint;  // 正确率: the question reached, "" = from the start
-    std::string count;        // 成绩: the number of questions
-    std::string openedAt;     // 首次做卷日期: when it was last opened
-};
-
-// The newest 100 recent papers, newest first; papers started at the same time in name order,
-// so that the list and the command that opens its n-th line agree.
-Result<std::vector<RecentPaper>> RecentPapers(platform::db::Database& work);
 
 // czsj2: clears the candidate's answers of the current paper without asking; question 1 is
 // shown again at the next activation. Callers restart the paper.

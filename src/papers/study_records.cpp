@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "common/database/read_results.h"
@@ -357,6 +358,145 @@ Status ForEachSubjectTrackRecord(platform::db::Database& work, const std::string
     while (st->Step()) row(*st);
     if (!st->error().empty()) return Error{st->error()};
     return Ok();
+}
+
+namespace {
+
+constexpr const char* kQuestionTrackRows =
+    "SELECT rowid, rq, da, xlh, zw FROM stgjb WHERE kh = ? AND km = ? AND bs = ? ORDER BY rowid";
+constexpr const char* kQuestionFieldRows =
+    "SELECT rowid, xj, jh, cc, dc, biaoji, fl, bj, ksda, xlh, zw FROM xjjhb "
+    "WHERE kh = ? AND km = ? AND bs = ? ORDER BY rowid";
+
+Result<std::int64_t> CountOf(platform::db::Database& work, const std::string& sql,
+                             const std::string& card) {
+    auto n = work.QueryValue(sql, {card});
+    TRY(n);
+    return *n ? (*n)->asInt() : 0;
+}
+
+Status Run(platform::db::Database& work, const std::string& sql,
+           const platform::db::Params& params) {
+    auto r = work.Execute(sql, params);
+    if (!r) return Error{r.error()};
+    return Ok();
+}
+
+Result<QuestionRecordRows> ReadRecordRows(platform::db::Database& work,
+                                          const platform::db::Params& key) {
+    auto track = work.Query(kQuestionTrackRows, key);
+    if (!track) return Error{track.error()};
+    auto fields = work.Query(kQuestionFieldRows, key);
+    if (!fields) return Error{fields.error()};
+    return QuestionRecordRows{std::move(*track), std::move(*fields)};
+}
+
+bool SameValues(const std::vector<platform::db::Row>& a, const std::vector<platform::db::Row>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const platform::db::Row& x, const platform::db::Row& y) {
+                          return std::equal(
+                              x.values().begin(), x.values().end(), y.values().begin(),
+                              y.values().end(),
+                              [](const platform::db::Value& u, const platform::db::Value& v) {
+                                  return u.type() == v.type() && u.asText() == v.asText();
+                              });
+                      });
+}
+
+}  // namespace
+
+Result<std::int64_t> CountCardTrackRecords(platform::db::Database& work, const std::string& card) {
+    return CountOf(work, "SELECT count(*) FROM stgjb WHERE kh = ?", card);
+}
+
+Result<std::int64_t> CountCardStudyFieldRows(platform::db::Database& work,
+                                             const std::string& card) {
+    return CountOf(work, "SELECT count(*) FROM xjjhb WHERE kh = ?", card);
+}
+
+Result<std::vector<std::string>> ReadTrackRecordTimes(platform::db::Database& work,
+                                                      const std::string& card,
+                                                      const std::string& km, const std::string& bs,
+                                                      const std::string& da) {
+    auto rows = work.Query("SELECT rq FROM stgjb WHERE kh = ? AND km = ? AND bs = ? AND da = ?",
+                           {card, km, bs, da});
+    if (!rows) return Error{rows.error()};
+    std::vector<std::string> out;
+    out.reserve(rows->size());
+    for (const platform::db::Row& row : *rows) out.push_back(row[0].asText());
+    return out;
+}
+
+Status AddTrackRecord(platform::db::Database& work, const std::string& rq, const std::string& da,
+                      const std::string& bs, const std::string& km, const std::string& xlh,
+                      const std::string& card) {
+    return Run(work, "INSERT INTO stgjb (rq, da, bs, km, xlh, kh) VALUES (?, ?, ?, ?, ?, ?)",
+               {rq, da, bs, km, xlh, card});
+}
+
+Result<std::optional<std::int64_t>> FindStudyFieldRow(platform::db::Database& work,
+                                                      const std::string& bs, const std::string& km,
+                                                      const std::string& card) {
+    auto row =
+        work.QueryValue("SELECT rowid FROM xjjhb WHERE bs = ? AND km = ? AND kh = ? ORDER BY rowid",
+                        {bs, km, card});
+    TRY(row);
+    if (!*row) return std::optional<std::int64_t>();
+    return std::optional<std::int64_t>((*row)->asInt());
+}
+
+Status OverwriteStudyFieldRow(platform::db::Database& work, std::int64_t rowid,
+                              const StudyFieldValues& v) {
+    return Run(work,
+               "UPDATE xjjhb SET xj = ?, jh = ?, cc = ?, dc = ?, biaoji = ?, fl = ?, "
+               "bj = ?, ksda = ? WHERE rowid = ?",
+               {v.xj, v.jh, v.cc, v.dc, v.biaoji, v.fl, v.bj, v.ksda, rowid});
+}
+
+Status AddStudyFieldRow(platform::db::Database& work, const std::string& bs, const std::string& km,
+                        const StudyFieldValues& v, const std::string& xlh,
+                        const std::string& card) {
+    return Run(work,
+               "INSERT INTO xjjhb (bs, xj, jh, cc, dc, km, biaoji, fl, bj, ksda, xlh, kh) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {bs, v.xj, v.jh, v.cc, v.dc, km, v.biaoji, v.fl, v.bj, v.ksda, xlh, card});
+}
+
+Result<std::vector<RecordQuestion>> ReadPendingUploadQuestions(platform::db::Database& work,
+                                                               const std::string& card) {
+    std::vector<RecordQuestion> out;
+    for (const char* sql : {"SELECT km, bs FROM stgjb WHERE kh = ? AND zw = '1' ORDER BY rowid",
+                            "SELECT km, bs FROM xjjhb WHERE kh = ? AND zw = '1' ORDER BY rowid"}) {
+        auto rows = work.Query(sql, {card});
+        TRY(rows);
+        for (const platform::db::Row& r : *rows) {
+            RecordQuestion key{r[0].asText(), r[1].asText()};
+            if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(std::move(key));
+        }
+    }
+    return out;
+}
+
+Result<QuestionRecordRows> ReadQuestionRecordRows(platform::db::Database& work,
+                                                  const std::string& card, const std::string& km,
+                                                  const std::string& bs) {
+    return ReadRecordRows(work, {card, km, bs});
+}
+
+Status ClearUploadMarksIfUnchanged(platform::db::Database& work, const std::string& card,
+                                   const std::string& km, const std::string& bs,
+                                   const QuestionRecordRows& sent) {
+    const platform::db::Params key{card, km, bs};
+    return platform::db::Transact(work, [&](platform::db::Database& d) -> Status {
+        auto now = ReadRecordRows(d, key);
+        TRY(now);
+        if (!SameValues(sent.track, now->track) || !SameValues(sent.fields, now->fields)) {
+            return Status::Ok();  // still pending: the next slot sends the newer rows
+        }
+        TRY(d.Execute("UPDATE stgjb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?", key));
+        TRY(d.Execute("UPDATE xjjhb SET zw = '0' WHERE kh = ? AND km = ? AND bs = ?", key));
+        return Status::Ok();
+    });
 }
 
 }  // namespace tavlen::papers

@@ -3,10 +3,12 @@
 // (xjjhb), the answer track of timed attempts (stgjb) with its upload flags and the mastery
 // class derived from the track.
 // The card is always TestSession::cardNumber; the installation serial TestSession::InstallSerial().
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "papers/papers_context.h"
@@ -92,5 +94,58 @@ Status DeleteStudyRecords(platform::db::Database& work, const std::string& card)
 // a time as bs, rq, rowid, da; a failed read is the error.
 Status ForEachSubjectTrackRecord(platform::db::Database& work, const std::string& km,
                                  const std::function<void(const platform::db::Statement&)>& row);
+
+// The exchange with the server's copy of both tables (upload and download).
+
+// Number of the card's stgjb rows, and of its xjjhb rows; a failed read is the error.
+Result<std::int64_t> CountCardTrackRecords(platform::db::Database& work, const std::string& card);
+Result<std::int64_t> CountCardStudyFieldRows(platform::db::Database& work, const std::string& card);
+// The times (rq, as stored) of the card's stgjb rows of (km, bs) with answer da.
+Result<std::vector<std::string>> ReadTrackRecordTimes(platform::db::Database& work,
+                                                      const std::string& card,
+                                                      const std::string& km, const std::string& bs,
+                                                      const std::string& da);
+// Adds one stgjb row, not marked for upload.
+Status AddTrackRecord(platform::db::Database& work, const std::string& rq, const std::string& da,
+                      const std::string& bs, const std::string& km, const std::string& xlh,
+                      const std::string& card);
+
+// The study fields of one xjjhb row as written by a download.
+struct StudyFieldValues {
+    platform::db::Value xj, jh, cc, dc, biaoji, fl, bj, ksda;
+};
+// The rowid of the card's first xjjhb row of (km, bs); nullopt when there is none.
+Result<std::optional<std::int64_t>> FindStudyFieldRow(platform::db::Database& work,
+                                                      const std::string& bs, const std::string& km,
+                                                      const std::string& card);
+// Overwrites the study fields of one xjjhb row (its xlh and mark stay).
+Status OverwriteStudyFieldRow(platform::db::Database& work, std::int64_t rowid,
+                              const StudyFieldValues& values);
+// Adds one xjjhb row, not marked for upload.
+Status AddStudyFieldRow(platform::db::Database& work, const std::string& bs, const std::string& km,
+                        const StudyFieldValues& values, const std::string& xlh,
+                        const std::string& card);
+
+// A question of the card: (km, bs).
+using RecordQuestion = std::pair<std::string, std::string>;
+// The card's questions with a pending mark: those of flagged track rows in row order, then
+// those flagged only in their study fields; an error when either table cannot be read.
+Result<std::vector<RecordQuestion>> ReadPendingUploadQuestions(platform::db::Database& work,
+                                                               const std::string& card);
+
+// A question's local rows of both tables as read for one upload: track rows as rowid, rq, da,
+// xlh, zw; study field rows as rowid, xj, jh, cc, dc, biaoji, fl, bj, ksda, xlh, zw.
+struct QuestionRecordRows {
+    std::vector<platform::db::Row> track;
+    std::vector<platform::db::Row> fields;
+};
+Result<QuestionRecordRows> ReadQuestionRecordRows(platform::db::Database& work,
+                                                  const std::string& card, const std::string& km,
+                                                  const std::string& bs);
+// In one transaction: clears the question's pending marks in both tables, unless its rows
+// differ from `sent` (the question then stays pending).
+Status ClearUploadMarksIfUnchanged(platform::db::Database& work, const std::string& card,
+                                   const std::string& km, const std::string& bs,
+                                   const QuestionRecordRows& sent);
 
 }  // namespace tavlen::papers

@@ -9,6 +9,7 @@
 #include "common/util/date_time_text.h"
 #include "common/util/numeric_value.h"
 #include "online/sync/record_upload.h"
+#include "papers/study_records.h"
 
 namespace tavlen::online {
 namespace {
@@ -27,12 +28,13 @@ class ProgressShown {
 
 // The server has more of the card's rows than the local table. A server count that cannot be
 // read is an error: the caller must not take "nothing to download" for a finished download.
-Result<bool> ServerHasMore(platform::db::Database& work, const std::string& localCountSql,
+using LocalCount = Result<std::int64_t> (*)(platform::db::Database&, const std::string&);
+Result<bool> ServerHasMore(platform::db::Database& work, LocalCount localCount,
                            const Result<std::int64_t>& serverCount, const std::string& card) {
     if (!serverCount) return Error{serverCount.error()};
-    auto local = work.QueryValue(localCountSql, {card});
+    auto local = localCount(work, card);
     TRY(local);
-    return *serverCount > (*local ? (*local)->asInt() : 0);
+    return *serverCount > *local;
 }
 
 std::optional<std::string> CanonicalTime(const std::string& text) {
@@ -50,23 +52,14 @@ platform::db::Value Optional(const std::optional<std::int64_t>& v) {
     return v ? platform::db::Value(*v) : platform::db::Value();
 }
 
-Status Run(platform::db::Database& work, const std::string& sql,
-           const platform::db::Params& params) {
-    auto r = work.Execute(sql, params);
-    if (!r) return Error{r.error()};
-    return Status::Ok();
-}
-
 // The track row is there already: same answer, question, subject and card, and the same time
 // however either side spells it.
 Result<bool> HasTrackRow(platform::db::Database& work, const common::remote::TrackRecord& r,
                          const std::string& card) {
-    auto rows = work.Query("SELECT rq FROM stgjb WHERE kh = ? AND km = ? AND bs = ? AND da = ?",
-                           {card, r.km, r.bs, r.da});
-    if (!rows) return Error{rows.error()};
+    auto times = papers::ReadTrackRecordTimes(work, card, r.km, r.bs, r.da);
+    TRY(times);
     const auto wanted = CanonicalTime(r.rq);
-    return std::any_of(rows->begin(), rows->end(), [&](const platform::db::Row& row) {
-        const std::string rq = row[0].asText();
+    return std::any_of(times->begin(), times->end(), [&](const std::string& rq) {
         const auto have = CanonicalTime(rq);
         return wanted && have ? *wanted == *have : rq == r.rq;
     });
@@ -84,8 +77,8 @@ Status WriteTrackRows(platform::db::Database& d,
         auto present = HasTrackRow(d, r, card);
         TRY(present);
         if (*present) continue;
-        TRY(Run(d, "INSERT INTO stgjb (rq, da, bs, km, xlh, kh) VALUES (?, ?, ?, ?, ?, ?)",
-                {CanonicalTime(r.rq).value_or(r.rq), r.da, r.bs, r.km, r.xlh, card}));
+        TRY(papers::AddTrackRecord(d, CanonicalTime(r.rq).value_or(r.rq), r.da, r.bs, r.km, r.xlh,
+                                   card));
     }
     return Status::Ok();
 }
@@ -105,22 +98,20 @@ Status WriteAttributeRows(platform::db::Database& d,
     for (const common::remote::AttributeRecord& r : rows) {
         progress.SetValue(++n);
         if (pending.count({r.km, r.bs})) continue;
-        auto local = d.QueryValue(
-            "SELECT rowid FROM xjjhb WHERE bs = ? AND km = ? AND kh = ? ORDER BY rowid",
-            {r.bs, r.km, card});
+        auto local = papers::FindStudyFieldRow(d, r.bs, r.km, card);
         TRY(local);
+        const papers::StudyFieldValues values{NumberOrNull(r.xj),
+                                              NumberOrNull(r.jh),
+                                              Optional(r.cc),
+                                              Optional(r.dc),
+                                              r.biaoji,
+                                              r.fl,
+                                              r.bj,
+                                              r.ksda};
         if (*local) {
-            TRY(Run(d,
-                    "UPDATE xjjhb SET xj = ?, jh = ?, cc = ?, dc = ?, biaoji = ?, fl = ?, "
-                    "bj = ?, ksda = ? WHERE rowid = ?",
-                    {NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
-                     r.biaoji, r.fl, r.bj, r.ksda, (*local)->asInt()}));
+            TRY(papers::OverwriteStudyFieldRow(d, **local, values));
         } else {
-            TRY(Run(d,
-                    "INSERT INTO xjjhb (bs, xj, jh, cc, dc, km, biaoji, fl, bj, ksda, xlh, kh) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {r.bs, NumberOrNull(r.xj), NumberOrNull(r.jh), Optional(r.cc), Optional(r.dc),
-                     r.km, r.biaoji, r.fl, r.bj, r.ksda, r.xlh, card}));
+            TRY(papers::AddStudyFieldRow(d, r.bs, r.km, values, r.xlh, card));
         }
     }
     return Status::Ok();
@@ -135,7 +126,7 @@ Status DownloadRecords(papers::PapersContext& ctx, common::classSql& serverWorkS
     if (card.empty()) return Status::Ok();  // nobody signed in
     std::vector<common::remote::TrackRecord> track;
     const auto moreTrack =
-        ServerHasMore(work, "SELECT count(*) FROM stgjb WHERE kh = ?",
+        ServerHasMore(work, papers::CountCardTrackRecords,
                       common::remote::CountServerTrack(serverWorkSql, card), card);
     TRY(moreTrack);
     if (*moreTrack) {
@@ -145,7 +136,7 @@ Status DownloadRecords(papers::PapersContext& ctx, common::classSql& serverWorkS
     }
     std::vector<common::remote::AttributeRecord> attributes;
     const auto moreAttributes =
-        ServerHasMore(work, "SELECT count(*) FROM xjjhb WHERE kh = ?",
+        ServerHasMore(work, papers::CountCardStudyFieldRows,
                       common::remote::CountServerAttributes(serverWorkSql, card), card);
     TRY(moreAttributes);
     if (*moreAttributes) {

@@ -4,17 +4,17 @@
 // pending marks (zw = "1") are cleared only after every statement succeeded and only when the
 // question's local rows did not change meanwhile; otherwise the question stays pending.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/remote_sql/class_sql.h"
 #include "papers/papers_context.h"
+#include "papers/study_records.h"
 #include "platform/result.h"
 
 namespace tavlen::online {
 
 // A question of the card: (km, bs).
-using QuestionKey = std::pair<std::string, std::string>;
+using QuestionKey = papers::RecordQuestion;
 
 // The card's questions with a pending mark: those of flagged track rows in row order, then
 // those flagged only in their study fields; an error when either table cannot be read.
@@ -22,10 +22,7 @@ Result<std::vector<QuestionKey>> PendingQuestions(platform::db::Database& work,
                                                   const std::string& card);
 
 // A question's local rows of both tables as read for one upload.
-struct UploadRows {
-    std::vector<platform::db::Row> track;
-    std::vector<platform::db::Row> fields;
-};
+using UploadRows = papers::QuestionRecordRows;
 Result<UploadRows> ReadUploadRows(platform::db::Database& work, const std::string& card,
                                   const std::string& km, const std::string& bs);
 
