@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/util/date_time_text.h"
+#include "common/util/running_flag.h"
 #include "papers/current_paper.h"
 #include "papers/paper_key.h"
 #include "papers/recent_paper_store.h"
@@ -17,22 +18,6 @@
 #include "platform/ui/failure_report.h"
 
 namespace tavlen::papers {
-namespace {
-
-// Clears a flag for the lifetime of the guard.
-class FlagGuard {
-  public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-  private:
-    bool& flag_;
-};
-
-}  // namespace
-
 void MainHandIn::HandIn(int skipQuestion) {
     TestSession& s = ctx_.session;
     if (s.paperKey.empty() || busy_ || !s.TestRunning()) return;
@@ -44,7 +29,7 @@ void MainHandIn::HandIn(int skipQuestion) {
         if (busy_ || !s.TestRunning() || s.paperKey.empty()) return;
         CloseStudyPeriod();
     }
-    FlagGuard busy(busy_);
+    common::RunningFlag busy(busy_);
 
     // A failure shows the result error alone; its detail goes to the log. The test then goes
     // on: nothing was written.

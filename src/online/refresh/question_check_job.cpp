@@ -1,6 +1,7 @@
 // The question check of a ticker: the requests of QuestionRefresh run off the window thread.
 #include <utility>
 
+#include "common/util/running_flag.h"
 #include "online/refresh/question_refresh.h"
 #include "online/refresh/stored_stamp.h"
 #include "platform/net/waiter.h"
@@ -32,7 +33,7 @@ bool QuestionRefresh::PollBackgroundCheck() {
     // A tick while the requests are under way is skipped.
     if (!job_.Finished()) return true;
     const std::unique_ptr<Checking> done = std::move(checking_);
-    RunningFlag running(running_);
+    common::RunningFlag running(running_);
     Apply(done->fetched, done->id, done->paperKey);
     return false;
 }

@@ -7,6 +7,7 @@
 #include "common/remote_sql/remote_statements.h"
 #include "common/settings/request_check_rule.h"
 #include "common/util/name_part.h"
+#include "common/util/running_flag.h"
 #include "online/refresh/question_rewrite.h"
 #include "online/refresh/stored_stamp.h"
 #include "papers/question_id.h"
@@ -26,7 +27,7 @@ QuestionRefresh::QuestionRefresh(const Parts& parts) : p_(parts), buster_(parts.
 
 bool QuestionRefresh::Verify(int n) {
     if (running_ || job_.Running()) return false;
-    RunningFlag running(running_);
+    common::RunningFlag running(running_);
     const auto t = ReadTarget(n);
     if (!t) return false;
     // Without a server chosen at login there is nothing to compare with.

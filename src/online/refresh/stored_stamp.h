@@ -15,16 +15,4 @@ inline std::optional<std::string> StoredStamp(platform::db::Database& bank, cons
     return rows->front()[0].asText();
 }
 
-// Marks a running call so that a call from inside it (a timer during a message box) is skipped.
-class RunningFlag {
-  public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 }  // namespace tavlen::online
