@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench_core.h"
+#include "papers/paper_panel.h"
 
 namespace tavlen::bench {
 

@@ -156,18 +156,18 @@ std::string TkgkdispPage(papers::PapersContext& ctx) {
                     "class=STYLE5 align=center><b>") +
                 title + "</b></div></td>";
     rows = "<tr>" + rows + "</tr>";
-    const auto total = ctx.bank().QueryValue("SELECT count(*) FROM 题库表");
-    const std::int64_t n = total && *total ? (*total)->asInt() : 0;
+    // The counts are read once while the bank stays unchanged.
+    const auto total = ctx.dbs.bankMemo.Count(ctx.bank(), "SELECT count(*) FROM 题库表");
+    const std::int64_t n = total ? *total : 0;
     const size_t last = std::max<size_t>(subjects.size(), 9);
     for (size_t i = 0; i <= last; ++i) {
         std::array<std::string, 3> cells;
         if (i == 0 && n > 0) {
             cells = {"", "<b>题库总数</b>", "<b>" + std::to_string(n) + "</b>"};
         } else if (i >= 1 && i <= subjects.size()) {
-            const auto count = ctx.bank().QueryValue("SELECT count(*) FROM 题库表 WHERE 题型 = ?",
-                                                     {subjects[i - 1]});
+            const auto count = ctx.dbs.bankMemo.SubjectCount(ctx.bank(), subjects[i - 1]);
             cells = {std::to_string(i), pages::HtmlEscape(subjects[i - 1]),
-                     count && *count ? std::to_string((*count)->asInt()) : ""};
+                     count ? std::to_string(*count) : ""};
         }
         rows += "<tr>" + Cell(10, cells[0]) + Cell(10, cells[1]) + Cell(10, cells[2]) + "</tr>";
     }

@@ -100,10 +100,14 @@ Result<std::vector<std::int64_t>> PickableIds(PapersContext& ctx, const std::str
         params.insert(params.end(), chapters.params.begin(), chapters.params.end());
     }
     sql += " ORDER BY 题号, 标识";
-    if (limit >= 0) {
-        sql += " LIMIT ?";
-        params.emplace_back(limit);
+    if (limit < 0) {
+        // A whole list is walked once while the bank stays unchanged.
+        auto ids = ctx.dbs.bankMemo.IdList(ctx.bank(), sql, params);
+        if (!ids) return Error{ids.error()};
+        return **ids;
     }
+    sql += " LIMIT ?";
+    params.emplace_back(limit);
     auto st = ctx.bank().Prepare(sql);
     if (!st) return Error{st.error()};
     st->BindAll(params);
@@ -139,9 +143,9 @@ Result<int> CountQuestions(PapersContext& ctx, const std::string& subject,
         sql += " AND " + chapters.clause;
         params.insert(params.end(), chapters.params.begin(), chapters.params.end());
     }
-    auto n = ctx.bank().Query(sql, params);
+    auto n = ctx.dbs.bankMemo.Count(ctx.bank(), sql, params);
     if (!n) return Error{n.error()};
-    return ClampToWhole<int>(static_cast<double>(n->at(0)[0].asInt()), 0);
+    return ClampToWhole<int>(static_cast<double>(*n), 0);
 }
 
 // The first ts questions of each included kind (txsetb by id), in 题号 order.

@@ -38,6 +38,7 @@ TEST_F(StudyProgressDialogTest, TheBarIsPaintedWhileTheReportIsBuilt) {
     }
     platform::log::Log log;
     app::Frmxxjd dialog({.bank = root->databases().bank,
+                         .bankMemo = root->databases().bankMemo,
                          .work = root->databases().work,
                          .appPath = folder.appPath(),
                          .subjects = {"法规"},

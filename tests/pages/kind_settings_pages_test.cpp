@@ -146,6 +146,13 @@ TEST_F(KindSettingsPagesTest, TheOverviewListsTheSubjectsOnAtLeastNineRows) {
     EXPECT_EQ(rows[3], "2实务1");
     EXPECT_EQ(rows[4], "3法规2");
     for (size_t i = 5; i < rows.size(); ++i) EXPECT_EQ(rows[i], "") << i;
+
+    // Shown again after the bank changed: the counts follow.
+    bank.Add(Question("法规", "章节练习", "第二章"));
+    pages::Tkgkdisp(ctx, Webtx);
+    rows = RowTexts(Webtx);
+    EXPECT_EQ(rows[1], "题库总数5");
+    EXPECT_EQ(rows[4], "3法规3");
 }
 
 }  // namespace

@@ -156,6 +156,27 @@ TEST_F(SmartPaperTest, RandomPicksNeverRepeatAndKeepToQuotaKindAndChapter) {
     }
 }
 
+// The pick lists are kept between papers; a question added to the bank is picked from the next
+// paper on, and a removed one is no longer.
+TEST_F(SmartPaperTest, RandomPicksFollowTheBankAsItChanges) {
+    SetKinds({{2, "单项选择题", "9", "1"}, {3, "多项选择题", "0", "0"}, {4, "判断题", "0", "0"}});
+    panel.randomPick = true;
+    papers::XPbutton3_Click(ctx, panel);
+    EXPECT_EQ(PaperIds("综合试卷_(智能组卷)法规1").size(), 5u);
+    auto q = Question("法规", "章节练习", "第一章", "单项选择题");
+    q.number = 5;
+    const std::string added = std::to_string(bank.Add(q));
+    papers::XPbutton3_Click(ctx, panel);
+    Ids ids = PaperIds("综合试卷_(智能组卷)法规2");
+    EXPECT_EQ(ids.size(), 6u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), added), ids.end());
+    ASSERT_TRUE(dbs.bank.Execute("DELETE FROM 题库表 WHERE 标识 = ?", {added}));
+    papers::XPbutton3_Click(ctx, panel);
+    ids = PaperIds("综合试卷_(智能组卷)法规3");
+    EXPECT_EQ(ids.size(), 5u);
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), added), ids.end());
+}
+
 TEST_F(SmartPaperTest, NoMatchingQuestionStillUsesTheSerialAndLeavesNothing) {
     panel.chosenChapters = {"第三章"};
     papers::XPbutton3_Click(ctx, panel);

@@ -280,4 +280,51 @@ TEST(DatabaseTest, TableExistsIsExactAndHidesInternalTables) {
 }
 
 }  // namespace
+// A stamp stays equal over reads and moves with any change: one through this connection (even
+// uncommitted, or of the schema), one committed by another connection, and another connection.
+TEST(DatabaseTest, TheContentStampMovesWithEveryChangeAndNoRead) {
+    TempDir dir;
+    const std::string path = dir.file("s.dat");
+    auto db = Database::Open(path, "k", {.create = true});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (a INTEGER)"));
+    auto other = Database::Open(path, "k");
+    ASSERT_TRUE(other);
+    const auto stamp = [&] { return db->Stamp().value(); };
+
+    const ContentStamp before = stamp();
+    ASSERT_TRUE(db->Query("SELECT * FROM t"));
+    EXPECT_TRUE(stamp() == before) << "a read changes nothing";
+
+    ContentStamp last = stamp();
+    {
+        Transaction tx(*db);
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (1)"));
+        EXPECT_FALSE(stamp() == last) << "an uncommitted change of this connection";
+        last = stamp();
+    }
+    EXPECT_FALSE(stamp() == last) << "rolled back: the change is gone";
+    for (const char* undo : {"ROLLBACK", "ROLLBACK TO s"}) {
+        ASSERT_TRUE(db->Exec(std::string(undo) == "ROLLBACK" ? "BEGIN" : "SAVEPOINT s"));
+        ASSERT_TRUE(db->Execute("INSERT INTO t VALUES (1)"));
+        last = stamp();
+        ASSERT_TRUE(db->Exec(undo));
+        EXPECT_FALSE(stamp() == last) << undo;
+        if (std::string(undo) != "ROLLBACK") ASSERT_TRUE(db->Exec("RELEASE s"));
+    }
+
+    last = stamp();
+    ASSERT_TRUE(other->Execute("INSERT INTO t VALUES (2)"));
+    EXPECT_FALSE(stamp() == last) << "a commit of another connection";
+
+    last = stamp();
+    ASSERT_TRUE(db->Exec("CREATE INDEX t_a ON t(a)"));
+    EXPECT_FALSE(stamp() == last) << "a schema change of this connection";
+
+    last = stamp();
+    *db = std::move(other).value();
+    EXPECT_FALSE(stamp() == last) << "another connection to the same file";
+    EXPECT_FALSE(ContentStamp{} == ContentStamp{}) << "no stamp matches";
+}
+
 }  // namespace tavlen::platform::db

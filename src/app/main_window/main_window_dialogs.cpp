@@ -19,9 +19,10 @@ void MainWindowDialogs::Open(shell::Dialog dialog) {
 
 void MainWindowDialogs::OpenStudyProgress(int i) {
     papers::PapersContext& ctx = p_.ctx;
-    Frmxxjd window(StudyProgressParts{ctx.bank(), ctx.work(), ctx.appPath, ctx.session.subjects,
-                                      p_.state.subjectText, ctx.prompt, ctx.log},
-                   p_.owner());
+    Frmxxjd window(
+        StudyProgressParts{ctx.bank(), ctx.dbs.bankMemo, ctx.work(), ctx.appPath,
+                           ctx.session.subjects, p_.state.subjectText, ctx.prompt, ctx.log},
+        p_.owner());
     if (i >= 0) window.kmjd(i);
     window.exec();
 }

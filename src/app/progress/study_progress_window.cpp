@@ -17,7 +17,7 @@ Frmxxjd::Frmxxjd(StudyProgressParts parts, QWidget* parent)
     : QDialog(parent),
       prompt_(parts.prompt),
       log_(parts.log),
-      window_(parts.bank, parts.work, parts.appPath, std::move(parts.subjects),
+      window_(parts.bank, parts.bankMemo, parts.work, parts.appPath, std::move(parts.subjects),
               std::move(parts.subject)) {
     setObjectName(QStringLiteral("frmxxjd"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

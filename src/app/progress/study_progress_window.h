@@ -23,6 +23,7 @@ inline constexpr const char* kStudyProgressFailedMessage = "学习进度统计�
 
 struct StudyProgressParts {
     platform::db::Database& bank;
+    common::BankMemo& bankMemo;
     platform::db::Database& work;
     std::string appPath;
     std::vector<std::string> subjects;  // the main window's subject list

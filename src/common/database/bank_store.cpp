@@ -79,21 +79,6 @@ Result<std::int64_t> CountChapterQuestions(platform::db::Database& bank,
                         {category, subject, chapter}));
 }
 
-Result<std::int64_t> CountSubjectQuestions(platform::db::Database& bank,
-                                           const std::string& subject) {
-    return CountOf(bank.QueryValue("SELECT count(*) FROM 题库表 WHERE 题型 = ?", {subject}));
-}
-
-Status ForEachSubjectQuestionKey(platform::db::Database& bank, const std::string& subject,
-                                 const std::function<void(const platform::db::Statement&)>& row) {
-    auto st = bank.Prepare("SELECT 标识, 正确项, 类别, 章节, zjid FROM 题库表 WHERE 题型 = ?");
-    if (!st) return Error{st.error()};
-    st->Bind(1, subject);
-    while (st->Step()) row(*st);
-    if (!st->error().empty()) return Error{st->error()};
-    return Ok();
-}
-
 Result<std::vector<platform::db::Row>> ReadStoredTexts(platform::db::Database& bank,
                                                        BankTable table) {
     const char* name = table == BankTable::Questions ? "题库表" : "tklrzb";

@@ -2,7 +2,6 @@
 // The reads of the question bank 题库表 (and of its sub-question table for the folder check).
 // A read that fails is an error, never "no row".
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,12 +45,6 @@ Result<std::vector<std::string>> ReadDistinctChapters(platform::db::Database& ba
 Result<std::int64_t> CountChapterQuestions(platform::db::Database& bank,
                                            const std::string& category, const std::string& subject,
                                            const std::string& chapter);
-Result<std::int64_t> CountSubjectQuestions(platform::db::Database& bank,
-                                           const std::string& subject);
-// The questions of a subject in the order of the bank's progress index, which covers them, handed
-// to `row` one at a time as 标识, 正确项, 类别, 章节, zjid; a failed read is the error.
-Status ForEachSubjectQuestionKey(platform::db::Database& bank, const std::string& subject,
-                                 const std::function<void(const platform::db::Statement&)>& row);
 
 // The two tables that hold enciphered texts.
 enum class BankTable { Questions, SubQuestions };

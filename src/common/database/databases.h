@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/database/background_check.h"
+#include "common/database/bank_memo.h"
 #include "common/settings/edition_profile.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
@@ -28,6 +29,7 @@ struct Databases {
     platform::db::Database bank;  // dll/win32tk.dat: the question bank
     platform::db::Database info;  // dll/win32xg.dat: information pages (no password)
     std::optional<platform::db::Database> legacy;  // dll/win32xx.dat: older history, when present
+    BankMemo bankMemo;  // what was read from the bank, while it stays unchanged
 };
 
 inline constexpr const char* kWorkFile = "dll/win32xxb.dat";

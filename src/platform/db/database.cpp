@@ -3,11 +3,24 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <utility>
 
 namespace tavlen::platform::db {
 namespace {
+
+// Whether a statement text is a ROLLBACK (of a transaction or to a savepoint).
+bool IsRollback(std::string_view sql) {
+    const auto start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return false;
+    constexpr std::string_view kWord = "rollback";
+    if (sql.size() - start < kWord.size()) return false;
+    for (std::size_t i = 0; i < kWord.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(sql[start + i])) != kWord[i]) return false;
+    }
+    return true;
+}
 
 std::string ErrorOf(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "no database";
@@ -226,6 +239,9 @@ Result<Database> Database::Open(const std::string& path, const std::string& key,
         }
     }
     sqlite3_busy_timeout(raw, 2000);
+    // A whole transaction rolled back by the engine (an error, a ROLLBACK) is counted too.
+    sqlite3_rollback_hook(
+        raw, [](void* c) { ++static_cast<Connection*>(c)->undone; }, db.connection_.get());
     // SQLCipher reports a wrong key only at the first read: read now.
     if (sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
@@ -238,7 +254,8 @@ Database::Database(Database&& o) noexcept
     : db_(o.db_),
       path_(std::move(o.path_)),
       kept_(std::move(o.kept_)),
-      commitHook_(std::move(o.commitHook_)) {
+      commitHook_(std::move(o.commitHook_)),
+      connection_(std::move(o.connection_)) {
     o.db_ = nullptr;
     o.kept_.clear();
 }
@@ -250,6 +267,7 @@ Database& Database::operator=(Database&& o) noexcept {
         path_ = std::move(o.path_);
         kept_ = std::move(o.kept_);
         commitHook_ = std::move(o.commitHook_);
+        connection_ = std::move(o.connection_);
         o.db_ = nullptr;
         o.kept_.clear();
     }
@@ -262,6 +280,7 @@ Database::~Database() {
 
 void Database::Close() {
     DropKept();
+    if (db_) sqlite3_rollback_hook(db_, nullptr, nullptr);
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -295,6 +314,8 @@ Result<Statement> Database::Reuse(const std::string& sql) {
 }
 
 Status Database::Exec(const std::string& sql) {
+    // A rollback to a savepoint undoes changes without the engine's rollback hook.
+    if (IsRollback(sql) && connection_) ++connection_->undone;
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : ErrorOf(db_);
@@ -383,6 +404,30 @@ Status Database::CheckLength() {
         return Error{path_ + " holds " + std::to_string(length) + " bytes, its pages " +
                      std::to_string(expected)};
     return Ok();
+}
+
+bool ContentStamp::operator==(const ContentStamp& o) const {
+    return !connection_.expired() && !connection_.owner_before(o.connection_) &&
+           !o.connection_.owner_before(connection_) && dataVersion_ == o.dataVersion_ &&
+           schemaVersion_ == o.schemaVersion_ && changes_ == o.changes_ && undone_ == o.undone_;
+}
+
+Result<ContentStamp> Database::Stamp() {
+    if (!db_ || !connection_) return Error{"the database is closed"};
+    // data_version moves with every commit of another connection or process; this
+    // connection's own row changes, committed or not, are counted by total_changes, and its
+    // schema changes by schema_version.
+    auto version = QueryValue("PRAGMA data_version");
+    if (!version) return Error{version.error()};
+    auto schema = QueryValue("PRAGMA schema_version");
+    if (!schema) return Error{schema.error()};
+    ContentStamp stamp;
+    stamp.connection_ = connection_;
+    stamp.dataVersion_ = *version ? (*version)->asInt() : -1;
+    stamp.schemaVersion_ = *schema ? (*schema)->asInt() : -1;
+    stamp.changes_ = sqlite3_total_changes(db_);
+    stamp.undone_ = connection_->undone;
+    return stamp;
 }
 
 std::int64_t Database::LastInsertRowId() const {

@@ -76,6 +76,22 @@ class Statement {
     mutable std::shared_ptr<const std::vector<std::string>> names_;
 };
 
+// What a database file holds as one connection sees it. Two stamps are equal only when they come
+// from the same open connection and no row was changed in between, through it or through any
+// other connection or process.
+class ContentStamp {
+  public:
+    bool operator==(const ContentStamp& o) const;
+
+  private:
+    friend class Database;
+    std::weak_ptr<const void> connection_;
+    std::int64_t dataVersion_ = -1;
+    std::int64_t schemaVersion_ = -1;
+    std::int64_t changes_ = -1;
+    std::int64_t undone_ = -1;
+};
+
 class Database {
   public:
     struct Options {
@@ -116,6 +132,8 @@ class Database {
     bool TableExists(const std::string& name);
     std::int64_t LastInsertRowId() const;
     const std::string& path() const { return path_; }
+    // The stamp of what the file holds now.
+    Result<ContentStamp> Stamp();
 
     // Called at every commit of a write transaction (not of a read); an empty function ends it.
     void OnCommit(std::function<void()> hook);
@@ -135,6 +153,13 @@ class Database {
     std::string path_;
     std::unordered_map<std::string, std::unique_ptr<Kept>> kept_;
     std::unique_ptr<std::function<void()>> commitHook_;  // where the engine's hook points
+    // This open connection, for stamps (a stamp of a closed or another connection never
+    // matches), with the number of times changes were undone through it: a rollback changes
+    // what the connection sees without changing a row.
+    struct Connection {
+        std::int64_t undone = 0;
+    };
+    std::shared_ptr<Connection> connection_ = std::make_shared<Connection>();
 };
 
 // All-or-nothing work: rolled back unless Commit() is called. Nests (savepoints).

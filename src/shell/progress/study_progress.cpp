@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
-#include "common/database/bank_store.h"
 #include "papers/study_records.h"
 #include "platform/text/html_escape.h"
 
@@ -23,51 +20,8 @@ struct Tally {
     std::int64_t right = 0;
 };
 
-struct Group {
-    std::string category;
-    std::string chapter;
-    std::int64_t zjid = 0;
-    std::int64_t firstId = 0;  // the smallest question id of the group
-};
-
-// The first answers of the answered questions, looked up once per bank question. Most questions
-// of a large bank have no record: a bit per id (ids modulo a power of two) turns those away
-// before the hash table is asked.
-class FirstAnswers {
-  public:
-    void Add(std::int64_t id, std::string_view answer) {
-        answers_.emplace(id, papers::NormalizeJudgeAnswer(answer));
-    }
-    // Fixes the bit table once every answer is added.
-    void Seal() {
-        std::size_t bits = 64;
-        while (bits < 16 * answers_.size()) bits *= 2;
-        mask_ = bits - 1;
-        seen_.assign(bits / 64, 0);
-        for (const auto& [id, answer] : answers_) seen_[Bit(id) / 64] |= Flag(id);
-    }
-    // The normalised first answer of question id; null when it has none.
-    const std::string* Find(std::int64_t id) const {
-        if (!(seen_[Bit(id) / 64] & Flag(id))) return nullptr;
-        const auto it = answers_.find(id);
-        return it == answers_.end() ? nullptr : &it->second;
-    }
-
-  private:
-    std::size_t Bit(std::int64_t id) const { return static_cast<std::size_t>(id) & mask_; }
-    std::uint64_t Flag(std::int64_t id) const { return std::uint64_t{1} << (Bit(id) % 64); }
-
-    std::unordered_map<std::int64_t, std::string> answers_;
-    std::vector<std::uint64_t> seen_{0};
-    std::size_t mask_ = 63;
-};
-
-// Counts a question in t: done when it has a first answer, right when that answer is its key.
-void Count(Tally& t, bool done, bool right) {
-    ++t.questions;
-    t.done += done;
-    t.right += right;
-}
+// The normalised first answer of each answered question, by id.
+using FirstAnswers = std::vector<std::pair<std::int64_t, std::string>>;
 
 // A record's question id: only the decimal text of a whole number names a bank question.
 std::optional<std::int64_t> RecordId(std::string_view bs) {
@@ -89,7 +43,7 @@ Result<FirstAnswers> ReadFirstAnswers(platform::db::Database& work, const std::s
     bool have = false;
     const auto keep = [&] {
         if (!have) return;
-        if (const auto id = RecordId(bs)) first.Add(*id, da);
+        if (const auto id = RecordId(bs)) first.emplace_back(*id, papers::NormalizeJudgeAnswer(da));
     };
     TRY(papers::ForEachSubjectTrackRecord(work, subject, [&](const platform::db::Statement& st) {
         const std::string_view rowBs = st.ColumnText(0, scratch[0]);
@@ -109,7 +63,7 @@ Result<FirstAnswers> ReadFirstAnswers(platform::db::Database& work, const std::s
         }
     }));
     keep();
-    first.Seal();
+    std::sort(first.begin(), first.end());
     return first;
 }
 
@@ -141,6 +95,7 @@ std::string PercentText(std::int64_t part, std::int64_t whole) {
 }
 
 Result<StudyProgressReport> ComputeStudyProgress(platform::db::Database& bank,
+                                                 common::BankMemo& bankMemo,
                                                  platform::db::Database& work,
                                                  const std::string& subject,
                                                  const ProgressSink& progress) {
@@ -150,54 +105,49 @@ Result<StudyProgressReport> ComputeStudyProgress(platform::db::Database& bank,
     auto firstAnswers = ReadFirstAnswers(work, subject);
     if (!firstAnswers) return Error{"cannot read the answer track: " + firstAnswers.error()};
 
-    auto total = common::CountSubjectQuestions(bank, subject);
+    auto total = bankMemo.SubjectCount(bank, subject);
     if (!total) return Error{"cannot read the bank: " + total.error()};
     const std::int64_t questions = *total;
     if (questions == 0) return report;
     if (progress) progress(0, questions);
-
-    // The rows of one group come together in the order of the bank's progress index: a row is
-    // compared with its group in place, and only a new group is copied out.
-    Tally all;
-    std::vector<Group> groups;
-    std::map<std::tuple<std::string, std::string, std::int64_t>, std::size_t> groupIndex;
-    std::unordered_map<std::string, std::int64_t> categoryFirstId;
-    std::unordered_map<std::string, Tally> byChapter;
-    const std::int64_t step = std::max<std::int64_t>(1, questions / 100);
-    std::int64_t counted = 0;
-    std::size_t current = 0;
-    Tally* chapterTally = nullptr;
-    std::string scratch[5];  // a number column's text, per column
-    Status read =
-        common::ForEachSubjectQuestionKey(bank, subject, [&](const platform::db::Statement& st) {
-            const std::int64_t id = st.ColumnInt(0);
-            const std::int64_t zjid = st.ColumnInt(4);
-            const std::string_view chapter = st.ColumnText(3, scratch[3]);
-            if (groups.empty() || groups[current].zjid != zjid ||
-                groups[current].chapter != chapter ||
-                groups[current].category != st.ColumnText(2, scratch[2])) {
-                std::string category(st.ColumnText(2, scratch[2]));
-                std::string chapterText(st.ColumnText(3, scratch[3]));
-                auto [it, added] =
-                    groupIndex.emplace(std::make_tuple(category, chapterText, zjid), groups.size());
-                if (added) groups.push_back({category, chapterText, zjid, id});
-                current = it->second;
-                chapterTally = &byChapter[chapterText];
-                auto [first, fresh] = categoryFirstId.emplace(category, id);
-                if (!fresh) first->second = std::min(first->second, id);
-            }
-            Group& g = groups[current];
-            g.firstId = std::min(g.firstId, id);
-            const std::string* answer = firstAnswers->Find(id);
-            const bool right =
-                answer && *answer == papers::NormalizeJudgeAnswer(st.ColumnText(1, scratch[1]));
-            Count(all, answer != nullptr, right);
-            // A chapter row counts every question of that chapter name, whatever its category.
-            Count(*chapterTally, answer != nullptr, right);
-            if (progress && ++counted % step == 0) progress(counted, questions);
-        });
+    // The bank's side is read once while the bank stays unchanged; the answers are read anew.
+    auto read = bankMemo.SubjectKeys(bank, subject, progress);
     if (!read) return Error{"cannot read the bank: " + read.error()};
+    const common::SubjectQuestionKeys& bankKeys = **read;
+
+    // Done and right per group, from the answered questions of the subject.
+    std::vector<std::string> keys;
+    keys.reserve(bankKeys.keys.size());
+    for (const std::string& k : bankKeys.keys) keys.push_back(papers::NormalizeJudgeAnswer(k));
+    std::vector<Tally> byGroup(bankKeys.groups.size());
+    for (std::size_t g = 0; g < byGroup.size(); ++g)
+        byGroup[g].questions = bankKeys.groups[g].questions;
+    auto question = bankKeys.ids.begin();
+    for (const auto& [id, answer] : *firstAnswers) {
+        question = std::lower_bound(question, bankKeys.ids.end(), id);
+        for (auto q = question; q != bankKeys.ids.end() && *q == id; ++q) {
+            const auto i = static_cast<std::size_t>(q - bankKeys.ids.begin());
+            Tally& t = byGroup[bankKeys.groupOf[i]];
+            ++t.done;
+            t.right += answer == keys[bankKeys.keyOf[i]];
+        }
+    }
     if (progress) progress(questions, questions);
+
+    // A chapter row counts every question of that chapter name, whatever its category.
+    Tally all;
+    std::unordered_map<std::string, Tally> byChapter;
+    std::unordered_map<std::string, std::int64_t> categoryFirstId;
+    for (std::size_t g = 0; g < byGroup.size(); ++g) {
+        const auto& group = bankKeys.groups[g];
+        for (Tally* t : {&all, &byChapter[group.chapter]}) {
+            t->questions += byGroup[g].questions;
+            t->done += byGroup[g].done;
+            t->right += byGroup[g].right;
+        }
+        auto [first, fresh] = categoryFirstId.emplace(group.category, group.firstId);
+        if (!fresh) first->second = std::min(first->second, group.firstId);
+    }
     if (all.questions == 0) return report;
 
     report.overallText = "<b>(" + platform::text::HtmlEscape(subject) +
@@ -206,17 +156,20 @@ Result<StudyProgressReport> ComputeStudyProgress(platform::db::Database& bank,
     report.firstRightText = "<b>首次做对率：" + PercentText(all.right, all.done) + "%</b>";
     // Categories in the order their first question comes in the bank, chapters by ascending
     // chapter number (equal numbers in the order of their first question).
-    std::sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-        const auto ca = categoryFirstId.at(a.category);
-        const auto cb = categoryFirstId.at(b.category);
+    std::vector<const common::SubjectQuestionKeys::Group*> groups;
+    groups.reserve(bankKeys.groups.size());
+    for (const auto& g : bankKeys.groups) groups.push_back(&g);
+    std::sort(groups.begin(), groups.end(), [&](const auto* a, const auto* b) {
+        const auto ca = categoryFirstId.at(a->category);
+        const auto cb = categoryFirstId.at(b->category);
         if (ca != cb) return ca < cb;
-        if (a.zjid != b.zjid) return a.zjid < b.zjid;
-        return a.firstId < b.firstId;
+        if (a->zjid != b->zjid) return a->zjid < b->zjid;
+        return a->firstId < b->firstId;
     });
-    for (const Group& g : groups) {
-        const Tally& t = byChapter.at(g.chapter);
+    for (const auto* g : groups) {
+        const Tally& t = byChapter.at(g->chapter);
         report.rows.push_back(
-            {g.category, g.chapter, PercentText(t.done, t.questions) + "%",
+            {g->category, g->chapter, PercentText(t.done, t.questions) + "%",
              PercentText(t.right, t.done) + "%",
              std::to_string(t.done) + "/" + std::to_string(t.questions - t.done)});
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/database/bank_memo.h"
 #include "platform/db/database.h"
 #include "platform/result.h"
 
@@ -34,12 +35,14 @@ std::string PercentText(std::int64_t part, std::int64_t whole);
 // Told how many of the subject's questions have been counted, of how many.
 using ProgressSink = std::function<void(std::int64_t counted, std::int64_t questions)>;
 
-// Reads the subject's bank questions and every card's answer track of the subject. A question
-// is done when it has a record, right at the first attempt when its earliest record's answer
-// is its key (true/false answers "T"/"F" read as "A"/"B"). There is a row per category, chapter
-// and chapter number; its figures count every question of the subject with that chapter name,
-// whatever its category. progress is told of the count about a hundred times.
+// Reads the subject's bank questions (through bankMemo: only once while the bank stays
+// unchanged) and every card's answer track of the subject. A question is done when it has a
+// record, right at the first attempt when its earliest record's answer is its key (true/false
+// answers "T"/"F" read as "A"/"B"). There is a row per category, chapter and chapter number; its
+// figures count every question of the subject with that chapter name, whatever its category.
+// progress is told of the count about a hundred times while the bank is read, and at the end.
 Result<StudyProgressReport> ComputeStudyProgress(platform::db::Database& bank,
+                                                 common::BankMemo& bankMemo,
                                                  platform::db::Database& work,
                                                  const std::string& subject,
                                                  const ProgressSink& progress = {});

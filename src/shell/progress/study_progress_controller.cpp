@@ -9,10 +9,11 @@ std::string Caption(const std::string& subject) {
 
 }  // namespace
 
-StudyProgressWindow::StudyProgressWindow(platform::db::Database& bank, platform::db::Database& work,
-                                         std::string appPath, std::vector<std::string> subjects,
-                                         std::string subject)
+StudyProgressWindow::StudyProgressWindow(platform::db::Database& bank, common::BankMemo& bankMemo,
+                                         platform::db::Database& work, std::string appPath,
+                                         std::vector<std::string> subjects, std::string subject)
     : bank_(bank),
+      bankMemo_(bankMemo),
       work_(work),
       appPath_(std::move(appPath)),
       subjects_(std::move(subjects)),
@@ -48,7 +49,7 @@ Status StudyProgressWindow::xxjd(int i) {
     state_.progressMax = 0;
     state_.progressValue = 0;
     shown();
-    auto report = ComputeStudyProgress(bank_, work_, subject,
+    auto report = ComputeStudyProgress(bank_, bankMemo_, work_, subject,
                                        [&](std::int64_t counted, std::int64_t questions) {
                                            state_.progressMax = questions;
                                            state_.progressValue = counted;

@@ -27,9 +27,9 @@ class StudyProgressWindow {
     static constexpr int kEmptyRows = 15;
 
     // subjects: the main window's subject list; subject: the one it shows.
-    StudyProgressWindow(platform::db::Database& bank, platform::db::Database& work,
-                        std::string appPath, std::vector<std::string> subjects,
-                        std::string subject);
+    StudyProgressWindow(platform::db::Database& bank, common::BankMemo& bankMemo,
+                        platform::db::Database& work, std::string appPath,
+                        std::vector<std::string> subjects, std::string subject);
 
     void Form_Load();
     // The one-shot timer: computes the report of the main window's subject.
@@ -49,6 +49,7 @@ class StudyProgressWindow {
     Status xxjd(int i);
 
     platform::db::Database& bank_;
+    common::BankMemo& bankMemo_;
     platform::db::Database& work_;
     std::string appPath_;
     std::vector<std::string> subjects_;

@@ -19,10 +19,10 @@ void SkinAndProgressShots(Shooter& s) {
     skins->close();
 
     // The study-progress report of the subject the main window shows, once computed.
-    app::Frmxxjd report(
-        app::StudyProgressParts{ctx.bank(), ctx.work(), ctx.appPath, ctx.session.subjects,
-                                main->state().subjectText, ctx.prompt, ctx.log},
-        &main->view());
+    app::Frmxxjd report(app::StudyProgressParts{ctx.bank(), ctx.dbs.bankMemo, ctx.work(),
+                                                ctx.appPath, ctx.session.subjects,
+                                                main->state().subjectText, ctx.prompt, ctx.log},
+                        &main->view());
     report.show();
     if (!s.WaitUntil([&] {
             return report.report().state().page.find("做题总进度") != std::string::npos &&

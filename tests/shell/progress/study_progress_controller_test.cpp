@@ -24,7 +24,7 @@ class StudyProgressTest : public testing::PapersTest {
                              {rq, da, bs, km, card}));
     }
     StudyProgressReport Compute(const std::string& subject) {
-        auto r = ComputeStudyProgress(dbs.bank, dbs.work, subject);
+        auto r = ComputeStudyProgress(dbs.bank, dbs.bankMemo, dbs.work, subject);
         EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
         return r.ok() ? *r : StudyProgressReport{};
     }
@@ -127,6 +127,22 @@ TEST_F(StudyProgressTest, AChapterRowCountsTheChapterNameAcrossCategories) {
     }
 }
 
+// The bank's side of the report is kept between reports: new answers and a changed bank both
+// show in the next one.
+TEST_F(StudyProgressTest, TheNextReportShowsNewAnswersAndANewQuestion) {
+    const std::string first = Add("法规", "章节练习", "第一章", 1, "A");
+    const std::string second = Add("法规", "章节练习", "第一章", 1, "B");
+    EXPECT_EQ(Compute("法规").overallText, "<b>(法规)&nbsp;&nbsp;做题总进度：0.00%</b>");
+    Attempt("法规", first, "2026-01-01 08:00:00", "A");
+    EXPECT_EQ(Compute("法规").overallText, "<b>(法规)&nbsp;&nbsp;做题总进度：50.00%</b>");
+    Add("法规", "章节练习", "第一章", 1, "C");
+    EXPECT_EQ(Compute("法规").overallText, "<b>(法规)&nbsp;&nbsp;做题总进度：33.33%</b>");
+    // A key changed in the bank counts from the next report on.
+    ASSERT_TRUE(dbs.bank.Execute("UPDATE 题库表 SET 正确项 = 'A' WHERE 标识 = ?", {second}));
+    Attempt("法规", second, "2026-01-01 08:00:00", "A");
+    EXPECT_EQ(Compute("法规").firstRightText, "<b>首次做对率：100.00%</b>");
+}
+
 // Records of one time: the one entered first is the first attempt.
 TEST_F(StudyProgressTest, TheFirstRecordOfEqualTimesIsTheOneEnteredFirst) {
     const std::string id = Add("法规", "章节练习", "第一章", 1, "B");
@@ -139,7 +155,8 @@ TEST_F(StudyProgressTest, TheFirstRecordOfEqualTimesIsTheOneEnteredFirst) {
 
 TEST_F(StudyProgressTest, TheWindowShowsTheCountAsItGoes) {
     for (int i = 0; i < 250; ++i) Add("法规", "章节练习", "第一章", 1, "A");
-    StudyProgressWindow window(dbs.bank, dbs.work, folder.appPath(), {"法规"}, "法规");
+    StudyProgressWindow window(dbs.bank, dbs.bankMemo, dbs.work, folder.appPath(), {"法规"},
+                               "法规");
     std::vector<std::tuple<bool, std::int64_t, std::int64_t>> seen;
     window.OnProgress([&] {
         const auto& s = window.state();
@@ -193,7 +210,8 @@ TEST_F(StudyProgressTest, TheWindowShowsAnEmptyTableThenTheChosenSubjects) {
     Add("法规", "章节练习", "第一章", 1, "A");
     const std::string other = Add("药学", "章节练习", "第九章", 1, "A");
     ASSERT_NO_FATAL_FAILURE(Attempt("药学", other, "2026-01-01 08:00:00", "A"));
-    StudyProgressWindow window(dbs.bank, dbs.work, folder.appPath(), {"法规", "药学"}, "法规");
+    StudyProgressWindow window(dbs.bank, dbs.bankMemo, dbs.work, folder.appPath(), {"法规", "药学"},
+                               "法规");
     window.Form_Load();
     EXPECT_EQ(window.state().caption, "Tavlen系统学习进度[法规]");
     EXPECT_EQ(window.state().page.find("做题总进度"), std::string::npos);
@@ -215,7 +233,8 @@ TEST_F(StudyProgressTest, TheWindowShowsAnEmptyTableThenTheChosenSubjects) {
 TEST_F(StudyProgressTest, ASubjectChosenBeforeTheFirstTickStays) {
     Add("法规", "章节练习", "第一章", 1, "A");
     Add("药学", "章节练习", "第九章", 1, "A");
-    StudyProgressWindow window(dbs.bank, dbs.work, folder.appPath(), {"法规", "药学"}, "法规");
+    StudyProgressWindow window(dbs.bank, dbs.bankMemo, dbs.work, folder.appPath(), {"法规", "药学"},
+                               "法规");
     window.Form_Load();
     ASSERT_TRUE(window.kmjd(1).ok());
     ASSERT_TRUE(window.Timer1_Timer().ok());
