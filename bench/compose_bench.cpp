@@ -3,6 +3,7 @@
 // 100-question smart paper (random picks, per-kind quotas) and a keyword paper (every stem of
 // the subject deciphered and searched). Target: each composition at most 2x its raw select;
 // the smart paper's time grows with its index walk only (bench_scale prints the ratios).
+// BM_KeywordSearch times the keyword search alone on one thread and on eight.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "papers/criteria_paper.h"
+#include "papers/keyword_search.h"
 #include "papers/smart_paper.h"
 #include "scaled_bank.h"
 
@@ -94,5 +96,26 @@ BENCHMARK(BM_KeywordPaperRawSelect)
     ->Arg(5000)
     ->Arg(50000)
     ->Arg(200000);
+
+// The search alone over the first n stems of the 5,000-question bank's subject, on one thread
+// and on several: where starting threads begins to pay (kKeywordThreadedRows).
+void BM_KeywordSearch(benchmark::State& state) {
+    bench::ScaledBank& f = Shared(5000);
+    auto rows = f.dbs.bank
+                    .Query(std::string("SELECT ") + papers::kScratchColumns +
+                               ", 题目 FROM 题库表 WHERE 题型 = ? ORDER BY 题号, 标识 LIMIT ?",
+                           {f.subject, state.range(0)})
+                    .value();
+    const auto threads = static_cast<unsigned>(state.range(1));
+    for (auto _ : state) {
+        size_t hits = 0;
+        papers::ForEachKeywordHit(rows, papers::kScratchColumnCount, f.root.codec(),
+                                  bench::kKeyword, threads, [&](size_t) { return ++hits > 0; });
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_KeywordSearch)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgsProduct({{128, 256, 512, 1024, 2500}, {1, 8}});
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <map>
 
 #include "common/util/numeric_value.h"
+#include "common/util/ordered_chunks.h"
 #include "common/util/text_chars.h"
 #include "papers/composition.h"
+#include "papers/keyword_search.h"
 #include "papers/paper_key.h"
 #include "papers/question_id.h"
 #include "papers/smart_paper.h"
@@ -142,13 +145,37 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel,
     if (!rows) return Error{rows.error()};
     panel.progressVisible = true;
     panel.progressMax = std::max<int>(1, static_cast<int>(rows->size()));
-    std::vector<const platform::db::Row*> hits;
-    for (const auto& r : *rows) {
-        if (codec.Decode(r[kScratchColumnCount]).find(keyword) != std::string::npos)
-            hits.push_back(&r);
-        if (hits.size() == kMaxKeywordHits) break;
+    // Of the first kMaxKeywordHits hits, the finishing stage takes the first ts of each included
+    // kind that lie in the chosen chapters: only those are written to the scratch paper (the
+    // rest would be deleted unread), and the search ends once every kind has its share.
+    std::map<std::string, int> left;
+    for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById))
+        if (k.included) left[k.kind] = std::max(left[k.kind], k.count);
+    std::int64_t wanted = 0;
+    for (const auto& [kind, count] : left) wanted += count;
+    const auto& chosen = panel.chosenChapters;
+    std::size_t hits = 0;
+    std::vector<const platform::db::Row*> kept;
+    const auto take = [&](std::size_t i) {
+        const platform::db::Row& r = (*rows)[i];
+        ++hits;
+        const auto kind = left.find(r[kScratchKind].asText());
+        if (kind != left.end() && kind->second > 0 &&
+            (chosen.empty() || std::find(chosen.begin(), chosen.end(),
+                                         r[kScratchChapter].asText()) != chosen.end())) {
+            --kind->second;
+            --wanted;
+            kept.push_back(&r);
+        }
+        return hits < kMaxKeywordHits && wanted > 0;
+    };
+    try {
+        ForEachKeywordHit(*rows, kScratchColumnCount, codec, keyword, common::WorkerThreads(),
+                          take);
+    } catch (const std::exception& e) {
+        return Error{std::string("keyword search: ") + e.what()};
     }
-    if (hits.empty()) {
+    if (hits == 0) {
         ctx.prompt.Message("(" + keyword + ")--此知识点在题库中未找到或您输入的词汇不正确!",
                            kTitle);
         panel.status = "此知识点在题库中不存在!";
@@ -158,21 +185,6 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel,
     auto serial = TakePaperSerial(
         ctx, [&](int n) { return FinalPaperKey("关键字", keyword, n, names).value_or(""); });
     if (!serial) return Error{serial.error()};
-    const auto& chosen = panel.chosenChapters;
-    std::erase_if(hits, [&](const platform::db::Row* r) {
-        return !chosen.empty() && std::find(chosen.begin(), chosen.end(),
-                                            (*r)[kScratchChapter].asText()) == chosen.end();
-    });
-    // The finishing stage takes the first ts hits of each included kind: only those are written
-    // to the scratch paper (the rest would be deleted unread).
-    std::map<std::string, int> taken;
-    for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById))
-        if (k.included) taken[k.kind] = std::max(taken[k.kind], k.count);
-    std::vector<const platform::db::Row*> kept;
-    for (const platform::db::Row* r : hits) {
-        const auto left = taken.find((*r)[kScratchKind].asText());
-        if (left != taken.end() && left->second-- > 0) kept.push_back(r);
-    }
     if (auto s = AppendScratchRows(ctx.work(), kept); !s) return Error{s.error()};
     auto count =
         papers::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial, "关键字", names);
