@@ -3,7 +3,7 @@
 // 100-question smart paper (random picks, per-kind quotas) and a keyword paper (every stem of
 // the subject deciphered and searched). Target: each composition at most 2x its raw select;
 // the smart paper's time grows with its index walk only (bench_scale prints the ratios).
-// BM_KeywordSearch times the keyword search alone on one thread and on eight.
+// BM_KeywordSearch times the keyword search (its reads included) on one thread and on eight.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -97,20 +97,19 @@ BENCHMARK(BM_KeywordPaperRawSelect)
     ->Arg(50000)
     ->Arg(200000);
 
-// The search alone over the first n stems of the 5,000-question bank's subject, on one thread
-// and on several: where starting threads begins to pay (kKeywordThreadedRows).
+// The search over the first n stems of the 5,000-question bank's subject (read and deciphered),
+// on one thread and on several: where starting threads begins to pay (kKeywordThreadedRows).
 void BM_KeywordSearch(benchmark::State& state) {
     bench::ScaledBank& f = Shared(5000);
-    auto rows = f.dbs.bank
-                    .Query(std::string("SELECT ") + papers::kScratchColumns +
-                               ", 题目 FROM 题库表 WHERE 题型 = ? ORDER BY 题号, 标识 LIMIT ?",
-                           {f.subject, state.range(0)})
-                    .value();
     const auto threads = static_cast<unsigned>(state.range(1));
     for (auto _ : state) {
+        auto rows = f.dbs.bank.Prepare(std::string(papers::kKeywordRowsSql) + " LIMIT ?");
+        rows->BindAll({f.subject, state.range(0)});
         size_t hits = 0;
-        papers::ForEachKeywordHit(rows, papers::kScratchColumnCount, f.root.codec(),
-                                  bench::kKeyword, threads, [&](size_t) { return ++hits > 0; });
+        bench::Require(
+            papers::ForEachKeywordHit(*rows, f.root.codec(), bench::kKeyword, threads,
+                                      [&](const papers::KeywordHit&) { return ++hits > 0; }),
+            "keyword search");
         benchmark::DoNotOptimize(hits);
     }
 }

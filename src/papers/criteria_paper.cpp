@@ -6,7 +6,6 @@
 #include <map>
 
 #include "common/util/numeric_value.h"
-#include "common/util/ordered_chunks.h"
 #include "common/util/text_chars.h"
 #include "papers/composition.h"
 #include "papers/keyword_search.h"
@@ -137,41 +136,41 @@ void RunCriterion(PapersContext& ctx, PaperPanel& panel, const Criterion& c) {
 Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel,
                             const common::BankTextCodec& codec, const std::string& keyword) {
     Composition composition(ctx);
-    // The stems are enciphered: they are deciphered and searched here, so the keyword never
-    // reaches a query.
-    auto rows = ctx.bank().Query(std::string("SELECT ") + kScratchColumns +
-                                     ", 题目 FROM 题库表 WHERE 题型 = ? ORDER BY 题号, 标识",
-                                 {panel.subject});
-    if (!rows) return Error{rows.error()};
+    auto questions = ctx.dbs.bankMemo.SubjectCount(ctx.bank(), panel.subject);
+    if (!questions) return Error{questions.error()};
     panel.progressVisible = true;
-    panel.progressMax = std::max<int>(1, static_cast<int>(rows->size()));
+    panel.progressMax =
+        ClampToWhole<int>(static_cast<double>(std::max<std::int64_t>(1, *questions)), 1);
     // Of the first kMaxKeywordHits hits, the finishing stage takes the first ts of each included
     // kind that lie in the chosen chapters: only those are written to the scratch paper (the
     // rest would be deleted unread), and the search ends once every kind has its share.
-    std::map<std::string, int> left;
+    std::map<std::string, int, std::less<>> left;
     for (const auto& k : ReadKindSettings(ctx.work(), KindSettingOrder::ById))
         if (k.included) left[k.kind] = std::max(left[k.kind], k.count);
     std::int64_t wanted = 0;
     for (const auto& [kind, count] : left) wanted += count;
     const auto& chosen = panel.chosenChapters;
     std::size_t hits = 0;
-    std::vector<const platform::db::Row*> kept;
-    const auto take = [&](std::size_t i) {
-        const platform::db::Row& r = (*rows)[i];
+    std::vector<std::int64_t> kept;
+    const auto take = [&](const KeywordHit& h) {
         ++hits;
-        const auto kind = left.find(r[kScratchKind].asText());
+        const auto kind = left.find(h.kind);
         if (kind != left.end() && kind->second > 0 &&
-            (chosen.empty() || std::find(chosen.begin(), chosen.end(),
-                                         r[kScratchChapter].asText()) != chosen.end())) {
+            (chosen.empty() ||
+             std::find(chosen.begin(), chosen.end(), h.chapter) != chosen.end())) {
             --kind->second;
             --wanted;
-            kept.push_back(&r);
+            kept.push_back(h.id);
         }
         return hits < kMaxKeywordHits && wanted > 0;
     };
+    // The stems are enciphered: they are deciphered and searched here, so the keyword never
+    // reaches a query.
+    auto rows = ctx.bank().Prepare(kKeywordRowsSql);
+    if (!rows) return Error{rows.error()};
+    rows->Bind(1, panel.subject);
     try {
-        ForEachKeywordHit(*rows, kScratchColumnCount, codec, keyword, common::WorkerThreads(),
-                          take);
+        TRY(ForEachKeywordHit(*rows, codec, keyword, KeywordSearchThreads(*questions), take));
     } catch (const std::exception& e) {
         return Error{std::string("keyword search: ") + e.what()};
     }
@@ -185,7 +184,10 @@ Result<bool> ComposeKeyword(PapersContext& ctx, PaperPanel& panel,
     auto serial = TakePaperSerial(
         ctx, [&](int n) { return FinalPaperKey("关键字", keyword, n, names).value_or(""); });
     if (!serial) return Error{serial.error()};
-    if (auto s = AppendScratchRows(ctx.work(), kept); !s) return Error{s.error()};
+    // Only the questions kept are read whole.
+    auto keptRows = QuestionsById(ctx, kept);
+    if (!keptRows) return Error{keptRows.error()};
+    if (auto s = AppendScratchRows(ctx.work(), *keptRows); !s) return Error{s.error()};
     auto count =
         papers::SJZL2(ctx, panel, std::string(kScratchPaperKey), keyword, *serial, "关键字", names);
     if (!count) return Error{count.error()};

@@ -74,29 +74,45 @@ class KeywordSearchTest : public PapersTest {
 };
 
 TEST_F(KeywordSearchTest, ThreadsHandTheHitsOverInRowOrderUntilTold) {
-    const auto rows = SubjectRows();
-    ASSERT_GE(rows.size(), papers::kKeywordThreadedRows);
-    std::vector<size_t> serial;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (bank.codec().Decode(rows[i][papers::kScratchColumnCount]).find(kKeyword) !=
-            std::string::npos)
-            serial.push_back(i);
+    Ids serial;
+    for (const auto& r : SubjectRows())
+        if (bank.codec().Decode(r[papers::kScratchColumnCount]).find(kKeyword) != std::string::npos)
+            serial.push_back(r[papers::kScratchId].asText());
     ASSERT_GT(serial.size(), papers::kMaxKeywordHits);
     const size_t chunk = papers::kKeywordChunkRows;
     const auto caller = std::this_thread::get_id();
-    for (const size_t wanted :
-         {size_t{1}, chunk - 1, chunk, chunk + 1, size_t{5000}, serial.size()}) {
-        std::vector<size_t> hits;
-        bool onCaller = true;
-        papers::ForEachKeywordHit(rows, papers::kScratchColumnCount, bank.codec(), kKeyword, 8,
-                                  [&](size_t i) {
-                                      onCaller &= std::this_thread::get_id() == caller;
-                                      hits.push_back(i);
-                                      return hits.size() < wanted;
-                                  });
-        EXPECT_EQ(hits, std::vector<size_t>(serial.begin(), serial.begin() + wanted)) << wanted;
-        EXPECT_TRUE(onCaller);
+    for (const unsigned threads : {1u, 8u}) {
+        for (const size_t wanted :
+             {size_t{1}, chunk - 1, chunk, chunk + 1, size_t{5000}, serial.size()}) {
+            auto rows = dbs.bank.Prepare(papers::kKeywordRowsSql);
+            ASSERT_TRUE(rows.ok());
+            rows->Bind(1, kSubject);
+            Ids hits;
+            bool onCaller = true;
+            ASSERT_TRUE(papers::ForEachKeywordHit(
+                *rows, bank.codec(), kKeyword, threads, [&](const papers::KeywordHit& h) {
+                    onCaller &= std::this_thread::get_id() == caller;
+                    hits.push_back(std::to_string(h.id));
+                    return hits.size() < wanted;
+                }));
+            EXPECT_EQ(hits, Ids(serial.begin(), serial.begin() + static_cast<long>(wanted)))
+                << threads << " threads, " << wanted;
+            EXPECT_TRUE(onCaller);
+        }
     }
+}
+
+// A statement that fails part way (abs() of the smallest integer overflows) is an error, not the
+// end of the rows.
+TEST_F(KeywordSearchTest, AFailedReadIsAnError) {
+    auto rows = dbs.bank.Prepare(
+        "SELECT 标识, 单多判, 章节, abs(CASE WHEN 标识 > 1000 THEN ? ELSE 0 END) FROM 题库表 "
+        "ORDER BY 标识");
+    ASSERT_TRUE(rows.ok());
+    rows->BindAll({std::int64_t{-9223372036854775807LL - 1}});
+    int hits = 0;
+    EXPECT_FALSE(papers::ForEachKeywordHit(*rows, bank.codec(), kKeyword, 8,
+                                           [&](const papers::KeywordHit&) { return ++hits > 0; }));
 }
 
 TEST_F(KeywordSearchTest, ALargeSubjectGivesThePaperOfASearchStemAfterStem) {

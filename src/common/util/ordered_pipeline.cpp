@@ -1,6 +1,4 @@
-#include "common/util/ordered_chunks.h"
-
-#include <thread>
+#include "common/util/ordered_pipeline.h"
 
 namespace tavlen::common {
 
