@@ -108,6 +108,23 @@ TEST_F(SettingsInfoTabsTest, OptionPanelShowsTheOptionsAndSavesThem) {
     EXPECT_EQ(prompt.messages.size(), 1u);
 }
 
+TEST_F(SettingsInfoTabsTest, AComposedPapersResultLineLeavesThePanelsButtonsInPlace) {
+    Click("tabcmd(2)");
+    auto* keyword = Find<QPushButton>("XPButton8");
+    auto* deleteOne = Find<QPushButton>("buttscsj");
+    QTest::qWait(50);
+    const int keywordX = keyword->x(), deleteX = deleteOne->x();
+    const int panelWidth = keyword->parentWidget()->width();
+
+    Click("XPButton3");
+    const std::string line = Find<QLabel>("ts3")->text().toStdString();
+    EXPECT_NE(line.find("已生成"), std::string::npos) << line;
+    QTest::qWait(50);
+    EXPECT_EQ(keyword->x(), keywordX);
+    EXPECT_EQ(deleteOne->x(), deleteX);
+    EXPECT_EQ(keyword->parentWidget()->width(), panelWidth);
+}
+
 TEST_F(SettingsInfoTabsTest, InformationTabsShowTheirPagesAndTheTreeJumps) {
     Click("tabcmd(5)");
     ASSERT_TRUE(PageShows("brw", "考试简介"));

@@ -63,6 +63,9 @@ PaperPanelView::PaperPanelView(papers::PapersContext& ctx, papers::PaperPanel& p
     text2_->setMaximumWidth(40);
     ts3_ = Named(new QLabel(this), "ts3");
     ts3_->setStyleSheet(QStringLiteral("color: blue"));
+    // A long result line wraps in its cell instead of widening the grid past the frame.
+    ts3_->setWordWrap(true);
+    ts3_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pbargjz_ = Named(new QProgressBar(this), "PBargjz");
 
     connect(combokm_, &QComboBox::activated, this, [this](int) {
