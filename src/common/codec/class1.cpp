@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/text/gbk.h"
@@ -12,14 +13,6 @@ namespace tavlen::common {
 namespace {
 
 // Tables as published for DES: bit 1 is the most significant bit.
-constexpr int kIp[64] = {58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
-                         62, 54, 46, 38, 30, 22, 14, 6, 64, 56, 48, 40, 32, 24, 16, 8,
-                         57, 49, 41, 33, 25, 17, 9,  1, 59, 51, 43, 35, 27, 19, 11, 3,
-                         61, 53, 45, 37, 29, 21, 13, 5, 63, 55, 47, 39, 31, 23, 15, 7};
-constexpr int kFp[64] = {40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 23, 63, 31,
-                         38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
-                         36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
-                         34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
 constexpr int kE[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
                         12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
                         22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
@@ -87,14 +80,6 @@ class BitPermutation {
         for (int b = 0; b < bytes_; ++b) out |= tables_[b][(in >> (8 * (bytes_ - 1 - b))) & 0xFF];
         return out;
     }
-    const std::array<std::uint64_t, 256>& table(int byte) const { return tables_[byte]; }
-    // The same for a 64-bit permutation, unrolled.
-    std::uint64_t Permute64(std::uint64_t in) const {
-        const auto* t = tables_.data();
-        return t[0][in >> 56] | t[1][(in >> 48) & 0xFF] | t[2][(in >> 40) & 0xFF] |
-               t[3][(in >> 32) & 0xFF] | t[4][(in >> 24) & 0xFF] | t[5][(in >> 16) & 0xFF] |
-               t[6][(in >> 8) & 0xFF] | t[7][in & 0xFF];
-    }
 
   private:
     int inBits_;
@@ -102,13 +87,38 @@ class BitPermutation {
     std::vector<std::array<std::uint64_t, 256>> tables_;
 };
 
-const BitPermutation& Ip() {
-    static const BitPermutation p(kIp, 64, 64);
-    return p;
+// Swaps the bits of `a` at mask << shift with the bits of `b` at mask.
+void SwapBits(std::uint32_t& a, std::uint32_t& b, int shift, std::uint32_t mask) {
+    const std::uint32_t work = ((a >> shift) ^ b) & mask;
+    b ^= work;
+    a ^= work << shift;
 }
-const BitPermutation& Fp() {
-    static const BitPermutation p(kFp, 64, 64);
-    return p;
+
+// The initial permutation by swapping bit groups between the halves (no table to keep in the
+// cache), giving each half rotated left by one.
+std::pair<std::uint32_t, std::uint32_t> InitialPermutation(std::uint64_t block) {
+    auto left = static_cast<std::uint32_t>(block >> 32);
+    auto right = static_cast<std::uint32_t>(block);
+    SwapBits(left, right, 4, 0x0F0F0F0F);
+    SwapBits(left, right, 16, 0x0000FFFF);
+    SwapBits(right, left, 2, 0x33333333);
+    SwapBits(right, left, 8, 0x00FF00FF);
+    right = std::rotl(right, 1);
+    SwapBits(left, right, 0, 0xAAAAAAAA);
+    return {std::rotl(left, 1), right};
+}
+
+// The final permutation of hi:lo, each half given rotated left by one: the above undone.
+std::uint64_t FinalPermutation(std::uint32_t hi, std::uint32_t lo) {
+    std::uint32_t right = std::rotr(hi, 1);
+    std::uint32_t left = lo;
+    SwapBits(left, right, 0, 0xAAAAAAAA);
+    left = std::rotr(left, 1);
+    SwapBits(left, right, 8, 0x00FF00FF);
+    SwapBits(left, right, 2, 0x33333333);
+    SwapBits(right, left, 16, 0x0000FFFF);
+    SwapBits(right, left, 4, 0x0F0F0F0F);
+    return (std::uint64_t{right} << 32) | left;
 }
 
 // A block is read most significant byte first.
@@ -143,9 +153,13 @@ Class1::Class1(const Variant& variant) : variant_(variant) {
             const int inGroup = (variant.expansionEntry - 1) % 6;
             const bool even = group % 2 == 0;
             changed_ = even ? Changed::InEven : Changed::InOdd;
-            changedAt = (even ? 26 - 4 * group : 30 - 4 * group) + 5 - inGroup;
-            selectedAt = RotatedShift(variant.expansionBit);
-            standardAt = RotatedShift(kE[variant.expansionEntry - 1]);
+            const int changedAt = (even ? 26 - 4 * group : 30 - 4 * group) + 5 - inGroup;
+            const int selectedAt = RotatedShift(variant.expansionBit);
+            const int standardAt = RotatedShift(kE[variant.expansionEntry - 1]);
+            changedMask_ = 1u << changedAt;
+            selectableMask_ = (1u << selectedAt) | (1u << standardAt);
+            gather_ = (std::uint64_t{1} << (changedAt + 32 - selectedAt)) +
+                      (std::uint64_t{1} << (changedAt + 32 - standardAt));
         }
     }
     const BitPermutation p(kP, 32, 32);
@@ -193,24 +207,32 @@ Class1::KeySchedule Class1::MakeKeySchedule(const std::array<unsigned char, 8>& 
 }
 
 template <Class1::Changed where, bool decipher>
-std::uint64_t Class1::Feistel(std::uint64_t block, const KeySchedule& key) const {
-    const std::uint64_t x = Ip().Permute64(block);
-    const auto hi = static_cast<std::uint32_t>(x >> 32);
-    const auto lo = static_cast<std::uint32_t>(x);
-    // Without the final swap, deciphering starts with the halves swapped to match.
+std::array<std::uint64_t, 2> Class1::Feistel(std::uint64_t a, std::uint64_t b,
+                                             const KeySchedule& key) const {
+    // Without the final swap, deciphering starts with the halves swapped to match. The rounds
+    // take the halves rotated right by one.
     const bool swapIn = decipher && !variant_.swapAfterLastRound;
-    std::uint32_t l = std::rotr(swapIn ? lo : hi, 1);
-    std::uint32_t r = std::rotr(swapIn ? hi : lo, 1);
+    const auto halves = [swapIn](std::uint64_t block, std::uint32_t& l, std::uint32_t& r) {
+        const auto [hi, lo] = InitialPermutation(block);
+        l = std::rotr(swapIn ? lo : hi, 2);
+        r = std::rotr(swapIn ? hi : lo, 2);
+    };
+    std::uint32_t la = 0, ra = 0, lb = 0, rb = 0;
+    halves(a, la, ra);
+    halves(b, lb, rb);
     const auto f = [&](std::uint32_t half, int round) {
         const int k = decipher ? 15 - round : round;
         std::uint32_t even = half ^ key.even[k];
         std::uint32_t odd = std::rotl(half, 4) ^ key.odd[k];
         if constexpr (where != Changed::None) {
-            const std::uint32_t differs = ((half >> selectedAt) ^ (half >> standardAt)) & 1;
+            // Each of the two bits lands once at the changed place + 32, nothing else does, and
+            // a carry out of it goes up: that bit of the sum is the two bits' difference.
+            const auto gathered = std::uint64_t{half & selectableMask_} * gather_;
+            const std::uint32_t differs = static_cast<std::uint32_t>(gathered >> 32) & changedMask_;
             if constexpr (where == Changed::InEven) {
-                even ^= differs << changedAt;
+                even ^= differs;
             } else {
-                odd ^= differs << changedAt;
+                odd ^= differs;
             }
         }
         return sp_[0][(even >> 26) & 0x3F] ^ sp_[2][(even >> 18) & 0x3F] ^
@@ -219,27 +241,32 @@ std::uint64_t Class1::Feistel(std::uint64_t block, const KeySchedule& key) const
                sp_[5][(odd >> 10) & 0x3F] ^ sp_[7][(odd >> 2) & 0x3F];
     };
     for (int i = 0; i < 16; i += 2) {
-        l ^= f(r, i);
-        r ^= f(l, i + 1);
+        la ^= f(ra, i);
+        lb ^= f(rb, i);
+        ra ^= f(la, i + 1);
+        rb ^= f(lb, i + 1);
     }
     // Two rounds a step: after each step l and r are the left and right halves again.
-    l = std::rotl(l, 1);
-    r = std::rotl(r, 1);
     const bool swapOut = decipher || variant_.swapAfterLastRound;
-    return Fp().Permute64(swapOut ? (std::uint64_t{r} << 32) | l : (std::uint64_t{l} << 32) | r);
+    const auto block = [swapOut](std::uint32_t l, std::uint32_t r) {
+        l = std::rotl(l, 2);
+        r = std::rotl(r, 2);
+        return swapOut ? FinalPermutation(r, l) : FinalPermutation(l, r);
+    };
+    return {block(la, ra), block(lb, rb)};
 }
 
 template <bool decipher>
 std::uint64_t Class1::Block(std::uint64_t block, const KeySchedule& key) const {
     switch (changed_) {
         case Changed::InEven:
-            return Feistel<Changed::InEven, decipher>(block, key);
+            return Feistel<Changed::InEven, decipher>(block, block, key)[0];
         case Changed::InOdd:
-            return Feistel<Changed::InOdd, decipher>(block, key);
+            return Feistel<Changed::InOdd, decipher>(block, block, key)[0];
         case Changed::None:
             break;
     }
-    return Feistel<Changed::None, decipher>(block, key);
+    return Feistel<Changed::None, decipher>(block, block, key)[0];
 }
 
 std::uint64_t Class1::EncipherBlock(std::uint64_t block, const KeySchedule& key) const {
@@ -250,12 +277,37 @@ std::uint64_t Class1::DecipherBlock(std::uint64_t block, const KeySchedule& key)
     return Block<true>(block, key);
 }
 
+template <Class1::Changed where, bool decipher>
+void Class1::BlocksInPlace(std::string& data, const KeySchedule& key) const {
+    size_t i = 0;
+    for (; i + 16 <= data.size(); i += 16) {
+        const auto out =
+            Feistel<where, decipher>(LoadBlock(&data[i]), LoadBlock(&data[i + 8]), key);
+        StoreBlock(out[0], &data[i]);
+        StoreBlock(out[1], &data[i + 8]);
+    }
+    if (i < data.size()) {
+        const std::uint64_t last = LoadBlock(&data[i]);
+        StoreBlock(Feistel<where, decipher>(last, last, key)[0], &data[i]);
+    }
+}
+
 template <bool decipher>
 std::string Class1::Blocks(std::string_view data, const KeySchedule& key) const {
     std::string out((data.size() + 7) / 8 * 8, '\0');
     std::memcpy(out.data(), data.data(), data.size());
-    for (size_t i = 0; i < out.size(); i += 8)
-        StoreBlock(Block<decipher>(LoadBlock(&out[i]), key), &out[i]);
+    // The variant is chosen once for the whole text, not per block.
+    switch (changed_) {
+        case Changed::InEven:
+            BlocksInPlace<Changed::InEven, decipher>(out, key);
+            return out;
+        case Changed::InOdd:
+            BlocksInPlace<Changed::InOdd, decipher>(out, key);
+            return out;
+        case Changed::None:
+            break;
+    }
+    BlocksInPlace<Changed::None, decipher>(out, key);
     return out;
 }
 

@@ -60,12 +60,17 @@ class Class1 {
     // Where the changed expansion entry is read: nowhere (the standard table), in the word of
     // the odd-numbered S-boxes or in the other.
     enum class Changed { None, InEven, InOdd };
+    // Two blocks at a time: their rounds do not depend on each other, so the processor runs
+    // them side by side.
     template <Changed where, bool decipher>
-    std::uint64_t Feistel(std::uint64_t block, const KeySchedule& key) const;
+    std::array<std::uint64_t, 2> Feistel(std::uint64_t a, std::uint64_t b,
+                                         const KeySchedule& key) const;
     template <bool decipher>
     std::uint64_t Block(std::uint64_t block, const KeySchedule& key) const;
     template <bool decipher>
     std::string Blocks(std::string_view data, const KeySchedule& key) const;
+    template <Changed where, bool decipher>
+    void BlocksInPlace(std::string& data, const KeySchedule& key) const;
 
     Variant variant_;
     // The rounds keep both halves rotated right by one bit: then every S-box's six expanded
@@ -73,9 +78,12 @@ class Class1 {
     // by four (S-boxes 2, 4, 6, 8). The changed entry of the edition's table is mended by one
     // bit: the difference of the two bits it may select, put in its place.
     Changed changed_ = Changed::None;
-    int changedAt = 0;   // the place of the changed bit in its word
-    int selectedAt = 0;  // the shift of the bit the entry selects, in the rotated half
-    int standardAt = 0;  // the shift of the bit the standard entry selects
+    // Without a shift by a variable in the rounds: the changed bit in its word, the two bits the
+    // entry may select in the rotated half, and the multiplier that adds them both at the
+    // changed bit's place + 32, where their sum's bit is their difference.
+    std::uint32_t changedMask_ = 0;
+    std::uint32_t selectableMask_ = 0;
+    std::uint64_t gather_ = 0;
     // S-box j and the permutation P in one, the result rotated like the halves: indexed by the
     // 6 input bits.
     std::array<std::array<std::uint32_t, 64>, 8> sp_{};

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/text/utf16.h"
 
@@ -210,6 +211,40 @@ TEST(Class1Test, TextEdgeCases) {
 
     // Odd or short cipher bytes are padded before deciphering: no read out of range.
     EXPECT_EQ(c.md5De("abc", key).size(), 4u);
+}
+
+// Texts of one to five blocks, deciphered two blocks at a time with a lone last block: each
+// block as the cipher gives it alone, in its place; in standard mode, as OpenSSL's DES.
+TEST(Class1Test, TextsOfSeveralBlocksAreTheirBlocksInOrder) {
+    const common::Class1 des(common::Class1::StandardDes());
+    const common::Class1 variant(kEditionVariant);
+    std::mt19937_64 rng(20121218);
+    for (const std::size_t blocks : {1u, 2u, 3u, 4u, 5u}) {
+        const std::uint64_t key = rng();
+        const auto ks = common::Class1::MakeKeySchedule(ToBytes(key));
+        std::string text;
+        std::vector<std::uint64_t> words;
+        for (std::size_t i = 0; i < blocks; ++i) {
+            words.push_back(rng());
+            const Bytes8 b = ToBytes(words.back());
+            text.append(b.begin(), b.end());
+        }
+        const auto wordAt = [](const std::string& s, std::size_t i) {
+            Bytes8 b{};
+            std::copy_n(s.begin() + static_cast<std::ptrdiff_t>(8 * i), 8, b.begin());
+            return ToWord(b);
+        };
+        const std::string desOut = des.DecipherBytes(text, ks);
+        const std::string variantIn = variant.EncipherBytes(text, ks);
+        const std::string variantOut = variant.DecipherBytes(text, ks);
+        ASSERT_EQ(desOut.size(), text.size());
+        for (std::size_t i = 0; i < blocks; ++i) {
+            EXPECT_EQ(wordAt(desOut, i), OpensslDes(key, words[i], false)) << blocks << ' ' << i;
+            EXPECT_EQ(wordAt(variantIn, i), variant.EncipherBlock(words[i], ks)) << blocks;
+            EXPECT_EQ(wordAt(variantOut, i), variant.DecipherBlock(words[i], ks)) << blocks;
+        }
+        EXPECT_EQ(variant.DecipherBytes(variantIn, ks), text) << blocks;
+    }
 }
 
 TEST(Class1Test, StandardModeTextIsDesOverUtf16Le) {
