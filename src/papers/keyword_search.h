@@ -16,8 +16,9 @@ namespace tavlen::papers {
 // Rows deciphered by one chunk of work.
 inline constexpr std::size_t kKeywordChunkRows = 64;
 // Fewer rows than this are searched on the calling thread: starting threads would cost more
-// than it saves (BM_KeywordSearch: 256 stems take about 1.4 ms on one thread, 0.6 ms on eight).
-inline constexpr std::int64_t kKeywordThreadedRows = 256;
+// than it saves (BM_KeywordSearch: eight threads and one are even at 256 to 512 stems; at 1,024
+// eight take 0.55-0.9 of one, at 2,500 about 0.4).
+inline constexpr std::int64_t kKeywordThreadedRows = 512;
 
 // The threads to search that many rows on.
 unsigned KeywordSearchThreads(std::int64_t rows);
