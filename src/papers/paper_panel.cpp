@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/database/bank_lists.h"
 #include "common/settings/ini_file.h"
 #include "common/util/numeric_value.h"
 #include "papers/paper_key.h"
@@ -71,14 +72,8 @@ void sj_Disp(PapersContext& ctx, PaperPanel& panel) {
 }
 
 std::vector<std::string> comboaddzj(PapersContext& ctx, const PaperPanel& panel) {
-    std::vector<std::string> chapters;
-    auto rows = ctx.bank().Query(
-        "SELECT 章节 FROM 题库表 WHERE 题型 = ? GROUP BY 类别, 章节, 题型, zjid "
-        "ORDER BY 类别, zjid",
-        {panel.subject});
-    if (rows.ok())
-        for (const auto& r : *rows) chapters.push_back(r[0].asText());
-    return chapters;
+    auto chapters = common::SubjectChapters(ctx.bank(), panel.subject);
+    return chapters ? std::move(chapters).value() : std::vector<std::string>{};
 }
 
 papers::ChapterCondition ListToSql(const PaperPanel& panel) {

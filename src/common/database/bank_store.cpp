@@ -1,5 +1,6 @@
 #include "common/database/bank_store.h"
 
+#include "common/database/bank_lists.h"
 #include "common/database/read_results.h"
 
 namespace tavlen::common {
@@ -52,23 +53,14 @@ Result<std::vector<std::string>> ReadSubjectCategories(platform::db::Database& b
 Result<std::vector<std::string>> ReadChapters(platform::db::Database& bank,
                                               const std::string& category,
                                               const std::string& subject) {
-    return bank.QueryTexts(
-        "SELECT 章节 FROM 题库表 WHERE 类别 = ? AND 题型 = ? "
-        "GROUP BY 类别, 题型, 章节, zjid ORDER BY zjid",
-        {category, subject});
+    // One index seek per chapter, not a walk over the category's questions.
+    return CategoryChapters(bank, subject, category);
 }
 
 Result<std::vector<std::string>> ReadDistinctChapters(platform::db::Database& bank,
                                                       const std::string& subject,
                                                       const std::string& category) {
-    auto rows = bank.Query(
-        "SELECT DISTINCT 类别, 章节, zjid FROM 题库表 WHERE 题型 = ? AND 类别 = ? ORDER BY zjid",
-        {subject, category});
-    if (!rows) return Error{rows.error()};
-    std::vector<std::string> out;
-    out.reserve(rows->size());
-    for (const platform::db::Row& r : *rows) out.push_back(r[1].asText());
-    return out;
+    return CategoryChapters(bank, subject, category);
 }
 
 Result<std::int64_t> CountChapterQuestions(platform::db::Database& bank,
