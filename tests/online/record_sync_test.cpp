@@ -277,13 +277,15 @@ TEST_F(RecordSyncTest, AnAnswerRecordedDuringTheUploadStaysPendingForTheNextSlot
     ASSERT_NO_FATAL_FAILURE(AddTrackRow("301", "2013-01-01 08:00:00", "A"));
     // The first insert waits a second on the server; meanwhile another answer is recorded.
     ASSERT_TRUE(server->SetFailure(kGateway, StandinServer::Failure::Stall, 1, 1).ok());
-    std::thread other([this] {
+    // Opened beforehand: deriving its key takes long under the sanitizers, and the answer must
+    // land while the insert waits.
+    platform::db::Database work = folder.OpenWork();
+    std::thread other([this, &work] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        platform::db::Database work = folder.OpenWork();
-        (void)work.Execute(
-            "INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) "
-            "VALUES ('2013-01-05 08:00:00', 'E', '301', ?, ?, 'DINST', '1')",
-            {kSubject, session.cardNumber});
+        EXPECT_TRUE(work.Execute("INSERT INTO stgjb (rq, da, bs, km, kh, xlh, zw) "
+                                 "VALUES ('2013-01-05 08:00:00', 'E', '301', ?, ?, 'DINST', '1')",
+                                 {kSubject, session.cardNumber})
+                        .ok());
     });
     StartUploader();
     TickAt(40);
