@@ -57,12 +57,6 @@ Result<std::vector<std::string>> ReadChapters(platform::db::Database& bank,
     return CategoryChapters(bank, subject, category);
 }
 
-Result<std::vector<std::string>> ReadDistinctChapters(platform::db::Database& bank,
-                                                      const std::string& subject,
-                                                      const std::string& category) {
-    return CategoryChapters(bank, subject, category);
-}
-
 Result<std::int64_t> CountChapterQuestions(platform::db::Database& bank,
                                            const std::string& category, const std::string& subject,
                                            const std::string& chapter) {

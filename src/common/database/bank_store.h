@@ -36,11 +36,6 @@ Result<std::vector<std::string>> ReadSubjectCategories(platform::db::Database& b
 Result<std::vector<std::string>> ReadChapters(platform::db::Database& bank,
                                               const std::string& category,
                                               const std::string& subject);
-// The distinct (category, chapter, number) triples of a category of a subject, by number: the
-// chapter texts.
-Result<std::vector<std::string>> ReadDistinctChapters(platform::db::Database& bank,
-                                                      const std::string& subject,
-                                                      const std::string& category);
 // The number of questions of a chapter.
 Result<std::int64_t> CountChapterQuestions(platform::db::Database& bank,
                                            const std::string& category, const std::string& subject,

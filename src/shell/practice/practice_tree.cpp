@@ -27,8 +27,7 @@ std::vector<PracticeTreeNode> BuildPracticeTree(platform::db::Database& bank,
         for (const std::string& category : Texts(common::ReadSubjectCategories(bank, km))) {
             const std::string ckey = "Root_" + category + std::to_string(categoryNo++);
             nodes.push_back({ckey, root, category, false});
-            for (const std::string& chapter :
-                 Texts(common::ReadDistinctChapters(bank, km, category))) {
+            for (const std::string& chapter : Texts(common::ReadChapters(bank, category, km))) {
                 nodes.push_back(
                     {"K_" + km + "_" + category + "_" + chapter + "_" + std::to_string(chapterNo++),
                      ckey, chapter, false});
